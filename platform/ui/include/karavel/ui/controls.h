@@ -1,0 +1,86 @@
+#pragma once
+// Plain models of the dialog controls and the soft-key menu bar. A control keeps what the screen
+// would show (text, items, selection, check, position) and where layout last put it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "karavel/ui/json.h"
+
+namespace karavel::ui {
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
+};
+
+enum class ControlKind { Button, Static, Edit, ComboBox, ListView, Trackbar, Radio, HtmlView };
+const char* KindName(ControlKind kind);
+
+class Control {
+ public:
+  Control(ControlKind kind, int id, std::u16string text) : kind_(kind), id_(id), text_(std::move(text)) {}
+  virtual ~Control() = default;
+
+  ControlKind kind() const { return kind_; }
+  int id() const { return id_; }
+
+  const std::u16string& text() const { return text_; }
+  void SetText(std::u16string text) { text_ = std::move(text); }
+
+  bool visible = true;
+  bool enabled = true;
+  // Button bitmaps by name (normal, focused); empty when the button draws its caption.
+  std::string bitmap, focusedBitmap;
+  // Combo box and list view entries; the selected index (-1 none).
+  std::vector<std::u16string> items;
+  int selected = -1;
+  // Radio and check state.
+  bool checked = false;
+  // Trackbar range and position.
+  int rangeMin = 0, rangeMax = 100, position = 0;
+
+  const Rect& rect() const { return rect_; }
+  // A layout call: the rectangle is recorded and counted so tests can assert the layout.
+  void Move(const Rect& r) {
+    rect_ = r;
+    ++moves_;
+  }
+  int moves() const { return moves_; }
+
+  virtual Json Describe() const;
+
+ private:
+  ControlKind kind_;
+  int id_;
+  std::u16string text_;
+  Rect rect_;
+  int moves_ = 0;
+};
+
+// One item of a menu: a command, or a popup with its own items.
+struct MenuItem {
+  std::u16string text;
+  int command = 0;
+  bool checked = false;
+  std::vector<MenuItem> popup;
+
+  MenuItem* Find(int command);
+  Json Describe() const;
+};
+
+// The soft-key bar under a dialog: a left and a right key, each a command or a popup menu.
+struct SoftKeyBar {
+  int resource = 0;
+  MenuItem left, right;
+
+  MenuItem* Find(int command);
+  // Sets or clears the check mark of the item carrying the command; false when no item carries it.
+  bool Check(int command, bool on);
+  Json Describe() const;
+};
+
+}  // namespace karavel::ui

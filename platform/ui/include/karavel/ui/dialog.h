@@ -1,0 +1,212 @@
+#pragma once
+// Dialogs as nested modal loops over control models, on one user-interface thread.
+//
+// The UI thread runs closures from its queue. A modal dialog (or message box) pushes itself on the
+// modal stack and runs the queue until it ends, so a dialog opened from a handler nests inside the
+// loop of the dialog below it. Whenever a loop finds the queue empty the thread is idle: the idle
+// hooks run (a front end answers its pending request there), and when nothing at all is waiting
+// for input the loop fails with UiStalled instead of hanging.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "karavel/ui/controls.h"
+#include "karavel/ui/html_view.h"
+#include "karavel/ui/json.h"
+
+namespace karavel::ui {
+
+// Window messages and codes the dialogs use.
+inline constexpr unsigned kWmClose = 0x0010;
+inline constexpr unsigned kWmKeyDown = 0x0100;
+inline constexpr unsigned kWmUser = 0x0400;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+inline constexpr int kVkTab = 0x09;
+inline constexpr int kVkReturn = 0x0D;
+inline constexpr int kVkShift = 0x10;
+inline constexpr int kVkEscape = 0x1B;
+inline constexpr int kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
+// Combo box notifications.
+inline constexpr int kCbnSetFocus = 3, kCbnKillFocus = 4, kCbnDropDown = 7;
+
+struct UiStalled : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Screen metrics the dialogs lay out by; rotation swaps the sides.
+struct ScreenMetrics {
+  int width = 240, height = 320;
+  int captionHeight = 26, menuBarHeight = 26;
+  int dpiX = 96, dpiY = 96;
+};
+
+class UiThread;
+
+// Message box kinds (the low bits of the type word) and icons (the next four bits).
+enum class BoxButtons { Ok = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4 };
+enum class BoxIcon { None = 0, Stop = 0x10, Question = 0x20, Exclamation = 0x30, Information = 0x40 };
+
+struct MessageBoxModel {
+  std::u16string text, caption;
+  BoxButtons buttons = BoxButtons::Ok;
+  BoxIcon icon = BoxIcon::None;
+  int answer = 0;  // 0 while open
+  Json Describe() const;
+};
+
+class Dialog {
+ public:
+  Dialog(UiThread& ui, int templateId, std::u16string caption);
+  virtual ~Dialog();
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  UiThread& ui() const { return ui_; }
+  int templateId() const { return templateId_; }
+  const std::u16string& caption() const { return caption_; }
+  const char16_t* windowClass() const { return u"Dialog"; }
+
+  // Runs the dialog: init, first size, then the loop until EndDialog. Returns the end result.
+  int DoModal();
+  void EndDialog(int result);
+  bool running() const { return running_; }
+  bool ended() const { return ended_; }
+
+  // --- what a dialog overrides ---
+  // Called once before the loop; false keeps the dialog from taking the focus (nothing else).
+  virtual bool OnInitDialog() { return true; }
+  // WM_COMMAND: a button, a menu item, an accelerator. The default runs OK and Cancel.
+  virtual void OnCommand(int id, int code);
+  // WM_NOTIFY from a child control (the HTML view's link notification among them).
+  virtual void OnNotify(int /*id*/, int /*code*/, const std::u16string& /*target*/) {}
+  // WM_SIZE: the first one comes right after OnInitDialog, later ones after a rotation.
+  virtual void OnSize() {}
+  // Message pre-translation of a key press; true consumes it.
+  virtual bool PreTranslateKey(int /*vk*/) { return false; }
+  // A trackbar moved to `position` (WM_HSCROLL).
+  virtual void OnScroll(int /*id*/, int /*position*/) {}
+  virtual void OnOK() { EndDialog(kIdOk); }
+  virtual void OnCancel() { EndDialog(kIdCancel); }
+  virtual void OnDestroy() {}
+  // The window procedure for messages sent to the dialog; the default ends it on WM_CLOSE.
+  virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+  // --- controls ---
+  Control& AddControl(ControlKind kind, int id, std::u16string text = u"");
+  HtmlView& AddHtmlView(int id);
+  Control* Find(int id) const;
+  HtmlView* FindHtmlView(int id) const;
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+  int focus() const { return focus_; }
+  // Moves the focus, sending the combo boxes' set-focus and kill-focus notifications.
+  void SetFocus(int id);
+
+  SoftKeyBar* softKeys() const { return softKeys_.get(); }
+  void SetSoftKeyBar(SoftKeyBar bar);
+
+  bool minimized = false;
+  // Repaint requests, counted (a screen is repainted by the front end anyway).
+  int repaints = 0;
+  void Invalidate() { ++repaints; }
+
+  // --- input as the front ends deliver it ---
+  // A tap on a button, radio or the like: sends its command.
+  bool Press(int id);
+  // A soft-key or popup menu command; false when the bar carries no such item.
+  bool ChooseMenu(int command);
+  // Text typed into an edit or combo box (takes the focus first).
+  bool Type(int id, const std::u16string& text);
+  // Picks an entry of a combo box or list view, or sets a trackbar position.
+  bool Choose(int id, int index);
+  // A key press through pre-translation, then the dialog's default keys.
+  void Key(int vk);
+
+  Json Describe() const;
+
+ private:
+  UiThread& ui_;
+  int templateId_;
+  std::u16string caption_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::unique_ptr<SoftKeyBar> softKeys_;
+  int focus_ = 0;
+  int result_ = 0;
+  bool running_ = false;
+  bool ended_ = false;
+};
+
+// One entry of the modal stack: a dialog or a message box.
+struct ModalFrame {
+  Dialog* dialog = nullptr;
+  MessageBoxModel* box = nullptr;
+};
+
+class UiThread {
+ public:
+  UiThread();
+  ~UiThread();
+
+  // Any thread: queue a closure for the UI thread and wake it.
+  void Post(std::function<void()> work);
+  // Runs queued work until `done` holds. Idle hooks run whenever the queue is empty.
+  void RunUntil(const std::function<bool()>& done);
+
+  // Idle hooks: called on the UI thread each time a loop finds nothing to do. A hook returns
+  // true when it did something (the loop then looks at the queue again).
+  void AddIdleHook(std::function<bool()> hook);
+  // Tells the loops that input can still arrive from outside (a front end is attached), so an
+  // empty queue means waiting, not a stall.
+  void SetExternalInput(bool attached);
+  // The longest a loop waits for outside input before it counts as stalled (0 = forever).
+  void SetStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
+
+  // Message box: pushed on the modal stack and run until answered.
+  int MessageBox(std::u16string text, std::u16string caption, BoxButtons buttons, BoxIcon icon);
+  // Answers the message box on top of the stack; false when the top is not a box or the answer
+  // is not one of its buttons.
+  bool AnswerBox(int answer);
+
+  const std::vector<ModalFrame>& stack() const { return stack_; }
+  Dialog* TopDialog() const;
+  void Push(ModalFrame frame) { stack_.push_back(frame); }
+  void Pop() { stack_.pop_back(); }
+
+  ScreenMetrics& metrics() { return metrics_; }
+  // Swaps the screen sides and sends WM_SIZE to every open dialog, bottom first.
+  void Rotate();
+
+  // The clipboard's UTF-16 text.
+  std::u16string clipboard;
+  // The wait cursor, shown on the screen.
+  bool waitCursor = false;
+  // Keys a dialog synthesised (key, down), in order.
+  std::vector<std::pair<int, bool>> synthesizedKeys;
+
+  // The screen as the front ends read it: the whole modal stack, top last.
+  Json DescribeScreen() const;
+
+ private:
+  bool RunIdleHooks();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::function<bool()>> idleHooks_;
+  bool externalInput_ = false;
+  std::chrono::milliseconds stallTimeout_{0};
+  std::vector<ModalFrame> stack_;
+  ScreenMetrics metrics_;
+};
+
+}  // namespace karavel::ui

@@ -1,0 +1,316 @@
+#include "karavel/ui/dialog.h"
+
+#include <algorithm>
+
+#include "karavel/platform/codepage.h"
+
+namespace karavel::ui {
+
+namespace {
+
+// Pops a modal frame however the loop ends (a stalled loop throws through it).
+struct FrameGuard {
+  UiThread& ui;
+  ~FrameGuard() { ui.Pop(); }
+};
+
+const char* ButtonsName(BoxButtons b) {
+  switch (b) {
+    case BoxButtons::Ok: return "ok";
+    case BoxButtons::OkCancel: return "okcancel";
+    case BoxButtons::YesNoCancel: return "yesnocancel";
+    case BoxButtons::YesNo: return "yesno";
+  }
+  return "ok";
+}
+
+const char* IconName(BoxIcon i) {
+  switch (i) {
+    case BoxIcon::None: return "none";
+    case BoxIcon::Stop: return "stop";
+    case BoxIcon::Question: return "question";
+    case BoxIcon::Exclamation: return "exclamation";
+    case BoxIcon::Information: return "information";
+  }
+  return "none";
+}
+
+bool IsAnswerOf(BoxButtons buttons, int answer) {
+  switch (buttons) {
+    case BoxButtons::Ok: return answer == kIdOk;
+    case BoxButtons::OkCancel: return answer == kIdOk || answer == kIdCancel;
+    case BoxButtons::YesNoCancel: return answer == kIdYes || answer == kIdNo || answer == kIdCancel;
+    case BoxButtons::YesNo: return answer == kIdYes || answer == kIdNo;
+  }
+  return false;
+}
+
+bool Focusable(const Control& c) {
+  return c.visible && c.enabled && c.kind() != ControlKind::Static;
+}
+
+}  // namespace
+
+Json MessageBoxModel::Describe() const {
+  Json j;
+  j.Set("kind", "messagebox");
+  j.Set("text", Utf16ToUtf8(text));
+  j.Set("caption", Utf16ToUtf8(caption));
+  j.Set("buttons", ButtonsName(buttons));
+  j.Set("icon", IconName(icon));
+  return j;
+}
+
+// ---------------------------------------------------------------- Dialog
+
+Dialog::Dialog(UiThread& ui, int templateId, std::u16string caption)
+    : ui_(ui), templateId_(templateId), caption_(std::move(caption)) {}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal() {
+  ui_.Push({this, nullptr});
+  FrameGuard guard{ui_};
+  running_ = true;
+  OnInitDialog();
+  if (!ended_) OnSize();
+  ui_.RunUntil([this] { return ended_; });
+  OnDestroy();
+  running_ = false;
+  return result_;
+}
+
+void Dialog::EndDialog(int result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+}
+
+void Dialog::OnCommand(int id, int /*code*/) {
+  if (id == kIdOk) OnOK();
+  else if (id == kIdCancel) OnCancel();
+}
+
+std::intptr_t Dialog::WindowProc(unsigned message, std::uintptr_t, std::intptr_t) {
+  if (message == kWmClose) EndDialog(kIdCancel);
+  return 0;
+}
+
+Control& Dialog::AddControl(ControlKind kind, int id, std::u16string text) {
+  controls_.push_back(std::make_unique<Control>(kind, id, std::move(text)));
+  return *controls_.back();
+}
+
+HtmlView& Dialog::AddHtmlView(int id) {
+  auto view = std::make_unique<HtmlView>(id);
+  HtmlView& ref = *view;
+  ref.SetLinkHandler([this](int from, const std::u16string& target) { OnNotify(from, kNmHotspot, target); });
+  controls_.push_back(std::move(view));
+  return ref;
+}
+
+Control* Dialog::Find(int id) const {
+  for (const auto& c : controls_) {
+    if (c->id() == id) return c.get();
+  }
+  return nullptr;
+}
+
+HtmlView* Dialog::FindHtmlView(int id) const {
+  Control* c = Find(id);
+  return c && c->kind() == ControlKind::HtmlView ? static_cast<HtmlView*>(c) : nullptr;
+}
+
+void Dialog::SetFocus(int id) {
+  if (focus_ == id) return;
+  Control* old = Find(focus_);
+  focus_ = id;
+  if (old && old->kind() == ControlKind::ComboBox) OnCommand(old->id(), kCbnKillFocus);
+  Control* now = Find(id);
+  if (now && now->kind() == ControlKind::ComboBox) OnCommand(id, kCbnSetFocus);
+}
+
+void Dialog::SetSoftKeyBar(SoftKeyBar bar) { softKeys_ = std::make_unique<SoftKeyBar>(std::move(bar)); }
+
+bool Dialog::Press(int id) {
+  Control* c = Find(id);
+  if (!c || !c->visible || !c->enabled) return false;
+  if (c->kind() == ControlKind::Radio) c->checked = true;
+  SetFocus(id);
+  OnCommand(id, 0);
+  return true;
+}
+
+bool Dialog::ChooseMenu(int command) {
+  if (!softKeys_ || !softKeys_->Find(command)) return false;
+  OnCommand(command, 0);
+  return true;
+}
+
+bool Dialog::Type(int id, const std::u16string& text) {
+  Control* c = Find(id);
+  if (!c || !c->visible || !c->enabled) return false;
+  if (c->kind() != ControlKind::Edit && c->kind() != ControlKind::ComboBox) return false;
+  SetFocus(id);
+  c->SetText(text);
+  return true;
+}
+
+bool Dialog::Choose(int id, int index) {
+  Control* c = Find(id);
+  if (!c || !c->visible || !c->enabled) return false;
+  if (c->kind() == ControlKind::Trackbar) {
+    c->position = std::clamp(index, c->rangeMin, c->rangeMax);
+    OnScroll(id, c->position);
+    return true;
+  }
+  if (c->kind() != ControlKind::ComboBox && c->kind() != ControlKind::ListView) return false;
+  if (index < 0 || index >= static_cast<int>(c->items.size())) return false;
+  c->selected = index;
+  if (c->kind() == ControlKind::ComboBox) c->SetText(c->items[index]);
+  constexpr int kSelChange = 1;
+  OnCommand(id, kSelChange);
+  return true;
+}
+
+void Dialog::Key(int vk) {
+  if (PreTranslateKey(vk)) return;
+  if (vk == kVkReturn) {
+    OnOK();
+  } else if (vk == kVkEscape) {
+    OnCancel();
+  } else if (vk == kVkTab) {
+    // The next control that can take the focus, in creation order.
+    auto it = std::find_if(controls_.begin(), controls_.end(), [this](const auto& c) { return c->id() == focus_; });
+    std::size_t start = it == controls_.end() ? 0 : static_cast<std::size_t>(it - controls_.begin()) + 1;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+      const Control& c = *controls_[(start + i) % controls_.size()];
+      if (Focusable(c)) {
+        SetFocus(c.id());
+        break;
+      }
+    }
+  }
+}
+
+Json Dialog::Describe() const {
+  Json j;
+  j.Set("kind", "dialog");
+  j.Set("template", templateId_);
+  j.Set("caption", Utf16ToUtf8(caption_));
+  j.Set("class", "Dialog");
+  j.Set("focus", focus_);
+  j.Set("minimized", minimized);
+  Json list = Json(Json::Array{});
+  for (const auto& c : controls_) list.Push(c->Describe());
+  j.Set("controls", std::move(list));
+  if (softKeys_) j.Set("softkeys", softKeys_->Describe());
+  return j;
+}
+
+// ---------------------------------------------------------------- UiThread
+
+UiThread::UiThread() = default;
+UiThread::~UiThread() = default;
+
+void UiThread::Post(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  wake_.notify_all();
+}
+
+void UiThread::AddIdleHook(std::function<bool()> hook) { idleHooks_.push_back(std::move(hook)); }
+
+void UiThread::SetExternalInput(bool attached) {
+  {
+    std::lock_guard lock(mutex_);
+    externalInput_ = attached;
+  }
+  wake_.notify_all();
+}
+
+bool UiThread::RunIdleHooks() {
+  bool did = false;
+  // A hook may add hooks; walk by index.
+  for (std::size_t i = 0; i < idleHooks_.size(); ++i) {
+    if (idleHooks_[i]()) did = true;
+  }
+  return did;
+}
+
+void UiThread::RunUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    std::function<void()> work;
+    {
+      std::lock_guard lock(mutex_);
+      if (!queue_.empty()) {
+        work = std::move(queue_.front());
+        queue_.pop_front();
+      }
+    }
+    if (work) {
+      work();
+      continue;
+    }
+    if (RunIdleHooks()) continue;
+    std::unique_lock lock(mutex_);
+    if (!queue_.empty()) continue;
+    if (!externalInput_) throw UiStalled("the user-interface thread waits for input that cannot come");
+    if (stallTimeout_.count() > 0) {
+      if (!wake_.wait_for(lock, stallTimeout_, [this] { return !queue_.empty() || !externalInput_; }))
+        throw UiStalled("no input arrived in time");
+    } else {
+      wake_.wait(lock, [this] { return !queue_.empty() || !externalInput_; });
+    }
+  }
+}
+
+int UiThread::MessageBox(std::u16string text, std::u16string caption, BoxButtons buttons, BoxIcon icon) {
+  MessageBoxModel box{std::move(text), std::move(caption), buttons, icon, 0};
+  Push({nullptr, &box});
+  FrameGuard guard{*this};
+  RunUntil([&box] { return box.answer != 0; });
+  return box.answer;
+}
+
+bool UiThread::AnswerBox(int answer) {
+  if (stack_.empty() || !stack_.back().box) return false;
+  MessageBoxModel& box = *stack_.back().box;
+  if (box.answer != 0 || !IsAnswerOf(box.buttons, answer)) return false;
+  box.answer = answer;
+  return true;
+}
+
+Dialog* UiThread::TopDialog() const {
+  return stack_.empty() ? nullptr : stack_.back().dialog;
+}
+
+void UiThread::Rotate() {
+  std::swap(metrics_.width, metrics_.height);
+  // Copy: a size handler may open or close nothing, but keep the walk safe anyway.
+  auto frames = stack_;
+  for (const auto& frame : frames) {
+    if (frame.dialog && frame.dialog->running()) frame.dialog->OnSize();
+  }
+}
+
+Json UiThread::DescribeScreen() const {
+  Json frames = Json(Json::Array{});
+  for (const auto& frame : stack_) {
+    frames.Push(frame.dialog ? frame.dialog->Describe() : frame.box->Describe());
+  }
+  Json j;
+  j.Set("top", frames.AsArray().empty() ? Json() : frames.AsArray().back());
+  j.Set("stack", std::move(frames));
+  Json m;
+  m.Set("width", metrics_.width);
+  m.Set("height", metrics_.height);
+  j.Set("screen", std::move(m));
+  j.Set("clipboard", Utf16ToUtf8(clipboard));
+  j.Set("waitCursor", waitCursor);
+  return j;
+}
+
+}  // namespace karavel::ui
