@@ -1,0 +1,83 @@
+#pragma once
+// The automation socket of a program: a Unix-domain socket over which a front end (the headless
+// driver of the tests, the browser bridge) reads the screen and gives input.
+//
+// Protocol: one JSON object per line each way. A request {"cmd": ..., ...} is run on the UI thread;
+// its reply is sent when the UI thread is next idle, i.e. after the input has had its effect
+// (a dialog it opened is waiting for input, or the dialog it closed is gone). Replies are
+// {"ok": true, ...} or {"ok": false, "error": text}. When the program ends the socket closes.
+//
+// Commands: screen; press {id}; menu {command}; type {id, text}; choose {id, index};
+// key {vk}; link {target}; answer {button: 1 OK, 2 Cancel, 6 Yes, 7 No}; select {text} (the HTML
+// view's selection); rotate; restore; and what the program adds (advance, suspend ...).
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "karavel/ui/dialog.h"
+#include "karavel/ui/json.h"
+
+namespace karavel::ui {
+
+// The environment variable naming the socket a program should serve; read once and removed, so
+// that the programs it starts do not take the same socket.
+inline constexpr const char* kAutomationEnv = "KARAVEL_AUTOMATION";
+
+struct PendingList;
+
+class AutomationServer {
+ public:
+  using Command = std::function<Json(const Json& request)>;
+
+  AutomationServer(UiThread& ui, std::filesystem::path socketPath);
+  ~AutomationServer();
+
+  // The server named by KARAVEL_AUTOMATION, or nullptr when the variable is not set.
+  static std::unique_ptr<AutomationServer> FromEnvironment(UiThread& ui);
+
+  bool listening() const { return listenFd_ >= 0; }
+  // Adds a command run on the UI thread; its result becomes the reply (with "ok" added).
+  void AddCommand(const std::string& name, Command command);
+
+ private:
+  void AcceptLoop();
+  void Serve(int fd);
+  Json Run(const Json& request);
+  bool AnswerPending();
+
+  UiThread& ui_;
+  std::filesystem::path path_;
+  int listenFd_ = -1;
+  int wakeFd_[2] = {-1, -1};
+  std::map<std::string, Command> commands_;
+  std::thread acceptThread_;
+  std::atomic<bool> stopping_{false};
+  std::shared_ptr<PendingList> pending_;
+};
+
+// The client side: one connection, one request at a time, each bounded in time.
+class AutomationClient {
+ public:
+  AutomationClient() = default;
+  ~AutomationClient();
+  AutomationClient(const AutomationClient&) = delete;
+  AutomationClient& operator=(const AutomationClient&) = delete;
+
+  bool Connect(const std::filesystem::path& socketPath);
+  bool connected() const { return fd_ >= 0; }
+  // The reply, or nullopt when the program closed the socket or did not answer in time.
+  std::optional<Json> Request(const Json& request, std::chrono::milliseconds timeout);
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace karavel::ui

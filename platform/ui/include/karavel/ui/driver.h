@@ -1,0 +1,69 @@
+#pragma once
+// The headless driver: starts a program on a device root with an automation socket of its own,
+// and reads its screen and gives it input over that socket. Every call is bounded in time; a
+// program that ends closes the socket and the calls then fail.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "karavel/ui/automation.h"
+#include "karavel/ui/json.h"
+
+namespace karavel::ui {
+
+class Driver {
+ public:
+  struct Options {
+    std::filesystem::path program;       // the Linux executable
+    std::filesystem::path deviceRoot;    // becomes KARAVEL_DEVICE
+    std::vector<std::string> args;
+    std::vector<std::string> environment;  // extra "NAME=value" entries
+    std::chrono::milliseconds timeout{std::chrono::seconds(20)};
+  };
+
+  // Starts the program and waits for its socket; nullptr (with `error`) when it cannot. A program
+  // that ends before it opens its socket (a start-up failure) is still returned: its exit code
+  // can be read, and its screen is empty.
+  static std::unique_ptr<Driver> Start(const Options& options, std::string* error = nullptr);
+  ~Driver();
+
+  // The screen (top of the modal stack and the whole stack); null when the program has ended.
+  Json Screen();
+  Json Top() { return Screen()["top"]; }
+
+  // Each gives the reply; "ok" false when the program refused the input or has ended.
+  Json Press(int id);
+  Json Menu(int command);
+  Json Type(int id, const std::string& utf8);
+  Json Choose(int id, int index);
+  Json Key(int vk);
+  Json Link(const std::string& target);
+  Json Answer(int button);
+  Json Select(const std::string& utf8);
+  Json Rotate();
+  Json Restore();
+  Json Advance(int milliseconds);
+  Json Suspend();
+  Json Request(const Json& request);
+
+  bool running();
+  // Waits for the program to end; its exit code, or nullopt when it is still running at the
+  // deadline. A signal death gives 128 + the signal.
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout);
+  int pid() const { return pid_; }
+
+ private:
+  Driver() = default;
+  static Json Command(const char* name);
+
+  int pid_ = -1;
+  std::optional<int> exitCode_;
+  std::filesystem::path folder_;  // private folder of the socket
+  AutomationClient client_;
+  std::chrono::milliseconds timeout_{};
+};
+
+}  // namespace karavel::ui

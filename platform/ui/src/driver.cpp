@@ -1,0 +1,144 @@
+#include "karavel/ui/driver.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace karavel::ui {
+
+namespace {
+
+std::filesystem::path MakePrivateFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "karavel-ui-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+// The parent's environment without the variables the child gets anew.
+std::vector<std::string> ChildEnvironment(const Driver::Options& options, const std::filesystem::path& socket) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    if (entry.starts_with("KARAVEL_DEVICE=") || entry.starts_with(std::string(kAutomationEnv) + "=")) continue;
+    env.push_back(entry);
+  }
+  env.push_back("KARAVEL_DEVICE=" + options.deviceRoot.string());
+  env.push_back(std::string(kAutomationEnv) + "=" + socket.string());
+  for (const auto& extra : options.environment) env.push_back(extra);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Driver> Driver::Start(const Options& options, std::string* error) {
+  auto fail = [error](const std::string& why) -> std::unique_ptr<Driver> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  std::unique_ptr<Driver> driver(new Driver);
+  driver->timeout_ = options.timeout;
+  driver->folder_ = MakePrivateFolder();
+  if (driver->folder_.empty()) return fail("no private folder for the socket");
+  const auto socket = driver->folder_ / "ui.sock";
+
+  std::vector<std::string> argv{options.program.string()};
+  argv.insert(argv.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> env = ChildEnvironment(options, socket);
+  auto argp = Pointers(argv);
+  auto envp = Pointers(env);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, argv[0].c_str(), nullptr, nullptr, argp.data(), envp.data()) != 0)
+    return fail("cannot start " + argv[0]);
+  driver->pid_ = pid;
+
+  const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (driver->client_.Connect(socket)) return driver;
+    if (!driver->running()) return driver;  // ended during start-up
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return fail("the program opened no automation socket in time");
+}
+
+Driver::~Driver() {
+  client_.Close();
+  if (running()) {
+    ::kill(pid_, SIGTERM);
+    if (!WaitExit(std::chrono::seconds(2))) {
+      ::kill(pid_, SIGKILL);
+      WaitExit(std::chrono::seconds(5));
+    }
+  }
+  std::error_code ec;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+bool Driver::running() {
+  if (pid_ < 0 || exitCode_) return false;
+  int status = 0;
+  pid_t r = ::waitpid(pid_, &status, WNOHANG);
+  if (r == 0) return true;
+  if (r == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  else exitCode_ = -1;
+  return false;
+}
+
+std::optional<int> Driver::WaitExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (running()) {
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return exitCode_;
+}
+
+Json Driver::Request(const Json& request) {
+  auto reply = client_.Request(request, timeout_);
+  if (!reply) {
+    Json j;
+    j.Set("ok", false);
+    j.Set("error", "the program has ended or did not answer");
+    return j;
+  }
+  return *reply;
+}
+
+Json Driver::Command(const char* name) {
+  Json j;
+  j.Set("cmd", name);
+  return j;
+}
+
+Json Driver::Screen() {
+  Json reply = Request(Command("screen"));
+  return reply["screen"];
+}
+
+Json Driver::Press(int id) { return Request(Command("press").Set("id", id)); }
+Json Driver::Menu(int command) { return Request(Command("menu").Set("command", command)); }
+Json Driver::Type(int id, const std::string& utf8) { return Request(Command("type").Set("id", id).Set("text", utf8)); }
+Json Driver::Choose(int id, int index) { return Request(Command("choose").Set("id", id).Set("index", index)); }
+Json Driver::Key(int vk) { return Request(Command("key").Set("vk", vk)); }
+Json Driver::Link(const std::string& target) { return Request(Command("link").Set("target", target)); }
+Json Driver::Answer(int button) { return Request(Command("answer").Set("button", button)); }
+Json Driver::Select(const std::string& utf8) { return Request(Command("select").Set("text", utf8)); }
+Json Driver::Rotate() { return Request(Command("rotate")); }
+Json Driver::Restore() { return Request(Command("restore")); }
+Json Driver::Advance(int milliseconds) { return Request(Command("advance").Set("ms", milliseconds)); }
+Json Driver::Suspend() { return Request(Command("suspend")); }
+
+}  // namespace karavel::ui
