@@ -1,0 +1,121 @@
+#include "karavel/platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "karavel/platform/codepage.h"
+#include "karavel/platform/testing/scoped_device.h"
+
+namespace karavel::platform {
+namespace {
+namespace fs = std::filesystem;
+using testing::ScopedDevice;
+
+std::vector<std::u16string> Names(const std::vector<FolderEntry>& entries) {
+  std::vector<std::u16string> names;
+  for (const FolderEntry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+TEST(DevicePathTest, ResolvesEachComponentWithoutCase) {
+  ScopedDevice device;
+  device.WriteFsFile("Storage Card/Quilmera/Karavel/PekkaroDic/JCMAIN.DIC", "x");
+  const auto path = ResolveDevicePath(u"\\storage card\\QUILMERA\\karavel\\Pekkarodic\\jcmain.dic");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(*path, device.Fs() / "Storage Card/Quilmera/Karavel/PekkaroDic/JCMAIN.DIC");
+  // A missing tail keeps the caller's spelling; "/" separates too.
+  EXPECT_EQ(*ResolveDevicePath(u"/STORAGE CARD/Quilmera/New/File.txt"), device.Fs() / "Storage Card/Quilmera/New/File.txt");
+  EXPECT_EQ(*ResolveDevicePath(u"\\"), device.Fs());
+  EXPECT_TRUE(FileExists(u"\\Storage Card\\quilmera"));
+  EXPECT_FALSE(FileExists(u"\\Storage Card\\Quilmera\\Karavel\\nothing"));
+}
+
+TEST(DevicePathTest, NeverLeavesTheDeviceRoot) {
+  ScopedDevice device;
+  fs::create_directories(device.Root() / "outside");
+  fs::create_symlink(device.Root() / "outside", device.Fs() / "link");
+  const std::u16string refused[] = {u"\\..\\device.conf", u"\\Storage Card\\..\\..\\registry", u"relative\\x", u"",
+                                    u"\\link\\secret", std::u16string(u"\\a\0b", 4)};
+  for (const std::u16string& path : refused) {
+    EXPECT_FALSE(ResolveDevicePath(std::u16string_view(path)).has_value()) << Utf16ToUtf8(path);
+  }
+  EXPECT_FALSE(WriteFileBytes(u"\\..\\escape.txt", "x"));
+  EXPECT_FALSE(fs::exists(device.Root() / "escape.txt"));
+}
+
+TEST(FolderListingTest, RootListsCardsFirstInConfOrderThenTheRestSorted) {
+  ScopedDevice device("storage_cards=SD Card, Storage Card\n");
+  fs::create_directories(device.Fs() / "Windows");
+  fs::create_directories(device.Fs() / "My Documents");
+  device.WriteFsFile("autorun.txt", "x");
+  const auto entries = ListFolder(u"\\*");
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(Names(*entries),
+            (std::vector<std::u16string>{u"SD Card", u"Storage Card", u"autorun.txt", u"My Documents", u"Windows"}));
+  EXPECT_EQ((*entries)[0].attributes, kAttributeDirectory | kAttributeTemporary);
+  EXPECT_EQ((*entries)[1].attributes, kAttributeDirectory | kAttributeTemporary);
+  EXPECT_EQ((*entries)[2].attributes, kAttributeArchive);
+  EXPECT_EQ((*entries)[3].attributes, kAttributeDirectory);
+  EXPECT_EQ(*GetFileAttributes(u"\\sd card"), kAttributeDirectory | kAttributeTemporary);
+}
+
+TEST(FolderListingTest, PatternsMatchWithoutCaseAndMissingFoldersFail) {
+  ScopedDevice device;
+  for (const char* name : {"b.TXT", "a.txt", "c.bmp", "readme"}) device.WriteFsFile(std::string("Storage Card/d/") + name, "12345");
+  const auto texts = ListFolder(u"\\Storage Card\\D\\*.txt");
+  ASSERT_TRUE(texts);
+  EXPECT_EQ(Names(*texts), (std::vector<std::u16string>{u"a.txt", u"b.TXT"}));
+  EXPECT_EQ((*texts)[0].size, 5u);
+  EXPECT_EQ(ListFolder(u"\\Storage Card\\d\\*.*")->size(), 4u);
+  EXPECT_FALSE(ListFolder(u"\\Storage Card\\none\\*"));
+}
+
+TEST(FileOperationsTest, CopyHonoursOverwriteAndReadOnly) {
+  ScopedDevice device;
+  device.WriteFsFile("Storage Card/src.txt", "new");
+  device.WriteFsFile("Storage Card/dst.txt", "old");
+  EXPECT_FALSE(CopyFile(u"\\Storage Card\\src.txt", u"\\Storage Card\\dst.txt", true));
+  EXPECT_EQ(*ReadFileBytes(u"\\Storage Card\\dst.txt"), "old");
+  EXPECT_TRUE(CopyFile(u"\\Storage Card\\src.txt", u"\\Storage Card\\DST.txt", false));
+  EXPECT_EQ(*ReadFileBytes(u"\\Storage Card\\dst.txt"), "new");
+  ASSERT_TRUE(SetReadOnly(u"\\Storage Card\\dst.txt", true));
+  EXPECT_EQ(*GetFileAttributes(u"\\Storage Card\\dst.txt"), kAttributeArchive | kAttributeReadOnly);
+  EXPECT_FALSE(CopyFile(u"\\Storage Card\\src.txt", u"\\Storage Card\\dst.txt", false));
+  EXPECT_FALSE(DeleteFile(u"\\Storage Card\\dst.txt"));
+  ASSERT_TRUE(SetReadOnly(u"\\Storage Card\\dst.txt", false));
+  EXPECT_TRUE(DeleteFile(u"\\Storage Card\\dst.txt"));
+  EXPECT_FALSE(CopyFile(u"\\Storage Card\\missing.txt", u"\\Storage Card\\x.txt", false));
+  EXPECT_FALSE(CopyFile(u"\\Storage Card\\src.txt", u"\\Storage Card\\no folder\\x.txt", false));
+}
+
+TEST(FileOperationsTest, MoveDeleteAndFolders) {
+  ScopedDevice device;
+  device.WriteFsFile("Storage Card/a.txt", "a");
+  device.WriteFsFile("Storage Card/b.txt", "b");
+  EXPECT_FALSE(MoveFile(u"\\Storage Card\\a.txt", u"\\Storage Card\\b.txt"));
+  EXPECT_TRUE(MoveFile(u"\\Storage Card\\a.txt", u"\\Storage Card\\c.txt"));
+  EXPECT_FALSE(FileExists(u"\\Storage Card\\a.txt"));
+  EXPECT_TRUE(CreateFolder(u"\\Storage Card\\New"));
+  EXPECT_FALSE(CreateFolder(u"\\Storage Card\\New"));
+  EXPECT_FALSE(CreateFolder(u"\\Storage Card\\x\\y"));
+  EXPECT_FALSE(DeleteFile(u"\\Storage Card\\new"));
+  EXPECT_TRUE(MoveFile(u"\\Storage Card\\c.txt", u"\\Storage Card\\new\\c.txt"));
+  EXPECT_FALSE(RemoveFolder(u"\\Storage Card\\New"));
+  EXPECT_TRUE(DeleteFile(u"\\Storage Card\\New\\c.txt"));
+  EXPECT_TRUE(RemoveFolder(u"\\Storage Card\\New"));
+  EXPECT_FALSE(RemoveFolder(u"\\"));
+  EXPECT_FALSE(DeleteFile(u"\\Storage Card\\gone.txt"));
+}
+
+TEST(FileOperationsTest, ReadLastBytes) {
+  ScopedDevice device;
+  device.WriteFsFile("Storage Card/f.bin", std::string("0123456789", 10));
+  EXPECT_EQ(*ReadLastBytes(u"\\Storage Card\\f.bin", 4), "6789");
+  EXPECT_EQ(*ReadLastBytes(u"\\Storage Card\\f.bin", 40), "0123456789");
+  EXPECT_EQ(*ReadLastBytes(u"\\Storage Card\\f.bin", 0), "");
+  EXPECT_FALSE(ReadLastBytes(u"\\Storage Card\\none.bin", 4));
+  EXPECT_FALSE(ReadLastBytes(u"\\Storage Card", 4));
+}
+
+}  // namespace
+}  // namespace karavel::platform

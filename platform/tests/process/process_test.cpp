@@ -1,0 +1,83 @@
+#include "karavel/platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include "karavel/platform/codepage.h"
+#include "karavel/platform/files.h"
+#include "karavel/platform/testing/scoped_device.h"
+
+namespace karavel::platform {
+namespace {
+using testing::ScopedDevice;
+
+TEST(ProgramNameTest, DeliverableNamesMapToLinuxNames) {
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"Tolvane.exe", "tolvane"}, {u"SPRAKEL.EXE", "sprakel"}, {u"wendrick", "wendrick"},
+      {u"../tolvane.exe", ""},     {u"a b.exe", ""},            {u".exe", ""},
+      {u"", ""},                   {u"x/y.exe", ""},
+  };
+  for (const auto& [deliverable, linux] : cases) EXPECT_EQ(LinuxProgramName(deliverable), linux);
+  EXPECT_EQ(DeliverableName("glossel"), u"Glossel.exe");
+}
+
+TEST(ProgramNameTest, ModuleNameAndOwnFolderAreDevicePaths) {
+  ScopedDevice device("program_folder=\\Program Files\\Quilmera Lumbrook\n");
+  SetProgramName(u"Wendrick.exe");
+  EXPECT_EQ(ModuleFileName(), u"\\Program Files\\Quilmera Lumbrook\\Wendrick.exe");
+  EXPECT_EQ(OwnFolder(), u"\\Program Files\\Quilmera Lumbrook\\");
+  EXPECT_EQ(ProgramTitle(), u"Wendrick");
+  EXPECT_TRUE(FileExists(OwnFolder())) << "the install folder exists on the device";
+  SetProgramName(u"");
+  EXPECT_EQ(ProgramTitle(), u"Platform_process_tests");
+}
+
+TEST(StartProgramTest, TheChildReadsItsRawCommandLineBack) {
+  ScopedDevice device;
+  const std::u16string line = u"echo \\Storage Card\\Quilmera\\Karavel\\Pekkarodic\\/HANDLE=123  日本 \"q\"";
+  const auto child = StartProgram(OwnFolder() + u"Platform_child.exe", line);
+  ASSERT_TRUE(child);
+  int code = -1;
+  ASSERT_TRUE(child->Wait(10000, &code));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(u"\\child-cmdline.txt"), Utf16ToUtf8(line));
+}
+
+TEST(StartProgramTest, OnlySiblingsStart) {
+  ScopedDevice device;
+  EXPECT_FALSE(StartProgram(u"\\Windows\\platform_child.exe", u"echo"));
+  EXPECT_FALSE(StartProgram(u"Missing.exe", u""));
+  EXPECT_FALSE(StartProgram(u"..\\platform_child.exe", u"echo"));
+}
+
+TEST(StartProgramTest, ALauncherTakesTheProgramsPlace) {
+  ScopedDevice device;
+  std::u16string seen;
+  SetLauncher(u"Tolvane.exe", [&](std::u16string_view commandLine) -> std::optional<Process> {
+    seen = commandLine;
+    return Process();
+  });
+  const auto started = StartProgram(OwnFolder() + u"TOLVANE.EXE", u"\\x\\/HANDLE=5");
+  ClearLaunchers();
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(started->Wait(0));
+  EXPECT_EQ(seen, u"\\x\\/HANDLE=5");
+  EXPECT_FALSE(StartProgram(u"Tolvane.exe", u"")) << "no launcher and no such program";
+}
+
+TEST(LaunchLogTest, SystemProgramsAreRecorded) {
+  ScopedDevice device;
+  EXPECT_TRUE(LaunchNotesProgram(u"notes.exe"));
+  EXPECT_TRUE(OpenBrowser(u"http://example.invalid/soft/wendrick/rw/request/\n"));
+  SetLaunchHandler([](const LaunchRecord&) { return false; });
+  EXPECT_FALSE(ShellOpen(u"\\Storage Card\\Quilmera\\Karavel\\help.htm"));
+  SetLaunchHandler({});
+  const auto launches = RecordedLaunches();
+  ASSERT_EQ(launches.size(), 3u);
+  EXPECT_EQ(launches[0].kind, LaunchKind::NotesProgram);
+  EXPECT_EQ(launches[0].target, u"notes.exe");
+  EXPECT_EQ(launches[1].target, u"http://example.invalid/soft/wendrick/rw/request/\n");
+  EXPECT_EQ(launches[2].kind, LaunchKind::ShellOpen);
+}
+
+}  // namespace
+}  // namespace karavel::platform

@@ -1,0 +1,209 @@
+#include "karavel/platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "karavel/platform/device.h"
+#include "karavel/platform/testing/scoped_device.h"
+
+namespace karavel::platform {
+namespace {
+namespace fs = std::filesystem;
+using testing::ScopedDevice;
+
+constexpr std::u16string_view kKaravel = u"SOFTWARE\\Quilmera\\Karavel";
+constexpr std::u16string_view kOption = u"SOFTWARE\\Quilmera\\Karavel\\Option";
+
+std::string Utf16Bytes(std::u16string_view text, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < text.size() && 2 * i + 1 < size; ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  return bytes;
+}
+
+TEST(RegistryTest, CreateOpenAndExactBytes) {
+  ScopedDevice device;
+  RegistryKey key;
+  EXPECT_EQ(RegistryKey::Open(RegRoot::LocalMachine, kOption, key), kRegNotFound);
+  bool created = false;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kOption, key, &created), kRegOk);
+  EXPECT_TRUE(created);
+  // "L" written with a size of 64: the letter, its terminator and zeros up to 64 bytes.
+  const std::string fSize = Utf16Bytes(u"L", 64);
+  ASSERT_EQ(key.SetValue(u"fSize", kRegSz, fSize.data(), 64), kRegOk);
+  ASSERT_EQ(key.SetDword(u"BG_COLOR", 3), kRegOk);
+  EXPECT_EQ(key.Close(), kRegOk);
+  EXPECT_EQ(key.Close(), kRegInvalidHandle);
+
+  RegistryKey again;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, u"software\\QUILMERA\\karavel\\option", again, &created), kRegOk);
+  EXPECT_FALSE(created);
+  char buffer[100];
+  std::uint32_t size = sizeof buffer;
+  std::uint32_t type = 0;
+  ASSERT_EQ(again.QueryValue(u"FSIZE", &type, buffer, &size), kRegOk);
+  EXPECT_EQ(type, kRegSz);
+  EXPECT_EQ(std::string(buffer, size), fSize);
+  std::uint32_t colour = 0;
+  EXPECT_EQ(again.QueryDword(u"bg_color", colour), kRegOk);
+  EXPECT_EQ(colour, 3u);
+}
+
+TEST(RegistryTest, QueriesHonourTheCallersSizeAndType) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kOption, key), kRegOk);
+  const std::string name = Utf16Bytes(u"Yamada", 120);  // 60 characters' room, as a long name
+  ASSERT_EQ(key.SetValue(u"Name_J", kRegSz, name.data(), 120), kRegOk);
+  ASSERT_EQ(key.SetValue(u"fSize", kRegSz, "L\0\0\0", 4), kRegOk);
+
+  struct Case {
+    const char16_t* value;
+    std::uint32_t bufferSize;
+    long result;
+    std::uint32_t sizeAfter;
+  };
+  const Case cases[] = {
+      {u"Name_J", 100, kRegMoreData, 120},  // too small: not taken, the size needed is told
+      {u"Name_J", 120, kRegOk, 120},
+      {u"fSize", 4, kRegOk, 4},
+      {u"fSize", 3, kRegMoreData, 4},
+      {u"Missing", 100, kRegNotFound, 100},
+  };
+  for (const Case& c : cases) {
+    char buffer[200];
+    std::memset(buffer, 0x55, sizeof buffer);
+    std::uint32_t size = c.bufferSize;
+    EXPECT_EQ(key.QueryValue(c.value, nullptr, buffer, &size), c.result) << c.bufferSize;
+    EXPECT_EQ(size, c.sizeAfter);
+    if (c.result != kRegOk) {
+      EXPECT_EQ(buffer[0], 0x55) << "the buffer is left untouched";
+    }
+  }
+  std::uint32_t size = 0;
+  EXPECT_EQ(key.QueryValue(u"Name_J", nullptr, nullptr, &size), kRegOk);
+  EXPECT_EQ(size, 120u);
+  char one = 0;
+  EXPECT_EQ(key.QueryValue(u"fSize", nullptr, &one, nullptr), kRegInvalidParameter);
+
+  // A string where a DWORD is expected is not taken, even with the right size.
+  std::uint32_t number = 77;
+  EXPECT_EQ(key.QueryDword(u"fSize", number), kRegWrongType);
+  EXPECT_EQ(number, 77u);
+  ASSERT_EQ(key.SetValue(u"Short", kRegDword, "\1\0", 2), kRegOk);
+  EXPECT_EQ(key.QueryDword(u"Short", number), kRegWrongType);
+  EXPECT_EQ(key.QueryDword(u"Missing", number), kRegNotFound);
+  EXPECT_EQ(number, 77u);
+}
+
+TEST(RegistryTest, DeleteValueAndKeyTree) {
+  ScopedDevice device;
+  RegistryKey option;
+  RegistryKey karavel;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kOption, option), kRegOk);
+  ASSERT_EQ(RegistryKey::Open(RegRoot::LocalMachine, kKaravel, karavel), kRegOk);
+  ASSERT_EQ(karavel.SetDword(u"IsFanTi", 1), kRegOk);
+  ASSERT_EQ(karavel.DeleteValue(u"isfanti"), kRegOk);
+  EXPECT_EQ(karavel.DeleteValue(u"IsFanTi"), kRegNotFound);
+
+  EXPECT_EQ(DeleteKeyTree(RegRoot::LocalMachine, u"Software\\Quilmera\\KARAVEL"), kRegOk);
+  RegistryKey reopened;
+  EXPECT_EQ(RegistryKey::Open(RegRoot::LocalMachine, kOption, reopened), kRegNotFound);
+  EXPECT_EQ(RegistryKey::Open(RegRoot::LocalMachine, u"SOFTWARE\\Quilmera", reopened), kRegOk);
+  std::uint32_t value = 0;
+  EXPECT_EQ(option.QueryDword(u"x", value), kRegKeyDeleted);
+  EXPECT_EQ(option.SetDword(u"x", 1), kRegKeyDeleted);
+  EXPECT_EQ(DeleteKeyTree(RegRoot::LocalMachine, kKaravel), kRegNotFound);
+  EXPECT_EQ(DeleteKeyTree(RegRoot::LocalMachine, u""), kRegInvalidParameter);
+}
+
+TEST(RegistryTest, TheKeyFileIsReadableText) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
+  ASSERT_EQ(key.SetDword(u"IsFanTi", 1), kRegOk);
+  const std::string clsid(16, '\0');
+  ASSERT_EQ(key.SetValue(u"clsidJapaneseIM", kRegBinary, clsid.data(), 16), kRegOk);
+  std::ifstream in(device.Root() / "registry/HKLM/SOFTWARE/Quilmera/Karavel/values.reg");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("dword IsFanTi = 01000000 ; 1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("binary clsidJapaneseIM = 00000000000000000000000000000000\n"), std::string::npos) << text;
+}
+
+TEST(RegistryTest, ADamagedKeyIsReportedAndNotOverwritten) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
+  ASSERT_EQ(key.SetDword(u"IsFanTi", 1), kRegOk);
+  const fs::path file = device.Root() / "registry/HKLM/SOFTWARE/Quilmera/Karavel/values.reg";
+  const std::string damaged = "dword IsFanTi = 0100\nsz Name = 4c0\n";  // odd hex digits
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+  std::uint32_t value = 0;
+  EXPECT_EQ(key.QueryDword(u"IsFanTi", value), kRegBadDatabase);
+  EXPECT_EQ(key.SetDword(u"Other", 2), kRegBadDatabase);
+  EXPECT_EQ(key.DeleteValue(u"IsFanTi"), kRegBadDatabase);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), damaged);
+  EXPECT_NE(DumpRegistry().find("# damaged"), std::string::npos);
+}
+
+std::u16string ValueName(char16_t prefix, std::uint32_t i) {
+  return std::u16string(1, prefix) + static_cast<char16_t>(u'0' + i / 10) + static_cast<char16_t>(u'0' + i % 10);
+}
+
+TEST(RegistryTest, ConcurrentWritersLoseNothing) {
+  ScopedDevice device;
+  auto writer = [](char16_t prefix) {
+    RegistryKey key;
+    ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, u"SOFTWARE\\Busy", key), kRegOk);
+    for (std::uint32_t i = 0; i < 40; ++i) {
+      const std::u16string name = ValueName(prefix, i);
+      ASSERT_EQ(key.SetDword(name, i), kRegOk);
+    }
+  };
+  std::thread a(writer, u'a');
+  std::thread b(writer, u'b');
+  a.join();
+  b.join();
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Open(RegRoot::LocalMachine, u"SOFTWARE\\Busy", key), kRegOk);
+  for (char16_t prefix : {u'a', u'b'}) {
+    for (std::uint32_t i = 0; i < 40; ++i) {
+      std::uint32_t value = 999;
+      EXPECT_EQ(key.QueryDword(ValueName(prefix, i), value), kRegOk);
+      EXPECT_EQ(value, i);
+    }
+  }
+}
+
+TEST(RegistryTest, DumpAndSeedRoundTrip) {
+  std::string dump;
+  {
+    ScopedDevice device;
+    RegistryKey key;
+    ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kOption, key), kRegOk);
+    const std::string name = Utf16Bytes(u"山田 = ;%", 64);
+    ASSERT_EQ(key.SetValue(u"Name J;=%", kRegSz, name.data(), 64), kRegOk);
+    ASSERT_EQ(key.SetValue(u"", kRegBinary, nullptr, 0), kRegOk);
+    ASSERT_EQ(key.SetValue(u"Odd", 11, "\x01\x02", 2), kRegOk);
+    dump = DumpRegistry();
+  }
+  ScopedDevice fresh;
+  std::string error;
+  ASSERT_EQ(SeedRegistry(dump, &error), kRegOk) << error;
+  EXPECT_EQ(DumpRegistry(), dump);
+  EXPECT_NE(dump.find("[HKLM\\SOFTWARE\\Quilmera\\Karavel\\Option]"), std::string::npos) << dump;
+
+  EXPECT_NE(SeedRegistry("[HKLM\\SOFTWARE\\X]\ndword A = 01000000\nbogus line\n", &error), kRegOk);
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  RegistryKey untouched;
+  EXPECT_EQ(RegistryKey::Open(RegRoot::LocalMachine, u"SOFTWARE\\X", untouched), kRegNotFound);
+}
+
+}  // namespace
+}  // namespace karavel::platform
