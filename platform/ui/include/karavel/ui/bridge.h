@@ -1,0 +1,92 @@
+#pragma once
+// The browser bridge: lets a person use a program in a web browser. An HTTP server on 127.0.0.1
+// only, on a random port, that refuses every request without its random token. It renders the
+// program's current screen as an HTML form (controls as form elements, soft keys as buttons with
+// popups, a message box as an overlay) and the HTML view's last document in a frame, with links
+// rewritten to the bridge's link route and device pictures served only from inside the product
+// folder. No page it serves runs a script: each carries a content-security policy forbidding them.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "karavel/ui/json.h"
+
+namespace karavel::ui {
+
+struct HttpRequest {
+  std::string method;                         // "GET", "POST"
+  std::string path;                           // without the query
+  std::map<std::string, std::string> query;   // decoded
+  std::map<std::string, std::string> form;    // decoded urlencoded body
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string contentType = "text/html; charset=utf-8";
+  std::string body;
+  std::string location;  // for 303
+};
+
+// Decodes "%XX" and "+"; nullopt for a malformed escape.
+std::optional<std::string> UrlDecode(std::string_view text);
+std::string UrlEncode(std::string_view text);
+std::map<std::string, std::string> ParseUrlEncoded(std::string_view text);
+std::string HtmlEscape(std::string_view text);
+
+// A readable text form of a screen, for terminals and logs.
+std::string ScreenAsText(const Json& screen);
+
+class BrowserBridge {
+ public:
+  // Sends one automation request to the program and gives its reply (null when it has ended).
+  using Automation = std::function<Json(const Json& request)>;
+  // Maps a device path ("\Storage Card\...") to a Linux path, or nullopt when refused.
+  using DevicePathResolver = std::function<std::optional<std::filesystem::path>(const std::string& utf8)>;
+
+  struct Options {
+    std::filesystem::path productFolder;  // Linux path of the product folder; pictures only below it
+    DevicePathResolver resolve;
+    std::string token;                    // empty: a random one
+    int port = 0;                         // 0: a random free port
+  };
+
+  BrowserBridge(Automation automation, Options options);
+  ~BrowserBridge();
+
+  // Binds 127.0.0.1 and serves on a thread of its own; false when the port cannot be bound.
+  bool Start();
+  void Stop();
+  int port() const { return port_; }
+  const std::string& token() const { return options_.token; }
+  std::string Url() const;
+
+  // One request, as the server thread handles it (public for tests).
+  HttpResponse Handle(const HttpRequest& request);
+
+ private:
+  HttpResponse ScreenPage();
+  HttpResponse Act(const HttpRequest& request);
+  HttpResponse View();
+  HttpResponse Link(const HttpRequest& request);
+  HttpResponse Picture(const HttpRequest& request);
+  std::string RewriteDocument(const std::string& html) const;
+  Json Ask(const Json& request);
+  void ServeLoop();
+  void ServeConnection(int fd);
+
+  Automation automation_;
+  Options options_;
+  std::mutex automationMutex_;
+  int listenFd_ = -1;
+  int wakeFd_[2] = {-1, -1};
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+};
+
+}  // namespace karavel::ui

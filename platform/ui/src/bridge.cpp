@@ -1,0 +1,725 @@
+#include "karavel/ui/bridge.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace karavel::ui {
+
+namespace {
+
+constexpr std::size_t kMaxHeader = 16 * 1024;
+constexpr std::size_t kMaxBody = 64 * 1024;
+constexpr std::uintmax_t kMaxPicture = 8 * 1024 * 1024;
+constexpr auto kConnectionTime = std::chrono::seconds(10);
+constexpr int kMaxConnections = 32;
+
+// No page of the bridge runs a script; pictures and frames come only from the bridge itself.
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; frame-src 'self'; "
+    "form-action 'self'; frame-ancestors 'self'; base-uri 'none'";
+
+std::string RandomToken() {
+  std::random_device random;
+  static const char* hex = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 32; ++i) token += hex[random() & 15];
+  return token;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+HttpResponse Status(int status, const std::string& text) {
+  HttpResponse r;
+  r.status = status;
+  r.contentType = "text/plain; charset=utf-8";
+  r.body = text + "\n";
+  return r;
+}
+
+HttpResponse SeeOther(const std::string& location) {
+  HttpResponse r;
+  r.status = 303;
+  r.location = location;
+  return r;
+}
+
+const char* Reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 502: return "Bad Gateway";
+    default: return "Error";
+  }
+}
+
+std::string PictureType(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".gif") return "image/gif";
+  if (ext == ".png") return "image/png";
+  if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+  if (ext == ".bmp") return "image/bmp";
+  return "";
+}
+
+// ---------------------------------------------------------------- screen rendering
+
+std::string Position(const Json& control) {
+  const auto& r = control["rect"].AsArray();
+  if (r.size() != 4 || r[2].AsInt() <= r[0].AsInt() || r[3].AsInt() <= r[1].AsInt()) return "";
+  std::ostringstream s;
+  s << " style=\"position:absolute;left:" << r[0].AsInt() << "px;top:" << r[1].AsInt()
+    << "px;width:" << r[2].AsInt() - r[0].AsInt() << "px;height:" << r[3].AsInt() - r[1].AsInt() << "px\"";
+  return s.str();
+}
+
+std::string MultiLine(const std::string& text) {
+  std::string escaped = HtmlEscape(text), out;
+  for (char c : escaped) {
+    if (c == '\n') out += "<br>";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Disabled(const Json& control) { return control["enabled"].AsBool(true) ? "" : " disabled"; }
+
+std::string ItemsOptions(const Json& control) {
+  std::string out;
+  int index = 0;
+  for (const auto& item : control["items"].AsArray()) {
+    out += "<option value=\"" + std::to_string(index) + "\"" +
+           (index == control["selected"].AsInt(-1) ? " selected" : "") + ">" + HtmlEscape(item.AsString()) +
+           "</option>";
+    ++index;
+  }
+  return out;
+}
+
+std::string RenderControl(const Json& c, const std::string& token) {
+  const std::string id = std::to_string(c["id"].AsInt());
+  const std::string kind = c["kind"].AsString();
+  const std::string pos = Position(c);
+  const std::string text = HtmlEscape(c["text"].AsString());
+  if (kind == "button") {
+    return "<button class=\"ctl\"" + pos + " name=\"do\" value=\"press:" + id + "\"" + Disabled(c) + ">" +
+           MultiLine(c["text"].AsString()) + "</button>";
+  }
+  if (kind == "radio") {
+    return "<button class=\"ctl\"" + pos + " name=\"do\" value=\"press:" + id + "\"" + Disabled(c) + ">" +
+           (c["checked"].AsBool() ? "● " : "○ ") + text + "</button>";
+  }
+  if (kind == "static") return "<div class=\"ctl static\"" + pos + ">" + MultiLine(c["text"].AsString()) + "</div>";
+  if (kind == "edit" || kind == "combobox") {
+    std::string out = "<span class=\"ctl field\"" + pos + "><input name=\"f:" + id + "\" value=\"" + text + "\"" +
+                      Disabled(c) + "><button name=\"do\" value=\"type:" + id + "\">入力</button>";
+    if (kind == "combobox" && !c["items"].AsArray().empty()) {
+      out += "<select name=\"c:" + id + "\">" + ItemsOptions(c) + "</select><button name=\"do\" value=\"choose:" + id +
+             "\">選択</button>";
+    }
+    return out + "</span>";
+  }
+  if (kind == "listview") {
+    return "<span class=\"ctl\"" + pos + "><select size=\"5\" name=\"c:" + id + "\">" + ItemsOptions(c) +
+           "</select><button name=\"do\" value=\"choose:" + id + "\">選択</button></span>";
+  }
+  if (kind == "trackbar") {
+    return "<span class=\"ctl\"" + pos + "><input type=\"range\" name=\"c:" + id + "\" min=\"" +
+           std::to_string(c["min"].AsInt()) + "\" max=\"" + std::to_string(c["max"].AsInt()) + "\" value=\"" +
+           std::to_string(c["position"].AsInt()) + "\"><button name=\"do\" value=\"choose:" + id +
+           "\">設定</button></span>";
+  }
+  if (kind == "htmlview") {
+    return "<iframe class=\"ctl view\"" + pos + " title=\"page\" src=\"/view?t=" + token + "&amp;n=" +
+           std::to_string(c["documents"].AsInt()) + "\"></iframe>";
+  }
+  return "";
+}
+
+std::string RenderMenuItem(const Json& item) {
+  const std::string text = HtmlEscape(item["text"].AsString());
+  if (item["popup"].IsArray()) {
+    std::string out = "<details class=\"menu\"><summary>" + text + "</summary><div class=\"popup\">";
+    for (const auto& sub : item["popup"].AsArray()) out += RenderMenuItem(sub);
+    return out + "</div></details>";
+  }
+  return "<button name=\"do\" value=\"menu:" + std::to_string(item["command"].AsInt()) + "\">" +
+         (item["checked"].AsBool() ? "✓ " : "") + text + "</button>";
+}
+
+std::string RenderDialog(const Json& dialog, const Json& screen, const std::string& token) {
+  const int width = static_cast<int>(screen["screen"]["width"].AsInt(240));
+  const int height = static_cast<int>(screen["screen"]["height"].AsInt(320));
+  std::string out = "<div class=\"caption\">" + HtmlEscape(dialog["caption"].AsString()) + "</div>";
+  if (dialog["minimized"].AsBool()) {
+    return out + "<div class=\"area\" style=\"width:" + std::to_string(width) +
+           "px\"><p>(最小化されています)</p><button name=\"do\" value=\"restore\">元に戻す</button></div>";
+  }
+  out += "<div class=\"area\" style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height - 52) +
+         "px\">";
+  std::string flow;
+  for (const auto& c : dialog["controls"].AsArray()) {
+    if (!c["visible"].AsBool(true)) continue;
+    (Position(c).empty() ? flow : out) += RenderControl(c, token);
+  }
+  out += "<div class=\"flow\">" + flow + "</div></div>";
+  if (dialog["softkeys"].IsObject()) {
+    out += "<div class=\"softkeys\" style=\"width:" + std::to_string(width) + "px\">" +
+           RenderMenuItem(dialog["softkeys"]["left"]) + RenderMenuItem(dialog["softkeys"]["right"]) + "</div>";
+  }
+  return out;
+}
+
+std::string RenderBox(const Json& box) {
+  static const std::map<std::string, std::vector<std::pair<int, const char*>>> kButtons = {
+      {"ok", {{1, "OK"}}},
+      {"okcancel", {{1, "OK"}, {2, "キャンセル"}}},
+      {"yesno", {{6, "はい"}, {7, "いいえ"}}},
+      {"yesnocancel", {{6, "はい"}, {7, "いいえ"}, {2, "キャンセル"}}}};
+  std::string out = "<div class=\"overlay\"><div class=\"box " + HtmlEscape(box["icon"].AsString()) +
+                    "\" role=\"alertdialog\"><div class=\"caption\">" + HtmlEscape(box["caption"].AsString()) +
+                    "</div><p>" + MultiLine(box["text"].AsString()) + "</p>";
+  auto it = kButtons.find(box["buttons"].AsString());
+  if (it != kButtons.end()) {
+    for (const auto& [value, label] : it->second) {
+      out += "<button name=\"do\" value=\"answer:" + std::to_string(value) + "\">" + label + "</button>";
+    }
+  }
+  return out + "</div></div>";
+}
+
+constexpr const char* kStyle =
+    "body{font-family:sans-serif;background:#ddd;margin:8px}"
+    ".device{display:inline-block;background:#fff;border:2px solid #333}"
+    ".caption{background:#036;color:#fff;padding:3px 6px;font-weight:bold}"
+    ".area{position:relative;overflow:hidden;background:#ffcc66}"
+    ".ctl{box-sizing:border-box;font-size:12px;padding:0;margin:0}"
+    ".static{white-space:normal}.field input{width:60%}.view{border:1px solid #666;background:#fff}"
+    ".flow{position:absolute;left:0;bottom:0}"
+    ".softkeys{display:flex;justify-content:space-between;background:#333;padding:2px;position:relative}"
+    ".softkeys>button,.softkeys summary{color:#fff;background:#555;border:0;padding:4px 10px;cursor:pointer}"
+    ".menu{position:relative}.popup{position:absolute;bottom:100%;right:0;background:#eee;border:1px solid #333;"
+    "display:flex;flex-direction:column;min-width:140px;z-index:5}"
+    ".popup button,.popup summary{text-align:left;background:#eee;color:#000;border:0;padding:4px}"
+    ".popup .popup{right:100%;bottom:0}"
+    ".keys{padding:4px}.overlay{position:fixed;inset:0;background:rgba(0,0,0,.4);display:flex;"
+    "align-items:center;justify-content:center;z-index:10}"
+    ".box{background:#fff;border:2px solid #333;min-width:200px;max-width:320px}.box p{padding:6px}"
+    ".box button{margin:6px}";
+
+std::string RenderScreen(const Json& screen, const std::string& token) {
+  const Json& top = screen["top"];
+  const Json* dialog = nullptr;
+  for (const auto& frame : screen["stack"].AsArray()) {
+    if (frame["kind"].AsString() == "dialog") dialog = &frame;
+  }
+  std::string title = dialog ? (*dialog)["caption"].AsString() : std::string("Karavel");
+  std::string out = "<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+                    "</title><style>" + kStyle + "</style></head><body><form method=\"post\" action=\"/act?t=" +
+                    token + "\"><div class=\"device\">";
+  if (dialog) out += RenderDialog(*dialog, screen, token);
+  else if (top.IsNull()) out += "<p>プログラムは終了しました。</p>";
+  out += "</div><div class=\"keys\"><button name=\"do\" value=\"key:13\">OK (Enter)</button>"
+         "<button name=\"do\" value=\"key:27\">Esc</button><button name=\"do\" value=\"key:37\">←</button>"
+         "<button name=\"do\" value=\"key:38\">↑</button><button name=\"do\" value=\"key:39\">→</button>"
+         "<button name=\"do\" value=\"key:40\">↓</button><button name=\"do\" value=\"rotate\">回転</button></div>";
+  if (top["kind"].AsString() == "messagebox") out += RenderBox(top);
+  return out + "</form></body></html>";
+}
+
+// ---------------------------------------------------------------- document rewriting
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; }
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+struct Attribute {
+  std::string name, value;
+  bool hasValue = false;
+};
+
+// Parses the attributes of a tag body (after the name, up to the closing '>').
+std::vector<Attribute> ParseAttributes(std::string_view body) {
+  std::vector<Attribute> attrs;
+  std::size_t i = 0;
+  while (i < body.size()) {
+    while (i < body.size() && !IsNameChar(body[i])) ++i;
+    std::size_t start = i;
+    while (i < body.size() && IsNameChar(body[i])) ++i;
+    if (start == i) break;
+    Attribute a{std::string(body.substr(start, i - start)), "", false};
+    std::size_t j = i;
+    while (j < body.size() && std::isspace(static_cast<unsigned char>(body[j]))) ++j;
+    if (j < body.size() && body[j] == '=') {
+      ++j;
+      while (j < body.size() && std::isspace(static_cast<unsigned char>(body[j]))) ++j;
+      a.hasValue = true;
+      if (j < body.size() && (body[j] == '"' || body[j] == '\'')) {
+        char q = body[j];
+        std::size_t close = body.find(q, j + 1);
+        if (close == std::string_view::npos) close = body.size();
+        a.value = std::string(body.substr(j + 1, close - j - 1));
+        i = std::min(close + 1, body.size());
+      } else {
+        std::size_t stop = j;
+        while (stop < body.size() && !std::isspace(static_cast<unsigned char>(body[stop]))) ++stop;
+        a.value = std::string(body.substr(j, stop - j));
+        i = stop;
+      }
+    }
+    attrs.push_back(std::move(a));
+  }
+  return attrs;
+}
+
+// End of a tag that starts at `open` ('<'), honouring quoted attribute values.
+std::size_t TagEnd(const std::string& html, std::size_t open) {
+  char quote = 0;
+  for (std::size_t i = open + 1; i < html.size(); ++i) {
+    char c = html[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+std::optional<std::string> UrlDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      auto hex = [](char h) -> int {
+        if (h >= '0' && h <= '9') return h - '0';
+        if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+        if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+        return -1;
+      };
+      int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UrlEncode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::map<std::string, std::string> ParseUrlEncoded(std::string_view text) {
+  std::map<std::string, std::string> out;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t amp = text.find('&', pos);
+    if (amp == std::string_view::npos) amp = text.size();
+    std::string_view pair = text.substr(pos, amp - pos);
+    std::size_t eq = pair.find('=');
+    auto key = UrlDecode(pair.substr(0, eq));
+    auto value = eq == std::string_view::npos ? std::optional<std::string>("") : UrlDecode(pair.substr(eq + 1));
+    if (key && value && !key->empty()) out[*key] = *value;
+    pos = amp + 1;
+  }
+  return out;
+}
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string ScreenAsText(const Json& screen) {
+  std::ostringstream out;
+  for (const auto& frame : screen["stack"].AsArray()) {
+    if (frame["kind"].AsString() == "messagebox") {
+      out << "[message box] " << frame["caption"].AsString() << ": " << frame["text"].AsString() << " ("
+          << frame["buttons"].AsString() << ")\n";
+      continue;
+    }
+    out << "[dialog " << frame["template"].AsInt() << "] " << frame["caption"].AsString() << "\n";
+    for (const auto& c : frame["controls"].AsArray()) {
+      if (!c["visible"].AsBool(true)) continue;
+      out << "  " << c["kind"].AsString() << " " << c["id"].AsInt() << ": " << c["text"].AsString() << "\n";
+    }
+    if (frame["softkeys"].IsObject()) {
+      out << "  soft keys: " << frame["softkeys"]["left"]["text"].AsString() << " | "
+          << frame["softkeys"]["right"]["text"].AsString() << "\n";
+    }
+  }
+  return out.str();
+}
+
+// ---------------------------------------------------------------- bridge
+
+BrowserBridge::BrowserBridge(Automation automation, Options options)
+    : automation_(std::move(automation)), options_(std::move(options)) {
+  if (options_.token.empty()) options_.token = RandomToken();
+}
+
+BrowserBridge::~BrowserBridge() { Stop(); }
+
+std::string BrowserBridge::Url() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/?t=" + options_.token;
+}
+
+Json BrowserBridge::Ask(const Json& request) {
+  std::lock_guard lock(automationMutex_);
+  return automation_(request);
+}
+
+HttpResponse BrowserBridge::Handle(const HttpRequest& request) {
+  auto t = request.query.find("t");
+  if (t == request.query.end() || !SameText(t->second, options_.token)) return Status(403, "Forbidden");
+  if (request.path == "/" && request.method == "GET") return ScreenPage();
+  if (request.path == "/act" && request.method == "POST") return Act(request);
+  if (request.path == "/view" && request.method == "GET") return View();
+  if (request.path == "/link" && request.method == "GET") return Link(request);
+  if (request.path == "/img" && request.method == "GET") return Picture(request);
+  return Status(404, "Not Found");
+}
+
+HttpResponse BrowserBridge::ScreenPage() {
+  Json reply = Ask(Json(Json::Object{{"cmd", "screen"}}));
+  HttpResponse r;
+  r.body = RenderScreen(reply["screen"], options_.token);
+  return r;
+}
+
+HttpResponse BrowserBridge::Act(const HttpRequest& request) {
+  auto it = request.form.find("do");
+  if (it == request.form.end()) return Status(400, "Bad Request");
+  const std::string& action = it->second;
+  const std::size_t colon = action.find(':');
+  const std::string verb = action.substr(0, colon);
+  const std::string arg = colon == std::string::npos ? "" : action.substr(colon + 1);
+  int n = 0;
+  try {
+    if (!arg.empty()) n = std::stoi(arg);
+  } catch (...) {
+    return Status(400, "Bad Request");
+  }
+  auto field = [&](const std::string& name) {
+    auto f = request.form.find(name + ":" + arg);
+    return f == request.form.end() ? std::string() : f->second;
+  };
+  Json command;
+  if (verb == "press") command = Json(Json::Object{{"cmd", "press"}, {"id", n}});
+  else if (verb == "menu") command = Json(Json::Object{{"cmd", "menu"}, {"command", n}});
+  else if (verb == "type") command = Json(Json::Object{{"cmd", "type"}, {"id", n}, {"text", field("f")}});
+  else if (verb == "choose") {
+    int index = 0;
+    try {
+      index = std::stoi(field("c"));
+    } catch (...) {
+      return Status(400, "Bad Request");
+    }
+    command = Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}});
+  } else if (verb == "key") command = Json(Json::Object{{"cmd", "key"}, {"vk", n}});
+  else if (verb == "answer") command = Json(Json::Object{{"cmd", "answer"}, {"button", n}});
+  else if (verb == "rotate" || verb == "restore") command = Json(Json::Object{{"cmd", verb}});
+  else return Status(400, "Bad Request");
+  Ask(command);
+  return SeeOther("/?t=" + options_.token);
+}
+
+HttpResponse BrowserBridge::View() {
+  Json screen = Ask(Json(Json::Object{{"cmd", "screen"}}))["screen"];
+  std::string document;
+  for (const auto& frame : screen["stack"].AsArray()) {
+    if (frame["kind"].AsString() != "dialog") continue;
+    for (const auto& c : frame["controls"].AsArray()) {
+      if (c["kind"].AsString() == "htmlview" && c["visible"].AsBool(true)) document = c["document"].AsString();
+    }
+  }
+  HttpResponse r;
+  r.body = RewriteDocument(document);
+  return r;
+}
+
+HttpResponse BrowserBridge::Link(const HttpRequest& request) {
+  auto it = request.query.find("target");
+  if (it == request.query.end()) return Status(400, "Bad Request");
+  Ask(Json(Json::Object{{"cmd", "link"}, {"target", it->second}}));
+  return SeeOther("/?t=" + options_.token);
+}
+
+HttpResponse BrowserBridge::Picture(const HttpRequest& request) {
+  auto it = request.query.find("p");
+  if (it == request.query.end()) return Status(400, "Bad Request");
+  const std::string& devicePath = it->second;
+  if (devicePath.find("..") != std::string::npos) return Status(403, "Forbidden");
+  auto resolved = options_.resolve ? options_.resolve(devicePath) : std::nullopt;
+  if (!resolved) return Status(404, "Not Found");
+  std::error_code ec;
+  auto real = std::filesystem::canonical(*resolved, ec);
+  if (ec) return Status(404, "Not Found");
+  auto root = std::filesystem::canonical(options_.productFolder, ec);
+  if (ec) return Status(404, "Not Found");
+  const std::string prefix = root.string() + "/";
+  if (!real.string().starts_with(prefix)) return Status(403, "Forbidden");
+  const std::string type = PictureType(real);
+  if (type.empty() || !std::filesystem::is_regular_file(real, ec)) return Status(404, "Not Found");
+  if (std::filesystem::file_size(real, ec) > kMaxPicture || ec) return Status(404, "Not Found");
+  std::ifstream in(real, std::ios::binary);
+  HttpResponse r;
+  r.contentType = type;
+  r.body.assign(std::istreambuf_iterator<char>(in), {});
+  return r;
+}
+
+std::string BrowserBridge::RewriteDocument(const std::string& html) const {
+  const std::string token = UrlEncode(options_.token);
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < html.size()) {
+    std::size_t open = html.find('<', pos);
+    if (open == std::string::npos || open + 1 >= html.size()) break;
+    out.append(html, pos, open - pos);
+    std::size_t nameEnd = open + 1;
+    while (nameEnd < html.size() && IsNameChar(html[nameEnd])) ++nameEnd;
+    const std::string name = Lower(html.substr(open + 1, nameEnd - open - 1));
+    std::size_t close = TagEnd(html, open);
+    if (close == std::string::npos) {
+      pos = open;
+      break;
+    }
+    if (name != "a" && name != "img") {
+      out.append(html, open, close - open + 1);
+      pos = close + 1;
+      continue;
+    }
+    std::string tag = "<" + html.substr(open + 1, nameEnd - open - 1);
+    for (const auto& a : ParseAttributes(std::string_view(html).substr(nameEnd, close - nameEnd))) {
+      const std::string attr = Lower(a.name);
+      if (attr == "target" || (attr.starts_with("on"))) continue;  // the bridge decides; no handlers
+      if (name == "a" && attr == "href") {
+        tag += " href=\"/link?t=" + token + "&amp;target=" + UrlEncode(a.value) + "\" target=\"_top\"";
+      } else if (name == "img" && attr == "src") {
+        if (Lower(a.value).starts_with("file:")) {
+          tag += " src=\"/img?t=" + token + "&amp;p=" + UrlEncode(a.value.substr(5)) + "\"";
+        }
+      } else {
+        tag += " " + a.name;
+        if (a.hasValue) tag += "=\"" + HtmlEscape(a.value) + "\"";
+      }
+    }
+    out += tag + ">";
+    pos = close + 1;
+  }
+  out.append(html, std::min(pos, html.size()), std::string::npos);
+  return out;
+}
+
+// ---------------------------------------------------------------- server
+
+namespace {
+
+struct ConnectionCount {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+ConnectionCount& Connections() {
+  static ConnectionCount c;
+  return c;
+}
+
+std::optional<std::string> ReadSome(int fd, std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return std::nullopt;
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+  char buf[4096];
+  ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+  if (n <= 0) return std::nullopt;
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+void Send(int fd, const HttpResponse& r) {
+  std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + Reason(r.status) + "\r\n";
+  head += "Content-Type: " + r.contentType + "\r\n";
+  head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+  head += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
+  head += "Referrer-Policy: no-referrer\r\nContent-Security-Policy: " + std::string(kContentSecurityPolicy) + "\r\n";
+  if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
+  std::string data = head + "\r\n" + r.body;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+bool BrowserBridge::Start() {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<std::uint16_t>(options_.port));
+  socklen_t len = sizeof addr;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
+    ::close(fd);
+    return false;
+  }
+  listenFd_ = fd;
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] { ServeLoop(); });
+  return true;
+}
+
+void BrowserBridge::Stop() {
+  if (listenFd_ < 0) return;
+  stopping_ = true;
+  char c = 0;
+  [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
+  if (thread_.joinable()) thread_.join();
+  {
+    std::unique_lock lock(Connections().mutex);
+    Connections().changed.wait(lock, [] { return Connections().count == 0; });
+  }
+  for (int fd : {listenFd_, wakeFd_[0], wakeFd_[1]}) ::close(fd);
+  listenFd_ = -1;
+}
+
+void BrowserBridge::ServeLoop() {
+  while (!stopping_) {
+    pollfd p[2] = {{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
+    if (::poll(p, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (stopping_ || p[1].revents) return;
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    {
+      std::lock_guard lock(Connections().mutex);
+      if (Connections().count >= kMaxConnections) {
+        ::close(fd);
+        continue;
+      }
+      ++Connections().count;
+    }
+    std::thread([this, fd] {
+      ServeConnection(fd);
+      ::close(fd);
+      std::lock_guard lock(Connections().mutex);
+      --Connections().count;
+      Connections().changed.notify_all();
+    }).detach();
+  }
+}
+
+void BrowserBridge::ServeConnection(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + kConnectionTime;
+  std::string data;
+  std::size_t headerEnd;
+  while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+    if (data.size() > kMaxHeader) return Send(fd, Status(413, "Payload Too Large"));
+    auto more = ReadSome(fd, deadline);
+    if (!more) return;
+    data += *more;
+  }
+  std::istringstream head(data.substr(0, headerEnd));
+  std::string line, method, target, version;
+  std::getline(head, line);
+  std::istringstream(line) >> method >> target >> version;
+  std::size_t contentLength = 0;
+  while (std::getline(head, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string lower = Lower(line);
+    if (lower.starts_with("content-length:")) {
+      try {
+        contentLength = std::stoul(line.substr(15));
+      } catch (...) {
+        return Send(fd, Status(400, "Bad Request"));
+      }
+    }
+  }
+  if (contentLength > kMaxBody) return Send(fd, Status(413, "Payload Too Large"));
+  std::string body = data.substr(headerEnd + 4);
+  while (body.size() < contentLength) {
+    auto more = ReadSome(fd, deadline);
+    if (!more) return;
+    body += *more;
+  }
+  body.resize(std::min(body.size(), contentLength));
+
+  HttpRequest request;
+  request.method = method;
+  const std::size_t q = target.find('?');
+  auto path = UrlDecode(target.substr(0, q));
+  if (!path || target.empty() || target[0] != '/') return Send(fd, Status(400, "Bad Request"));
+  request.path = *path;
+  if (q != std::string::npos) request.query = ParseUrlEncoded(std::string_view(target).substr(q + 1));
+  request.form = ParseUrlEncoded(body);
+  Send(fd, Handle(request));
+}
+
+}  // namespace karavel::ui

@@ -1,0 +1,126 @@
+#include "karavel/ui/bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "http_client.h"
+#include "karavel/ui/driver.h"
+
+namespace karavel::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bridge over the fixture program, with a product folder holding one picture and, beside it,
+// a secret that must never be served.
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("karavel-bridge-" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "product/img_low");
+    std::ofstream(root_ / "product/img_low/icon.gif") << "GIF89a";
+    std::ofstream(root_ / "product/notes.txt") << "text";
+    std::ofstream(root_ / "secret.gif") << "secret";
+    fs::create_symlink(root_ / "secret.gif", root_ / "product/img_low/link.gif");
+
+    Driver::Options options;
+    options.program = KARAVEL_UI_FIXTURE;
+    options.deviceRoot = root_;
+    options.environment = {"FIXTURE_PAGE=<a href=\"C_駅\">駅</a><img onMouseOver=\"a.gif\" "
+                           "src=\"file:\\product\\img_low\\icon.gif\">"};
+    driver_ = Driver::Start(options);
+    ASSERT_TRUE(driver_);
+    BrowserBridge::Options bo;
+    bo.productFolder = root_ / "product";
+    bo.resolve = [this](const std::string& p) -> std::optional<fs::path> {
+      std::string rel = p;
+      for (char& c : rel) if (c == '\\') c = '/';
+      return root_ / rel.substr(1);
+    };
+    bridge_ = std::make_unique<BrowserBridge>([this](const Json& r) { return driver_->Request(r); }, bo);
+    ASSERT_TRUE(bridge_->Start());
+    t_ = "t=" + bridge_->token();
+  }
+  void TearDown() override {
+    bridge_.reset();
+    driver_.reset();
+    fs::remove_all(root_);
+  }
+  test::HttpReply Get(const std::string& target) { return test::HttpCall(bridge_->port(), "GET", target); }
+
+  fs::path root_;
+  std::unique_ptr<Driver> driver_;
+  std::unique_ptr<BrowserBridge> bridge_;
+  std::string t_;
+};
+
+TEST_F(BridgeTest, RefusesEveryRequestWithoutTheToken) {
+  for (std::string target : std::vector<std::string>{"/", "/view", "/link?target=C_%E9%A7%85", "/img?p=%5Cproduct%5Cimg_low%5Cicon.gif",
+                             "/nothing", "/?t=", "/?t=0123", "/view?t=" + bridge_->token() + "x"}) {
+    EXPECT_EQ(Get(target).status, 403) << target;
+  }
+  EXPECT_EQ(test::HttpCall(bridge_->port(), "POST", "/act", "do=press%3A1000&t=" + bridge_->token()).status, 403);
+  EXPECT_EQ(Get("/?" + t_).status, 200);
+  EXPECT_NE(bridge_->Url().find("http://127.0.0.1:"), std::string::npos);
+}
+
+TEST_F(BridgeTest, ServesPicturesOnlyFromInsideTheProductFolder) {
+  auto picture = Get("/img?" + t_ + "&p=%5Cproduct%5Cimg_low%5Cicon.gif");
+  EXPECT_EQ(picture.status, 200);
+  EXPECT_TRUE(picture.Has("Content-Type: image/gif"));
+  EXPECT_EQ(picture.body, "GIF89a");
+  EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5C..%5Csecret.gif").status, 403);
+  EXPECT_EQ(Get("/img?" + t_ + "&p=%5Csecret.gif").status, 403);
+  EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5Cimg_low%5Clink.gif").status, 403);
+  EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5Cnotes.txt").status, 404);
+  EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5Cmissing.gif").status, 404);
+}
+
+TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
+  auto page = Get("/?" + t_);
+  EXPECT_TRUE(page.Has("Content-Security-Policy: default-src 'none'"));
+  EXPECT_NE(page.body.find("value=\"press:1000\""), std::string::npos);
+  EXPECT_NE(page.body.find("<summary>メニュー</summary>"), std::string::npos);
+  EXPECT_NE(page.body.find("✓ 白色"), std::string::npos);
+  EXPECT_EQ(page.body.find("<script"), std::string::npos);
+
+  auto act = test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3A1000");
+  EXPECT_EQ(act.status, 303);
+  EXPECT_TRUE(act.Has("Location: /?" + t_));
+  EXPECT_EQ(driver_->Top()["template"].AsInt(), 130);
+  EXPECT_NE(Get("/?" + t_).body.find("<iframe"), std::string::npos);
+
+  auto view = Get("/view?" + t_);
+  EXPECT_TRUE(view.Has("Content-Security-Policy: default-src 'none'"));
+  EXPECT_NE(view.body.find("<a href=\"/link?" + t_ + "&amp;target=C_%E9%A7%85\" target=\"_top\">"), std::string::npos)
+      << view.body;
+  EXPECT_NE(view.body.find("<img src=\"/img?" + t_ + "&amp;p=%5Cproduct%5Cimg_low%5Cicon.gif\">"), std::string::npos)
+      << view.body;
+
+  EXPECT_EQ(Get("/link?" + t_ + "&target=C_%E9%A7%85").status, 303);
+  page = Get("/?" + t_);
+  EXPECT_NE(page.body.find("リンク C_駅 ?"), std::string::npos);
+  EXPECT_NE(page.body.find("value=\"answer:6\""), std::string::npos);
+  test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=answer%3A6");
+  EXPECT_NE(Get("/view?" + t_).body.find("はい C_駅"), std::string::npos);
+
+  test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=type%3A1018&f%3A1018=%E9%A7%85%E5%89%8D");
+  EXPECT_EQ(driver_->Top()["controls"].AsArray()[0]["text"].AsString(), "駅前");
+  EXPECT_EQ(test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3Axyz").status, 400);
+}
+
+TEST(BridgeText, EscapesAndDecodes) {
+  EXPECT_EQ(HtmlEscape("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
+  EXPECT_EQ(UrlDecode("a%20b+c%E9%A7%85"), "a b c駅");
+  EXPECT_FALSE(UrlDecode("%4"));
+  EXPECT_FALSE(UrlDecode("%zz"));
+  EXPECT_EQ(UrlEncode("C_駅 /"), "C_%E9%A7%85%20%2F");
+  auto form = ParseUrlEncoded("a=1&b=&=x&c=%zz&d");
+  EXPECT_EQ(form.size(), 3u);
+  EXPECT_EQ(form["a"], "1");
+  EXPECT_EQ(form["d"], "");
+}
+
+}  // namespace
+}  // namespace karavel::ui
