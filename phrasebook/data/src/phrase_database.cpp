@@ -1,0 +1,240 @@
+#include "karavel/phrasebook/phrase_database.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "karavel/phrasebook/data_format.h"
+
+namespace karavel::phrasebook {
+namespace {
+
+// A phrase file of this size or less is taken from its backup at load: the shipped files are
+// larger, so a smaller one is one that was cut short.
+constexpr std::size_t kLargestRestoredSize = 99'999;
+
+std::u16string InData(std::u16string_view dataFolder, std::u16string_view name) {
+  std::u16string path(dataFolder);
+  path.append(u"\\Data\\").append(name);
+  return path;
+}
+
+bool EndsWithEndMarker(std::string_view bytes) {
+  const std::string marker = EncodeUtf16Le(kEndMarker);
+  return bytes.size() >= marker.size() && bytes.substr(bytes.size() - marker.size()) == marker;
+}
+
+std::u16string Decode(const std::string& bytes) { return DecodeUtf16Le(bytes).text; }
+
+template <class Record>
+const Record* FindById(const std::vector<Record>& records, int id) {
+  auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+  return found == records.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+ScriptFiles FilesOfScript(std::u16string_view dataFolder, bool isFanTi) {
+  const std::u16string prefix = isFanTi ? u"h_" : u"k_";
+  return ScriptFiles{InData(dataFolder, prefix + u"文例.txt"), InData(dataFolder, prefix + u"文例b.txt"),
+                     InData(dataFolder, prefix + u"文例r.txt"), InData(dataFolder, prefix + u"history.txt"),
+                     InData(dataFolder, prefix + u"memo.txt")};
+}
+
+std::u16string DishFilePath(std::u16string_view dataFolder) { return InData(dataFolder, u"料理.txt"); }
+
+std::u16string ProperNounFilePath(std::u16string_view dataFolder) {
+  return InData(dataFolder, u"置換用リスト.txt");
+}
+
+bool IsSoundPhraseFile(std::string_view bytes) {
+  DecodedText decoded = DecodeUtf16Le(bytes);
+  return !decoded.oddByte && ParsePhraseFile(decoded.text).stop.Complete();
+}
+
+PhraseDatabase::PhraseDatabase(DataFileStore& files) : files_(files) {}
+
+void PhraseDatabase::Clear() {
+  scenePath.clear();
+  phraseCategories.clear();
+  favourites.clear();
+  phrases.clear();
+  properNounPath.clear();
+  properNounCategories.clear();
+  properNouns.clear();
+  dishPath.clear();
+  dishCategories.clear();
+  dishes.clear();
+  searchHistory.clear();
+}
+
+// The restore rule: a missing phrase file, one of 99,999 bytes or less, or one whose last seven
+// characters are not the end marker is replaced by its backup. A file that does not read to its end
+// is damaged too. A backup is only ever taken when it is sound itself, and a damaged file with no
+// sound backup is loaded as far as it reads but never saved over.
+std::optional<std::string> PhraseDatabase::PhraseFileToLoad(const ScriptFiles& files) {
+  std::optional<std::string> main = files_.Read(files.phrases);
+  std::optional<std::string> backup = files_.Read(files.backup);
+  const bool restoreWanted = !main || main->size() <= kLargestRestoredSize || !EndsWithEndMarker(*main);
+  const bool mainSound = main && IsSoundPhraseFile(*main);
+  const bool backupSound = backup && IsSoundPhraseFile(*backup);
+  if ((restoreWanted || !mainSound) && backupSound) {
+    files_.Replace(files.phrases, *backup);  // a failed copy is not reported; the backup is read
+    return backup;
+  }
+  if (main) {
+    damagedWithoutCopy_ = !mainSound;
+    return main;
+  }
+  damagedWithoutCopy_ = backup.has_value();
+  return backup;
+}
+
+bool PhraseDatabase::LoadPhraseDatabase(bool isFanTi) {
+  Clear();
+  damagedWithoutCopy_ = false;
+  const ScriptFiles files = FilesOfScript(dataFolder_, isFanTi);
+  std::optional<std::string> phraseBytes = PhraseFileToLoad(files);
+  std::optional<std::string> dishBytes = files_.Read(DishFilePath(dataFolder_));
+  std::optional<std::string> nounBytes = files_.Read(ProperNounFilePath(dataFolder_));
+  if (!phraseBytes || !dishBytes || !nounBytes) return false;
+
+  ParsedFile<PhraseRecord> phraseFile = ParsePhraseFile(Decode(*phraseBytes));
+  phraseCategories = std::move(phraseFile.categories);
+  phrases.assign(std::make_move_iterator(phraseFile.records.begin()),
+                 std::make_move_iterator(phraseFile.records.end()));
+  ParsedFile<DishRecord> dishFile = ParseDishFile(Decode(*dishBytes), isFanTi);
+  dishCategories = std::move(dishFile.categories);
+  dishes = std::move(dishFile.records);
+  ParsedFile<ProperNounEntry> nounFile = ParseProperNounFile(Decode(*nounBytes), isFanTi);
+  properNounCategories = std::move(nounFile.categories);
+  properNouns = std::move(nounFile.records);
+
+  LoadSearchHistory(isFanTi);
+  BuildFavourites();
+  return true;
+}
+
+// Ascending favourite positions; equal positions keep file order.
+void PhraseDatabase::BuildFavourites() {
+  for (PhraseRecord& phrase : phrases) {
+    if (phrase.favouritePosition <= 0) continue;
+    auto later = std::find_if(favourites.begin(), favourites.end(), [&](const PhraseRecord* f) {
+      return f->favouritePosition > phrase.favouritePosition;
+    });
+    favourites.insert(later, &phrase);
+  }
+}
+
+void PhraseDatabase::RenumberFavourites() {
+  for (PhraseRecord& phrase : phrases) phrase.favouritePosition = -1;
+  for (std::size_t i = 0; i < favourites.size(); ++i) favourites[i]->favouritePosition = static_cast<int>(i + 1);
+}
+
+bool PhraseDatabase::SavePhraseFile(bool isFanTi) {
+  if (damagedWithoutCopy_) return false;
+  std::unordered_map<const PhraseRecord*, int> positions;
+  for (std::size_t i = 0; i < favourites.size(); ++i) positions.emplace(favourites[i], static_cast<int>(i + 1));
+  std::u16string text;
+  for (const PhraseRecord& phrase : phrases) {
+    auto position = positions.find(&phrase);
+    const PhraseCategory& category = phraseCategories.at(phrase.category);
+    text += FormatPhraseLine(phrase, category, position == positions.end() ? -1 : position->second);
+  }
+  text += kEndMarker;
+  const std::string bytes = EncodeUtf16Le(text);
+
+  const ScriptFiles files = FilesOfScript(dataFolder_, isFanTi);
+  if (!files_.Replace(files.phrases, bytes)) return false;
+  // The backup only ever holds a file that was written whole. One that cannot be refreshed goes,
+  // so that the next load cannot bring older data back over this save.
+  if (!files_.Replace(files.backup, bytes)) files_.Remove(files.backup);
+  return true;
+}
+
+void PhraseDatabase::LoadSearchHistory(bool isFanTi) {
+  searchHistory.clear();
+  if (std::optional<std::string> bytes = files_.Read(FilesOfScript(dataFolder_, isFanTi).history)) {
+    searchHistory = ParseSearchHistory(Decode(*bytes));
+  }
+}
+
+bool PhraseDatabase::SaveSearchHistory(bool isFanTi) {
+  return files_.Replace(FilesOfScript(dataFolder_, isFanTi).history,
+                        EncodeUtf16Le(FormatSearchHistory(searchHistory)));
+}
+
+// The backup is reset with the phrase file, so that the next load cannot restore the old data.
+bool PhraseDatabase::ResetPhraseFiles() {
+  bool done = true;
+  for (bool isFanTi : {false, true}) {
+    const ScriptFiles files = FilesOfScript(dataFolder_, isFanTi);
+    std::optional<std::string> shipped = files_.Read(files.reset);
+    if (!shipped || !IsSoundPhraseFile(*shipped)) {
+      done = false;  // a missing or damaged reset copy replaces nothing
+      continue;
+    }
+    if (files_.Replace(files.phrases, *shipped)) {
+      if (!files_.Replace(files.backup, *shipped)) files_.Remove(files.backup);
+    } else {
+      done = false;
+    }
+    done = files_.Remove(files.history) && done;
+  }
+  return done;
+}
+
+std::array<std::u16string, 3> PhraseDatabase::ReadMemoFile(bool isFanTi) {
+  std::optional<std::string> bytes = files_.Read(FilesOfScript(dataFolder_, isFanTi).memo);
+  return bytes ? ParseMemo(Decode(*bytes)) : std::array<std::u16string, 3>{};
+}
+
+PhraseRecord* PhraseDatabase::FindPhrase(int id) {
+  auto found = std::find_if(phrases.begin(), phrases.end(), [id](const PhraseRecord& p) { return p.id == id; });
+  return found == phrases.end() ? nullptr : &*found;
+}
+
+const ProperNounEntry* PhraseDatabase::FindProperNoun(int id) const { return FindById(properNouns, id); }
+
+const DishRecord* PhraseDatabase::FindDish(int id) const { return FindById(dishes, id); }
+
+void PhraseDatabase::MoveAlternativeToFront(PhraseRecord& phrase, std::size_t place) {
+  Alternative chosen = phrase.alternatives.at(place);
+  std::erase_if(phrase.alternatives, [&](const Alternative& a) { return a.japanese == chosen.japanese; });
+  phrase.alternatives.insert(phrase.alternatives.begin(), std::move(chosen));
+}
+
+void PhraseDatabase::ChooseAlternative(PhraseRecord& phrase, std::u16string_view japanese) {
+  phrase.properNounId = -1;
+  auto found = std::find_if(phrase.alternatives.begin(), phrase.alternatives.end(),
+                            [&](const Alternative& a) { return a.japanese == japanese; });
+  if (found == phrase.alternatives.end()) return;
+  MoveAlternativeToFront(phrase, static_cast<std::size_t>(found - phrase.alternatives.begin()));
+  phrase.matchIndex = 1;
+}
+
+void PhraseDatabase::RegisterFavourite(PhraseRecord& phrase) {
+  if (phrase.matchIndex > 0) {
+    const auto place = static_cast<std::size_t>(phrase.matchIndex - 1);
+    if (place >= phrase.alternatives.size()) return;
+    MoveAlternativeToFront(phrase, place);
+    phrase.matchIndex = 1;
+  }
+  std::erase(favourites, &phrase);
+  favourites.insert(favourites.begin(), &phrase);
+  if (favourites.size() > kFavouriteLimit) favourites.resize(kFavouriteLimit);
+  RenumberFavourites();
+}
+
+void PhraseDatabase::AddDirectInputAlternative(PhraseRecord& phrase, std::u16string_view typed,
+                                               std::u16string_view chinese, std::u16string_view pinyin) {
+  auto previous = std::find_if(phrase.alternatives.begin(), phrase.alternatives.end(),
+                               [](const Alternative& a) { return IsDirectInputText(a.japanese); });
+  if (previous != phrase.alternatives.end()) phrase.alternatives.erase(previous);
+  phrase.properNounId = -1;
+  std::u16string japanese(kDirectInputMark);
+  japanese.append(typed);
+  phrase.alternatives.insert(phrase.alternatives.begin(),
+                             Alternative{japanese, std::u16string(chinese), std::u16string(pinyin)});
+}
+
+}  // namespace karavel::phrasebook

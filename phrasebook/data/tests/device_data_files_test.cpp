@@ -1,0 +1,89 @@
+// The database on the device's own file system: device paths, the data folder's Japanese file
+// names, and the demo set the build puts on the demo device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "karavel/phrasebook/data_format.h"
+#include "karavel/phrasebook/phrase_database.h"
+#include "karavel/platform/files.h"
+#include "karavel/platform/testing/scoped_device.h"
+
+namespace karavel::phrasebook {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::u16string_view kFolder = u"\\Storage Card\\Quilmera\\Karavel";
+
+fs::path DemoDataFolder() {
+  const char* build = std::getenv("KARAVEL_BUILD");
+  return fs::path(build ? build : "") / "device/fs/Storage Card/Quilmera/Karavel/Data";
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class DemoDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(DemoDataFolder() / "k_文例.txt")) GTEST_SKIP() << "the demo device is not built";
+    for (const auto& entry : fs::directory_iterator(DemoDataFolder())) {
+      if (entry.is_regular_file()) {
+        device.WriteFsFile(fs::path("Storage Card/Quilmera/Karavel/Data") / entry.path().filename(),
+                           ReadBytes(entry.path()));
+      }
+    }
+    db.SetDataFolder(std::u16string(kFolder));
+  }
+  std::string DeviceBytes(std::u16string_view path) { return platform::ReadFileBytes(path).value_or(""); }
+
+  platform::testing::ScopedDevice device;
+  PhraseDatabase db{DeviceDataFiles()};
+};
+
+TEST_F(DemoDataTest, EveryFileLoadsAndSavesBackByteForByte) {
+  for (bool isFanTi : {false, true}) {
+    const ScriptFiles files = FilesOfScript(kFolder, isFanTi);
+    const std::string shipped = DeviceBytes(files.phrases);
+    ASSERT_TRUE(IsSoundPhraseFile(shipped));
+    EXPECT_EQ(DeviceBytes(files.backup), shipped);
+    EXPECT_EQ(DeviceBytes(files.reset), shipped);
+    ASSERT_TRUE(db.LoadPhraseDatabase(isFanTi));
+    EXPECT_GE(db.phrases.size(), 150u);
+    EXPECT_GE(db.dishes.size(), 20u);
+    ASSERT_TRUE(db.SavePhraseFile(isFanTi));
+    EXPECT_EQ(DeviceBytes(files.phrases), shipped);
+    EXPECT_EQ(DeviceBytes(files.backup), shipped);
+    EXPECT_EQ(db.ReadMemoFile(isFanTi)[0].substr(0, 1), u"\uFEFF");
+  }
+}
+
+TEST_F(DemoDataTest, SaveOnTheDeviceKeepsChangesAndResetBringsTheShippedStateBack) {
+  const ScriptFiles files = FilesOfScript(kFolder, false);
+  const std::string shipped = DeviceBytes(files.phrases);
+  ASSERT_TRUE(db.LoadPhraseDatabase(false));
+  PhraseRecord& last = db.phrases.back();
+  db.RegisterFavourite(last);
+  db.searchHistory = {u"切符"};
+  ASSERT_TRUE(db.SavePhraseFile(false));
+  ASSERT_TRUE(db.SaveSearchHistory(false));
+  ASSERT_TRUE(db.LoadPhraseDatabase(false));
+  ASSERT_FALSE(db.favourites.empty());
+  EXPECT_EQ(db.favourites.front()->id, last.id);
+  EXPECT_EQ(db.searchHistory, (std::vector<std::u16string>{u"切符"}));
+
+  ASSERT_TRUE(db.ResetPhraseFiles());
+  EXPECT_EQ(DeviceBytes(files.phrases), shipped);
+  EXPECT_EQ(DeviceBytes(files.backup), shipped);
+  EXPECT_FALSE(platform::FileExists(files.history));
+}
+
+}  // namespace
+}  // namespace karavel::phrasebook
