@@ -1,0 +1,57 @@
+#include "karavel/engine/dictionary/dictionary_format.h"
+
+namespace karavel::jcmain {
+namespace {
+
+// The scrambler's start keys (odd and even record numbers) and its step s(i) = i*a + i%m + c.
+constexpr std::uint8_t kOddKey = 0x5A;
+constexpr std::uint8_t kEvenKey = 0xC3;
+constexpr unsigned kStepFactor = 7, kStepModulus = 13, kStepOffset = 0x3B;
+
+std::uint8_t Step(std::size_t i) {
+  return static_cast<std::uint8_t>(i * kStepFactor + i % kStepModulus + kStepOffset);
+}
+
+}  // namespace
+
+void ScrambleDictionaryBlock(std::span<std::uint8_t> block, std::int32_t record_number) {
+  std::uint8_t key = static_cast<std::uint8_t>(record_number & 0xFF) ^
+                     ((record_number & 1) != 0 ? kOddKey : kEvenKey);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    key ^= Step(i);
+    block[i] ^= key;
+  }
+}
+
+void AppendNodeItem(std::vector<std::uint8_t>& out, int bit_index) {
+  unsigned stored = static_cast<unsigned>(bit_index + 1);
+  out.push_back(static_cast<std::uint8_t>((stored >> 8) & 0x7F));
+  out.push_back(static_cast<std::uint8_t>(stored & 0xFF));
+}
+
+void AppendRecordRun(std::vector<std::uint8_t>& out, std::span<const std::int32_t> records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    auto number = static_cast<std::uint32_t>(records[i]);
+    std::uint8_t first = kRunEntryBit | static_cast<std::uint8_t>((number >> 24) & 0x3F);
+    if (i + 1 == records.size()) first |= kRunLastBit;
+    out.push_back(first);
+    out.push_back(static_cast<std::uint8_t>(number >> 16));
+    out.push_back(static_cast<std::uint8_t>(number >> 8));
+    out.push_back(static_cast<std::uint8_t>(number));
+  }
+}
+
+std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+
+void WriteU16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+  bytes[offset] = static_cast<std::uint8_t>(value);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void WriteU32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace karavel::jcmain

@@ -1,0 +1,317 @@
+#include "karavel/engine/dictionary/jc_dictionary.h"
+
+#include <cstring>
+
+#include "karavel/platform/codepage.h"
+
+namespace karavel {
+namespace {
+
+// A sound tree is no deeper than the bits of its longest headword; anything deeper is damage.
+constexpr int kMaxIndexDepth = 1024;
+// Bit indexes grow along every search path, so no walk can take more steps than this.
+constexpr int kMaxWalkSteps = jcmain::kMaxBitIndex + 2;
+
+bool IsPrefixOf(const DictEntry& entry, std::string_view key) {
+  std::size_t length = strnlen(entry.headword, sizeof entry.headword);
+  return length > 0 && length <= key.size() && std::memcmp(entry.headword, key.data(), length) == 0;
+}
+
+std::string_view KeyText(std::string_view key) {
+  std::size_t end = key.find('\0');
+  return end == std::string_view::npos ? key : key.substr(0, end);
+}
+
+}  // namespace
+
+// Reads the index stream and grows the tree, item by item, as the stream lays it out.
+class IndexBuilder {
+ public:
+  explicit IndexBuilder(JcDictionary& d) : d_(d) {}
+
+  // Builds one item whose record runs belong to `home`; null on a read error or damage.
+  const IndexNode* BuildItem(IndexNode& home, int depth) {
+    if (depth > kMaxIndexDepth) return nullptr;
+    int first = ReadIndexByte();
+    if (first < 0) return nullptr;
+    if (jcmain::IsRunByte(static_cast<std::uint8_t>(first))) {
+      return ReadRun(home, static_cast<std::uint8_t>(first)) ? &home : nullptr;
+    }
+    int second = ReadIndexByte();
+    if (second < 0) return nullptr;
+    IndexNode& node = d_.NewNode();
+    node.bit_index = static_cast<std::int16_t>(
+        jcmain::NodeItemBitIndex(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)));
+    node.zero = BuildItem(node, depth + 1);
+    if (node.zero == nullptr) return nullptr;
+    node.one = BuildItem(home, depth + 1);
+    if (node.one == nullptr) return nullptr;
+    return &node;
+  }
+
+ private:
+  // A run ends with its marked entry. An unmarked entry followed by anything but another entry
+  // is damage: the byte after it belongs to the next item and is not taken as part of the run.
+  bool ReadRun(IndexNode& home, std::uint8_t e0) {
+    for (;;) {
+      std::uint8_t e[3];
+      for (std::uint8_t& b : e) {
+        int next = ReadIndexByte();
+        if (next < 0) return false;
+        b = static_cast<std::uint8_t>(next);
+      }
+      std::int32_t record = jcmain::RunEntryRecord(e0, e[0], e[1], e[2]);
+      if (record == 0) return false;  // records count from 1
+      d_.AddLeafRecord(home, record);
+      if (jcmain::IsLastRunEntry(e0)) return true;
+      int next = ReadIndexByte();
+      if (next < 0 || !jcmain::IsRunByte(static_cast<std::uint8_t>(next))) return false;
+      e0 = static_cast<std::uint8_t>(next);
+    }
+  }
+
+  // The block reader: 8192 bytes at a time; after a failed read it keeps failing.
+  int ReadIndexByte() {
+    if (d_.reader_status_ < 0) return d_.reader_status_;
+    if (d_.remaining_ == 0) {
+      d_.remaining_ = std::fread(d_.read_buffer_.data(), 1, d_.read_buffer_.size(), d_.index_);
+      d_.next_byte_ = 0;
+      if (d_.remaining_ == 0) {
+        d_.reader_status_ = -1;
+        return d_.reader_status_;
+      }
+    }
+    --d_.remaining_;
+    return d_.read_buffer_[d_.next_byte_++];
+  }
+
+  JcDictionary& d_;
+};
+
+JcDictionary::JcDictionary() { root_.one = root_.zero = &root_; }
+
+JcDictionary::~JcDictionary() { CloseDictionary(*this); }
+
+IndexNode& JcDictionary::NewNode() { return nodes_.emplace_back(); }
+
+void JcDictionary::AddLeafRecord(IndexNode& node, std::int32_t record) {
+  if (node.first_record < 0) {
+    node.first_record = record;
+    node.record_count = 1;
+    return;
+  }
+  if (node.record_list == nullptr && node.first_record + node.record_count == record) {
+    ++node.record_count;
+    return;
+  }
+  if (node.record_list == nullptr) {
+    std::vector<std::int32_t>& list = record_lists_.emplace_back();
+    for (std::int32_t i = 0; i < node.record_count; ++i) list.push_back(node.first_record + i);
+    node.record_list = &list;
+  }
+  const_cast<std::vector<std::int32_t>*>(node.record_list)->push_back(record);
+  node.record_count = static_cast<std::int32_t>(node.record_list->size());
+}
+
+void JcDictionary::FreeIndex() {
+  nodes_.clear();
+  record_lists_.clear();
+  root_ = IndexNode{};
+  root_.one = root_.zero = &root_;
+}
+
+int OpenDictionary(JcDictionary& d, std::string_view base_path) {
+  CloseDictionary(d);
+  d.base_path_ = std::string(base_path);
+  d.records_ = std::fopen((d.base_path_ + ".DDB").c_str(), "rb");
+  if (d.records_ == nullptr) return kDictRecordOpenError;
+  if (std::fread(d.header_.data(), 1, d.header_.size(), d.records_) != d.header_.size()) {
+    return kDictRecordReadError;
+  }
+  jcmain::ScrambleDictionaryBlock(d.header_, 0);
+  int base = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset);
+  int size = jcmain::ReadU16(d.header_, jcmain::kRecordSizeOffset);
+  if (size == 0 || size > static_cast<int>(jcmain::kMaxRecordSize) ||
+      base < static_cast<int>(jcmain::kHeaderSize)) {
+    return kDictContentError;
+  }
+  d.index_ = std::fopen((d.base_path_ + ".DIC").c_str(), "rb");
+  if (d.index_ == nullptr) return kDictIndexOpenError;
+  d.FreeIndex();
+  d.remaining_ = 0;
+  d.reader_status_ = 0;
+  const IndexNode* top = IndexBuilder(d).BuildItem(d.root_, 0);
+  std::fclose(d.index_);
+  d.index_ = nullptr;
+  if (top == nullptr) {
+    d.FreeIndex();
+    return kDictIndexReadError;
+  }
+  d.root_.one = top;
+  return kDictOk;
+}
+
+void CloseDictionary(JcDictionary& d) {
+  if (d.index_ != nullptr) std::fclose(d.index_);
+  if (d.records_ != nullptr) std::fclose(d.records_);
+  d.index_ = d.records_ = nullptr;
+  d.FreeIndex();
+}
+
+int DictionaryRecordSize(const JcDictionary& d) {
+  return jcmain::ReadU16(d.header_, jcmain::kRecordSizeOffset);
+}
+
+int ReadDictionaryRecord(JcDictionary& d, std::int32_t record_number, DictEntry& out) {
+  if (d.records_ == nullptr || record_number < 1) return kDictRecordReadError;
+  long long size = DictionaryRecordSize(d);
+  long long offset = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset) + size * (record_number - 1);
+  std::array<std::uint8_t, jcmain::kMaxRecordSize> block{};
+  std::span<std::uint8_t> record(block.data(), static_cast<std::size_t>(size));
+  if (fseeko(d.records_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+      std::fread(record.data(), 1, record.size(), d.records_) != record.size()) {
+    return kDictRecordReadError;
+  }
+  jcmain::ScrambleDictionaryBlock(record, record_number);
+  out = DecodeDictEntry(block);
+  return kDictOk;
+}
+
+const IndexNode& DictionaryRoot(const JcDictionary& d) { return d.root_; }
+
+int KeyBitAt(std::string_view key, int bit_index, std::size_t key_length) {
+  if (bit_index == -1) return 1;
+  if (bit_index < 0) return 0;
+  std::size_t byte = static_cast<std::size_t>(bit_index) / 8;
+  if (byte >= key_length || byte >= key.size()) return 0;
+  return (static_cast<unsigned char>(key[byte]) >> (7 - bit_index % 8)) & 1;
+}
+
+const IndexNode& IndexBranchOne(const IndexNode& node) { return node.one ? *node.one : node; }
+const IndexNode& IndexBranchZero(const IndexNode& node) { return node.zero ? *node.zero : node; }
+
+std::int32_t LeafRecordNumber(const IndexNode& node, int n) {
+  if (node.first_record < 0) return -1;
+  if (n < 0) return 0;
+  if (node.record_list != nullptr) {
+    return static_cast<std::size_t>(n) < node.record_list->size() ? (*node.record_list)[n] : 0;
+  }
+  return n < node.record_count ? node.first_record + n : 0;
+}
+
+namespace {
+
+// Where the lookup puts what it finds: the caller's slots, one always kept for the terminator.
+class SlotWriter {
+ public:
+  explicit SlotWriter(std::span<DictEntry> slots) : slots_(slots) {}
+  bool Fits(std::size_t count) const { return used_ + count < slots_.size(); }
+  void Put(const DictEntry& entry) { slots_[used_++] = entry; }
+  void Terminate() {
+    if (used_ < slots_.size()) slots_[used_] = DictEntry{};
+  }
+
+ private:
+  std::span<DictEntry> slots_;
+  std::size_t used_ = 0;
+};
+
+// Appends every entry a holder keeps. A node without records has nothing to give.
+int AppendHolder(JcDictionary& d, const IndexNode& holder, SlotWriter& out) {
+  for (int n = 0;; ++n) {
+    std::int32_t record = LeafRecordNumber(holder, n);
+    if (record <= 0) return kDictOk;
+    DictEntry entry;
+    if (int status = ReadDictionaryRecord(d, record, entry); status != kDictOk) return status;
+    if (entry.group != kCompoundHead) entry.record_number = record;
+    int parts = CompoundPartCount(entry);
+    if (!out.Fits(1 + static_cast<std::size_t>(parts))) continue;
+    out.Put(entry);
+    for (int k = 1; k <= parts; ++k) {
+      DictEntry part;
+      if (int status = ReadDictionaryRecord(d, record + k, part); status != kDictOk) return status;
+      out.Put(part);
+    }
+  }
+}
+
+// The holder of the shortest headword below `node`: follow the 0 side to the first back link.
+const IndexNode& ShortestHolder(const IndexNode& node) {
+  const IndexNode* at = &node;
+  for (int step = 0; step < kMaxWalkSteps; ++step) {
+    const IndexNode& child = IndexBranchZero(*at);
+    if (child.bit_index <= at->bit_index) return child;
+    at = &child;
+  }
+  return *at;
+}
+
+}  // namespace
+
+int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEntry> slots) {
+  if (slots.empty()) return kDictOk;
+  std::string_view key = KeyText(key_text);
+  SlotWriter out(slots);
+  const IndexNode* root = &DictionaryRoot(d);
+  const IndexNode* at = root;
+  const IndexNode* last_holder = root;
+  const IndexNode* end = root;
+  std::size_t matched = 0;
+  DictEntry first;
+  for (int step = 0; step < kMaxWalkSteps; ++step) {
+    if (at->bit_index > 0 && at->bit_index % 16 == 0) {
+      const IndexNode& holder = ShortestHolder(*at);
+      bool again = &holder == last_holder;
+      last_holder = &holder;
+      if (!again && LeafRecordNumber(holder, 0) > 0) {
+        if (int status = ReadDictionaryRecord(d, LeafRecordNumber(holder, 0), first); status != kDictOk) {
+          return status;
+        }
+        if (IsPrefixOf(first, key)) {
+          matched = strnlen(first.headword, sizeof first.headword);
+          if (int status = AppendHolder(d, holder, out); status != kDictOk) return status;
+        }
+      }
+    }
+    const IndexNode& child =
+        KeyBitAt(key, at->bit_index, key.size()) ? IndexBranchOne(*at) : IndexBranchZero(*at);
+    end = &child;
+    if (child.bit_index <= at->bit_index) break;
+    at = &child;
+  }
+  if ((end != last_holder || last_holder == root) && LeafRecordNumber(*end, 0) > 0) {
+    if (int status = ReadDictionaryRecord(d, LeafRecordNumber(*end, 0), first); status != kDictOk) {
+      return status;
+    }
+    if (IsPrefixOf(first, key) && matched != key.size()) {
+      if (int status = AppendHolder(d, *end, out); status != kDictOk) return status;
+    }
+  }
+  out.Terminate();
+  return kDictOk;
+}
+
+std::u16string DictionaryErrorMessage(std::string_view base_path, int code) {
+  std::u16string_view format;
+  const char* extension = ".DDB";
+  switch (code) {
+    case kDictIndexOpenError: format = u"辞書(%s)が オープンできません！"; extension = ".DIC"; break;
+    case kDictIndexReadError: format = u"辞書(%s)の 読み込みでエラーが発生しました！"; extension = ".DIC"; break;
+    case kDictIndexWriteError: format = u"辞書(%s)の 書き込みでエラーが発生しました！"; extension = ".DIC"; break;
+    case kDictRecordOpenError: format = u"辞書(%s)が オープンできません！"; break;
+    case kDictRecordReadError: format = u"辞書(%s)の 読み込みでエラーが発生しました！"; break;
+    case kDictRecordWriteError: format = u"辞書(%s)の 書き込みでエラーが発生しました！"; break;
+    case kDictContentError: format = u"辞書(%s)の ファイル内容が不正です！"; break;
+    default: return Utf8ToUtf16(base_path);
+  }
+  std::u16string text(format);
+  text.replace(text.find(u"%s"), 2, Utf8ToUtf16(std::string(base_path) + extension));
+  return text;
+}
+
+std::u16string ReportDictionaryError(JcDictionary& d, int code) {
+  CloseDictionary(d);
+  return DictionaryErrorMessage(d.base_path(), code);
+}
+
+}  // namespace karavel

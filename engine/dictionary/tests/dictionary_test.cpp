@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "karavel/engine/dictionary/dictionary_format.h"
+#include "karavel/engine/dictionary/dictionary_writer.h"
+#include "karavel/engine/dictionary/jc_dictionary.h"
+#include "karavel/platform/bounded_field.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sjis(std::string_view utf8) { return FromUtf16(CodePage::ShiftJis, Utf8ToUtf16(utf8)); }
+
+DictEntry Entry(std::string_view headword, std::uint8_t group, std::string_view chinese = "x") {
+  DictEntry e{};
+  BoundedCopy(e.headword, Sjis(headword), ByteCode::ShiftJis);
+  BoundedCopy(e.chinese, chinese, ByteCode::Qx);
+  e.group = group;
+  e.weight = 10;
+  e.connection_row = -1;
+  return e;
+}
+
+std::vector<DictEntry> Lookup(JcDictionary& d, std::string_view key_utf8, std::size_t slots = 64) {
+  std::vector<DictEntry> out(slots);
+  EXPECT_EQ(LookupPrefixes(d, Sjis(key_utf8), out), kDictOk);
+  std::vector<DictEntry> found;
+  for (const DictEntry& e : out) {
+    if (e.headword[0] == '\0') break;
+    found.push_back(e);
+  }
+  return found;
+}
+
+std::vector<std::string> Headwords(const std::vector<DictEntry>& entries) {
+  std::vector<std::string> words;
+  for (const DictEntry& e : entries) words.push_back(Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, e.headword)));
+  return words;
+}
+
+class DictionaryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("karavel_dict_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    base_ = (dir_ / "JCMAIN").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::vector<DictionaryItem>& items) {
+    std::string error;
+    ASSERT_TRUE(BuildDictionaryImage(items, image_, error)) << error;
+    ASSERT_TRUE(WriteDictionaryFiles(base_, image_, error)) << error;
+  }
+  void WriteRaw(const char* extension, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(base_ + extension, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path dir_;
+  std::string base_;
+  DictionaryImage image_;
+  JcDictionary dict_;
+};
+
+std::vector<DictionaryItem> Plain(std::initializer_list<const char*> words) {
+  std::vector<DictionaryItem> items;
+  for (const char* w : words) items.push_back({Entry(w, 6), {}});
+  return items;
+}
+
+TEST_F(DictionaryFiles, PrefixSearchFindsExactlyTheHeadwordsThatBeginTheKey) {
+  auto items = Plain({"日", "日本", "日本語", "本", "本屋", "語", "食べ", "食べ物", "物", "行", "行き",
+                      "駅", "駅前", "前", "ホテル", "ホ", "テル", "を", "に", "は", "へ", "円", "一", "一つ"});
+  Write(items);
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  const char* sentences[] = {"日本語を話します", "本屋は駅前にあります", "ホテルへ行きたい", "一つ食べ物を",
+                             "円", "ない", "テルホ"};
+  for (const char* sentence : sentences) {
+    std::u16string text = Utf8ToUtf16(sentence);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      std::string rest = Utf16ToUtf8(text.substr(at));
+      std::vector<std::string> expected;
+      for (const DictionaryItem& item : items) {
+        std::string word = Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, item.entry.headword));
+        if (rest.starts_with(word)) expected.push_back(word);
+      }
+      // Shorter headwords first.
+      std::sort(expected.begin(), expected.end(),
+                [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+      EXPECT_EQ(Headwords(Lookup(dict_, rest)), expected) << rest;
+    }
+  }
+}
+
+TEST_F(DictionaryFiles, EntriesKeepTheirCodesRecordNumbersAndCompoundParts) {
+  DictEntry verb = Entry("食べ", 2, "chi");
+  verb.subgroup = 1;
+  verb.conj_type = 1;
+  BoundedCopy(verb.class_code, "V", ByteCode::Qx);
+  BoundedCopy(verb.code, "133", ByteCode::Qx);
+  BoundedCopy(verb.semantic, "23310", ByteCode::Qx);
+  verb.connection_row = 57;
+  verb.weight = 12;
+  DictEntry compound = Entry("食べ", kCompoundHead);
+  std::vector<DictionaryItem> items = {{Entry("食", 6, "shi"), {}},
+                                       {verb, {}},
+                                       {compound, {Entry("食", 6, "a"), Entry("べ", 15, "b")}},
+                                       {Entry("食べ", 6, "fan"), {}}};
+  Write(items);
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  std::vector<DictEntry> found = Lookup(dict_, "食べる");
+  ASSERT_EQ(found.size(), 6u);
+  EXPECT_STREQ(found[0].chinese, "shi");
+  EXPECT_EQ(found[0].record_number, 1);
+  EXPECT_STREQ(found[1].chinese, "chi");
+  EXPECT_EQ(found[1].record_number, 2);
+  EXPECT_EQ(found[1].group, 2);
+  EXPECT_EQ(found[1].subgroup, 1);
+  EXPECT_EQ(found[1].conj_type, 1);
+  EXPECT_STREQ(found[1].class_code, "V");
+  EXPECT_STREQ(found[1].code, "133");
+  EXPECT_STREQ(found[1].semantic, "23310");
+  EXPECT_EQ(found[1].connection_row, 57);
+  EXPECT_EQ(found[1].weight, 12);
+  EXPECT_EQ(found[2].group, kCompoundHead);
+  EXPECT_EQ(CompoundPartCount(found[2]), 2);
+  EXPECT_EQ(found[2].record_number, 3);
+  EXPECT_STREQ(found[3].chinese, "a");
+  EXPECT_EQ(found[3].record_number, 0);
+  EXPECT_STREQ(found[4].chinese, "b");
+  EXPECT_EQ(found[4].record_number, 0);
+  EXPECT_STREQ(found[5].chinese, "fan");
+  EXPECT_EQ(found[5].record_number, 6);
+}
+
+TEST_F(DictionaryFiles, AOneWordDictionaryIsHeldByTheRoot) {
+  Write(Plain({"駅"}));
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  EXPECT_EQ(LeafRecordNumber(DictionaryRoot(dict_), 0), 1);
+  EXPECT_EQ(Headwords(Lookup(dict_, "駅前")), std::vector<std::string>{"駅"});
+  EXPECT_TRUE(Lookup(dict_, "前").empty());
+}
+
+TEST_F(DictionaryFiles, LookupLeavesOutWhatDoesNotFitAndAlwaysTerminates) {
+  DictEntry compound = Entry("日本語", kCompoundHead);
+  Write({{Entry("日", 6), {}}, {Entry("日本", 6), {}}, {compound, {Entry("日本", 6), Entry("語", 6)}}});
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  std::vector<DictEntry> slots(4);
+  std::memset(slots.data(), 0x7F, slots.size() * sizeof(DictEntry));
+  ASSERT_EQ(LookupPrefixes(dict_, Sjis("日本語"), slots), kDictOk);
+  // The compound needs three slots besides the terminator: it is left out whole.
+  EXPECT_EQ(Headwords({slots[0], slots[1]}), (std::vector<std::string>{"日", "日本"}));
+  EXPECT_EQ(slots[2].headword[0], '\0');
+  std::vector<DictEntry> one(1);
+  std::memset(one.data(), 0x7F, sizeof(DictEntry));
+  ASSERT_EQ(LookupPrefixes(dict_, Sjis("日本"), one), kDictOk);
+  EXPECT_EQ(one[0].headword[0], '\0');
+}
+
+TEST_F(DictionaryFiles, LongRunsAndLargeRecordNumbersAreKeptExactly) {
+  std::vector<DictionaryItem> items;
+  for (int i = 0; i < 300; ++i) items.push_back({Entry("駅", 6), {}});
+  Write(items);
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  EXPECT_EQ(Lookup(dict_, "駅", 400).size(), 300u);
+  EXPECT_EQ(LeafRecordNumber(DictionaryRoot(dict_), 299), 300);
+  EXPECT_EQ(LeafRecordNumber(DictionaryRoot(dict_), 300), 0);
+  CloseDictionary(dict_);
+
+  // A hand-made index: one node whose two runs hold numbers beyond 2^24 and a broken sequence.
+  std::vector<std::uint8_t> index;
+  jcmain::AppendNodeItem(index, 3);
+  const std::int32_t zero_side[] = {(1 << 24) + 5, (1 << 29) + 7};
+  const std::int32_t one_side[] = {9, 10, 12};
+  jcmain::AppendRecordRun(index, zero_side);
+  jcmain::AppendRecordRun(index, one_side);
+  WriteRaw(".DIC", index);
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  const IndexNode& node = IndexBranchOne(DictionaryRoot(dict_));
+  EXPECT_EQ(node.bit_index, 3);
+  EXPECT_EQ(&IndexBranchZero(node), &node);
+  EXPECT_EQ(LeafRecordNumber(node, 0), (1 << 24) + 5);
+  EXPECT_EQ(LeafRecordNumber(node, 1), (1 << 29) + 7);
+  EXPECT_EQ(&IndexBranchOne(node), &DictionaryRoot(dict_));
+  EXPECT_EQ(LeafRecordNumber(DictionaryRoot(dict_), 2), 12);
+  EXPECT_EQ(LeafRecordNumber(DictionaryRoot(dict_), 3), 0);
+}
+
+TEST(DictionaryKeyBits, ReadMostSignificantFirstAndZeroPastTheEnd) {
+  const std::string key = "\x80\x01";
+  struct { int bit; std::size_t length; int expected; } cases[] = {
+      {-1, 2, 1}, {0, 2, 1}, {1, 2, 0}, {15, 2, 1}, {14, 2, 0}, {16, 2, 0}, {15, 1, 0}, {-5, 2, 0}};
+  for (const auto& c : cases) EXPECT_EQ(KeyBitAt(key, c.bit, c.length), c.expected) << c.bit;
+}
+
+TEST(DictionaryNodes, ANodeWithoutRecordsGivesMinusOne) {
+  IndexNode node;
+  EXPECT_EQ(LeafRecordNumber(node, 0), -1);
+}
+
+// Damaged files give the documented code, never a crash.
+TEST_F(DictionaryFiles, DamagedFilesGiveTheirFailureCodes) {
+  Write(Plain({"日", "日本", "本"}));
+  const std::vector<std::uint8_t> good_index = image_.index, good_records = image_.records;
+  auto header_with = [&](int base, int size) {
+    std::vector<std::uint8_t> records = good_records;
+    std::span<std::uint8_t> header(records.data(), jcmain::kHeaderSize);
+    jcmain::ScrambleDictionaryBlock(header, 0);
+    jcmain::WriteU16(header, jcmain::kRecordBaseOffset, static_cast<std::uint16_t>(base));
+    jcmain::WriteU16(header, jcmain::kRecordSizeOffset, static_cast<std::uint16_t>(size));
+    jcmain::ScrambleDictionaryBlock(header, 0);
+    return records;
+  };
+  std::vector<std::uint8_t> unmarked = good_index;  // the last run loses its end mark
+  unmarked[unmarked.size() - 4] &= static_cast<std::uint8_t>(~jcmain::kRunLastBit);
+  std::vector<std::uint8_t> unmarked_inner;  // a run without end mark followed by a node item
+  jcmain::AppendNodeItem(unmarked_inner, 0);
+  unmarked_inner.insert(unmarked_inner.end(), {0x80, 0, 0, 1});
+  jcmain::AppendNodeItem(unmarked_inner, 7);
+  unmarked_inner.insert(unmarked_inner.end(), {0xC0, 0, 0, 2, 0xC0, 0, 0, 3, 0xC0, 0, 0, 1});
+  std::vector<std::uint8_t> record_zero = {0xC0, 0, 0, 0};
+  std::vector<std::uint8_t> too_deep;
+  for (int i = 0; i < 2000; ++i) jcmain::AppendNodeItem(too_deep, i);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> index, records;
+    int expected;
+  } cases[] = {
+      {"empty index", {}, good_records, kDictIndexReadError},
+      {"truncated index", {good_index.begin(), good_index.end() - 1}, good_records, kDictIndexReadError},
+      {"half a node item", {good_index.begin(), good_index.begin() + 1}, good_records, kDictIndexReadError},
+      {"run without end mark at the end", unmarked, good_records, kDictIndexReadError},
+      {"run without end mark before a node", unmarked_inner, good_records, kDictIndexReadError},
+      {"record number 0", record_zero, good_records, kDictIndexReadError},
+      {"nesting beyond any headword", too_deep, good_records, kDictIndexReadError},
+      {"truncated header", good_index, {good_records.begin(), good_records.begin() + 100}, kDictRecordReadError},
+      {"record size 0", good_index, header_with(128, 0), kDictContentError},
+      {"record size over 128", good_index, header_with(128, 200), kDictContentError},
+      {"record base inside the header", good_index, header_with(4, 128), kDictContentError},
+  };
+  for (const Case& c : cases) {
+    WriteRaw(".DIC", c.index);
+    WriteRaw(".DDB", c.records);
+    EXPECT_EQ(OpenDictionary(dict_, base_), c.expected) << c.name;
+    CloseDictionary(dict_);
+  }
+}
+
+TEST_F(DictionaryFiles, MissingFilesAndUnreadableRecordsAreReported) {
+  EXPECT_EQ(OpenDictionary(dict_, base_), kDictRecordOpenError);
+  EXPECT_EQ(ReportDictionaryError(dict_, kDictRecordOpenError),
+            u"辞書(" + Utf8ToUtf16(base_) + u".DDB)が オープンできません！");
+  Write(Plain({"日", "本"}));
+  fs::remove(base_ + ".DIC");
+  EXPECT_EQ(OpenDictionary(dict_, base_), kDictIndexOpenError);
+  EXPECT_EQ(ReportDictionaryError(dict_, kDictIndexOpenError),
+            u"辞書(" + Utf8ToUtf16(base_) + u".DIC)が オープンできません！");
+  EXPECT_FALSE(dict_.is_open());
+
+  Write(Plain({"日", "本"}));
+  WriteRaw(".DDB", {image_.records.begin(), image_.records.end() - 10});  // record 2 is cut short
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  std::vector<DictEntry> slots(8);
+  EXPECT_EQ(LookupPrefixes(dict_, Sjis("日"), slots), kDictOk);
+  EXPECT_EQ(LookupPrefixes(dict_, Sjis("本"), slots), kDictRecordReadError);
+  DictEntry entry;
+  EXPECT_EQ(ReadDictionaryRecord(dict_, 0, entry), kDictRecordReadError);
+  EXPECT_EQ(ReadDictionaryRecord(dict_, -1, entry), kDictRecordReadError);
+  EXPECT_EQ(DictionaryRecordSize(dict_), 128);
+}
+
+TEST(DictionaryMessages, EveryCodeHasItsText) {
+  struct { int code; std::u16string text; } cases[] = {
+      {kDictIndexReadError, u"辞書(/d/JC.DIC)の 読み込みでエラーが発生しました！"},
+      {kDictIndexWriteError, u"辞書(/d/JC.DIC)の 書き込みでエラーが発生しました！"},
+      {kDictRecordReadError, u"辞書(/d/JC.DDB)の 読み込みでエラーが発生しました！"},
+      {kDictRecordWriteError, u"辞書(/d/JC.DDB)の 書き込みでエラーが発生しました！"},
+      {kDictContentError, u"辞書(/d/JC.DDB)の ファイル内容が不正です！"},
+      {-99, u"/d/JC"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DictionaryErrorMessage("/d/JC", c.code), c.text) << c.code;
+}
+
+TEST(DictionaryRecords, ScramblingIsItsOwnInverseAndDecodingTerminatesTexts) {
+  DictEntryBytes bytes;
+  bytes.fill('A');
+  DictEntryBytes scrambled = bytes;
+  jcmain::ScrambleDictionaryBlock(scrambled, 7);
+  EXPECT_NE(scrambled, bytes);
+  jcmain::ScrambleDictionaryBlock(scrambled, 7);
+  EXPECT_EQ(scrambled, bytes);
+  DictEntry e = DecodeDictEntry(bytes);
+  EXPECT_EQ(strlen(e.headword), 41u);
+  EXPECT_EQ(strlen(e.code), 5u);
+  EXPECT_EQ(strlen(e.semantic), 13u);
+}
+
+TEST(DictionaryWriter, RefusesItemsItCannotStore) {
+  DictionaryImage image;
+  std::string error;
+  EXPECT_FALSE(BuildDictionaryImage({}, image, error));
+  EXPECT_FALSE(BuildDictionaryImage({{DictEntry{}, {}}}, image, error));
+  EXPECT_FALSE(BuildDictionaryImage({{Entry("日", 6), {Entry("日", 6)}}}, image, error));
+}
+
+}  // namespace
+}  // namespace karavel
