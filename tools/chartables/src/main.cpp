@@ -1,0 +1,84 @@
+// karavel_chartables: makes the character tables of the engine.
+//   symbols --out FILE [--check]        the QX symbol-row tables (a C++ source)
+//   gb --res DIR --text DIR             CVDATA GB-UNI, UNI-GB
+//   qx --res DIR --text DIR [script inputs]   CVDATA QXK_UNI, QXH_UNI
+// Binary tables go to <res>/<TYPE>/<NAME>, their readable listings to <text>.
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "gb_tables.h"
+#include "output.h"
+#include "symbols.h"
+
+namespace kc = karavel::chartables;
+
+namespace {
+
+using Options = std::map<std::string, std::string>;
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 2; i < argc; ++i) {
+    std::string key = argv[i];
+    if (key.rfind("--", 0) != 0) throw std::runtime_error("unexpected argument " + key);
+    bool isFlag = i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0;
+    options[key.substr(2)] = isFlag ? "1" : argv[++i];
+  }
+  return options;
+}
+
+const std::string& Need(const Options& options, const std::string& key) {
+  auto it = options.find(key);
+  if (it == options.end()) throw std::runtime_error("missing --" + key);
+  return it->second;
+}
+
+int Symbols(const Options& options) {
+  auto tables = kc::ComputeQxSymbolTables();
+  int failures = kc::CheckQxRoundTrip(tables);
+  if (failures) {
+    std::fprintf(stderr, "%d GB2312 characters do not come back from QX code\n", failures);
+    return 1;
+  }
+  std::string source = kc::QxSymbolTablesSource(tables);
+  const std::string& out = Need(options, "out");
+  if (options.count("check")) {
+    if (kc::ReadText(out) != source) {
+      std::fprintf(stderr, "%s is not what the generator writes; run karavel_chartables symbols\n", out.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  kc::WriteText(out, source);
+  return 0;
+}
+
+int Run(const std::string& command, const Options& options) {
+  if (command == "symbols") return Symbols(options);
+  if (command == "gb") {
+    kc::WriteGbTables(Need(options, "res"), Need(options, "text"));
+    return 0;
+  }
+  if (command == "qx") {
+    kc::WriteQxTables(Need(options, "res"), Need(options, "text"), [](char16_t c) { return c; }, u"");
+    return 0;
+  }
+  throw std::runtime_error("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: karavel_chartables symbols|gb|qx|kanji|script [options]\n");
+    return 2;
+  }
+  try {
+    return Run(argv[1], ParseOptions(argc, argv));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "karavel_chartables: %s\n", e.what());
+    return 1;
+  }
+}
