@@ -1,0 +1,163 @@
+#pragma once
+// The rule kit: the searches, text tests, grammar predicates, tree queries, relation-list edits
+// and node builders in which every transfer phase and expression rule is written. Searches return
+// the first matching node index or 0; predicates return true or false. Out-of-range indexes make a
+// predicate false and a search 0.
+#include <cstddef>
+#include <string_view>
+
+#include "karavel/transfer/records.h"
+
+namespace karavel::transfer {
+
+// ---- Text predicates and word searches ----
+
+// True when `code` is not empty, at most 28 bytes, and `set` holds it between vertical bars.
+bool CodeInList(std::string_view set, std::string_view code);
+bool EndsWith(std::string_view text, std::string_view suffix);
+
+bool SurfaceIs(const JcSentence& s, int w, std::string_view text);
+bool BaseFormIs(const JcSentence& s, int w, std::string_view text);
+bool ActiveSurfaceIs(const JcSentence& s, int w, std::string_view text);
+bool ActiveBaseFormIs(const JcSentence& s, int w, std::string_view text);
+bool IsActive(const JcSentence& s, int w);
+
+bool IsQuestionWord(std::string_view surface);
+bool IsQuestionWord2(const JcSentence& s, int w);
+bool HasQuestionWordBefore(const JcSentence& s, int n);
+bool HasPrefixChar(const JcSentence& s, int w);
+
+int FindNextSurface(const JcSentence& s, int start, std::string_view text);
+int FindNextSurface2(const JcSentence& s, int start, std::string_view text1, std::string_view text2);
+int FindNextActiveSurface(const JcSentence& s, int start, std::string_view text);
+int FindNextActiveSurface2(const JcSentence& s, int start, std::string_view text1,
+                           std::string_view text2);
+int FindNextActiveBaseForm(const JcSentence& s, int start, std::string_view text);
+int FindNextActiveBaseForm2(const JcSentence& s, int start, std::string_view text1,
+                            std::string_view text2);
+int FindNextEndingWith(const JcSentence& s, int start, std::string_view suffix);
+int FindNextByPos(const JcSentence& s, int start, std::string_view group, std::string_view subgroup);
+int FindNextByForm(const JcSentence& s, int start, std::string_view form);
+int FindNextNegation(const JcSentence& s, int start);
+int FindNextQuestionWord(const JcSentence& s, int start);
+int FindPrevSurface(const JcSentence& s, int start, std::string_view text);
+int FindPrevActiveSurface(const JcSentence& s, int start, std::string_view text);
+int FindPrevQuestionWord(const JcSentence& s, int start);
+
+// Classifies a sentence particle か at w: writes "1", "2", "3M", "3H" or "5" into the buffer, or
+// leaves it unchanged.
+void HandleDou(const JcSentence& s, int w, std::string_view text, char* result, std::size_t size);
+// Removes the negation word w from the Chinese once a rule has rendered the negation.
+void DropNegation(JcSentence& s, int w);
+
+// ---- Part-of-speech, conjugation and semantic-class predicates ----
+
+bool IsSymbolWord(const JcSentence& s, int n);
+bool IsParticle(const JcSentence& s, int n);
+bool IsAdverbialParticle(const JcSentence& s, int n);
+bool IsFinalParticle(const JcSentence& s, int n);
+bool IsConjunction(const JcSentence& s, int n);
+bool IsAdverb(const JcSentence& s, int n);
+bool IsSahenNoun(const JcSentence& s, int n);
+bool IsNumeral(const JcSentence& s, int n);
+bool IsCounterSuffix(const JcSentence& s, int n);
+bool IsIntransitiveVerb(const JcSentence& s, int n);
+bool IsNounLike(const JcSentence& s, int n);
+bool IsPredicateWord(const JcSentence& s, int n);
+bool IsPersonOrOrganization(const JcSentence& s, int n);
+bool IsVerbLike(const JcSentence& s, int n);
+bool IsNominal(const JcSentence& s, int n);
+
+bool IsIAdjective(const JcSentence& s, int n);
+bool IsNaAdjective(const JcSentence& s, int n);
+bool IsSahenVerb(const JcSentence& s, int n);
+bool IsSahenVerbB(const JcSentence& s, int n);
+bool IsVerbTaForm(const JcSentence& s, int n);
+bool IsNotVerbTaForm(const JcSentence& s, int n);
+bool IsVerbBaseForm(const JcSentence& s, int n);
+bool IsVerbRenyou(const JcSentence& s, int n);
+bool IsVerbConditional(const JcSentence& s, int n);
+bool IsVerbTeForm(const JcSentence& s, int n);
+bool IsAdjectivePast(const JcSentence& s, int n);
+bool IsNaAdjectivePast(const JcSentence& s, int n);
+bool IsAuxPast(const JcSentence& s, int n);
+bool IsMasuPast(const JcSentence& s, int n);
+bool IsPastForm(const JcSentence& s, int n);
+bool IsAdjectiveTerminal(const JcSentence& s, int n);
+bool IsAdjectiveTerminalChecked(const JcSentence& s, int n);
+bool IsAdjectiveRenyou(const JcSentence& s, int n);
+bool IsAdjectiveStem(const JcSentence& s, int n);
+bool IsAdjectiveTeForm(const JcSentence& s, int n);
+bool IsAdjectivalNounStem(const JcSentence& s, int n);
+bool IsNaAdjectiveRenyou(const JcSentence& s, int n);
+bool IsNaAdjectiveTe(const JcSentence& s, int n);
+bool IsNaAdjectiveAdnominal(const JcSentence& s, int n);
+bool IsRenyouPredicate(const JcSentence& s, int n);
+bool IsVerbTerminal(const JcSentence& s, int n);
+bool IsVolitionalVerb(const JcSentence& s, int n);
+bool IsTerminalForm(const JcSentence& s, int n);
+bool IsAdnominalForm(const JcSentence& s, int n);
+
+bool IsPlainVerbForm(const JcSentence& s, int n);
+bool IsPredicateEnd(const JcSentence& s, int n);
+bool IsNominalPhrase(const JcSentence& s, int n);
+bool IsNominalOrPredicateEnd(const JcSentence& s, int n);
+bool IsPredicateDependent(const JcSentence& s, int n, int head);
+bool IsRenyouDependent(const JcSentence& s, int n, int head);
+
+bool IsImperative(const JcSentence& s, int n);
+bool IsIrrealisForm(const JcSentence& s, int n);
+bool IsConditionalForm(const JcSentence& s, int n);
+bool IsConjecturalEnd(const JcSentence& s, int n);
+bool IsCausativeAfter(const JcSentence& s, int n);
+bool IsPotentialHead(const JcSentence& s, int n);
+
+bool IsAgentClass(const JcSentence& s, int n);
+bool IsTimeNoun(const JcSentence& s, int n);
+bool IsTimeClass(const JcSentence& s, int n);
+bool IsNotTimeWord(const JcSentence& s, int n);
+bool IsClassGroupB(const JcSentence& s, int n);
+bool IsClassGroupC(const JcSentence& s, int n);
+bool IsClassGroupE(const JcSentence& s, int n);
+bool IsClassGroupF(const JcSentence& s, int n);
+bool IsAgentHead(const JcSentence& s, int n);
+
+// ---- Tree navigation ----
+
+int HeadOf(const JcSentence& s, int n);
+int LeftSiblingOf(const JcSentence& s, int n);
+int LeftChildOf(const JcSentence& s, int n);
+int RightChildOf(const JcSentence& s, int n);
+int HeadPhraseOf(const JcSentence& s, int n);
+bool IsLeaf(const JcSentence& s, int n);
+int FirstWordOf(const JcSentence& s, int n);
+int HeadWordOf(const JcSentence& s, int n);
+int HeadLeafOf(const JcSentence& s, int n);
+int RootOf(const JcSentence& s, int n);
+int PhraseHeadOf(const JcSentence& s, int n);
+int ClauseStart(const JcSentence& s, int n);
+int DependentChainStart(const JcSentence& s, int n);
+int DependentChainEnd(const JcSentence& s, int n);
+int MainClauseHead(const JcSentence& s, int n);
+int GoverningPhraseOf(const JcSentence& s, int n);
+int EffectiveGovernorOf(const JcSentence& s, int n);
+int DependentInSiblingChain(const JcSentence& s, int n);
+void CopyCaseName(const JcSentence& s, int n, char* buffer, std::size_t size);
+int ChineseHeadLeafOf(const JcSentence& s, int n);
+
+// ---- The Japanese relation list ----
+
+void AddRelation(JcSentence& s, int head, int dependent, std::string_view label, int handled);
+// Removes the first item with this head, dependent and label and returns true, giving its handled
+// flag through `handled` (when not null); when none matches, `handled` becomes 0.
+bool RemoveRelation(JcSentence& s, int head, int dependent, std::string_view label, int* handled);
+int RelationDependentByLabel(const JcSentence& s, int head, std::string_view label);
+int AgendaDependentByLabel(const JcSentence& s, int head, std::string_view label);
+
+// ---- Node builders (0 when no node can be made) ----
+
+int NewPhraseNode(JcSentence& s, int a, int b);
+int NewChineseNode(JcSentence& s, int a, int b);
+int NewTransferNode(JcSentence& s);
+
+}  // namespace karavel::transfer

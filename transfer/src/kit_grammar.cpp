@@ -1,0 +1,407 @@
+// Rule kit: part-of-speech, conjugation and semantic-class predicates. The code sets below are the
+// grammar the rules rely on; they are kept as tables so that each reads like the grammar it states.
+#include <initializer_list>
+#include <string>
+
+#include "karavel/transfer/agenda.h"
+#include "karavel/transfer/japanese.h"
+#include "karavel/transfer/kit.h"
+
+namespace karavel::transfer {
+namespace {
+
+constexpr std::string_view kVerbTypes = "|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|";
+constexpr std::string_view kIAdjectiveTypes = "|18|19|20|";
+
+// Index checks of the predicates.
+bool RangeA(const JcSentence& s, int n) { return n >= 0 && n <= s.node_count; }
+bool RangeB(const JcSentence& s, int n) { return n > 0 && n <= s.node_count; }
+bool RangeC(int n) { return n > 0; }
+
+std::string_view Group(const JcSentence& s, int n) { return Text(Word(s, n).pos_group); }
+std::string_view Subgroup(const JcSentence& s, int n) { return Text(Word(s, n).pos_subgroup); }
+std::string_view Type(const JcSentence& s, int n) { return Text(Word(s, n).conj_type); }
+std::string_view Form(const JcSentence& s, int n) { return Text(Word(s, n).conj_form); }
+std::string_view Semantic(const JcSentence& s, int n) { return Text(Word(s, n).semantic); }
+
+// A part of speech: the group, and the subgroups that count ("" for any).
+struct PosRule {
+  std::string_view group;
+  std::string_view subgroups;
+};
+
+bool PosMatches(const JcSentence& s, int n, std::initializer_list<PosRule> rules) {
+  for (const PosRule& r : rules) {
+    if (Group(s, n) == r.group && (r.subgroups.empty() || CodeInList(r.subgroups, Subgroup(s, n)))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Conjugation forms by type: the first row whose types hold the word's type decides.
+struct FormRule {
+  std::string_view types;
+  std::string_view forms;
+};
+
+bool FormMatches(std::string_view type, std::string_view form, std::initializer_list<FormRule> rules) {
+  for (const FormRule& r : rules) {
+    if (CodeInList(r.types, type)) return CodeInList(r.forms, form);
+  }
+  return false;
+}
+
+bool FormMatches(const JcSentence& s, int n, std::initializer_list<FormRule> rules) {
+  return FormMatches(Type(s, n), Form(s, n), rules);
+}
+
+bool SemanticBeginsOrHas(std::string_view field, std::string_view code) {
+  return field.substr(0, code.size()) == code ||
+         field.find("/" + std::string(code)) != std::string_view::npos;
+}
+
+bool SemanticHasAny(std::string_view field, std::initializer_list<std::string_view> codes) {
+  for (std::string_view c : codes) {
+    if (field.find(c) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool IsDigit0To4(char c) { return c >= '0' && c <= '4'; }
+
+// The leaf reached over head daughters, for a node that is not itself a leaf.
+int HeadLeafOrSelf(const JcSentence& s, int n) { return IsLeaf(s, n) ? n : HeadLeafOf(s, n); }
+
+// The head word of a node for the form predicates: the node itself when it has no Chinese
+// children, else its last word, one earlier when that is a symbol of the same phrase.
+int FormHeadWord(const JcSentence& s, int n) {
+  if (IsUnlinked(s, n)) return n;
+  int h = HeadWordOf(s, n);
+  if (h > 1 && IsSymbolWord(s, h) && Word(s, h).parent == Word(s, h - 1).parent) --h;
+  return h;
+}
+
+}  // namespace
+
+// ---- Part of speech ----
+
+bool IsSymbolWord(const JcSentence& s, int n) { return RangeA(s, n) && Group(s, n) == "1"; }
+bool IsParticle(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n) == "9"; }
+bool IsAdverbialParticle(const JcSentence& s, int n) { return RangeA(s, n) && PosMatches(s, n, {{"9", "|2|"}}); }
+bool IsFinalParticle(const JcSentence& s, int n) { return RangeA(s, n) && PosMatches(s, n, {{"9", "|4|"}}); }
+bool IsConjunction(const JcSentence& s, int n) { return RangeA(s, n) && Group(s, n) == "10"; }
+bool IsAdverb(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n) == "8"; }
+bool IsSahenNoun(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|2|"}}); }
+bool IsNumeral(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|7|"}}); }
+bool IsCounterSuffix(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"14", "|3|"}}); }
+bool IsIntransitiveVerb(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"2", "|2|"}}); }
+
+bool IsNounLike(const JcSentence& s, int n) {
+  return RangeA(s, n) && PosMatches(s, n, {{"6", ""}, {"7", "|1|"}, {"14", "|1|2|3|"}, {"15", ""}});
+}
+
+bool IsPredicateWord(const JcSentence& s, int n) {
+  return RangeA(s, n) && PosMatches(s, n, {{"2", ""}, {"3", ""}, {"4", ""}, {"5", ""}});
+}
+
+bool IsPersonOrOrganization(const JcSentence& s, int n) {
+  if (!RangeB(s, n)) return false;
+  std::string_view sub = Subgroup(s, n);
+  bool name = Group(s, n) == "6" && (sub.find('5') != sub.npos || sub.find('6') != sub.npos);
+  return name || Semantic(s, n).substr(0, 2) == "12";
+}
+
+bool IsVerbLike(const JcSentence& s, int n) {
+  if (!RangeA(s, n)) return false;
+  return PosMatches(s, HeadLeafOrSelf(s, n), {{"2", ""}, {"14", "|7|"}});
+}
+
+bool IsNominal(const JcSentence& s, int n) {
+  return RangeA(s, n) && Group(s, HeadLeafOrSelf(s, n)) == "6";
+}
+
+// ---- Conjugation type and form ----
+
+bool IsIAdjective(const JcSentence& s, int n) { return RangeB(s, n) && CodeInList(kIAdjectiveTypes, Type(s, n)); }
+bool IsNaAdjective(const JcSentence& s, int n) { return RangeB(s, n) && CodeInList("|21|22|23|", Type(s, n)); }
+bool IsSahenVerb(const JcSentence& s, int n) { return RangeB(s, n) && CodeInList("|16|17|", Type(s, n)); }
+bool IsSahenVerbB(const JcSentence& s, int n) { return IsSahenVerb(s, n); }
+
+bool IsVerbTaForm(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|8|"}}); }
+bool IsNotVerbTaForm(const JcSentence& s, int n) { return RangeB(s, n) && !IsVerbTaForm(s, n); }
+
+bool IsVerbBaseForm(const JcSentence& s, int n) {
+  return RangeA(s, n) &&
+         FormMatches(s, n, {{"|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|32|33|", "|2|"}});
+}
+
+bool IsVerbRenyou(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|7|"}}); }
+bool IsVerbConditional(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|6|10|"}}); }
+bool IsVerbTeForm(const JcSentence& s, int n) { return RangeC(n) && FormMatches(s, n, {{kVerbTypes, "|11|"}}); }
+bool IsAdjectivePast(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|7|8|9|11|"}}); }
+
+bool IsNaAdjectivePast(const JcSentence& s, int n) {
+  return RangeA(s, n) && FormMatches(s, n, {{"|21|", "|8|9|10|12|21|22|23|25|29|30|31|"},
+                                            {"|22|23|", "|9|10|11|13|22|23|24|26|30|31|32|34|"}});
+}
+
+bool IsAuxPast(const JcSentence& s, int n) {
+  return RangeA(s, n) && FormMatches(s, n, {{"|25|", "|8|9|10|12|19|20|21|23|28|29|31|"},
+                                            {"|27|", "|6|7|9|11|"},
+                                            {"|32|33|", "|5|6|7|9|"}});
+}
+
+bool IsMasuPast(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{"|31|", "|5|6|8|"}}); }
+
+bool IsPastForm(const JcSentence& s, int n) {
+  return IsVerbTaForm(s, n) || IsAdjectivePast(s, n) || IsNaAdjectivePast(s, n) || IsAuxPast(s, n) ||
+         IsMasuPast(s, n);
+}
+
+bool IsAdjectiveTerminal(const JcSentence& s, int n) { return RangeB(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|2|7|"}}); }
+bool IsAdjectiveTerminalChecked(const JcSentence& s, int n) { return IsAdjectiveTerminal(s, n); }
+bool IsAdjectiveRenyou(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|6|"}}); }
+bool IsAdjectiveStem(const JcSentence& s, int n) { return IsIAdjective(s, n) && Form(s, n) == "1"; }
+
+bool IsAdjectiveTeForm(const JcSentence& s, int n) {
+  return RangeC(n) && FormMatches(s, n, {{kIAdjectiveTypes, "|10|"}, {"|21|", "|11|"}, {"|22|23|", "|12|"}});
+}
+
+bool IsAdjectivalNounStem(const JcSentence& s, int n) {
+  return RangeB(s, n) && FormMatches(s, n, {{"|21|22|23|24|25|", "|1|"}});
+}
+
+bool IsNaAdjectiveRenyou(const JcSentence& s, int n) {
+  return RangeA(s, n) &&
+         FormMatches(s, n, {{"|21|", "|7|"}, {"|22|23|", "|8|"}, {"|24|", "|3|"}, {"|25|", "|11|"}});
+}
+
+bool IsNaAdjectiveTe(const JcSentence& s, int n) {
+  return RangeA(s, n) && FormMatches(s, n, {{"|21|", "|11|"}, {"|22|23|", "|12|"}, {kIAdjectiveTypes, "|6|"}});
+}
+
+bool IsNaAdjectiveAdnominal(const JcSentence& s, int n) {
+  return RangeA(s, n) && FormMatches(s, n, {{"|21|22|23|25|", "|4|"}, {"|24|", "|2|"}});
+}
+
+bool IsRenyouPredicate(const JcSentence& s, int n) {
+  return IsVerbRenyou(s, n) || IsAdjectiveRenyou(s, n) || IsNaAdjectiveRenyou(s, n);
+}
+
+bool IsVerbTerminal(const JcSentence& s, int n) {
+  if (!RangeB(s, n)) return false;
+  std::string_view form = Form(s, n);
+  return (Group(s, n) == "2" && CodeInList("|2|8|", form)) ||
+         (Type(s, n) == "16" && CodeInList("|15|", form)) ||
+         (PosMatches(s, n, {{"14", "|7|"}}) && CodeInList("|2|8|", form));
+}
+
+// The verb-likeness of the head leaf, but the form of the node itself.
+bool IsVolitionalVerb(const JcSentence& s, int n) { return IsVerbLike(s, n) && Form(s, n) == "4"; }
+
+bool IsTerminalForm(const JcSentence& s, int n) {
+  return RangeB(s, n) && FormMatches(s, n, {{kVerbTypes, "|2|8|"},
+                                            {kIAdjectiveTypes, "|2|7|"},
+                                            {"|21|", "|2|8|16|21|"},
+                                            {"|22|23|", "|2|9|17|22|"},
+                                            {"|25|", "|2|8|14|19|24|27|"},
+                                            {"|27|", "|2|6|"},
+                                            {"|28|29|31|", "|2|4|5|"},
+                                            {"|32|33|", "|2|5|"}});
+}
+
+bool IsAdnominalForm(const JcSentence& s, int n) {
+  return RangeB(s, n) && FormMatches(s, n, {{kVerbTypes, "|2|8|"},
+                                            {kIAdjectiveTypes, "|2|7|"},
+                                            {"|21|", "|4|8|16|"},
+                                            {"|22|23|", "|4|9|17|"},
+                                            {"|24|", "|2|"},
+                                            {"|25|", "|14|19|"},
+                                            {"|32|33|", "|2|5|"}});
+}
+
+// ---- Phrases and relations ----
+
+bool IsPlainVerbForm(const JcSentence& s, int n) {
+  if (!RangeA(s, n)) return false;
+  if (FormMatches(s, n, {{kVerbTypes, "|8|2|"}, {"|32|33|", "|2|5|"}})) return true;
+  int parent = Word(s, n).parent;
+  const WordRecord& p = Word(s, parent);
+  return Text(p.pos_group) == "2" &&
+         (Text(p.relation) == "D3" || CodeInList(Text(p.ab_features), "B34") ||
+          CodeInList(Text(p.ab_features), "B35"));
+}
+
+bool IsPredicateEnd(const JcSentence& s, int n) {
+  if (!RangeB(s, n)) return false;
+  if (IsLeaf(s, n)) {
+    return IsPlainVerbForm(s, n) || FormMatches(s, n, {{kIAdjectiveTypes, "|2|"},
+                                                       {"|21|", "|4|"},
+                                                       {"|22|", "|4|5|"},
+                                                       {"|23|", "|4|15|"},
+                                                       {"|25|", "|4|5|"},
+                                                       {"|24|", "|2|"},
+                                                       {"|27|", "|2|"}});
+  }
+  std::string_view relation = Text(Word(s, n).relation);
+  if (!CodeInList("|D3|D6|D7|D18|D14|TG|", relation)) return false;
+  return !(relation == "D6" && SurfaceIs(s, HeadWordOf(s, n), Sj<"近く">()));
+}
+
+bool IsNominalPhrase(const JcSentence& s, int n) {
+  if (!RangeA(s, n)) return false;
+  int w = IsLeaf(s, n) ? n : HeadWordOf(s, n);
+  while (w > 1 && (IsSymbolWord(s, w) || Group(s, w) == "9") &&
+         Word(s, w).parent == Word(s, w - 1).parent) {
+    --w;
+  }
+  return PosMatches(s, w, {{"6", ""}, {"7", "|1|"}, {"14", "|1|2|3|"}, {"15", ""}, {"1", "|3|4|5|"}}) ||
+         CodeInList(Text(Word(s, w).s_features), "S2");
+}
+
+bool IsNominalOrPredicateEnd(const JcSentence& s, int n) {
+  return RangeB(s, n) && (IsNominalPhrase(s, n) || IsPredicateEnd(s, n));
+}
+
+bool IsPredicateDependent(const JcSentence& s, int n, int head) {
+  return n > 0 && head > 0 && Word(s, n).head_phrase == head && IsPredicateEnd(s, Word(s, n).right_child);
+}
+
+bool IsRenyouDependent(const JcSentence& s, int n, int head) {
+  return n > 0 && head > 0 && Word(s, n).head_phrase == head && IsRenyouPredicate(s, Word(s, n).right_child);
+}
+
+// ---- Head-word predicates ----
+
+bool IsImperative(const JcSentence& s, int n) {
+  if (n <= 0) return false;
+  int h = FormHeadWord(s, n);
+  return Group(s, h) == "2" && CodeInList("|5|17|", Form(s, h));
+}
+
+bool IsIrrealisForm(const JcSentence& s, int n) {
+  if (n <= 0) return false;
+  int h = FormHeadWord(s, n);
+  return FormMatches(s, h, {{kVerbTypes, "|3|16|"}});
+}
+
+bool IsConditionalForm(const JcSentence& s, int n) {
+  if (!RangeA(s, n)) return false;
+  int h = FormHeadWord(s, n);
+  return FormMatches(s, h, {{"|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|21|", "|6|10|"},
+                            {kIAdjectiveTypes, "|5|9|"},
+                            {"|22|23|", "|7|11|"},
+                            {"|25|", "|7|10|17|"},
+                            {"|27|", "|7|14|"},
+                            {"|28|", "|3|"},
+                            {"|31|", "|6|"},
+                            {"|32|33|", "|4|7|"}});
+}
+
+bool IsConjecturalEnd(const JcSentence& s, int n) {
+  if (n <= 0) return false;
+  int h = FormHeadWord(s, n);
+  if (SurfaceIs(s, h, Sj<"でしょう">()) || SurfaceIs(s, h, Sj<"だろう">()) ||
+      SurfaceIs(s, h, Sj<"であろう">())) {
+    return true;
+  }
+  return Form(s, h - 1) == "7" && SurfaceIs(s, h, Sj<"ましょう">());
+}
+
+bool IsCausativeAfter(const JcSentence& s, int n) {
+  if (n <= 0) return false;
+  int h = FormHeadWord(s, n);
+  if (h == 0) return false;
+  int c = h;
+  for (int steps = 0; c != 0 && steps < kWalkLimit; ++steps) {
+    if (BaseFormIs(s, c, Sj<"せる">()) || BaseFormIs(s, c, Sj<"させる">())) break;
+    c = Word(s, c).left_sibling;
+  }
+  if (c <= 1 || !(BaseFormIs(s, c, Sj<"せる">()) || BaseFormIs(s, c, Sj<"させる">()))) return false;
+  return IsIrrealisForm(s, c - 1) || IsSahenVerbB(s, c - 1);
+}
+
+bool IsPotentialHead(const JcSentence& s, int n) {
+  if (n < 0 || n > s.node_count) return false;
+  int f = FirstWordOf(s, n);
+  if (BaseFormIs(s, f, Sj<"できる">())) return true;
+  if (Group(s, f) == "2" && BaseFormIs(s, f + 1, Sj<"られる">())) return true;
+  return IsSahenNoun(s, f) && BaseFormIs(s, f + 1, Sj<"できる">());
+}
+
+// ---- Semantic classes ----
+
+bool IsAgentClass(const JcSentence& s, int n) {
+  std::string_view field = Semantic(s, n);
+  if (field.size() >= 3 && field.substr(0, 2) == "12" && IsDigit0To4(field[2])) return true;
+  return field.find("/12") != field.npos && field.size() > 8 && IsDigit0To4(field[8]);
+}
+
+bool IsTimeNoun(const JcSentence& s, int n) {
+  return RangeC(n) && (PosMatches(s, n, {{"6", "|10|"}}) || SemanticBeginsOrHas(Semantic(s, n), "116"));
+}
+
+bool IsTimeClass(const JcSentence& s, int n) {
+  return RangeC(n) &&
+         (PosMatches(s, n, {{"6", "|10|"}}) ||
+          SemanticHasAny(Semantic(s, n), {"11610", "11611", "11612", "11613", "11620", "11623", "11624",
+                                          "11630", "11631", "11632", "11633", "11634", "11635", "11641",
+                                          "11642", "11643", "11650", "11670", "11671"}));
+}
+
+bool IsNotTimeWord(const JcSentence& s, int n) {
+  if (!RangeB(s, n)) return false;
+  if (PosMatches(s, n, {{"6", "|5|6|"}})) return true;
+  std::string_view field = Semantic(s, n);
+  if (SemanticBeginsOrHas(field, "116")) return false;
+  if (field.substr(0, 2) == "14" && (field.size() < 3 || field[2] < '5')) return false;
+  return !PosMatches(s, n, {{"6", "|10|"}});
+}
+
+bool IsClassGroupB(const JcSentence& s, int n) {
+  if (!RangeC(n)) return false;
+  std::string_view field = Semantic(s, n);
+  return PosMatches(s, n, {{"7", "|1|"}, {"14", "|2|"}, {"6", "|4|"}}) ||
+         field.find("12590") != field.npos || SemanticBeginsOrHas(field, "116") ||
+         SemanticBeginsOrHas(field, "117") || SemanticBeginsOrHas(field, "126");
+}
+
+bool IsClassGroupC(const JcSentence& s, int n) {
+  return RangeC(n) && SemanticHasAny(Semantic(s, n), {"11740", "11741", "11742", "11750", "11760",
+                                                      "11770", "11771", "11780"});
+}
+
+bool IsClassGroupE(const JcSentence& s, int n) {
+  return RangeC(n) && SemanticHasAny(Semantic(s, n), {"14650", "14660", "14670"});
+}
+
+bool IsClassGroupF(const JcSentence& s, int n) {
+  if (!RangeC(n)) return false;
+  std::string_view sub = Subgroup(s, n);
+  if (Group(s, n) == "6" && sub.find('4') != sub.npos) return true;
+  std::string_view field = Semantic(s, n);
+  if (field.substr(0, 3) == "117") return true;
+  if (field.size() >= 4 && CodeInList("|1251|1252|1253|1254|1255|1259|1260|1261|1262|1263|1264|1265|1266|",
+                                      field.substr(0, 4))) {
+    return true;
+  }
+  return field.size() >= 3 && CodeInList("|144|145|146|147|152|", field.substr(0, 3));
+}
+
+bool IsAgentHead(const JcSentence& s, int n) {
+  int h = HeadLeafOf(s, n);
+  if (h <= 0 || h > s.node_count) return false;
+  std::string_view sub = Subgroup(s, h);
+  if (Group(s, h) == "6" && (sub.find('5') != sub.npos || sub.find('6') != sub.npos)) return true;
+  std::string_view field = Semantic(s, h);
+  auto agent_code = [](std::string_view code) {
+    return code.substr(0, 2) == "12" || code.substr(0, 3) == "156";
+  };
+  if (field.empty() || agent_code(field)) return true;
+  if (field.size() > 7 && agent_code(field.substr(6))) return true;
+  int right = Word(s, h).right_sibling;
+  return right != 0 && agent_code(Semantic(s, right));
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,200 @@
+// The sentence work area: reset, relation slots, and the preparation of the Chinese records.
+#include "karavel/transfer/sentence.h"
+
+#include <algorithm>
+#include <charconv>
+#include <new>
+
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/japanese.h"
+#include "karavel/transfer/kit.h"
+
+namespace karavel::transfer {
+namespace {
+
+AgendaItem* NewSentinel() { return new (std::nothrow) AgendaItem{}; }
+
+void FreeList(AgendaItem*& list) {
+  for (int steps = 0; list != nullptr && steps < kListLimit; ++steps) {
+    AgendaItem* next = list->next;
+    delete list;
+    list = next;
+  }
+  list = nullptr;
+}
+
+void ResetWordRecord(WordRecord& w, int i) {
+  w = WordRecord{};
+  w.left_sibling = i - 1;
+  w.right_sibling = i + 1;
+  w.head_daughter = i;
+}
+
+void ResetTransferRecord(TransferRecord& r) {
+  r = TransferRecord{};  // translation chains are freed by the driver before a reset
+  r.mark1 = r.mark2 = 'A';
+  r.gate = 1;
+  r.mark[0] = '*';
+  r.active = 1;
+}
+
+}  // namespace
+
+bool ResetJcSentence(JcSentence& s) {
+  s.relations = NewSentinel();
+  if (s.relations == nullptr) return false;
+  s.agenda = NewSentinel();
+  if (s.agenda == nullptr) return FreeRelationLists(s), false;
+  s.saved_clause = new (std::nothrow) ClauseState{};
+  if (s.saved_clause == nullptr) return FreeRelationLists(s), false;
+
+  for (int i = 0; i < kMaxNodes; ++i) ResetWordRecord(s.words[i], i);
+  s.words[kMaxNodes - 1].right_sibling = 0;
+  s.node_count = s.spare_counter = s.root = s.root_phrase = s.frame_lines = 0;
+  s.first_phrase = 1;
+  s.words[0] = WordRecord{};
+  s.words[1].left_sibling = 0;
+  for (TransferRecord& r : s.nodes) ResetTransferRecord(r);
+  return true;
+}
+
+void FreeRelationLists(JcSentence& s) {
+  FreeList(s.relations);
+  FreeList(s.agenda);
+  delete s.saved_clause;
+  s.saved_clause = nullptr;
+}
+
+int RelationSlotNumber(std::string_view code) {
+  if (code.size() < 2 || code.size() > 3 || code[0] != 'D' || code[1] == '0') return 0;
+  int k = 0;
+  auto [end, error] = std::from_chars(code.data() + 1, code.data() + code.size(), k);
+  if (error != std::errc{} || end != code.data() + code.size()) return 0;
+  return k >= 1 && k <= kRelationSlots ? k : 0;
+}
+
+void ClearRelationSlots(JcSentence& s, int node) {
+  for (std::int32_t& slot : EditWord(s, node).relation_slots) slot = 0;
+}
+
+void SetRelationSlot(JcSentence& s, int node, std::string_view code, int head) {
+  if (node < 1) return;
+  ClearRelationSlots(s, node);
+  if (int k = RelationSlotNumber(code)) EditWord(s, node).relation_slots[k - 1] = head;
+}
+
+void InitTransferRecord(JcSentence& s, int node) {
+  TransferRecord& r = EditNode(s, node);
+  bool referenced = Text(r.mark) == "K";
+  std::string_view keep_template = Text(r.template_text);
+  char saved_template[sizeof r.template_text];
+  char saved_label[sizeof r.relation_label];
+  SetText(saved_template, keep_template);
+  SetText(saved_label, Text(r.relation_label));
+  r = TransferRecord{};
+  r.mark1 = r.mark2 = 'A';
+  r.class_letter = 'z';
+  r.gate = 1;
+  r.active = 1;
+  SetText(r.mark, referenced ? "K" : "*");
+  SetText(r.template_text, Text(saved_template));
+  SetText(r.relation_label, Text(saved_label));
+}
+
+int CheckTemporalHead(JcSentence& s, int word) {
+  int h = FirstWordOf(s, Word(s, word).head_phrase);
+  std::string_view base = Text(Word(s, h).base_form);
+  const std::string& before = Sj<"前">();
+  const std::string& after = Sj<"後">();
+  bool temporal = base == after || base == Sj<"以前">() || base == Sj<"以後">() || base == Sj<"中">();
+  if (!temporal && (!IsVerbLike(s, word) || base != before)) return 1;
+  if (base == before) {
+    SetText(EditNode(s, h).main_text, zh::kBefore);
+  } else if (base == after) {
+    SetText(EditNode(s, h).main_text, zh::kAfter);
+  }
+  return 0;
+}
+
+namespace {
+
+bool HeadPhraseHasS12(const JcSentence& s, int i) {
+  return CodeInList(Text(Word(s, Word(s, i).head_phrase).s_features), "S12");
+}
+
+void GiveClassLetter(JcSentence& s, int i) {
+  const WordRecord& w = Word(s, i);
+  std::string_view relation = Text(w.relation);
+  TransferRecord& r = EditNode(s, i);
+  auto temporal_or_keep = [&] {
+    if (!HeadPhraseHasS12(s, i)) r.class_letter = 't';
+  };
+  if (relation == "D3" && CheckTemporalHead(s, i)) return temporal_or_keep();
+  if (relation == "D7" && CheckTemporalHead(s, i)) return temporal_or_keep();
+  if (relation == "D14" && CheckTemporalHead(s, i)) {
+    if (!HeadPhraseHasS12(s, i) && Text(w.case_value).find("NO2") == std::string_view::npos) {
+      r.class_letter = 't';
+    }
+    return;
+  }
+  if (CodeInList(Text(w.ab_features), "B34") && CheckTemporalHead(s, i)) return temporal_or_keep();
+  if (CodeInList(Text(w.ab_features), "B35") && CheckTemporalHead(s, i)) return temporal_or_keep();
+  if (!IsConjecturalEnd(s, i) || IsLeaf(s, i)) {
+    r.class_letter = 'z';
+  } else if (int right = w.right_child; Word(s, right).left_child == 0 && Word(s, right).right_child == 0) {
+    r.class_letter = 'l';
+  }
+}
+
+// An adjective in its continuative form before a predicate becomes an adverb in Chinese.
+void GiveAdverbialAdjective(JcSentence& s, int i) {
+  if (!IsNaAdjectiveRenyou(s, i) && !IsAdjectiveRenyou(s, i)) return;
+  std::string_view next_base = Text(Word(s, i + 1).base_form);
+  if (next_base == Sj<"ない">() || next_base == Sj<"ある">()) return;
+  if (ActiveSurfaceIs(s, i, Sj<"深く">())) {
+    SetText(EditNode(s, i).main_text, zh::kDeeplyAdverb);
+    return;
+  }
+  TranslationEntry* first = Node(s, i).translations;
+  if (i < 1 || first == nullptr) return;
+  std::string_view class_code = Text(first->class_code);
+  std::string_view chinese = Text(first->chinese);
+  if (class_code.find('A') == class_code.npos || class_code.find('F') != class_code.npos) return;
+  if (chinese.size() != 2 || !IsDoubleByteLead(ByteCode::Qx, static_cast<unsigned char>(chinese[0]))) return;
+  if (Text(Word(s, i - 1).pos_group) == "8" || SurfaceIs(s, i - 1, Sj<"より">())) return;
+  if (BaseFormIs(s, i + 1, Sj<"なる">()) || Text(Word(s, i).pos_group) == "14") return;
+  std::string prefixed(zh::kAdjectiveAdverbPrefix);
+  prefixed += chinese;
+  SetText(first->chinese, prefixed);
+}
+
+}  // namespace
+
+void PrepareTransferRecords(JcSentence& s) {
+  ClauseState& c = s.clause;
+  c.last_node = s.node_count;
+  c.spare_counter = s.spare_counter;
+  c.first_output = s.first_phrase;
+  c.root = s.root;
+  c.linear_root = c.saved_root_phrase = s.root_phrase;
+  c.frame_lines = s.frame_lines;
+  SetText(c.tag, Text(s.spare_tag));
+  for (PendingText& p : s.pending) p = PendingText{};
+  s.pending_override = 0;
+
+  int last = std::min(c.last_node, kMaxNodes - 1);
+  for (int i = 0; i <= last; ++i) {
+    const WordRecord& w = Word(s, i);
+    TransferRecord& r = s.nodes[i];
+    if (r.parent == 0) r.parent = w.parent;
+    if (r.left_child == 0) r.left_child = w.left_child;
+    if (r.right_child == 0) r.right_child = w.right_child;
+    if (r.prev == 0) r.prev = w.left_sibling;
+    if (r.next == 0) r.next = w.right_sibling;
+    if (r.head_daughter == 0) r.head_daughter = w.head_daughter;
+    GiveClassLetter(s, i);
+    GiveAdverbialAdjective(s, i);
+  }
+}
+
+}  // namespace karavel::transfer
