@@ -75,11 +75,6 @@ PairState PairAt(const ByteWalker& walk, bool (*isTrail)(unsigned char)) {
 
 bool IsGbTrailByte(unsigned char byte) { return byte >= 0x40 && byte != 0x7F && byte != 0xFF; }
 
-void AppendPair(std::string& out, std::uint16_t code) {
-  out.push_back(static_cast<char>(code >> 8));
-  out.push_back(static_cast<char>(code & 0xFF));
-}
-
 }  // namespace
 
 bool IsSjisLeadByte(unsigned char byte) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "karavel/engine/jp_to_qx.h"
 #include "karavel/engine/table_file.h"
+#include "karavel/platform/codepage.h"
 
 namespace karavel::engine::testing {
 
@@ -15,23 +17,22 @@ inline std::filesystem::path ResourceFolder() {
   return KARAVEL_CODES_RESOURCES;
 }
 
-inline const GbUnicodeTables& BuiltGbTables() {
-  static const GbUnicodeTables tables = [] {
-    GbUnicodeTables t;
-    LoadGbUnicodeTables(ResourceFolder(), t);
+// One table set, loaded once from the build's resource folder.
+template <typename Table, bool (*Load)(const std::filesystem::path&, Table&)>
+const Table& Built() {
+  static const Table table = [] {
+    Table t;
+    Load(ResourceFolder(), t);
     return t;
   }();
-  return tables;
+  return table;
 }
 
-inline const QxUnicodeTables& BuiltQxTables() {
-  static const QxUnicodeTables tables = [] {
-    QxUnicodeTables t;
-    LoadQxUnicodeTables(ResourceFolder(), t);
-    return t;
-  }();
-  return tables;
-}
+inline const GbUnicodeTables& BuiltGbTables() { return Built<GbUnicodeTables, LoadGbUnicodeTables>(); }
+inline const QxUnicodeTables& BuiltQxTables() { return Built<QxUnicodeTables, LoadQxUnicodeTables>(); }
+inline const JpToQxTable& BuiltJpTable() { return Built<JpToQxTable, LoadJpToQxTable>(); }
+
+inline std::string Sjis(std::u16string_view text) { return FromUtf16(CodePage::ShiftJis, text); }
 
 // Bytes written as hex pairs ("8141 A6").
 inline std::string Bytes(const std::string& hex) {

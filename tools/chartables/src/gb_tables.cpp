@@ -17,12 +17,6 @@ constexpr char16_t kUnknown = u'?';
 // The letters GB2312 lacks that QX holds as the single bytes 0xD9-0xDD.
 constexpr char16_t kSingleD9Letters[5] = {0x1E3F, 0x0144, 0x0148, 0x01F9, 0x0261};
 
-std::string Hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v);
-  return buf;
-}
-
 char16_t GbUnit(std::uint16_t gb) { return Gb2312Char(gb).value_or(0); }
 
 char16_t SingleQxChar(unsigned char byte) {

@@ -2,6 +2,7 @@
 //   symbols --out FILE [--check]        the QX symbol-row tables (a C++ source)
 //   gb --res DIR --text DIR             CVDATA GB-UNI, UNI-GB
 //   qx --res DIR --text DIR [script inputs]   CVDATA QXK_UNI, QXH_UNI
+//   kanji --res DIR --text DIR --unihan FILE[,FILE] --exceptions FILE   CVDATA JP2QX_TBL, QX2JP_TBL
 // Binary tables go to <res>/<TYPE>/<NAME>, their readable listings to <text>.
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "gb_tables.h"
+#include "kanji_tables.h"
 #include "output.h"
 #include "symbols.h"
 
@@ -55,6 +57,18 @@ int Symbols(const Options& options) {
   return 0;
 }
 
+kc::Unihan ReadUnihan(const Options& options) {
+  kc::Unihan unihan;
+  std::string files = Need(options, "unihan");
+  for (std::size_t start = 0; start <= files.size();) {
+    std::size_t end = files.find(',', start);
+    if (end == std::string::npos) end = files.size();
+    unihan.Read(files.substr(start, end - start));
+    start = end + 1;
+  }
+  return unihan;
+}
+
 int Run(const std::string& command, const Options& options) {
   if (command == "symbols") return Symbols(options);
   if (command == "gb") {
@@ -63,6 +77,11 @@ int Run(const std::string& command, const Options& options) {
   }
   if (command == "qx") {
     kc::WriteQxTables(Need(options, "res"), Need(options, "text"), [](char16_t c) { return c; }, u"");
+    return 0;
+  }
+  if (command == "kanji") {
+    kc::WriteKanjiTables(Need(options, "res"), Need(options, "text"), ReadUnihan(options),
+                         Need(options, "exceptions"));
     return 0;
   }
   throw std::runtime_error("unknown command " + command);

@@ -32,6 +32,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void WriteText(const std::filesystem::path& path, const std::string& text);
 std::string ReadText(const std::filesystem::path& path);
 
+// Four hex digits.
+std::string Hex4(unsigned v);
 // "U+4E00" style and the UTF-8 of one unit (a blank for controls and for 0).
 std::string CodePointText(char16_t c);
 std::string CharUtf8(char16_t c);

@@ -1,0 +1,90 @@
+#include "karavel/engine/jp_to_qx.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "test_tables.h"
+
+namespace karavel::engine {
+namespace {
+
+using testing::BuiltGbTables;
+using testing::BuiltJpTable;
+using testing::Bytes;
+using testing::Hex;
+using testing::Sjis;
+
+class JpToQxTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(BuiltJpTable().Loaded()) << testing::ResourceFolder(); }
+
+  std::u16string Chinese(std::u16string_view japanese) {
+    return QxToUtf16(BuiltGbTables(), JpToQx(BuiltJpTable(), Sjis(japanese)));
+  }
+};
+
+TEST_F(JpToQxTest, KanjiBecomeTheirChineseCounterparts) {
+  struct Case {
+    std::u16string japanese, chinese;
+  };
+  const std::vector<Case> cases = {
+      {u"東京駅", u"东京驿"},    // simplified variant, shinjitai from the exception list
+      {u"図書館", u"图书馆"},
+      {u"中国語", u"中国语"},    // the same character in both
+      {u"機械", u"机械"},
+      {u"芸術", u"艺术"},        // a Japanese form that is another hanzi in GB2312
+      {u"畑", u"〓"},            // a kanji without a Chinese counterpart
+      {u"ひらがなカタカナ", u"ひらがなカタカナ"},  // kana are kept
+      {u"ABC、。", u"ABC、。"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Chinese(c.japanese), c.chinese) << Hex(Sjis(c.japanese));
+  }
+}
+
+TEST_F(JpToQxTest, CharacterRules) {
+  const auto& t = BuiltJpTable();
+  EXPECT_EQ(JpCharToQx(t, 0x82A0), 0x82A0);               // あ unchanged
+  EXPECT_EQ(JpCharToQx(t, 0x8394), 0x8394);               // ヴ unchanged
+  EXPECT_EQ(JpCharToQx(t, 0xF040), kQxPlaceholder);       // user-defined range
+  EXPECT_EQ(JpCharToQx(t, 0xF9FC), kQxPlaceholder);
+  EXPECT_EQ(JpCharToQx(t, 0x8131), kQxPlaceholder);       // trail below 0x40
+  EXPECT_EQ(JpCharToQx(t, 0x4141), kQxPlaceholder);       // no lead byte
+  // IBM extension kanji through their NEC-selected equivalents: 﨑 FAB1 and ED95.
+  EXPECT_EQ(JpCharToQx(t, 0xFAB1), JpCharToQx(t, 0xED95));
+  EXPECT_EQ(JpCharToQx(t, 0xFA5C), JpCharToQx(t, 0xED40));
+  // A circled number of row 13 becomes the GB2312 one.
+  EXPECT_EQ(Hex(QxToGb(JpToQx(t, Bytes("8740")))), "A2 D9");
+}
+
+TEST_F(JpToQxTest, LeadBytesWithoutTrailAreNotReadPastTheText) {
+  const auto& t = BuiltJpTable();
+  EXPECT_EQ(Hex(JpToQx(t, Bytes("41 93"))), "41");
+  EXPECT_EQ(Hex(JpToQx(t, Bytes("93 00 8C"))), "");
+  EXPECT_EQ(Hex(JpToQx(t, Bytes("93 0A 41"))), "81 AC 0A 41");
+}
+
+TEST(JpToQxTable, MissingOrShortTableGivesThePlaceholder) {
+  JpToQxTable table;
+  EXPECT_FALSE(table.Set(std::vector<std::uint8_t>(kJpToQxTableSize - 1, 0x41)));
+  EXPECT_FALSE(table.Loaded());
+  EXPECT_EQ(Hex(JpToQx(table, Bytes("93 8C 82 A0 41"))), "81 AC 82 A0 41");
+  EXPECT_FALSE(LoadJpToQxTable("/nonexistent", table));
+}
+
+TEST(KanjiTables, QxToJpTableHasItsLayout) {
+  auto bytes = ReadTableFile(testing::ResourceFolder() / "CVDATA" / "QX2JP_TBL");
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes->size(), 72u * 94 * 2);
+  auto entry = [&](unsigned gb) {
+    std::size_t at = (((gb >> 8) - 0xB0) * 94 + ((gb & 0xFF) - 0xA1)) * 2;
+    return static_cast<unsigned>((*bytes)[at] << 8 | (*bytes)[at + 1]);
+  };
+  EXPECT_EQ(entry(0xCDBC), 0x907Du);  // 图 -> 図
+  EXPECT_EQ(entry(0xD6D0), 0x9286u);  // 中 -> 中
+  EXPECT_EQ(entry(0xD7FA), 0x8140u);  // empty cell of GB row D7
+}
+
+}  // namespace
+}  // namespace karavel::engine
