@@ -1,0 +1,317 @@
+#include "karavel/engine/pinyin/dictionary_files.h"
+
+#include "karavel/platform/bounded_field.h"
+#include "karavel/platform/files.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace karavel::pinyin {
+namespace {
+
+// The scrambler's key; the builder writes qxcdicp.dic with the same bytes.
+constexpr std::array<unsigned char, 10> kScrambleKey = {0x3B, 0x91, 0x27, 0xC4, 0x5E,
+                                                        0x08, 0xA3, 0x6D, 0xF2, 0x19};
+
+bool IsLead(unsigned char byte) { return IsDoubleByteLead(ByteCode::Qx, byte); }
+
+bool EndsRecordText(unsigned char byte) { return byte == 0 || byte == '\n' || byte == '\r'; }
+
+std::uint16_t ReadU16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadU32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void WriteU16(unsigned char* p, std::uint16_t v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void WriteU32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Reads up to `size` bytes at `offset`; what the file does not hold stays zero.
+std::size_t ReadAt(std::ifstream& stream, std::uint64_t offset, unsigned char* out,
+                   std::size_t size) {
+  std::memset(out, 0, size);
+  if (!stream.is_open()) return 0;
+  stream.clear();
+  stream.seekg(static_cast<std::streamoff>(offset));
+  if (!stream) {
+    stream.clear();
+    return 0;
+  }
+  stream.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
+  std::size_t got = static_cast<std::size_t>(stream.gcount());
+  stream.clear();
+  return got;
+}
+
+std::uint64_t FileSize(std::ifstream& stream) {
+  stream.clear();
+  stream.seekg(0, std::ios::end);
+  std::streamoff size = stream.tellg();
+  stream.clear();
+  return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+std::uint16_t CodeAt(std::string_view text, std::size_t pos) {
+  return static_cast<std::uint16_t>((static_cast<unsigned char>(text[pos]) << 8) |
+                                    static_cast<unsigned char>(text[pos + 1]));
+}
+
+bool HasDoubleByteAt(std::string_view text, std::size_t pos) {
+  return pos + 1 < text.size() && IsLead(static_cast<unsigned char>(text[pos]));
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// Bounds the sibling walk whatever the file holds: codes must rise, so no run is longer.
+constexpr int kMaxSiblingSteps = 65536;
+
+}  // namespace
+
+std::array<unsigned char, kIndexEntrySize> EncodeIndexEntry(const IndexEntry& entry) {
+  std::array<unsigned char, kIndexEntrySize> bytes{};
+  WriteU16(&bytes[0], entry.code);
+  WriteU16(&bytes[2], entry.childCount);
+  WriteU32(&bytes[4], entry.start);
+  return bytes;
+}
+
+IndexEntry DecodeIndexEntry(const unsigned char* bytes) {
+  return {ReadU16(bytes), ReadU16(bytes + 2), ReadU32(bytes + 4)};
+}
+
+std::array<unsigned char, kWordRecordSize> EncodeWordRecord(const WordRecord& record) {
+  std::array<unsigned char, kWordRecordSize> bytes{};
+  WriteU16(&bytes[0], record.code);
+  bytes[2] = record.flags;
+  WriteU32(&bytes[4], record.value);
+  return bytes;
+}
+
+WordRecord DecodeWordRecord(const unsigned char* bytes) {
+  return {ReadU16(bytes), bytes[2], ReadU32(bytes + 4)};
+}
+
+void DescramblePinyinRecord(unsigned char* record, std::size_t size, std::uint32_t offset) {
+  std::size_t key = offset % kScrambleKey.size();
+  auto nextKey = [&key] {
+    unsigned char k = kScrambleKey[key];
+    key = (key + 1) % kScrambleKey.size();
+    return k;
+  };
+  size = std::min(size, kReadingRecordSize);
+  for (std::size_t i = 0; i < size; ++i) {
+    record[i] = static_cast<unsigned char>(record[i] - nextKey());
+    if (EndsRecordText(record[i])) {
+      record[i] = 0;
+      return;
+    }
+    if (IsLead(record[i]) && i + 1 < size) {
+      ++i;
+      record[i] = static_cast<unsigned char>(record[i] - nextKey());
+    }
+  }
+}
+
+std::array<unsigned char, kReadingRecordSize> ScramblePinyinRecord(std::string_view text,
+                                                                   std::uint32_t offset) {
+  std::array<unsigned char, kReadingRecordSize> record{};
+  std::size_t length = std::min(text.size(), kReadingRecordSize - 1);
+  std::memcpy(record.data(), text.data(), length);
+  std::size_t key = offset % kScrambleKey.size();
+  auto nextKey = [&key] {
+    unsigned char k = kScrambleKey[key];
+    key = (key + 1) % kScrambleKey.size();
+    return k;
+  };
+  for (std::size_t i = 0; i < kReadingRecordSize; ++i) {
+    unsigned char plain = record[i];
+    record[i] = static_cast<unsigned char>(plain + nextKey());
+    if (EndsRecordText(plain)) break;
+    if (IsLead(plain) && i + 1 < kReadingRecordSize) {
+      ++i;
+      record[i] = static_cast<unsigned char>(record[i] + nextKey());
+    }
+  }
+  return record;
+}
+
+bool WordDictionary::OpenRecords(const std::filesystem::path& path) {
+  Close();
+  if (!IsRegularFile(path)) return false;
+  records_.open(path, std::ios::binary);
+  if (!records_.is_open()) return false;
+  recordCount_ = FileSize(records_) / kWordRecordSize;
+  return true;
+}
+
+bool WordDictionary::LoadIndex(const std::filesystem::path& path) {
+  index_.clear();
+  if (!IsRegularFile(path)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) return false;
+  std::vector<unsigned char> bytes(kMaxIndexEntries * kIndexEntrySize);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::size_t count = static_cast<std::size_t>(file.gcount()) / kIndexEntrySize;
+  for (std::size_t i = 0; i < count; ++i) {
+    IndexEntry entry = DecodeIndexEntry(&bytes[i * kIndexEntrySize]);
+    bool sorted = index_.empty() || index_.back().code < entry.code;
+    bool runInside = entry.childCount == 0 ||
+                     std::uint64_t{entry.start} + entry.childCount <= recordCount_;
+    if (!sorted || !runInside) {
+      index_.clear();
+      return false;
+    }
+    index_.push_back(entry);
+  }
+  return true;
+}
+
+void WordDictionary::Close() {
+  if (records_.is_open()) records_.close();
+  records_.clear();
+  index_.clear();
+  recordCount_ = 0;
+}
+
+const IndexEntry* WordDictionary::FindIndexEntry(std::uint16_t code) const {
+  auto it = std::lower_bound(index_.begin(), index_.end(), code,
+                             [](const IndexEntry& e, std::uint16_t c) { return e.code < c; });
+  return it != index_.end() && it->code == code ? &*it : nullptr;
+}
+
+WordRecord WordDictionary::ReadRecord(std::uint32_t index) const {
+  unsigned char bytes[kWordRecordSize];
+  if (index >= recordCount_) {
+    std::memset(bytes, 0, sizeof bytes);
+  } else {
+    ReadAt(records_, std::uint64_t{index} * kWordRecordSize, bytes, sizeof bytes);
+  }
+  return DecodeWordRecord(bytes);
+}
+
+bool WordDictionary::FindChildRecord(std::uint32_t first, std::uint32_t count, std::uint16_t code,
+                                     WordRecord& found) const {
+  std::uint32_t low = 0;
+  std::uint32_t high = count;
+  while (low < high) {
+    std::uint32_t mid = low + (high - low) / 2;
+    WordRecord record = ReadRecord(first + mid);
+    if (record.code == code) {
+      found = record;
+      return true;
+    }
+    if (record.code < code) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return false;
+}
+
+WordMatch WordDictionary::LongestMatch(std::string_view text) const {
+  if (text.empty()) return {};
+  if (!HasDoubleByteAt(text, 0)) return {1, 0};
+  WordMatch result{2, 0};
+  const IndexEntry* entry = FindIndexEntry(CodeAt(text, 0));
+  if (entry == nullptr) return result;
+  if (entry->childCount == 0) return {2, entry->start};
+  WordRecord head = ReadRecord(entry->start);
+  if (head.code == 0 && (head.flags & kWordEndsHere)) result = {2, head.value};
+  if (!HasDoubleByteAt(text, 2)) return result;
+  WordRecord matched;
+  if (!FindChildRecord(entry->start, entry->childCount, CodeAt(text, 2), matched)) return result;
+  std::size_t length = 4;
+  while (true) {
+    if (matched.flags & kWordEndsHere) return {length, matched.value};
+    if (length >= kMaxWordBytes) return result;
+    bool hasNext = HasDoubleByteAt(text, length);
+    std::uint16_t next = hasNext ? CodeAt(text, length) : 0;
+    std::uint32_t at = matched.value;
+    bool found = false;
+    for (int step = 0; step < kMaxSiblingSteps; ++step, ++at) {
+      WordRecord record = ReadRecord(at);
+      if (record.code == 0 && (record.flags & kWordEndsHere)) result = {length, record.value};
+      if (!hasNext) break;
+      if (record.code != 0 && record.code == next) {
+        matched = record;
+        found = true;
+        break;
+      }
+      if ((record.flags & kLastSibling) || ReadRecord(at + 1).code <= record.code) break;
+    }
+    if (!found) return result;
+    length += 2;
+  }
+}
+
+int PinyinDictionaries::Open(const std::filesystem::path& folder) {
+  return OpenWith([&folder](const char* name) { return std::optional(folder / name); });
+}
+
+int PinyinDictionaries::OpenDataDirectory(std::u16string_view dataDirectory) {
+  return OpenWith([dataDirectory](const char* name) {
+    std::u16string devicePath(dataDirectory);
+    for (const char* c = name; *c; ++c) devicePath += static_cast<char16_t>(*c);
+    return platform::ResolveDevicePath(devicePath);
+  });
+}
+
+int PinyinDictionaries::OpenWith(const Resolver& resolve) {
+  Close();
+  // A name that does not resolve opens nothing.
+  auto path = [&resolve](const char* name) {
+    return resolve(name).value_or(std::filesystem::path());
+  };
+  status_ = kPinyinReady;
+  if (!backward_.OpenRecords(path(kBackwardDictionaryFile))) {
+    status_ = kNoBackwardDictionary;
+  } else if (!forward_.OpenRecords(path(kForwardDictionaryFile)) ||
+             !forward_.LoadIndex(path(kForwardIndexFile)) ||
+             !backward_.LoadIndex(path(kBackwardIndexFile))) {
+    status_ = kNoForwardDictionary;
+  } else {
+    std::filesystem::path readings = path(kReadingFile);
+    if (IsRegularFile(readings)) readings_.open(readings, std::ios::binary);
+    if (!readings_.is_open()) status_ = kNoReadingDictionary;
+  }
+  if (status_ != kPinyinReady) {
+    // Nothing half-open is ever read: a failed open leaves every file closed.
+    int failed = status_;
+    Close();
+    status_ = failed;
+  }
+  return status_;
+}
+
+int PinyinDictionaries::Close() {
+  int status = status_;
+  forward_.Close();
+  backward_.Close();
+  if (readings_.is_open()) readings_.close();
+  readings_.clear();
+  status_ = kPinyinNotOpened;
+  return status;
+}
+
+std::string PinyinDictionaries::ReadRecordText(std::uint32_t value) const {
+  if (!Ready()) return {};
+  unsigned char record[kReadingRecordSize + 1] = {};
+  std::size_t got = ReadAt(readings_, value, record, kReadingRecordSize);
+  DescramblePinyinRecord(record, got, value);
+  return std::string(reinterpret_cast<const char*>(record));
+}
+
+}  // namespace karavel::pinyin

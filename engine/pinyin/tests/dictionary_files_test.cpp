@@ -1,0 +1,136 @@
+#include "karavel/engine/pinyin/dictionary_files.h"
+
+#include "karavel/engine/pinyin/segmenter.h"
+#include "pinyin_fixture.h"
+
+#include <fstream>
+
+namespace karavel::pinyin {
+namespace {
+
+using testing::Qx;
+using testing::TempFolder;
+using testing::WriteDictionaries;
+
+std::uint32_t ValueOf(std::size_t position) {
+  return static_cast<std::uint32_t>(position * kReadingRecordSize);
+}
+
+class DictionaryFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteDictionaries(folder_.Path(), {{"啊", "A0"},
+                                       {"中", "Zhong1"},
+                                       {"中国", "Zhong1Guo2"},
+                                       {"中国人", "Zhong1Guo2Ren2"},
+                                       {"国", "Guo2"},
+                                       {"人民", "Ren2Min2"},
+                                       {"国民", "Guo2Min2"}});
+  }
+  void Truncate(const char* name, std::uintmax_t size) {
+    std::filesystem::resize_file(folder_.Path() / name, size);
+  }
+  TempFolder folder_;
+  PinyinDictionaries dictionaries_;
+};
+
+TEST_F(DictionaryFilesTest, FindsTheLongestWordInBothDirections) {
+  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  struct Case {
+    const char* text;
+    std::size_t length;
+    std::uint32_t value;
+  };
+  const Case forward[] = {{"中国人民", 6, ValueOf(3)}, {"中国", 4, ValueOf(2)},
+                          {"中", 2, ValueOf(1)},       {"中华", 2, ValueOf(1)},
+                          {"国人", 2, ValueOf(4)},     {"人", 2, 0},
+                          {"民", 2, 0},                {"啊", 2, 0}};
+  for (const Case& c : forward) {
+    WordMatch match = dictionaries_.Forward().LongestMatch(Qx(c.text));
+    EXPECT_EQ(match.length, c.length) << c.text;
+    EXPECT_EQ(match.value, c.value) << c.text;
+  }
+  // The backward dictionary holds the words reversed: "民人国" starts with the reversed 人民.
+  WordMatch match = dictionaries_.Backward().LongestMatch(ReverseChars(Qx("中国人民")));
+  EXPECT_EQ(match.length, 4u);
+  EXPECT_EQ(match.value, ValueOf(5));
+  EXPECT_EQ(dictionaries_.Forward().LongestMatch("ab").length, 1u);
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong1Guo2Ren2");
+  EXPECT_EQ(dictionaries_.ReadRecordText(0), "\\A0");
+}
+
+TEST_F(DictionaryFilesTest, AMissingFileGivesItsStatusAndLeavesNothingOpen) {
+  const std::pair<const char*, int> cases[] = {{kBackwardDictionaryFile, kNoBackwardDictionary},
+                                               {kForwardDictionaryFile, kNoForwardDictionary},
+                                               {kForwardIndexFile, kNoForwardDictionary},
+                                               {kBackwardIndexFile, kNoForwardDictionary},
+                                               {kReadingFile, kNoReadingDictionary}};
+  for (const auto& [name, status] : cases) {
+    std::filesystem::rename(folder_.Path() / name, folder_.Path() / "away");
+    EXPECT_EQ(dictionaries_.Open(folder_.Path()), status) << name;
+    EXPECT_FALSE(dictionaries_.Ready());
+    EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(1)), "");
+    EXPECT_EQ(dictionaries_.Forward().LongestMatch(Qx("中国")).value, 0u);
+    std::filesystem::rename(folder_.Path() / "away", folder_.Path() / name);
+  }
+  EXPECT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  EXPECT_EQ(dictionaries_.Close(), kPinyinReady);
+  EXPECT_EQ(dictionaries_.Status(), kPinyinNotOpened);
+}
+
+TEST_F(DictionaryFilesTest, AnIndexThatPointsPastItsDictionaryIsRefused) {
+  Truncate(kForwardDictionaryFile, kWordRecordSize);
+  EXPECT_EQ(dictionaries_.Open(folder_.Path()), kNoForwardDictionary);
+}
+
+TEST_F(DictionaryFilesTest, AnUnsortedIndexIsRefused) {
+  std::fstream index(folder_.Path() / kBackwardIndexFile,
+                     std::ios::in | std::ios::out | std::ios::binary);
+  std::array<unsigned char, kIndexEntrySize> entry{};
+  index.read(reinterpret_cast<char*>(entry.data()), entry.size());
+  IndexEntry first = DecodeIndexEntry(entry.data());
+  first.code = 0xFFFF;
+  entry = EncodeIndexEntry(first);
+  index.seekp(0);
+  index.write(reinterpret_cast<const char*>(entry.data()), entry.size());
+  index.close();
+  EXPECT_EQ(dictionaries_.Open(folder_.Path()), kNoForwardDictionary);
+}
+
+TEST_F(DictionaryFilesTest, ATruncatedReadingFileGivesWhatItHolds) {
+  Truncate(kReadingFile, ValueOf(3) + 6);
+  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(2)), "\\Zhong1Guo2");
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong");
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(6)), "");
+  EXPECT_EQ(dictionaries_.ReadRecordText(0xFFFFFFF0u), "");
+}
+
+TEST_F(DictionaryFilesTest, ATruncatedDictionaryDeeperThanItsIndexFindsShorterWords) {
+  // Cut the forward file inside the run below 中国: the index still fits, deeper reads come back
+  // empty, so only the words the remaining records hold are found.
+  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  std::uintmax_t size = std::filesystem::file_size(folder_.Path() / kForwardDictionaryFile);
+  for (std::uintmax_t cut = size; cut > 0; cut -= kWordRecordSize) {
+    Truncate(kForwardDictionaryFile, cut - kWordRecordSize);
+    if (dictionaries_.Open(folder_.Path()) != kPinyinReady) continue;
+    WordMatch match = dictionaries_.Forward().LongestMatch(Qx("中国人民"));
+    EXPECT_GE(match.length, 2u);
+    EXPECT_LE(match.length, 6u);
+  }
+}
+
+TEST(PinyinRecordTest, ScramblingRoundTripsAndStopsAtTheEndOfTheText) {
+  const std::string text = "\\Zhong1 " + Qx("中") + "x";
+  for (std::uint32_t offset : {0u, 228u, 7u, 4103u}) {
+    auto record = ScramblePinyinRecord(text, offset);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(record.data()), text.size()), text);
+    DescramblePinyinRecord(record.data(), record.size(), offset);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data())), text);
+    EXPECT_EQ(record[text.size()], 0);
+    EXPECT_EQ(record[text.size() + 1], 0);  // past the terminator nothing is touched
+  }
+}
+
+}  // namespace
+}  // namespace karavel::pinyin
