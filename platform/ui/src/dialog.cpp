@@ -72,11 +72,18 @@ int Dialog::DoModal() {
   ui_.Push({this, nullptr});
   FrameGuard guard{ui_};
   running_ = true;
+  ui_.DialogStarted(*this, true);
+  struct Ending {
+    Dialog& dialog;
+    ~Ending() {
+      dialog.running_ = false;
+      dialog.ui_.DialogStarted(dialog, false);
+    }
+  } ending{*this};
   OnInitDialog();
   if (!ended_) OnSize();
   ui_.RunUntil([this] { return ended_; });
   OnDestroy();
-  running_ = false;
   return result_;
 }
 
@@ -173,7 +180,8 @@ bool Dialog::Choose(int id, int index) {
   return true;
 }
 
-void Dialog::Key(int vk) {
+void Dialog::Key(int key) {
+  int vk = key;
   if (PreTranslateKey(vk)) return;
   if (vk == kVkReturn) {
     OnOK();
@@ -258,7 +266,9 @@ void UiThread::RunUntil(const std::function<bool()>& done) {
     std::unique_lock lock(mutex_);
     if (!queue_.empty()) continue;
     if (!externalInput_) throw UiStalled("the user-interface thread waits for input that cannot come");
-    if (stallTimeout_.count() > 0) {
+    if (auto limit = waitLimit_ ? waitLimit_() : std::nullopt) {
+      wake_.wait_for(lock, *limit, [this] { return !queue_.empty() || !externalInput_; });
+    } else if (stallTimeout_.count() > 0) {
       if (!wake_.wait_for(lock, stallTimeout_, [this] { return !queue_.empty() || !externalInput_; }))
         throw UiStalled("no input arrived in time");
     } else {

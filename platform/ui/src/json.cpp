@@ -40,11 +40,10 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
 
-  std::optional<Json> ParseDocument() {
-    auto value = ParseValue(0);
+  bool ParseDocument(Json& out) {
+    if (!ParseValue(0, out)) return false;
     SkipSpace();
-    if (!value || pos_ != text_.size()) return std::nullopt;
-    return value;
+    return pos_ == text_.size();
   }
 
  private:
@@ -69,65 +68,67 @@ class Parser {
     return true;
   }
 
-  std::optional<Json> ParseValue(int depth) {
-    if (depth > kMaxDepth) return std::nullopt;
+  bool ParseValue(int depth, Json& out) {
+    if (depth > kMaxDepth) return false;
     SkipSpace();
-    if (pos_ >= text_.size()) return std::nullopt;
+    if (pos_ >= text_.size()) return false;
     char c = text_[pos_];
-    if (c == '{') return ParseObject(depth);
-    if (c == '[') return ParseArray(depth);
+    if (c == '{') return ParseObject(depth, out);
+    if (c == '[') return ParseArray(depth, out);
     if (c == '"') {
-      auto s = ParseString();
-      if (!s) return std::nullopt;
-      return Json(std::move(*s));
+      std::string s;
+      if (!ParseString(s)) return false;
+      out = Json(std::move(s));
+      return true;
     }
-    if (EatWord("true")) return Json(true);
-    if (EatWord("false")) return Json(false);
-    if (EatWord("null")) return Json(nullptr);
-    return ParseNumber();
+    if (EatWord("true")) out = Json(true);
+    else if (EatWord("false")) out = Json(false);
+    else if (EatWord("null")) out = Json(nullptr);
+    else return ParseNumber(out);
+    return true;
   }
 
-  std::optional<Json> ParseNumber() {
+  bool ParseNumber(Json& out) {
     std::size_t start = pos_;
     if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
     while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
     std::int64_t n = 0;
     auto [end, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, n);
-    if (ec != std::errc() || end != text_.data() + pos_ || pos_ == start) return std::nullopt;
+    if (ec != std::errc() || end != text_.data() + pos_ || pos_ == start) return false;
     // Fractions and exponents are not part of this protocol; skip them so that a peer's float still parses.
     while (pos_ < text_.size() && (text_[pos_] == '.' || text_[pos_] == 'e' || text_[pos_] == 'E' ||
                                    text_[pos_] == '+' || text_[pos_] == '-' ||
                                    (text_[pos_] >= '0' && text_[pos_] <= '9')))
       ++pos_;
-    return Json(n);
+    out = Json(n);
+    return true;
   }
 
-  std::optional<unsigned> Hex4() {
-    if (pos_ + 4 > text_.size()) return std::nullopt;
-    unsigned v = 0;
+  bool Hex4(unsigned& v) {
+    if (pos_ + 4 > text_.size()) return false;
+    v = 0;
     for (int i = 0; i < 4; ++i) {
       char c = text_[pos_++];
       v <<= 4;
       if (c >= '0' && c <= '9') v |= c - '0';
       else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
       else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
-      else return std::nullopt;
+      else return false;
     }
-    return v;
+    return true;
   }
 
-  std::optional<std::string> ParseString() {
+  bool ParseString(std::string& out) {
     ++pos_;  // opening quote
-    std::string out;
     while (pos_ < text_.size()) {
       char c = text_[pos_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+      if (c == '"') return true;
+      if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c != '\\') {
         out += c;
         continue;
       }
-      if (pos_ >= text_.size()) return std::nullopt;
+      if (pos_ >= text_.size()) return false;
       char e = text_[pos_++];
       switch (e) {
         case '"': out += '"'; break;
@@ -139,51 +140,51 @@ class Parser {
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
         case 'u': {
-          auto unit = Hex4();
-          if (!unit) return std::nullopt;
-          std::u16string units(1, static_cast<char16_t>(*unit));
-          if (*unit >= 0xD800 && *unit < 0xDC00 && text_.substr(pos_, 2) == "\\u") {
+          unsigned unit = 0;
+          if (!Hex4(unit)) return false;
+          std::u16string units(1, static_cast<char16_t>(unit));
+          if (unit >= 0xD800 && unit < 0xDC00 && text_.substr(pos_, 2) == "\\u") {
             pos_ += 2;
-            auto low = Hex4();
-            if (!low) return std::nullopt;
-            units += static_cast<char16_t>(*low);
+            unsigned low = 0;
+            if (!Hex4(low)) return false;
+            units += static_cast<char16_t>(low);
           }
           out += Utf16ToUtf8(units);
           break;
         }
-        default: return std::nullopt;
+        default: return false;
       }
     }
-    return std::nullopt;
+    return false;
   }
 
-  std::optional<Json> ParseArray(int depth) {
+  bool ParseArray(int depth, Json& out) {
     ++pos_;
-    Json::Array items;
-    if (Eat(']')) return Json(std::move(items));
+    out = Json(Json::Array{});
+    if (Eat(']')) return true;
     for (;;) {
-      auto v = ParseValue(depth + 1);
-      if (!v) return std::nullopt;
-      items.push_back(std::move(*v));
-      if (Eat(']')) return Json(std::move(items));
-      if (!Eat(',')) return std::nullopt;
+      Json item;
+      if (!ParseValue(depth + 1, item)) return false;
+      out.Push(std::move(item));
+      if (Eat(']')) return true;
+      if (!Eat(',')) return false;
     }
   }
 
-  std::optional<Json> ParseObject(int depth) {
+  bool ParseObject(int depth, Json& out) {
     ++pos_;
-    Json::Object members;
-    if (Eat('}')) return Json(std::move(members));
+    out = Json(Json::Object{});
+    if (Eat('}')) return true;
     for (;;) {
       SkipSpace();
-      if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
-      auto key = ParseString();
-      if (!key || !Eat(':')) return std::nullopt;
-      auto v = ParseValue(depth + 1);
-      if (!v) return std::nullopt;
-      members[*key] = std::move(*v);
-      if (Eat('}')) return Json(std::move(members));
-      if (!Eat(',')) return std::nullopt;
+      if (pos_ >= text_.size() || text_[pos_] != '"') return false;
+      std::string key;
+      if (!ParseString(key) || !Eat(':')) return false;
+      Json value;
+      if (!ParseValue(depth + 1, value)) return false;
+      out.Set(key, std::move(value));
+      if (Eat('}')) return true;
+      if (!Eat(',')) return false;
     }
   }
 
@@ -260,6 +261,10 @@ std::string Json::Dump() const {
   return out;
 }
 
-std::optional<Json> Json::Parse(std::string_view text) { return Parser(text).ParseDocument(); }
+std::optional<Json> Json::Parse(std::string_view text) {
+  std::optional<Json> out(std::in_place);
+  if (!Parser(text).ParseDocument(*out)) out.reset();
+  return out;
+}
 
 }  // namespace karavel::ui

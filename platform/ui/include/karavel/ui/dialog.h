@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,8 +92,8 @@ class Dialog {
   virtual void OnNotify(int /*id*/, int /*code*/, const std::u16string& /*target*/) {}
   // WM_SIZE: the first one comes right after OnInitDialog, later ones after a rotation.
   virtual void OnSize() {}
-  // Message pre-translation of a key press; true consumes it.
-  virtual bool PreTranslateKey(int /*vk*/) { return false; }
+  // Message pre-translation of a key press; true consumes it. It may also change the key.
+  virtual bool PreTranslateKey(int& /*vk*/) { return false; }
   // A trackbar moved to `position` (WM_HSCROLL).
   virtual void OnScroll(int /*id*/, int /*position*/) {}
   virtual void OnOK() { EndDialog(kIdOk); }
@@ -116,6 +117,8 @@ class Dialog {
   void SetSoftKeyBar(SoftKeyBar bar);
 
   bool minimized = false;
+  // The platform window standing for the dialog while it runs (0 when none).
+  std::uint32_t window = 0;
   // Repaint requests, counted (a screen is repainted by the front end anyway).
   int repaints = 0;
   void Invalidate() { ++repaints; }
@@ -170,6 +173,13 @@ class UiThread {
   void SetExternalInput(bool attached);
   // The longest a loop waits for outside input before it counts as stalled (0 = forever).
   void SetStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
+  // How long a loop may sleep before it must look again (a timer falls due); nullopt: no limit.
+  void SetWaitLimit(std::function<std::optional<std::chrono::milliseconds>()> limit) { waitLimit_ = std::move(limit); }
+  // Called when a modal dialog starts (true) and ends (false), e.g. to give it a window.
+  void SetDialogHook(std::function<void(Dialog&, bool)> hook) { dialogHook_ = std::move(hook); }
+  void DialogStarted(Dialog& dialog, bool started) {
+    if (dialogHook_) dialogHook_(dialog, started);
+  }
 
   // Message box: pushed on the modal stack and run until answered.
   int MessageBox(std::u16string text, std::u16string caption, BoxButtons buttons, BoxIcon icon);
@@ -192,6 +202,8 @@ class UiThread {
   bool waitCursor = false;
   // Keys a dialog synthesised (key, down), in order.
   std::vector<std::pair<int, bool>> synthesizedKeys;
+  // Message beeps, by their kind (the message-box icon they go with).
+  std::vector<BoxIcon> beeps;
 
   // The screen as the front ends read it: the whole modal stack, top last.
   Json DescribeScreen() const;
@@ -205,6 +217,8 @@ class UiThread {
   std::vector<std::function<bool()>> idleHooks_;
   bool externalInput_ = false;
   std::chrono::milliseconds stallTimeout_{0};
+  std::function<std::optional<std::chrono::milliseconds>()> waitLimit_;
+  std::function<void(Dialog&, bool)> dialogHook_;
   std::vector<ModalFrame> stack_;
   ScreenMetrics metrics_;
 };

@@ -1,0 +1,18 @@
+#pragma once
+// The version dialog.
+#include "karavel/phrasebook/app/phrasebook_app.h"
+#include "karavel/ui/dialog.h"
+
+namespace karavel::phrasebook {
+
+inline constexpr int kAboutTemplate = 184;
+inline constexpr int kAboutBack = 1007;
+
+class AboutDialog : public ui::Dialog {
+ public:
+  explicit AboutDialog(PhrasebookApp& app);
+  bool OnInitDialog() override;
+  void OnCommand(int id, int code) override;
+};
+
+}  // namespace karavel::phrasebook

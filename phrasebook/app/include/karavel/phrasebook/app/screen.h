@@ -1,0 +1,17 @@
+#pragma once
+// Screen probes of the phrase book: orientation and the two screen classes it lays out for.
+#include "karavel/ui/dialog.h"
+
+namespace karavel::phrasebook {
+
+// Height smaller than width.
+bool IsLandscape(const ui::ScreenMetrics& screen);
+// Width / height in single precision equals 0.6 or 5/3: the 480x800 screens.
+bool IsWideScreen(const ui::ScreenMetrics& screen);
+// The shorter side is at least 480 pixels: 480x640 screens are VGA, 240x320 ones are not.
+bool IsVgaScreen(const ui::ScreenMetrics& screen);
+
+// The screen as the device reports it (device.conf).
+ui::ScreenMetrics DeviceScreen();
+
+}  // namespace karavel::phrasebook

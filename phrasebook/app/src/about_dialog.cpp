@@ -1,0 +1,21 @@
+#include "karavel/phrasebook/app/about_dialog.h"
+
+namespace karavel::phrasebook {
+
+AboutDialog::AboutDialog(PhrasebookApp& app) : ui::Dialog(app.ui, kAboutTemplate, std::u16string(kCaption)) {
+  AddControl(ui::ControlKind::Static, 1031, std::u16string(kCaption));
+  AddControl(ui::ControlKind::Static, 1032, u"Version 1.11");
+  AddControl(ui::ControlKind::Static, 1033, u"日本語・中国語 旅行会話集");
+}
+
+bool AboutDialog::OnInitDialog() {
+  SetSoftKeyBar(ui::SoftKeyBar{236, ui::MenuItem{u"戻る", kAboutBack, false, {}}, ui::MenuItem{}});
+  return true;
+}
+
+void AboutDialog::OnCommand(int id, int code) {
+  if (id == kAboutBack) return OnOK();
+  ui::Dialog::OnCommand(id, code);
+}
+
+}  // namespace karavel::phrasebook

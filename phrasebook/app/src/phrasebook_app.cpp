@@ -1,0 +1,24 @@
+#include "karavel/phrasebook/app/phrasebook_app.h"
+
+#include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/platform/process.h"
+
+namespace karavel::phrasebook {
+
+PhrasebookApp::PhrasebookApp(ui::UiThread& thread, DataFileStore& files) : ui(thread), database(files) {}
+
+PhrasebookApp::~PhrasebookApp() = default;
+
+int PhrasebookApp::Run() {
+  MainMenuDialog dialog(*this);
+  dialog.DoModal();
+  return exitCode;
+}
+
+int PhrasebookApp::MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons,
+                              ui::BoxIcon icon) {
+  return ui.MessageBox(std::u16string(text), caption.empty() ? platform::ProgramTitle() : std::u16string(caption),
+                       buttons, icon);
+}
+
+}  // namespace karavel::phrasebook

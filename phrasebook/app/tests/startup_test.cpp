@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/phrasebook/settings.h"
+#include "karavel/platform/registry.h"
+#include "karavel/ui/driver.h"
+#include "test_device.h"
+
+namespace karavel::phrasebook {
+namespace {
+
+using platform::testing::ScopedDevice;
+
+std::unique_ptr<ui::Driver> StartWendrick(const ScopedDevice& device) {
+  ui::Driver::Options options;
+  options.program = WENDRICK_PROGRAM;
+  options.deviceRoot = device.Root();
+  options.timeout = std::chrono::seconds(20);
+  std::string error;
+  auto driver = ui::Driver::Start(options, &error);
+  EXPECT_TRUE(driver) << error;
+  return driver;
+}
+
+std::uint32_t Dword(std::u16string_view key, std::u16string_view name) {
+  platform::RegistryKey k;
+  std::uint32_t value = 0xFFFFFFFF;
+  if (platform::RegistryKey::Open(platform::RegRoot::LocalMachine, key, k) == platform::kRegOk) k.QueryDword(name, value);
+  return value;
+}
+
+const ui::Json* ControlOf(const ui::Json& dialog, int id) {
+  for (const auto& c : dialog["controls"].AsArray()) {
+    if (c["id"].AsInt() == id) return &c;
+  }
+  return nullptr;
+}
+
+TEST(WendrickStartUp, WithoutACardShowsTheMessageAndEndsWithCodeOne) {
+  ScopedDevice device;
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  ui::Json top = d->Top();
+  EXPECT_EQ(top["kind"].AsString(), "messagebox");
+  EXPECT_EQ(top["text"].AsString(), "辞書が見つかりません。Karavelフォルダのあるメモリカードをセットしてください。");
+  EXPECT_EQ(top["caption"].AsString(), "ウェンドリック 中国");
+  EXPECT_EQ(top["icon"].AsString(), "exclamation");
+  EXPECT_EQ(top["buttons"].AsString(), "ok");
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 1);
+}
+
+TEST(WendrickStartUp, AFreshRegistryGetsTheDefaultsAndTheMainMenuShows) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  const auto started = std::chrono::steady_clock::now();
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  ui::Json top = d->Top();
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  RecordProperty("startup_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+  ASSERT_EQ(top["kind"].AsString(), "dialog");
+  EXPECT_EQ(top["template"].AsInt(), kMainMenuTemplate);
+  EXPECT_EQ(top["caption"].AsString(), "ウェンドリック 中国");
+
+  // Portrait QVGA: one column of 214 x 30 buttons, 1001 on top.
+  const ui::Json* scenes = ControlOf(top, kButtonScenes);
+  ASSERT_TRUE(scenes);
+  EXPECT_EQ((*scenes)["rect"].Dump(), "[13,11,227,41]");
+  EXPECT_EQ((*ControlOf(top, kButtonDictionary))["rect"].Dump(), "[13,227,227,257]");
+
+  const ui::Json& menu = top["softkeys"]["right"]["popup"];
+  EXPECT_EQ(top["softkeys"]["left"]["text"].AsString(), " オプション ");
+  EXPECT_TRUE(menu.AsArray()[0]["popup"].AsArray()[0]["checked"].AsBool());   // 簡体
+  EXPECT_TRUE(menu.AsArray()[1]["popup"].AsArray()[0]["checked"].AsBool());   // オレンジ色
+
+  EXPECT_EQ(Dword(kOptionKey, u"BG_COLOR"), 1u);
+  EXPECT_EQ(Dword(kOptionKey, u"Sprakelspd"), 4u);
+  EXPECT_EQ(Dword(kProductKey, u"IsFanTi"), 0u);
+  PhrasebookSettings read;
+  ReadSettings(read);
+  EXPECT_EQ(read.htmlFontSize, 8);
+  EXPECT_TRUE(read.userNameJapanese.empty());
+
+  // The white background is checked and stored.
+  EXPECT_TRUE(d->Menu(kMenuWhite)["ok"].AsBool());
+  EXPECT_EQ(Dword(kOptionKey, u"BG_COLOR"), 3u);
+  EXPECT_TRUE(d->Top()["softkeys"]["right"]["popup"].AsArray()[1]["popup"].AsArray()[2]["checked"].AsBool());
+
+  d->Menu(kMenuExit);
+  EXPECT_EQ(d->Top()["text"].AsString(), "ウェンドリックを終了しますか?");
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 0);
+}
+
+TEST(WendrickStartUp, MainMenuButtonsOpenThePageDialogWithItsPages) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  d->Press(kButtonScenes);
+  ui::Json page = d->Top();
+  EXPECT_EQ(page["template"].AsInt(), kPageTemplate);
+  const ui::Json* view = ControlOf(page, kHtmlViewId);
+  ASSERT_TRUE(view);
+  EXPECT_EQ((*view)["rect"].Dump(), "[0,0,240,268]");
+  const std::string doc = (*view)["document"].AsString();
+  EXPECT_TRUE(doc.starts_with("<HTML><HEAD><STYLE type=\"text/css\"><!--A { text-decoration:none }--></STYLE>"
+                              "</HEAD><BODY bgcolor=\"#ffcc66\">"))
+      << doc;
+  EXPECT_TRUE(doc.ends_with("</BODY>\n</HTML>\n"));
+  EXPECT_NE(doc.find("<a href=\"C_1駅\">"), std::string::npos) << doc;
+  EXPECT_FALSE((*ControlOf(page, kSearchBox))["visible"].AsBool());
+
+  EXPECT_TRUE(d->Link("C_1駅")["ok"].AsBool());
+  EXPECT_TRUE(d->Link("C_1切符")["ok"].AsBool());
+  std::string list = (*ControlOf(d->Top(), kHtmlViewId))["document"].AsString();
+  EXPECT_NE(list.find("<img align=middle height=16 width=16 src=\"file:\\Storage Card\\Quilmera\\Karavel\\img_low\\"
+                      "icon_wendrick-a.gif\">"),
+            std::string::npos)
+      << list;
+  EXPECT_NE(list.find("<font color=black face=\"ＭＳ Ｐゴシック\" size=\"8\">東京までの切符を下さい。"), std::string::npos);
+
+  // Back walks up, then closes the page dialog.
+  for (int i = 0; i < 3; ++i) d->Menu(kBackKey);
+  EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+
+  // The search screen hides the view and shows the search controls.
+  d->Press(kButtonSearch);
+  page = d->Top();
+  EXPECT_TRUE((*ControlOf(page, kSearchBox))["visible"].AsBool());
+  EXPECT_TRUE((*ControlOf(page, kSearchHint))["visible"].AsBool());
+  EXPECT_FALSE((*ControlOf(page, kHelpButton))["visible"].AsBool());
+  EXPECT_FALSE((*ControlOf(page, kHtmlViewId))["visible"].AsBool());
+  EXPECT_EQ(page["focus"].AsInt(), kSearchBox);
+  d->Key(ui::kVkReturn);  // the OK action closes the page
+  EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+}
+
+}  // namespace
+}  // namespace karavel::phrasebook
