@@ -1,0 +1,45 @@
+// speechlit <catalogue> <header out> <source out> <header include name>: writes the engine's GB
+// literals from their UTF-8 catalogue.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "karavel/speechres/container.h"
+#include "karavel/speechres/literals.h"
+
+namespace {
+
+void WriteIfChanged(const char* path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  std::ostringstream current;
+  current << old.rdbuf();
+  if (old && current.str() == text) return;  // keeps dependants from rebuilding
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw karavel::speechres::ManifestError(std::string("cannot write ") + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: speechlit <catalogue> <header> <source> <include name>\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "speechlit: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    const auto literals = karavel::speechres::ReadLiteralCatalogue(text.str());
+    WriteIfChanged(argv[2], karavel::speechres::LiteralHeader(literals));
+    WriteIfChanged(argv[3], karavel::speechres::LiteralSource(literals, argv[4]));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "speechlit: %s: %s\n", argv[1], e.what());
+    return 1;
+  }
+  return 0;
+}

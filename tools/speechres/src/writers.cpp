@@ -1,0 +1,71 @@
+// The kinds of sub-resource a manifest can name. Writers of the engine's own formats join this
+// table as they are made.
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include "karavel/platform/codepage.h"
+#include "karavel/speechres/container.h"
+
+namespace karavel::speechres {
+namespace {
+
+const std::string& OneWord(const std::vector<std::string>& words, const char* kind) {
+  if (words.size() != 1) throw ManifestError(std::string(kind) + " takes exactly one value");
+  return words[0];
+}
+
+Bytes WriteHexBytes(const std::vector<std::string>& words, const std::filesystem::path&) {
+  Bytes out;
+  for (const auto& w : words) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value, 16);
+    if (ec != std::errc{} || end != w.data() + w.size() || w.size() > 2) {
+      throw ManifestError("not a hex byte: " + w);
+    }
+    out.push_back(static_cast<std::uint8_t>(value));
+  }
+  return out;
+}
+
+Bytes WriteText(const std::vector<std::string>& words, const std::filesystem::path&) {
+  const std::string& text = OneWord(words, "text");
+  return Bytes(text.begin(), text.end());
+}
+
+Bytes WriteGbk(const std::vector<std::string>& words, const std::filesystem::path&) {
+  const std::u16string utf16 = Utf8ToUtf16(OneWord(words, "gbk"));
+  if (utf16.find(u'\uFFFD') != std::u16string::npos) throw ManifestError("gbk text is not UTF-8");
+  const std::string gb = FromUtf16(CodePage::Gbk, utf16);
+  if (ToUtf16(CodePage::Gbk, gb) != utf16) throw ManifestError("gbk text has characters GBK lacks");
+  return Bytes(gb.begin(), gb.end());
+}
+
+Bytes WriteFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  const std::filesystem::path path = base / OneWord(words, "file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ManifestError("cannot read " + path.string());
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes WriteZeros(const std::vector<std::string>& words, const std::filesystem::path&) {
+  const std::string& w = OneWord(words, "zeros");
+  std::size_t count = 0;
+  const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), count);
+  if (ec != std::errc{} || end != w.data() + w.size() || count > (std::size_t{1} << 28)) {
+    throw ManifestError("not a byte count: " + w);
+  }
+  return Bytes(count, 0);
+}
+
+}  // namespace
+
+const std::vector<WriterKind>& SubResourceWriters() {
+  static const std::vector<WriterKind> kinds = {
+      {"bytes", WriteHexBytes}, {"text", WriteText}, {"gbk", WriteGbk},
+      {"file", WriteFile},      {"zeros", WriteZeros},
+  };
+  return kinds;
+}
+
+}  // namespace karavel::speechres
