@@ -49,22 +49,26 @@ int ExitCodeOf(int status) {
   return -1;
 }
 
+void RecordFinished(pid_t pid, int code) {
+  std::lock_guard lock(State().mutex);
+  State().finished[pid] = code;
+}
+
+std::optional<int> FinishedCode(pid_t pid) {
+  std::lock_guard lock(State().mutex);
+  const auto it = State().finished.find(pid);
+  if (it == State().finished.end()) return std::nullopt;
+  return it->second;
+}
+
 // Collects ended children so none stays a zombie; their codes are kept for Wait.
 void ReapFinished() {
   for (;;) {
     int status = 0;
     const pid_t pid = ::waitpid(-1, &status, WNOHANG);
     if (pid <= 0) return;
-    std::lock_guard lock(State().mutex);
-    State().finished[pid] = ExitCodeOf(status);
+    RecordFinished(pid, ExitCodeOf(status));
   }
-}
-
-std::optional<int> TakeFinished(pid_t pid) {
-  std::lock_guard lock(State().mutex);
-  const auto it = State().finished.find(pid);
-  if (it == State().finished.end()) return std::nullopt;
-  return it->second;
 }
 
 std::string EscapeLogField(std::u16string_view text) {
@@ -202,13 +206,18 @@ bool Process::Wait(int timeoutMs, int* exitCode) const {
     int status = 0;
     const pid_t r = ::waitpid(pid_, &status, WNOHANG);
     std::optional<int> code;
-    if (r == pid_) code = ExitCodeOf(status);
-    else if (r < 0) code = TakeFinished(pid_);
+    if (r == pid_) {
+      code = ExitCodeOf(status);
+      RecordFinished(pid_, *code);
+    } else if (r < 0) {
+      const int error = errno;
+      code = FinishedCode(pid_);
+      if (!code && error != EINTR) return false;  // not our child
+    }
     if (code) {
       if (exitCode != nullptr) *exitCode = *code;
       return true;
     }
-    if (r < 0 && errno != EINTR && errno != ECHILD) return false;
     if (internal::MonotonicMs() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -219,16 +228,15 @@ bool Process::Running() const {
   int status = 0;
   const pid_t r = ::waitpid(pid_, &status, WNOHANG);
   if (r == pid_) {
-    std::lock_guard lock(State().mutex);
-    State().finished[pid_] = ExitCodeOf(status);
+    RecordFinished(pid_, ExitCodeOf(status));
     return false;
   }
-  if (r == 0) return true;
-  return !TakeFinished(pid_) && ::kill(pid_, 0) == 0;
+  return r == 0;
 }
 
 void Process::Kill() const {
-  if (pid_ > 0) ::kill(pid_, SIGKILL);
+  // An ended and collected child's number may belong to another process by now.
+  if (pid_ > 0 && !FinishedCode(pid_)) ::kill(pid_, SIGKILL);
 }
 
 std::optional<Process> SpawnExecutable(const fs::path& executable, std::u16string_view commandLine) {

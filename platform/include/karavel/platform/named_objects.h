@@ -1,0 +1,93 @@
+#pragma once
+// Named file mappings and named mutexes, shared by the programs of one device.
+//
+// As on the device, a named object exists while any handle to it is open (a view counts as a
+// handle): creating one that exists opens it and says so, and once the last handle is closed the
+// object is gone, so the next creation starts afresh (a mapping zero-filled). A program that dies
+// closes its handles with it, so a crashed holder never keeps an object alive. Each object is a file
+// under the device's run/ folder held with advisory locks; names compare exactly (with case).
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace karavel::platform {
+
+namespace internal {
+class NamedHold;
+}
+
+// A mapped view: the mapping's bytes, shared with every other view of it.
+class MappedView {
+ public:
+  MappedView() = default;
+  ~MappedView();
+  MappedView(MappedView&& other) noexcept;
+  MappedView& operator=(MappedView&& other) noexcept;
+  MappedView(const MappedView&) = delete;
+  MappedView& operator=(const MappedView&) = delete;
+
+  explicit operator bool() const { return data_ != nullptr; }
+  void* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  void Unmap();
+
+ private:
+  friend class FileMapping;
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::unique_ptr<internal::NamedHold> hold_;
+};
+
+class FileMapping {
+ public:
+  FileMapping();
+  ~FileMapping();
+  FileMapping(FileMapping&&) noexcept;
+  FileMapping& operator=(FileMapping&&) noexcept;
+
+  // Creates the mapping with `size` bytes, or opens the existing one (keeping its size);
+  // *alreadyExisted tells which. nullopt on a bad name or size, or when run/ cannot be used.
+  static std::optional<FileMapping> Create(std::u16string_view name, std::size_t size, bool* alreadyExisted = nullptr);
+  // Opens an existing mapping; nullopt when there is none.
+  static std::optional<FileMapping> Open(std::u16string_view name);
+
+  std::size_t Size() const { return size_; }
+  // A view of the whole mapping; an empty view on failure.
+  MappedView MapView(bool writable) const;
+  void Close();
+
+ private:
+  static std::optional<FileMapping> Acquire(std::u16string_view name, bool create, std::size_t size, bool* alreadyExisted);
+  std::unique_ptr<internal::NamedHold> hold_;
+  std::size_t size_ = 0;
+};
+
+class NamedMutex {
+ public:
+  NamedMutex();
+  ~NamedMutex();
+  NamedMutex(NamedMutex&&) noexcept;
+  NamedMutex& operator=(NamedMutex&&) noexcept;
+
+  // Creates the mutex or opens the existing one (*alreadyExisted tells); with initialOwner the
+  // caller also tries to take it at once.
+  static std::optional<NamedMutex> Create(std::u16string_view name, bool initialOwner = false,
+                                          bool* alreadyExisted = nullptr);
+  static std::optional<NamedMutex> Open(std::u16string_view name);
+
+  // Takes ownership within timeoutMs (the owner may take it again: counted); false when not taken.
+  // An owner that dies releases it.
+  bool Wait(int timeoutMs);
+  // Gives one ownership back; false when not owned through this handle.
+  bool Release();
+  void Close();  // also gives up any ownership
+
+ private:
+  static std::optional<NamedMutex> Acquire(std::u16string_view name, bool create, bool* alreadyExisted);
+  std::unique_ptr<internal::NamedHold> hold_;
+  int ownerFd_ = -1;
+  int owned_ = 0;
+};
+
+}  // namespace karavel::platform

@@ -1,0 +1,252 @@
+#include "karavel/platform/named_objects.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "internal.h"
+#include "karavel/platform/codepage.h"
+#include "karavel/platform/device.h"
+
+namespace karavel::platform {
+namespace internal {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kLockTimeoutMs = 5000;
+constexpr std::size_t kMaxMappingSize = 64u << 20;
+constexpr std::size_t kMaxNameUnits = 260;
+
+std::optional<fs::path> ObjectPath(const char* kind, std::u16string_view name) {
+  if (name.empty() || name.size() > kMaxNameUnits || name.find(u'\0') != std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string utf8 = Utf16ToUtf8(name);
+  std::string file = EncodeFileName(utf8);
+  if (file.size() > 200) file = file.substr(0, 150) + "~" + HashHex(utf8);
+  const fs::path folder = RunFolder() / kind;
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  return folder / file;
+}
+}  // namespace
+
+// One open handle on a named object: its own open file description, holding a shared lock on the
+// object's file. The object is there while anyone holds that lock; transitions between "there" and
+// "gone" are made under the kind's folder lock.
+class NamedHold {
+ public:
+  enum class Mode { Create, Open };
+  using Prepare = std::function<bool(int fd, bool fresh)>;
+
+  static std::unique_ptr<NamedHold> Acquire(const fs::path& path, Mode mode, bool* existed, const Prepare& prepare,
+                                            std::vector<fs::path> companions = {}) {
+    const UniqueFd folderLock = LockFile(path.parent_path() / ".lock", kLockTimeoutMs);
+    if (!folderLock.Valid()) return nullptr;
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | (mode == Mode::Create ? O_CREAT : 0), 0600));
+    if (!fd.Valid()) return nullptr;
+    const bool fresh = ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0;  // nobody holds it: new or left by the dead
+    if (fresh && mode == Mode::Open) {
+      ::unlink(path.c_str());
+      for (const fs::path& p : companions) ::unlink(p.c_str());
+      return nullptr;
+    }
+    if (prepare && !prepare(fd.Get(), fresh)) {
+      if (fresh) ::unlink(path.c_str());
+      return nullptr;
+    }
+    if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) return nullptr;
+    if (existed != nullptr) *existed = !fresh;
+    auto hold = std::unique_ptr<NamedHold>(new NamedHold);
+    hold->path_ = path;
+    hold->fd_ = std::move(fd);
+    hold->companions_ = std::move(companions);
+    return hold;
+  }
+
+  // Another handle on the same object (a view holds one of its own).
+  std::unique_ptr<NamedHold> Duplicate() const {
+    return Acquire(path_, Mode::Open, nullptr, {}, companions_);
+  }
+
+  ~NamedHold() {
+    const UniqueFd folderLock = LockFile(path_.parent_path() / ".lock", kLockTimeoutMs);
+    // The last holder takes the object away with it.
+    if (folderLock.Valid() && ::flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path_.c_str());
+      for (const fs::path& p : companions_) ::unlink(p.c_str());
+    }
+  }
+
+  int fd() const { return fd_.Get(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  NamedHold() = default;
+  fs::path path_;
+  UniqueFd fd_;
+  std::vector<fs::path> companions_;
+};
+
+}  // namespace internal
+
+using internal::NamedHold;
+
+// --- views ---
+
+MappedView::~MappedView() { Unmap(); }
+
+MappedView::MappedView(MappedView&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), hold_(std::move(other.hold_)) {}
+
+MappedView& MappedView::operator=(MappedView&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    hold_ = std::move(other.hold_);
+  }
+  return *this;
+}
+
+void MappedView::Unmap() {
+  if (data_ != nullptr) ::munmap(data_, size_);
+  data_ = nullptr;
+  size_ = 0;
+  hold_.reset();
+}
+
+// --- mappings ---
+
+FileMapping::FileMapping() = default;
+FileMapping::~FileMapping() = default;
+FileMapping::FileMapping(FileMapping&&) noexcept = default;
+FileMapping& FileMapping::operator=(FileMapping&&) noexcept = default;
+
+namespace {
+std::optional<std::size_t> FileSize(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size <= 0) return std::nullopt;
+  return static_cast<std::size_t>(st.st_size);
+}
+}  // namespace
+
+std::optional<FileMapping> FileMapping::Acquire(std::u16string_view name, bool create, std::size_t size,
+                                                bool* alreadyExisted) {
+  const auto path = internal::ObjectPath("mappings", name);
+  if (!path || (create && (size == 0 || size > internal::kMaxMappingSize))) return std::nullopt;
+  std::size_t actual = 0;
+  auto prepare = [&](int fd, bool fresh) {
+    // A new mapping starts zero-filled; an existing one keeps its size and content.
+    if (create && fresh && (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)) return false;
+    const auto current = FileSize(fd);
+    if (!current) return false;
+    actual = *current;
+    return true;
+  };
+  auto hold = NamedHold::Acquire(*path, create ? NamedHold::Mode::Create : NamedHold::Mode::Open, alreadyExisted,
+                                 prepare);
+  if (!hold) return std::nullopt;
+  FileMapping mapping;
+  mapping.hold_ = std::move(hold);
+  mapping.size_ = actual;
+  return mapping;
+}
+
+std::optional<FileMapping> FileMapping::Create(std::u16string_view name, std::size_t size, bool* alreadyExisted) {
+  return Acquire(name, true, size, alreadyExisted);
+}
+
+std::optional<FileMapping> FileMapping::Open(std::u16string_view name) { return Acquire(name, false, 0, nullptr); }
+
+MappedView FileMapping::MapView(bool writable) const {
+  MappedView view;
+  if (!hold_) return view;
+  auto hold = hold_->Duplicate();
+  if (!hold) return view;
+  void* data = ::mmap(nullptr, size_, PROT_READ | (writable ? PROT_WRITE : 0), MAP_SHARED, hold->fd(), 0);
+  if (data == MAP_FAILED) return view;
+  view.data_ = data;
+  view.size_ = size_;
+  view.hold_ = std::move(hold);
+  return view;
+}
+
+void FileMapping::Close() {
+  hold_.reset();
+  size_ = 0;
+}
+
+// --- mutexes ---
+
+NamedMutex::NamedMutex() = default;
+NamedMutex::~NamedMutex() { Close(); }
+
+NamedMutex::NamedMutex(NamedMutex&& other) noexcept
+    : hold_(std::move(other.hold_)), ownerFd_(std::exchange(other.ownerFd_, -1)), owned_(std::exchange(other.owned_, 0)) {}
+
+NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
+  if (this != &other) {
+    Close();
+    hold_ = std::move(other.hold_);
+    ownerFd_ = std::exchange(other.ownerFd_, -1);
+    owned_ = std::exchange(other.owned_, 0);
+  }
+  return *this;
+}
+
+std::optional<NamedMutex> NamedMutex::Acquire(std::u16string_view name, bool create, bool* alreadyExisted) {
+  const auto path = internal::ObjectPath("mutexes", name);
+  if (!path) return std::nullopt;
+  const std::filesystem::path owner = path->string() + ".owner";
+  auto hold = NamedHold::Acquire(*path, create ? NamedHold::Mode::Create : NamedHold::Mode::Open, alreadyExisted, {},
+                                 {owner});
+  if (!hold) return std::nullopt;
+  // Ownership is an exclusive lock on a companion file, so a dead owner lets go.
+  const int ownerFd = ::open(owner.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (ownerFd < 0) return std::nullopt;
+  NamedMutex mutex;
+  mutex.hold_ = std::move(hold);
+  mutex.ownerFd_ = ownerFd;
+  return mutex;
+}
+
+std::optional<NamedMutex> NamedMutex::Create(std::u16string_view name, bool initialOwner, bool* alreadyExisted) {
+  auto mutex = Acquire(name, true, alreadyExisted);
+  if (mutex && initialOwner) mutex->Wait(0);
+  return mutex;
+}
+
+std::optional<NamedMutex> NamedMutex::Open(std::u16string_view name) { return Acquire(name, false, nullptr); }
+
+bool NamedMutex::Wait(int timeoutMs) {
+  if (ownerFd_ < 0) return false;
+  if (owned_ > 0) {
+    ++owned_;
+    return true;
+  }
+  if (!internal::LockWithTimeout(ownerFd_, true, timeoutMs)) return false;
+  owned_ = 1;
+  return true;
+}
+
+bool NamedMutex::Release() {
+  if (owned_ == 0) return false;
+  if (--owned_ == 0) ::flock(ownerFd_, LOCK_UN);
+  return true;
+}
+
+void NamedMutex::Close() {
+  if (ownerFd_ >= 0) ::close(ownerFd_);  // closing also ends any ownership
+  ownerFd_ = -1;
+  owned_ = 0;
+  hold_.reset();
+}
+
+}  // namespace karavel::platform

@@ -1,0 +1,218 @@
+#include "karavel/platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "karavel/platform/process.h"
+#include "karavel/platform/testing/scoped_device.h"
+
+namespace karavel::platform {
+namespace {
+using testing::ScopedDevice;
+
+constexpr unsigned kPing = kWmUser + 1;
+constexpr unsigned kPong = kWmUser + 2;
+
+// Pumps the calling thread's queue until `done` holds or the time runs out.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Message m;
+    if (GetMessageWithin(m, 20).value_or(false)) DispatchMessage(m);
+  }
+  return true;
+}
+
+WindowHandle MakeWindow(const char16_t* cls, const char16_t* title, WindowProc proc = {}) {
+  WindowSpec spec;
+  spec.className = cls;
+  spec.title = title;
+  spec.proc = std::move(proc);
+  return CreateWindow(spec);
+}
+
+// A thread that owns one window and runs its message loop until the window is destroyed.
+class WindowThread {
+ public:
+  explicit WindowThread(WindowProc proc) {
+    thread_ = std::thread([this, proc] {
+      handle_ = MakeWindow(u"Worker", u"worker", [proc](WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
+        if (m == kWmDestroy) PostQuitMessage(0);
+        if (m == kWmClose) return DefWindowProc(w, m, wp, lp);
+        return proc(w, m, wp, lp);
+      });
+      Message m;
+      while (GetMessageWithin(m, 10000).value_or(false)) DispatchMessage(m);
+    });
+    while (handle_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~WindowThread() {
+    PostMessage(handle_, kWmClose);
+    thread_.join();
+  }
+  WindowHandle handle() const { return handle_; }
+
+ private:
+  std::atomic<WindowHandle> handle_{0};
+  std::thread thread_;
+};
+
+TEST(WindowTest, SendRunsTheHandlerOnTheOwningThread) {
+  ScopedDevice device;
+  const auto caller = std::this_thread::get_id();
+  WindowHandle local = MakeWindow(u"Local", u"", [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    return m == kPing ? static_cast<std::intptr_t>(wp * 2) : 0;
+  });
+  EXPECT_EQ(SendMessage(local, kPing, 21), 42);
+
+  std::thread::id handlerThread;
+  WindowThread worker([&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+    if (m != kPing) return 0;
+    handlerThread = std::this_thread::get_id();
+    return static_cast<std::intptr_t>(wp + 1);
+  });
+  EXPECT_EQ(SendMessageWithin(worker.handle(), kPing, 41, 0, 5000), 42);
+  EXPECT_NE(handlerThread, caller);
+  EXPECT_TRUE(DestroyWindow(local));
+  EXPECT_FALSE(SendMessageWithin(local, kPing, 1, 0, 1000).has_value());
+  EXPECT_EQ(SendMessage(local, kPing, 1), 0);
+}
+
+TEST(WindowTest, AThreadWaitingInASendServesSendsToItsOwnWindows) {
+  ScopedDevice device;
+  WindowHandle mine = MakeWindow(u"Caller", u"", [](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) {
+    return m == kPong ? static_cast<std::intptr_t>(wp * 10) : 0;
+  });
+  WindowThread worker([&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+    if (m != kPing) return 0;
+    return SendMessage(static_cast<WindowHandle>(wp), kPong, 4) + 2;  // back to the waiting sender
+  });
+  EXPECT_EQ(SendMessageWithin(worker.handle(), kPing, mine, 0, 5000), 42);
+}
+
+TEST(WindowTest, PostedMessagesComeInOrderThenQuit) {
+  ScopedDevice device;
+  std::vector<std::uintptr_t> seen;
+  WindowHandle w = MakeWindow(u"Q", u"", [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) {
+    if (m == kPing) seen.push_back(wp);
+    return std::intptr_t{0};
+  });
+  for (std::uintptr_t i = 1; i <= 3; ++i) EXPECT_TRUE(PostMessage(w, kPing, i));
+  PostQuitMessage(7);
+  Message m;
+  EXPECT_TRUE(PeekMessage(m, false));
+  EXPECT_EQ(m.wParam, 1u) << "looking does not take it";
+  EXPECT_EQ(RunMessageLoop(), 7);
+  EXPECT_EQ(seen, (std::vector<std::uintptr_t>{1, 2, 3}));
+  EXPECT_FALSE(PostMessage(0, kPing));
+  DestroyWindow(w);
+}
+
+TEST(WindowTest, FindWindowMatchesClassAndTitleAndTakesTheNewest) {
+  ScopedDevice device;
+  const WindowHandle main = MakeWindow(u"Dialog", u"ウェンドリック 中国");
+  const WindowHandle other = MakeWindow(u"Dialog", u"OPTION_TITLE");
+  EXPECT_EQ(FindWindow(u"Dialog", u"ウェンドリック 中国"), main);
+  EXPECT_EQ(FindWindow(u"dialog", u"option_title"), other);
+  EXPECT_EQ(FindWindow(u"QUILMERA_TOLVANE", u"QUILMERA_TOLVANE"), 0u);
+  const WindowHandle page = MakeWindow(u"Dialog", u"ウェンドリック 中国");
+  EXPECT_EQ(FindWindow(u"Dialog", u"ウェンドリック 中国"), page);
+  EXPECT_EQ(FindWindow(std::nullopt, u"OPTION_TITLE"), other);
+  DestroyWindow(page);
+  EXPECT_EQ(FindWindow(u"Dialog", u"ウェンドリック 中国"), main);
+  SetWindowText(main, u"renamed");
+  EXPECT_EQ(FindWindow(u"Dialog", u"renamed"), main);
+  EXPECT_EQ(GetWindowText(main), u"renamed");
+  // Child windows are controls: not found, not registered.
+  WindowSpec child;
+  child.className = u"BUTTON";
+  child.parent = main;
+  child.child = true;
+  const WindowHandle button = CreateWindow(child);
+  ASSERT_NE(button, 0u);
+  EXPECT_EQ(FindWindow(u"BUTTON", std::nullopt), 0u);
+  EXPECT_EQ(GetParent(button), main);
+  DestroyWindow(main);
+  EXPECT_FALSE(IsWindow(button)) << "children go with their parent";
+  DestroyWindow(other);
+}
+
+TEST(WindowTest, HandlesAreNeverReused) {
+  ScopedDevice device;
+  std::vector<WindowHandle> handles;
+  for (int i = 0; i < 20; ++i) {
+    const WindowHandle h = MakeWindow(u"Once", u"");
+    ASSERT_NE(h, 0u);
+    handles.push_back(h);
+    DestroyWindow(h);
+  }
+  std::thread other([&] {
+    handles.push_back(MakeWindow(u"Once", u""));
+    DestroyWindow(handles.back());
+  });
+  other.join();
+  for (std::size_t i = 1; i < handles.size(); ++i) EXPECT_GT(handles[i], handles[i - 1]);
+  EXPECT_LE(handles.back(), 0x7FFFFFFFu);
+}
+
+TEST(WindowTest, TimersFireUnderAManualClock) {
+  ScopedDevice device;
+  auto clock = std::make_shared<ManualClock>();
+  SetClock(clock);
+  std::vector<std::uintptr_t> fired;
+  WindowHandle w = MakeWindow(u"T", u"", [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) {
+    if (m == kWmTimer) fired.push_back(wp);
+    return std::intptr_t{0};
+  });
+  ASSERT_TRUE(SetTimer(w, 101, 5));
+  ASSERT_TRUE(SetTimer(w, 8888, 8000));
+  Message m;
+  EXPECT_FALSE(PeekMessage(m));
+  clock->Advance(4);
+  EXPECT_FALSE(PeekMessage(m));
+  EXPECT_EQ(TimeToNextTimer(), 1);
+  clock->Advance(1);
+  ASSERT_TRUE(PeekMessage(m));
+  DispatchMessage(m);
+  EXPECT_FALSE(PeekMessage(m)) << "one WM_TIMER per due time";
+  EXPECT_TRUE(KillTimer(w, 101));
+  EXPECT_FALSE(KillTimer(w, 101));
+  clock->Advance(8000);
+  ASSERT_TRUE(PeekMessage(m));
+  DispatchMessage(m);
+  EXPECT_EQ(fired, (std::vector<std::uintptr_t>{101, 8888}));
+  EXPECT_EQ(TickCount(), 8005u);
+  // A loop waiting in another thread wakes when the clock moves.
+  std::atomic<bool> ticked{false};
+  WindowThread worker([&](WindowHandle, unsigned msg, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+    if (msg == kWmTimer) ticked = true;
+    return 0;
+  });
+  ASSERT_TRUE(SetTimer(worker.handle(), 1, 100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(ticked);
+  clock->Advance(100);
+  EXPECT_TRUE(PumpUntil([&] { return ticked.load(); }));
+  SetClock(nullptr);
+  DestroyWindow(w);
+}
+
+TEST(WindowTest, RealTimersFire) {
+  ScopedDevice device;
+  int count = 0;
+  WindowHandle w = MakeWindow(u"T", u"", [&](WindowHandle, unsigned m, std::uintptr_t, std::intptr_t) {
+    if (m == kWmTimer) ++count;
+    return std::intptr_t{0};
+  });
+  SetTimer(w, 1, 5);
+  EXPECT_TRUE(PumpUntil([&] { return count >= 3; }, 2000));
+  DestroyWindow(w);
+}
+
+}  // namespace
+}  // namespace karavel::platform
