@@ -108,8 +108,10 @@ TEST_F(QxCodeTest, QxToUnicodePicksTheTableByScript) {
   const auto& t = BuiltQxTables();
   EXPECT_EQ(QxToUnicode(t, Bytes("9BCE8D9A A6 41"), Script::Simplified), u"中国āA");
   EXPECT_EQ(QxToUnicode(t, Bytes("D9 DE"), Script::Simplified), u"\u1E3F\u00B7");
+  EXPECT_EQ(QxToUnicode(t, Utf8ToQx(BuiltGbTables(), "头发台湾"), Script::Traditional), u"頭發臺灣");
   // Leads 0xF0-0xF9: "?" with the simplified table, the traditional table's own entries else.
   EXPECT_EQ(QxToUnicode(t, Bytes("F040 F9FC"), Script::Simplified), u"??");
+  EXPECT_NE(QxToUnicode(t, Bytes("F040"), Script::Traditional), u"?");
   EXPECT_EQ(QxToUnicode(t, Bytes("FC4C"), Script::Traditional), u"?");  // past the table
   EXPECT_EQ(QxToUnicode(t, Bytes("FA5C"), Script::Simplified),           // IBM extension
             QxToUnicode(t, Bytes("ED40"), Script::Simplified));

@@ -1,7 +1,8 @@
 // karavel_chartables: makes the character tables of the engine.
 //   symbols --out FILE [--check]        the QX symbol-row tables (a C++ source)
 //   gb --res DIR --text DIR             CVDATA GB-UNI, UNI-GB
-//   qx --res DIR --text DIR [script inputs]   CVDATA QXK_UNI, QXH_UNI
+//   qx --res DIR --text DIR --unihan FILE[,FILE] --rules FILE   CVDATA QXK_UNI, QXH_UNI
+//   script --res DIR --text DIR --unihan FILE[,FILE] --rules FILE   TEXT 165-174
 //   kanji --res DIR --text DIR --unihan FILE[,FILE] --exceptions FILE   CVDATA JP2QX_TBL, QX2JP_TBL
 // Binary tables go to <res>/<TYPE>/<NAME>, their readable listings to <text>.
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "gb_tables.h"
 #include "kanji_tables.h"
+#include "script_data.h"
 #include "output.h"
 #include "symbols.h"
 
@@ -76,7 +78,14 @@ int Run(const std::string& command, const Options& options) {
     return 0;
   }
   if (command == "qx") {
-    kc::WriteQxTables(Need(options, "res"), Need(options, "text"), [](char16_t c) { return c; }, u"");
+    kc::ScriptData script = kc::BuildScriptData(ReadUnihan(options), Need(options, "rules"));
+    kc::WriteQxTables(Need(options, "res"), Need(options, "text"),
+                      [&](char16_t c) { return script.Traditional(c); }, script.ExtraTraditional());
+    return 0;
+  }
+  if (command == "script") {
+    kc::WriteScriptTables(Need(options, "res"), Need(options, "text"),
+                          kc::BuildScriptData(ReadUnihan(options), Need(options, "rules")));
     return 0;
   }
   if (command == "kanji") {

@@ -1,0 +1,37 @@
+#pragma once
+// The simplified/traditional tables: which characters change, their candidates and the context
+// rules that choose among them, from the Unihan variants and the hand-written rule file.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "unihan.h"
+
+namespace karavel::chartables {
+
+struct ScriptRule {
+  std::u16string pattern;  // source-script characters, the converted one included
+  int position = 0;        // of the converted character in the pattern
+  char16_t target = 0;     // the candidate the rule chooses
+};
+
+struct ScriptDirectionData {
+  std::map<char16_t, std::u16string> candidates;  // first is the default; one = a plain mapping
+  std::map<char16_t, std::vector<ScriptRule>> rules;
+};
+
+struct ScriptData {
+  ScriptDirectionData toTraditional, toSimplified;
+  // A character's default traditional form (itself where it has none).
+  char16_t Traditional(char16_t c) const;
+  // Traditional candidates outside GB2312 that are not a default: they get QX codes of their own.
+  std::u16string ExtraTraditional() const;
+};
+
+ScriptData BuildScriptData(const Unihan& unihan, const std::filesystem::path& rules);
+
+// TEXT 170, 172, 171, 173, 166 and 165, 167, 174, 168, 169 into <res>/TEXT, listings into <text>.
+void WriteScriptTables(const std::filesystem::path& res, const std::filesystem::path& text, const ScriptData& data);
+
+}  // namespace karavel::chartables
