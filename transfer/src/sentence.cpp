@@ -101,6 +101,21 @@ void InitTransferRecord(JcSentence& s, int node) {
   SetText(r.relation_label, Text(saved_label));
 }
 
+void FreeTranslationList(JcSentence& s, int node) {
+  if (!InArrays(node)) return;
+  TranslationEntry*& head = s.nodes[node].translations;
+  for (int steps = 0; head != nullptr && steps < kListLimit; ++steps) {
+    TranslationEntry* next = head->next;
+    delete head;
+    head = next;
+  }
+  head = nullptr;
+}
+
+void FreeTranslationLists(JcSentence& s) {
+  for (int i = 0; i < kMaxNodes; ++i) FreeTranslationList(s, i);
+}
+
 int CheckTemporalHead(JcSentence& s, int word) {
   int h = FirstWordOf(s, Word(s, word).head_phrase);
   std::string_view base = Text(Word(s, h).base_form);

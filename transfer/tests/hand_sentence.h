@@ -7,18 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "karavel/tools/qx_text.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/records.h"
 #include "karavel/transfer/sentence.h"
+#include "karavel/transfer/testing/sentence_builder.h"
 
 namespace karavel::transfer::testing {
-
-inline std::string Qx(std::string_view utf8) {
-  std::optional<std::string> qx = tools::Utf8ToQx(utf8);
-  EXPECT_TRUE(qx.has_value()) << utf8;
-  return qx.value_or("");
-}
 
 struct WordSpec {
   std::string_view surface;
@@ -34,13 +28,7 @@ class HandSentence {
  public:
   HandSentence() : s_(std::make_unique<JcSentence>()) { EXPECT_TRUE(ResetJcSentence(*s_)); }
   ~HandSentence() {
-    for (TransferRecord& r : s_->nodes) {
-      while (r.translations != nullptr) {
-        TranslationEntry* next = r.translations->next;
-        delete r.translations;
-        r.translations = next;
-      }
-    }
+    FreeTranslationLists(*s_);
     FreeRelationLists(*s_);
   }
   HandSentence(const HandSentence&) = delete;

@@ -20,6 +20,9 @@ void SetRelationSlot(JcSentence& s, int node, std::string_view code, int head);
 int RelationSlotNumber(std::string_view code);
 
 void InitTransferRecord(JcSentence& s, int node);
+// Frees the translation chain of one node, or of every node.
+void FreeTranslationList(JcSentence& s, int node);
+void FreeTranslationLists(JcSentence& s);
 void PrepareTransferRecords(JcSentence& s);
 
 // 0 when the phrase that `word` depends on begins with a temporal noun (後, 以前, 以後, 中, and 前
