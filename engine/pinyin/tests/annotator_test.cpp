@@ -137,3 +137,27 @@ TEST_F(AnnotatorTest, TheLastByteOfATextIsAnnotatedToo) {
 
 }  // namespace
 }  // namespace karavel::pinyin
+
+namespace karavel::pinyin {
+namespace {
+
+// The dictionaries the build makes for the demo device.
+TEST(BuiltDictionariesTest, ReadCommonSentences) {
+  PinyinDictionaries dictionaries;
+  ASSERT_EQ(dictionaries.Open(std::filesystem::path(KARAVEL_PINYIN_DATA)), kPinyinReady);
+  std::vector<std::uint8_t> qx2jp = BuiltQx2JpTable();
+  PinyinAnnotator annotator{dictionaries, testing::GbTables(), testing::QxTables(), qx2jp};
+  const std::pair<const char*, const char*> cases[] = {
+      {"我们去银行换钱。", "wǒ men qù yín háng huàn qián 。"},
+      {"你好！", "nǐ hǎo ！"},
+      {"长城很长。", "cháng chéng hěn cháng 。"},
+      {"我觉得不行。", "wǒ jué de bù xíng 。"},
+      {"绿茶多少钱？", "lǜ chá duō shao qián ？"},
+  };
+  for (const auto& [line, pinyin] : cases) {
+    EXPECT_EQ(Utf16ToUtf8(annotator.MakePinyinLine(Utf8ToUtf16(line))), pinyin) << line;
+  }
+}
+
+}  // namespace
+}  // namespace karavel::pinyin

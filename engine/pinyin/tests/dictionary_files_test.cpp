@@ -1,6 +1,7 @@
 #include "karavel/engine/pinyin/dictionary_files.h"
 
 #include "karavel/engine/pinyin/segmenter.h"
+#include "karavel/platform/testing/scoped_device.h"
 #include "pinyin_fixture.h"
 
 #include <fstream>
@@ -118,6 +119,21 @@ TEST_F(DictionaryFilesTest, ATruncatedDictionaryDeeperThanItsIndexFindsShorterWo
     EXPECT_GE(match.length, 2u);
     EXPECT_LE(match.length, 6u);
   }
+}
+
+TEST_F(DictionaryFilesTest, OpensTheEnginesDataDirectoryByItsDevicePath) {
+  platform::testing::ScopedDevice device;
+  std::filesystem::path data = device.Fs() / "Storage Card" / "Quilmera" / "Karavel" / "Pekkarodic";
+  std::filesystem::create_directories(data);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+    std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+  }
+  EXPECT_EQ(dictionaries_.OpenDataDirectory(u"\\Storage Card\\QUILMERA\\Karavel\\Pekkarodic\\"),
+            kPinyinReady);
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(1)), "\\Zhong1");
+  EXPECT_EQ(dictionaries_.OpenDataDirectory(u"\\Storage Card\\..\\Pekkarodic\\"),
+            kNoBackwardDictionary);
+  EXPECT_EQ(dictionaries_.OpenDataDirectory(u""), kNoBackwardDictionary);
 }
 
 TEST(PinyinRecordTest, ScramblingRoundTripsAndStopsAtTheEndOfTheText) {

@@ -1,0 +1,141 @@
+#include "pinyin_sources.h"
+
+#include "karavel/engine/pinyin/dictionary_files.h"
+#include "karavel/engine/qx_code.h"
+#include "karavel/platform/codepage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <sstream>
+
+namespace karavel::pinyin::tools {
+namespace {
+
+struct MarkedLetter {
+  char16_t letter;
+  const char* plain;  // as readings spell it
+  int tone;
+};
+
+// The tone-marked letters Unihan's kMandarin uses.
+constexpr MarkedLetter kMarkedLetters[] = {
+    {u'ā', "a", 1}, {u'á', "a", 2}, {u'ǎ', "a", 3}, {u'à', "a", 4}, {u'ē', "e", 1},
+    {u'é', "e", 2}, {u'ě', "e", 3}, {u'è', "e", 4}, {u'ī', "i", 1}, {u'í', "i", 2},
+    {u'ǐ', "i", 3}, {u'ì', "i", 4}, {u'ō', "o", 1}, {u'ó', "o", 2}, {u'ǒ', "o", 3},
+    {u'ò', "o", 4}, {u'ū', "u", 1}, {u'ú', "u", 2}, {u'ǔ', "u", 3}, {u'ù', "u", 4},
+    {u'ǖ', "v", 1}, {u'ǘ', "v", 2}, {u'ǚ', "v", 3}, {u'ǜ', "v", 4}, {u'ü', "v", 0},
+    {u'ḿ', "m", 2}, {u'ń', "n", 2}, {u'ň', "n", 3}, {u'ǹ', "n", 4},
+};
+
+bool IsSyllableStart(std::string_view text, std::size_t pos) {
+  return pos < text.size() && std::isupper(static_cast<unsigned char>(text[pos]));
+}
+
+// The QX text of a UTF-8 word when every character is a GB2312 hanzi.
+std::optional<std::string> HanziQx(std::string_view utf8, const engine::GbUnicodeTables& tables) {
+  std::u16string text = Utf8ToUtf16(utf8);
+  if (text.empty()) return std::nullopt;
+  for (char16_t unit : text) {
+    std::optional<std::uint16_t> gb = tables.FindUnicodeInUniGb(unit);
+    if (!gb || *gb < 0xB0A1 || *gb > 0xF7FE || (*gb & 0xFF) < 0xA1) return std::nullopt;
+  }
+  return engine::Utf16ToQx(tables, text);
+}
+
+// Syllables of the first alternative of a reading.
+std::size_t SyllableCount(std::string_view reading) {
+  std::string_view first = reading.substr(0, reading.find('/'));
+  return static_cast<std::size_t>(std::count_if(first.begin(), first.end(), [](char c) {
+    return std::isupper(static_cast<unsigned char>(c));
+  }));
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream stream(line);
+  for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+}  // namespace
+
+std::optional<std::string> ToneNumberReading(std::string_view markedUtf8) {
+  std::u16string marked = Utf8ToUtf16(markedUtf8);
+  std::string plain;
+  int tone = 0;
+  for (char16_t unit : marked) {
+    if (unit >= u'a' && unit <= u'z') {
+      plain += static_cast<char>(unit);
+      continue;
+    }
+    const MarkedLetter* found =
+        std::find_if(std::begin(kMarkedLetters), std::end(kMarkedLetters),
+                     [unit](const MarkedLetter& m) { return m.letter == unit; });
+    if (found == std::end(kMarkedLetters) || (tone != 0 && found->tone != 0)) return std::nullopt;
+    plain += found->plain;
+    if (found->tone != 0) tone = found->tone;
+  }
+  if (plain.empty()) return std::nullopt;
+  plain[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(plain[0])));
+  return plain + static_cast<char>('0' + tone);
+}
+
+bool IsReadingSyntax(std::string_view reading) {
+  std::size_t pos = 0;
+  while (pos < reading.size()) {
+    if (!IsSyllableStart(reading, pos)) return false;
+    ++pos;
+    while (pos < reading.size() && std::islower(static_cast<unsigned char>(reading[pos]))) ++pos;
+    if (pos >= reading.size() || reading[pos] < '0' || reading[pos] > '4') return false;
+    ++pos;
+    if (pos < reading.size() && reading[pos] == '/') ++pos;
+  }
+  return !reading.empty() && reading.back() != '/';
+}
+
+SourceResult ReadUnihanReadings(std::istream& in, const engine::GbUnicodeTables& tables) {
+  std::map<std::uint16_t, DictionaryWord> byGb;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields = SplitTabs(line);
+    if (fields.size() != 3 || fields[1] != "kMandarin" || fields[0].rfind("U+", 0) != 0) continue;
+    unsigned long codePoint = std::stoul(fields[0].substr(2), nullptr, 16);
+    if (codePoint > 0xFFFF) continue;  // GB2312 holds only BMP characters
+    char16_t unit = static_cast<char16_t>(codePoint);
+    std::optional<std::uint16_t> gb = tables.FindUnicodeInUniGb(unit);
+    std::optional<std::string> qx = HanziQx(Utf16ToUtf8(std::u16string(1, unit)), tables);
+    // kMandarin lists the mainland reading first.
+    std::optional<std::string> reading = ToneNumberReading(fields[2].substr(0, fields[2].find(' ')));
+    if (!gb || !qx || !reading) continue;
+    byGb[*gb] = {*qx, *reading};
+  }
+  SourceResult result;
+  for (auto& [gb, word] : byGb) result.words.push_back(std::move(word));
+  if (byGb.empty() || byGb.begin()->first != 0xB0A1) {
+    result.error = "the Unihan readings lack the first hanzi (GB2312 B0A1)";
+  }
+  return result;
+}
+
+SourceResult ReadWordList(std::istream& in, const engine::GbUnicodeTables& tables) {
+  SourceResult result;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields = SplitTabs(line);
+    std::optional<std::string> qx = fields.size() == 2 ? HanziQx(fields[0], tables) : std::nullopt;
+    if (!qx || qx->size() > kMaxWordBytes || !IsReadingSyntax(fields[1]) ||
+        SyllableCount(fields[1]) != qx->size() / 2) {
+      result.error = "line " + std::to_string(number) + ": \"" + line +
+                     "\" is not a word of GB2312 hanzi (at most 19), a TAB and its reading of "
+                     "one syllable a character";
+      return result;
+    }
+    result.words.push_back({*qx, fields[1]});
+  }
+  return result;
+}
+
+}  // namespace karavel::pinyin::tools
