@@ -51,6 +51,19 @@ bool LessNoCase(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+std::string PlainLowerName(std::u16string_view name) {
+  if (name.empty() || name.size() > 64) return {};
+  std::string out;
+  for (char16_t c : name) {
+    const char16_t folded = FoldCase(c);
+    const bool ok = (folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_' ||
+                    folded == u'-';
+    if (!ok) return {};
+    out += static_cast<char>(folded);
+  }
+  return out;
+}
+
 namespace {
 bool KeptInFileName(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||

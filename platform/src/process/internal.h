@@ -15,6 +15,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // Orders names the way folder listings and dumps show them: case-folded, then byte-wise.
 bool LessNoCase(std::string_view a, std::string_view b);
 
+// A program or library name without its extension, folded to lower case: letters, digits, "_" and
+// "-" only, at most 64; "" for anything else.
+std::string PlainLowerName(std::u16string_view name);
+
 // A name from outside (object, key or value name) turned into one safe file name: bytes outside
 // [A-Za-z0-9 _-] and a few harmless marks become %XX, so no name can hold a separator, "." or "..".
 std::string EncodeFileName(std::string_view utf8);

@@ -151,16 +151,7 @@ std::string LinuxProgramName(std::u16string_view deliverableName) {
   if (name.size() > 4 && internal::EqualNoCase(std::u16string_view(name).substr(name.size() - 4), u".exe")) {
     name.resize(name.size() - 4);
   }
-  if (name.empty() || name.size() > 64) return {};
-  std::string out;
-  for (char16_t c : name) {
-    const char16_t folded = internal::FoldCase(c);
-    const bool ok = (folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_' ||
-                    folded == u'-';
-    if (!ok) return {};
-    out += static_cast<char>(folded);
-  }
-  return out;
+  return internal::PlainLowerName(name);
 }
 
 std::u16string DeliverableName(std::string_view linuxName) {

@@ -122,6 +122,19 @@ TEST(RegistryTest, DeleteValueAndKeyTree) {
   EXPECT_EQ(DeleteKeyTree(RegRoot::LocalMachine, u""), kRegInvalidParameter);
 }
 
+TEST(RegistryTest, KeyNamesStayInsideTheStore) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, u"..\\..\\fs\\x/y", key), kRegOk);
+  EXPECT_FALSE(fs::exists(device.Root() / "fs/x"));
+  for (const auto& entry : fs::recursive_directory_iterator(device.Root() / "fs")) {
+    EXPECT_EQ(entry.path(), device.Fs() / "Storage Card") << "registry wrote into the file system";
+  }
+  EXPECT_NE(DumpRegistry().find("[HKLM\\..\\..\\fs\\x/y]"), std::string::npos) << DumpRegistry();
+  EXPECT_EQ(RegistryKey::Create(RegRoot::LocalMachine, std::u16string(u"a\0b", 3), key), kRegInvalidParameter);
+  EXPECT_EQ(RegistryKey::Create(RegRoot::LocalMachine, std::u16string(300, u'k'), key), kRegInvalidParameter);
+}
+
 TEST(RegistryTest, TheKeyFileIsReadableText) {
   ScopedDevice device;
   RegistryKey key;

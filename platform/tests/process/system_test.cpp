@@ -30,6 +30,12 @@ TEST(SystemInfoTest, ComesFromDeviceConf) {
   EXPECT_EQ(GetSystemMetrics(kSmCxScreen), 480);
 }
 
+TEST(SystemInfoTest, ErrorTexts) {
+  EXPECT_EQ(SystemErrorText(5), u"Access is refused.");
+  EXPECT_EQ(SystemErrorText(4), u"The file cannot be opened.");
+  EXPECT_EQ(SystemErrorText(4242), u"Unknown error 4242.");
+}
+
 TEST(SystemInfoTest, BadConfLinesAreReportedAndSkipped) {
   const DeviceConfig config = ParseDeviceConfig("screen_width=abc\ndpi=120\nno equals sign\nstorage_cards=A, B ,\n");
   EXPECT_EQ(config.screenWidth, 240);

@@ -26,6 +26,10 @@ struct OsVersion {
 };
 OsVersion GetOsVersion();
 
+// The system's text for an error number (the registry's and the file operations' results), as
+// error reports show it; "Unknown error n." for numbers it has no text for.
+std::u16string SystemErrorText(unsigned error);
+
 // A rotated screen: this process sees these sides instead of device.conf's; nullopt undoes it.
 struct ScreenSize {
   int width = 0;
