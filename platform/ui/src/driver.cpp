@@ -75,7 +75,10 @@ std::unique_ptr<Driver> Driver::Start(const Options& options, std::string* error
 }
 
 Driver::~Driver() {
-  client_.Close();
+  {
+    std::lock_guard lock(mutex_);
+    client_.Close();
+  }
   if (running()) {
     ::kill(pid_, SIGTERM);
     if (!WaitExit(std::chrono::seconds(2))) {
@@ -107,6 +110,7 @@ std::optional<int> Driver::WaitExit(std::chrono::milliseconds timeout) {
 }
 
 Json Driver::Request(const Json& request) {
+  std::lock_guard lock(mutex_);
   auto reply = client_.Request(request, timeout_);
   if (!reply) {
     Json j;

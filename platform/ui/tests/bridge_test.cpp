@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "http_client.h"
+#include "karavel/ui/testing/http_client.h"
 #include "karavel/ui/driver.h"
 
 namespace karavel::ui {
@@ -47,7 +47,7 @@ class BridgeTest : public ::testing::Test {
     driver_.reset();
     fs::remove_all(root_);
   }
-  test::HttpReply Get(const std::string& target) { return test::HttpCall(bridge_->port(), "GET", target); }
+  testing::HttpReply Get(const std::string& target) { return testing::HttpCall(bridge_->port(), "GET", target); }
 
   fs::path root_;
   std::unique_ptr<Driver> driver_;
@@ -60,7 +60,7 @@ TEST_F(BridgeTest, RefusesEveryRequestWithoutTheToken) {
                              "/nothing", "/?t=", "/?t=0123", "/view?t=" + bridge_->token() + "x"}) {
     EXPECT_EQ(Get(target).status, 403) << target;
   }
-  EXPECT_EQ(test::HttpCall(bridge_->port(), "POST", "/act", "do=press%3A1000&t=" + bridge_->token()).status, 403);
+  EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act", "do=press%3A1000&t=" + bridge_->token()).status, 403);
   EXPECT_EQ(Get("/?" + t_).status, 200);
   EXPECT_NE(bridge_->Url().find("http://127.0.0.1:"), std::string::npos);
 }
@@ -85,7 +85,7 @@ TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
   EXPECT_NE(page.body.find("✓ 白色"), std::string::npos);
   EXPECT_EQ(page.body.find("<script"), std::string::npos);
 
-  auto act = test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3A1000");
+  auto act = testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3A1000");
   EXPECT_EQ(act.status, 303);
   EXPECT_TRUE(act.Has("Location: /?" + t_));
   EXPECT_EQ(driver_->Top()["template"].AsInt(), 130);
@@ -102,12 +102,12 @@ TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
   page = Get("/?" + t_);
   EXPECT_NE(page.body.find("リンク C_駅 ?"), std::string::npos);
   EXPECT_NE(page.body.find("value=\"answer:6\""), std::string::npos);
-  test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=answer%3A6");
+  testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=answer%3A6");
   EXPECT_NE(Get("/view?" + t_).body.find("はい C_駅"), std::string::npos);
 
-  test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=type%3A1018&f%3A1018=%E9%A7%85%E5%89%8D");
+  testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=type%3A1018&f%3A1018=%E9%A7%85%E5%89%8D");
   EXPECT_EQ(driver_->Top()["controls"].AsArray()[0]["text"].AsString(), "駅前");
-  EXPECT_EQ(test::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3Axyz").status, 400);
+  EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3Axyz").status, 400);
 }
 
 TEST(BridgeText, EscapesAndDecodes) {

@@ -1,10 +1,12 @@
 #pragma once
 // The headless driver: starts a program on a device root with an automation socket of its own,
 // and reads its screen and gives it input over that socket. Every call is bounded in time; a
-// program that ends closes the socket and the calls then fail.
+// program that ends closes the socket and the calls then fail. Calls may come from several
+// threads (a test and a bridge); they are served one at a time.
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +64,7 @@ class Driver {
   int pid_ = -1;
   std::optional<int> exitCode_;
   std::filesystem::path folder_;  // private folder of the socket
+  std::mutex mutex_;
   AutomationClient client_;
   std::chrono::milliseconds timeout_{};
 };

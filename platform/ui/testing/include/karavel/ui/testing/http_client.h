@@ -6,10 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 
-namespace karavel::ui::test {
+namespace karavel::ui::testing {
 
 struct HttpReply {
   int status = 0;
@@ -49,10 +50,11 @@ inline HttpReply HttpCall(int port, const std::string& method, const std::string
     data.append(buf, static_cast<std::size_t>(n));
     // Stop at the end of a sized body (servers that keep the connection open).
     auto end = data.find("\r\n\r\n");
-    auto cl = data.find("Content-Length: ");
-    if (end != std::string::npos && cl != std::string::npos && cl < end &&
-        data.size() >= end + 4 + std::stoul(data.substr(cl + 16)))
-      break;
+    if (end == std::string::npos) continue;
+    std::string head = data.substr(0, end);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto cl = head.find("content-length:");
+    if (cl != std::string::npos && data.size() >= end + 4 + std::stoul(head.substr(cl + 15))) break;
   }
   ::close(fd);
   auto end = data.find("\r\n\r\n");
@@ -63,4 +65,4 @@ inline HttpReply HttpCall(int port, const std::string& method, const std::string
   return reply;
 }
 
-}  // namespace karavel::ui::test
+}  // namespace karavel::ui::testing

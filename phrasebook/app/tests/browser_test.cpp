@@ -1,0 +1,159 @@
+// End to end in a real headless browser: Debian's chromium driven through chromedriver (WebDriver)
+// opens the browser bridge in front of wendrick, presses a main-menu button, sees the page in its
+// frame and follows a link. Skipped when chromium or chromedriver is not installed; every step is
+// bounded in time.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "karavel/platform/files.h"
+#include "karavel/ui/testing/http_client.h"
+#include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/ui/bridge.h"
+#include "karavel/ui/driver.h"
+#include "test_device.h"
+
+namespace karavel::phrasebook {
+namespace {
+
+using ui::Json;
+namespace fs = std::filesystem;
+
+constexpr const char* kChromium = "/usr/bin/chromium";
+constexpr const char* kChromeDriver = "/usr/bin/chromedriver";
+constexpr const char* kElementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// A chromedriver process and one browser session in it.
+class WebDriver {
+ public:
+  bool Start() {
+    port_ = FreePort();
+    std::string portArg = "--port=" + std::to_string(port_);
+    char* argv[] = {const_cast<char*>(kChromeDriver), portArg.data(), nullptr};
+    if (::posix_spawn(&pid_, kChromeDriver, nullptr, nullptr, argv, environ) != 0) return false;
+    for (int i = 0; i < 100; ++i) {
+      auto status = ui::testing::HttpCall(port_, "GET", "/status", "", "", std::chrono::seconds(2));
+      if (status.status == 200 && status.body.find("\"ready\":true") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Json caps = Json::Parse(std::string(R"({"capabilities":{"alwaysMatch":{"browserName":"chrome",)") +
+                            R"("goog:chromeOptions":{"binary":")" + kChromium +
+                            R"(","args":["--headless=new","--no-sandbox","--disable-gpu","--disable-dev-shm-usage",)"
+                            R"("--window-size=400,600"]}}}})")
+                    .value();
+    Json reply = Call("POST", "/session", caps);
+    session_ = reply["value"]["sessionId"].AsString();
+    if (session_.empty()) return false;
+    Call("POST", "/timeouts", Json::Parse(R"({"pageLoad":20000,"script":10000,"implicit":2000})").value());
+    return true;
+  }
+  ~WebDriver() {
+    if (!session_.empty()) ui::testing::HttpCall(port_, "DELETE", "/session/" + session_, "", "", std::chrono::seconds(10));
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+
+  Json Call(const std::string& method, const std::string& path, const Json& body = Json(Json::Object{})) {
+    const std::string target = session_.empty() || path == "/session" ? path : "/session/" + session_ + path;
+    auto reply = ui::testing::HttpCall(port_, method, target, method == "GET" ? "" : body.Dump(), "application/json",
+                                std::chrono::seconds(30));
+    return Json::Parse(reply.body).value_or(Json());
+  }
+  void Go(const std::string& url) { Call("POST", "/url", Json(Json::Object{{"url", url}})); }
+  std::string Find(const std::string& css) {
+    Json r = Call("POST", "/element", Json(Json::Object{{"using", "css selector"}, {"value", css}}));
+    return r["value"][kElementKey].AsString();
+  }
+  void Click(const std::string& element) { Call("POST", "/element/" + element + "/click"); }
+  std::string Attribute(const std::string& element, const std::string& name) {
+    return Call("GET", "/element/" + element + "/attribute/" + name)["value"].AsString();
+  }
+  void EnterFrame(const std::string& element) {
+    Call("POST", "/frame", Json(Json::Object{{"id", Json(Json::Object{{kElementKey, element}})}}));
+  }
+  void LeaveFrames() { Call("POST", "/frame", Json(Json::Object{{"id", nullptr}})); }
+  std::string Source() { return Call("GET", "/source")["value"].AsString(); }
+  std::string Screenshot() { return Call("GET", "/screenshot")["value"].AsString(); }
+
+ private:
+  int port_ = 0;
+  pid_t pid_ = -1;
+  std::string session_;
+};
+
+TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
+  if (::access(kChromium, X_OK) != 0 || ::access(kChromeDriver, X_OK) != 0) {
+    GTEST_SKIP() << "chromium and chromedriver are not installed";
+  }
+  platform::testing::ScopedDevice device;
+  testing::WritePhraseBook(device);
+  ui::Driver::Options options;
+  options.program = WENDRICK_PROGRAM;
+  options.deviceRoot = device.Root();
+  auto wendrick = ui::Driver::Start(options);
+  ASSERT_TRUE(wendrick);
+  ui::BrowserBridge::Options bo;
+  bo.productFolder = device.Fs() / testing::kProduct;
+  bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, bo);
+  ASSERT_TRUE(bridge.Start());
+
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+  const std::string button = browser.Find("button[value=\"press:1001\"]");
+  ASSERT_FALSE(button.empty()) << browser.Source();
+  EXPECT_NE(browser.Source().find("場面から選ぶ"), std::string::npos);
+  browser.Click(button);
+
+  EXPECT_EQ(wendrick->Top()["template"].AsInt(), kPageTemplate);
+  const std::string frame = browser.Find("iframe");
+  ASSERT_FALSE(frame.empty()) << browser.Source();
+  browser.EnterFrame(frame);
+  const std::string link = browser.Find("a");
+  ASSERT_FALSE(link.empty()) << browser.Source();
+  EXPECT_NE(browser.Attribute(link, "href").find("/link?t=" + bridge.token() + "&target=C_1%E9%A7%85"),
+            std::string::npos);
+  browser.Click(link);
+  browser.LeaveFrames();
+
+  // The link reached wendrick as its link notification: the scene's page is shown, in the frame too.
+  Json top = wendrick->Top();
+  std::string document;
+  for (const auto& c : top["controls"].AsArray()) {
+    if (c["id"].AsInt() == kHtmlViewId) document = c["document"].AsString();
+  }
+  EXPECT_NE(document.find("C_1切符"), std::string::npos) << document;
+  browser.EnterFrame(browser.Find("iframe"));
+  EXPECT_NE(browser.Source().find("1切符"), std::string::npos);
+  browser.LeaveFrames();
+  if (const char* shot = std::getenv("KARAVEL_BROWSER_SCREENSHOT")) {
+    std::ofstream(shot) << browser.Screenshot();  // base64 PNG
+  }
+}
+
+}  // namespace
+}  // namespace karavel::phrasebook
