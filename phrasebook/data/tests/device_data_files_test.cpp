@@ -18,10 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::u16string_view kFolder = u"\\Storage Card\\Quilmera\\Karavel";
 
-fs::path DemoDataFolder() {
-  const char* build = std::getenv("KARAVEL_BUILD");
-  return fs::path(build ? build : "") / "device/fs/Storage Card/Quilmera/Karavel/Data";
+// The build tree: KARAVEL_BUILD, or the folder above the one this test binary lies in.
+fs::path BuildFolder() {
+  if (const char* build = std::getenv("KARAVEL_BUILD")) return build;
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).parent_path().parent_path();
 }
+
+fs::path DemoDataFolder() { return BuildFolder() / "device/fs/Storage Card/Quilmera/Karavel/Data"; }
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,14 +73,14 @@ TEST_F(DemoDataTest, SaveOnTheDeviceKeepsChangesAndResetBringsTheShippedStateBac
   const ScriptFiles files = FilesOfScript(kFolder, false);
   const std::string shipped = DeviceBytes(files.phrases);
   ASSERT_TRUE(db.LoadPhraseDatabase(false));
-  PhraseRecord& last = db.phrases.back();
-  db.RegisterFavourite(last);
+  const int lastId = db.phrases.back().id;
+  db.RegisterFavourite(db.phrases.back());
   db.searchHistory = {u"切符"};
   ASSERT_TRUE(db.SavePhraseFile(false));
   ASSERT_TRUE(db.SaveSearchHistory(false));
   ASSERT_TRUE(db.LoadPhraseDatabase(false));
   ASSERT_FALSE(db.favourites.empty());
-  EXPECT_EQ(db.favourites.front()->id, last.id);
+  EXPECT_EQ(db.favourites.front()->id, lastId);
   EXPECT_EQ(db.searchHistory, (std::vector<std::u16string>{u"切符"}));
 
   ASSERT_TRUE(db.ResetPhraseFiles());
