@@ -263,6 +263,11 @@ bool WriteFileBytes(std::u16string_view devicePath, std::string_view bytes) {
 std::FILE* OpenFile(std::u16string_view devicePath, const char* mode) {
   const auto path = ResolveDevicePath(devicePath);
   if (!path || IsRoot(*path)) return nullptr;
+  // The read-only attribute holds for writers whatever rights the Linux user has.
+  const std::string_view m(mode);
+  struct stat st {};
+  const bool writes = m.find_first_of("wa+") != std::string_view::npos;
+  if (writes && Stat(*path, st) && IsReadOnlyMode(st.st_mode)) return nullptr;
   return std::fopen(path->c_str(), mode);
 }
 

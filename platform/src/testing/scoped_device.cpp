@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "karavel/platform/device.h"
+#include "karavel/platform/library.h"
+#include "karavel/platform/process.h"
+#include "karavel/platform/resources.h"
 
 namespace karavel::platform::testing {
 namespace fs = std::filesystem;
@@ -31,6 +34,21 @@ void ScopedDevice::WriteFsFile(const fs::path& relative, std::string_view bytes)
   const fs::path file = root_ / "fs" / relative;
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
+}
+
+fs::path BuiltProgramFolder() {
+  const char* build = std::getenv("KARAVEL_BUILD");
+  return build != nullptr && *build != '\0' ? fs::path(build) / "bin" : ExecutableFolder().parent_path() / "bin";
+}
+
+void UseBuiltProgram(std::u16string_view deliverableName) {
+  const fs::path program = BuiltProgramFolder() / LinuxProgramName(deliverableName);
+  SetLauncher(deliverableName, [program](std::u16string_view commandLine) { return SpawnExecutable(program, commandLine); });
+}
+
+void UseBuiltResources() {
+  SetResourceFolder(BuiltProgramFolder() / "res");
+  SetLibraryFolder(BuiltProgramFolder());
 }
 
 }  // namespace karavel::platform::testing

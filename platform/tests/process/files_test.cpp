@@ -82,6 +82,10 @@ TEST(FileOperationsTest, CopyHonoursOverwriteAndReadOnly) {
   EXPECT_EQ(*GetFileAttributes(u"\\Storage Card\\dst.txt"), kAttributeArchive | kAttributeReadOnly);
   EXPECT_FALSE(CopyFile(u"\\Storage Card\\src.txt", u"\\Storage Card\\dst.txt", false));
   EXPECT_FALSE(DeleteFile(u"\\Storage Card\\dst.txt"));
+  EXPECT_EQ(OpenFile(u"\\Storage Card\\dst.txt", "wb"), nullptr);
+  std::FILE* reader = OpenFile(u"\\Storage Card\\DST.TXT", "rt");
+  ASSERT_NE(reader, nullptr);
+  std::fclose(reader);
   ASSERT_TRUE(SetReadOnly(u"\\Storage Card\\dst.txt", false));
   EXPECT_TRUE(DeleteFile(u"\\Storage Card\\dst.txt"));
   EXPECT_FALSE(CopyFile(u"\\Storage Card\\missing.txt", u"\\Storage Card\\x.txt", false));

@@ -64,6 +64,19 @@ TEST(StartProgramTest, ALauncherTakesTheProgramsPlace) {
   EXPECT_FALSE(StartProgram(u"Tolvane.exe", u"")) << "no launcher and no such program";
 }
 
+TEST(StartProgramTest, TestsCanRunTheBuiltPrograms) {
+  ScopedDevice device;
+  EXPECT_EQ(testing::BuiltProgramFolder().filename(), "bin");
+  // karavel_registry is a program of the build tree; run through a launcher it sees this device.
+  testing::UseBuiltProgram(u"Karavel_registry.exe");
+  const auto tool = StartProgram(u"Karavel_registry.exe", u"dump");
+  ClearLaunchers();
+  ASSERT_TRUE(tool);
+  int code = -1;
+  ASSERT_TRUE(tool->Wait(10000, &code));
+  EXPECT_EQ(code, 0);
+}
+
 TEST(LaunchLogTest, SystemProgramsAreRecorded) {
   ScopedDevice device;
   EXPECT_TRUE(LaunchNotesProgram(u"notes.exe"));

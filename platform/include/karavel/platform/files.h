@@ -62,7 +62,8 @@ std::optional<std::string> ReadLastBytes(std::u16string_view devicePath, std::si
 std::optional<std::string> ReadFileBytes(std::u16string_view devicePath);
 // Replaces a file's content (temporary file and rename); the folder must exist.
 bool WriteFileBytes(std::u16string_view devicePath, std::string_view bytes);
-// fopen on a device path; nullptr when refused or not opened.
+// fopen on a device path; nullptr when refused or not opened, or when a read-only file would be
+// written.
 std::FILE* OpenFile(std::u16string_view devicePath, const char* mode);
 
 }  // namespace karavel::platform

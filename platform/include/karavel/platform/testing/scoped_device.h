@@ -31,4 +31,13 @@ class ScopedDevice {
   std::filesystem::path previous_;
 };
 
+// The build tree's program folder (<build>/bin, from KARAVEL_BUILD, which CTest sets), where the
+// programs, their libraries and their resources lie. Test binaries live elsewhere (<build>/tests),
+// so a test that runs a real program or reads real resources points the platform there:
+std::filesystem::path BuiltProgramFolder();
+// Makes StartProgram(..."Tolvane.exe"...) start <build>/bin/tolvane (a launcher, see process.h).
+void UseBuiltProgram(std::u16string_view deliverableName);
+// Makes LoadResource read <build>/bin/res and ProgramLibrary load from <build>/bin.
+void UseBuiltResources();
+
 }  // namespace karavel::platform::testing
