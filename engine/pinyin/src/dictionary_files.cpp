@@ -221,7 +221,7 @@ bool WordDictionary::FindChildRecord(std::uint32_t first, std::uint32_t count, s
   return false;
 }
 
-WordMatch WordDictionary::LongestMatch(std::string_view text) const {
+WordMatch WordDictionary::LongestWordMatch(std::string_view text) const {
   if (text.empty()) return {};
   if (!HasDoubleByteAt(text, 0)) return {1, 0};
   WordMatch result{2, 0};
@@ -257,11 +257,11 @@ WordMatch WordDictionary::LongestMatch(std::string_view text) const {
   }
 }
 
-int PinyinDictionaries::Open(const std::filesystem::path& folder) {
+int PinyinDictionaries::OpenFolder(const std::filesystem::path& folder) {
   return OpenWith([&folder](const char* name) { return std::optional(folder / name); });
 }
 
-int PinyinDictionaries::OpenDataDirectory(std::u16string_view dataDirectory) {
+int PinyinDictionaries::OpenPinyinDictionaries(std::u16string_view dataDirectory) {
   return OpenWith([dataDirectory](const char* name) {
     std::u16string devicePath(dataDirectory);
     for (const char* c = name; *c; ++c) devicePath += static_cast<char16_t>(*c);
@@ -270,7 +270,7 @@ int PinyinDictionaries::OpenDataDirectory(std::u16string_view dataDirectory) {
 }
 
 int PinyinDictionaries::OpenWith(const Resolver& resolve) {
-  Close();
+  ClosePinyinDictionaries();
   // A name that does not resolve opens nothing.
   auto path = [&resolve](const char* name) {
     return resolve(name).value_or(std::filesystem::path());
@@ -290,13 +290,13 @@ int PinyinDictionaries::OpenWith(const Resolver& resolve) {
   if (status_ != kPinyinReady) {
     // Nothing half-open is ever read: a failed open leaves every file closed.
     int failed = status_;
-    Close();
+    ClosePinyinDictionaries();
     status_ = failed;
   }
   return status_;
 }
 
-int PinyinDictionaries::Close() {
+int PinyinDictionaries::ClosePinyinDictionaries() {
   int status = status_;
   forward_.Close();
   backward_.Close();

@@ -153,7 +153,7 @@ bool Segmenter::SegmentRuns(std::string_view chunk, RunMode mode,
     switch (run.kind) {
       case RunKind::Chinese:
         for (std::size_t pos = 0; pos < run.text.size() && added;) {
-          WordMatch match = dictionary.LongestMatch(run.text.substr(pos));
+          WordMatch match = dictionary.LongestWordMatch(run.text.substr(pos));
           added = out.Append(kWordSegment, run.text.substr(pos, match.length),
                              static_cast<std::int32_t>(match.value));
           pos += match.length;
@@ -276,7 +276,7 @@ bool Segmenter::InThreeCharLists(std::string_view text) const {
 }
 
 bool Segmenter::LookupWordLength(std::string_view text, std::int32_t& value) const {
-  WordMatch match = forward_.LongestMatch(text);
+  WordMatch match = forward_.LongestWordMatch(text);
   value = static_cast<std::int32_t>(match.value);
   return match.length == text.size() && (match.value != 0 || text == words_.firstHanzi);
 }

@@ -27,7 +27,7 @@ class AnnotatorTest : public ::testing::Test {
                                                 {"行", "Xing2"},
                                                 {"银行", "Yin2Hang2"},
                                                 {"绿", "Lv4"}});
-    ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+    ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   }
   std::string Line(std::string_view utf8) {
     return Utf16ToUtf8(annotator_.MakePinyinLine(Utf8ToUtf16(utf8)));
@@ -82,19 +82,19 @@ TEST_F(AnnotatorTest, WithoutTheJapaneseTableACharacterStaysChinese) {
 
 TEST_F(AnnotatorTest, MissingDictionariesKeepTheChineseText) {
   std::filesystem::remove(folder_.Path() / kReadingFile);
-  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kNoReadingDictionary);
+  ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kNoReadingDictionary);
   PinyinText out;
   EXPECT_EQ(annotator_.AnnotatePinyin(Qx("中国"), out), kNoReadingDictionary);
   EXPECT_TRUE(out.Empty());
   EXPECT_EQ(Line("我们去中国。"), "我们去中国。");
-  dictionaries_.Close();
+  dictionaries_.ClosePinyinDictionaries();
   EXPECT_EQ(annotator_.AnnotatePinyin(Qx("中国"), out), kPinyinNotOpened);
 }
 
 TEST_F(AnnotatorTest, ATruncatedReadingFileRendersTheLostWordsInJapanese) {
-  dictionaries_.Close();
+  dictionaries_.ClosePinyinDictionaries();
   std::filesystem::resize_file(folder_.Path() / kReadingFile, 4 * kReadingRecordSize);
-  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   EXPECT_EQ(Line("我们去中国"), "wǒ men qù 中国");
 }
 
@@ -144,7 +144,7 @@ namespace {
 // The dictionaries the build makes for the demo device.
 TEST(BuiltDictionariesTest, ReadCommonSentences) {
   PinyinDictionaries dictionaries;
-  ASSERT_EQ(dictionaries.Open(std::filesystem::path(KARAVEL_PINYIN_DATA)), kPinyinReady);
+  ASSERT_EQ(dictionaries.OpenFolder(std::filesystem::path(KARAVEL_PINYIN_DATA)), kPinyinReady);
   std::vector<std::uint8_t> qx2jp = BuiltQx2JpTable();
   PinyinAnnotator annotator{dictionaries, testing::GbTables(), testing::QxTables(), qx2jp};
   const std::pair<const char*, const char*> cases[] = {

@@ -36,7 +36,7 @@ class DictionaryFilesTest : public ::testing::Test {
 };
 
 TEST_F(DictionaryFilesTest, FindsTheLongestWordInBothDirections) {
-  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   struct Case {
     const char* text;
     std::size_t length;
@@ -47,15 +47,15 @@ TEST_F(DictionaryFilesTest, FindsTheLongestWordInBothDirections) {
                           {"国人", 2, ValueOf(4)},     {"人", 2, 0},
                           {"民", 2, 0},                {"啊", 2, 0}};
   for (const Case& c : forward) {
-    WordMatch match = dictionaries_.Forward().LongestMatch(Qx(c.text));
+    WordMatch match = dictionaries_.Forward().LongestWordMatch(Qx(c.text));
     EXPECT_EQ(match.length, c.length) << c.text;
     EXPECT_EQ(match.value, c.value) << c.text;
   }
   // The backward dictionary holds the words reversed: "民人国" starts with the reversed 人民.
-  WordMatch match = dictionaries_.Backward().LongestMatch(ReverseChars(Qx("中国人民")));
+  WordMatch match = dictionaries_.Backward().LongestWordMatch(ReverseChars(Qx("中国人民")));
   EXPECT_EQ(match.length, 4u);
   EXPECT_EQ(match.value, ValueOf(5));
-  EXPECT_EQ(dictionaries_.Forward().LongestMatch("ab").length, 1u);
+  EXPECT_EQ(dictionaries_.Forward().LongestWordMatch("ab").length, 1u);
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong1Guo2Ren2");
   EXPECT_EQ(dictionaries_.ReadRecordText(0), "\\A0");
 }
@@ -68,20 +68,20 @@ TEST_F(DictionaryFilesTest, AMissingFileGivesItsStatusAndLeavesNothingOpen) {
                                                {kReadingFile, kNoReadingDictionary}};
   for (const auto& [name, status] : cases) {
     std::filesystem::rename(folder_.Path() / name, folder_.Path() / "away");
-    EXPECT_EQ(dictionaries_.Open(folder_.Path()), status) << name;
+    EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), status) << name;
     EXPECT_FALSE(dictionaries_.Ready());
     EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(1)), "");
-    EXPECT_EQ(dictionaries_.Forward().LongestMatch(Qx("中国")).value, 0u);
+    EXPECT_EQ(dictionaries_.Forward().LongestWordMatch(Qx("中国")).value, 0u);
     std::filesystem::rename(folder_.Path() / "away", folder_.Path() / name);
   }
-  EXPECT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
-  EXPECT_EQ(dictionaries_.Close(), kPinyinReady);
+  EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
+  EXPECT_EQ(dictionaries_.ClosePinyinDictionaries(), kPinyinReady);
   EXPECT_EQ(dictionaries_.Status(), kPinyinNotOpened);
 }
 
 TEST_F(DictionaryFilesTest, AnIndexThatPointsPastItsDictionaryIsRefused) {
   Truncate(kForwardDictionaryFile, kWordRecordSize);
-  EXPECT_EQ(dictionaries_.Open(folder_.Path()), kNoForwardDictionary);
+  EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), kNoForwardDictionary);
 }
 
 TEST_F(DictionaryFilesTest, AnUnsortedIndexIsRefused) {
@@ -95,12 +95,12 @@ TEST_F(DictionaryFilesTest, AnUnsortedIndexIsRefused) {
   index.seekp(0);
   index.write(reinterpret_cast<const char*>(entry.data()), entry.size());
   index.close();
-  EXPECT_EQ(dictionaries_.Open(folder_.Path()), kNoForwardDictionary);
+  EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), kNoForwardDictionary);
 }
 
 TEST_F(DictionaryFilesTest, ATruncatedReadingFileGivesWhatItHolds) {
   Truncate(kReadingFile, ValueOf(3) + 6);
-  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(2)), "\\Zhong1Guo2");
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong");
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(6)), "");
@@ -110,12 +110,12 @@ TEST_F(DictionaryFilesTest, ATruncatedReadingFileGivesWhatItHolds) {
 TEST_F(DictionaryFilesTest, ATruncatedDictionaryDeeperThanItsIndexFindsShorterWords) {
   // Cut the forward file inside the run below 中国: the index still fits, deeper reads come back
   // empty, so only the words the remaining records hold are found.
-  ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+  ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   std::uintmax_t size = std::filesystem::file_size(folder_.Path() / kForwardDictionaryFile);
   for (std::uintmax_t cut = size; cut > 0; cut -= kWordRecordSize) {
     Truncate(kForwardDictionaryFile, cut - kWordRecordSize);
-    if (dictionaries_.Open(folder_.Path()) != kPinyinReady) continue;
-    WordMatch match = dictionaries_.Forward().LongestMatch(Qx("中国人民"));
+    if (dictionaries_.OpenFolder(folder_.Path()) != kPinyinReady) continue;
+    WordMatch match = dictionaries_.Forward().LongestWordMatch(Qx("中国人民"));
     EXPECT_GE(match.length, 2u);
     EXPECT_LE(match.length, 6u);
   }
@@ -128,12 +128,12 @@ TEST_F(DictionaryFilesTest, OpensTheEnginesDataDirectoryByItsDevicePath) {
   for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
     std::filesystem::copy_file(entry.path(), data / entry.path().filename());
   }
-  EXPECT_EQ(dictionaries_.OpenDataDirectory(u"\\Storage Card\\QUILMERA\\Karavel\\Pekkarodic\\"),
+  EXPECT_EQ(dictionaries_.OpenPinyinDictionaries(u"\\Storage Card\\QUILMERA\\Karavel\\Pekkarodic\\"),
             kPinyinReady);
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(1)), "\\Zhong1");
-  EXPECT_EQ(dictionaries_.OpenDataDirectory(u"\\Storage Card\\..\\Pekkarodic\\"),
+  EXPECT_EQ(dictionaries_.OpenPinyinDictionaries(u"\\Storage Card\\..\\Pekkarodic\\"),
             kNoBackwardDictionary);
-  EXPECT_EQ(dictionaries_.OpenDataDirectory(u""), kNoBackwardDictionary);
+  EXPECT_EQ(dictionaries_.OpenPinyinDictionaries(u""), kNoBackwardDictionary);
 }
 
 TEST(PinyinRecordTest, ScramblingRoundTripsAndStopsAtTheEndOfTheText) {

@@ -30,7 +30,7 @@ class SegmenterTest : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> all = {{"啊", "A0"}};
     all.insert(all.end(), words.begin(), words.end());
     testing::WriteDictionaries(folder_.Path(), all);
-    ASSERT_EQ(dictionaries_.Open(folder_.Path()), kPinyinReady);
+    ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   }
   std::string Segment(std::string_view utf8) {
     SegmentList merged;
@@ -126,7 +126,7 @@ TEST_F(SegmenterTest, TheReCutWordsCarryTheirValues) {
   SegmentList merged;
   ASSERT_TRUE(segmenter_.SegmentText(Qx("学生的书包"), merged));
   ASSERT_EQ(merged.Count(), 3u);
-  EXPECT_EQ(merged[1].value, dictionaries_.Forward().LongestMatch(Qx("的")).value);
+  EXPECT_EQ(merged[1].value, dictionaries_.Forward().LongestWordMatch(Qx("的")).value);
   EXPECT_NE(merged[1].value, 0);
 }
 

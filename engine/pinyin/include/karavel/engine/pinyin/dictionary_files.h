@@ -87,7 +87,7 @@ class WordDictionary {
 
   // Longest dictionary word at the start of `text` (QX code), at most kMaxWordBytes long;
   // otherwise one character with value 0.
-  WordMatch LongestMatch(std::string_view text) const;
+  WordMatch LongestWordMatch(std::string_view text) const;
 
  private:
   const IndexEntry* FindIndexEntry(std::uint16_t code) const;
@@ -104,12 +104,13 @@ class WordDictionary {
 // The five pinyin files of one data folder.
 class PinyinDictionaries {
  public:
-  // Closes what is open, then opens every file; returns the status (kPinyinReady or 5, 6, 7).
-  int Open(const std::filesystem::path& folder);
-  // The same for the engine's data directory, a device path ending in "\\".
-  int OpenDataDirectory(std::u16string_view dataDirectory);
-  // Closes every open file; returns the status.
-  int Close();
+  // Closes what is open, then opens every file of the engine's data directory (a device path
+  // ending in "\\"); returns the status (kPinyinReady or 5, 6, 7).
+  int OpenPinyinDictionaries(std::u16string_view dataDirectory);
+  // The same for a folder of this machine (the builder's output, tests).
+  int OpenFolder(const std::filesystem::path& folder);
+  // Closes every open file; returns the status it had.
+  int ClosePinyinDictionaries();
   int Status() const { return status_; }
   bool Ready() const { return status_ == kPinyinReady; }
 
