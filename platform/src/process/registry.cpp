@@ -1,6 +1,7 @@
 #include "karavel/platform/registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -207,8 +208,9 @@ std::optional<ValueList> LoadValues(const fs::path& folder) {
   std::error_code ec;
   if (!fs::exists(folder / kValuesFile, ec)) return ValueList{};
   const auto text = internal::ReadWholeFile(folder / kValuesFile);
-  if (!text) return std::nullopt;
-  return ParseValues(*text);
+  auto values = text ? ParseValues(*text) : std::nullopt;
+  if (!values) std::fprintf(stderr, "registry: damaged key file %s\n", (folder / kValuesFile).c_str());
+  return values;
 }
 
 std::optional<std::vector<std::string>> SplitKeyPath(std::u16string_view subKey) {
