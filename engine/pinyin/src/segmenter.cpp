@@ -5,7 +5,6 @@
 #include "karavel/platform/bounded_field.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace karavel::pinyin {
 namespace {
