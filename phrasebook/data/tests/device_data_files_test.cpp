@@ -89,5 +89,20 @@ TEST_F(DemoDataTest, SaveOnTheDeviceKeepsChangesAndResetBringsTheShippedStateBac
   EXPECT_FALSE(platform::FileExists(files.history));
 }
 
+TEST_F(DemoDataTest, SaveOverAReadOnlyFileLosesNothing) {
+  const ScriptFiles files = FilesOfScript(kFolder, false);
+  const std::string shipped = DeviceBytes(files.phrases);
+  ASSERT_TRUE(db.LoadPhraseDatabase(false));
+  db.RegisterFavourite(db.phrases.front());
+  ASSERT_TRUE(platform::SetReadOnly(files.phrases, true));
+  EXPECT_FALSE(db.SavePhraseFile(false));
+  EXPECT_EQ(DeviceBytes(files.phrases), shipped);
+  EXPECT_EQ(DeviceBytes(files.backup), shipped);
+  ASSERT_TRUE(platform::SetReadOnly(files.phrases, false));
+  EXPECT_TRUE(db.SavePhraseFile(false));
+  EXPECT_NE(DeviceBytes(files.phrases), shipped);
+  EXPECT_EQ(DeviceBytes(files.backup), DeviceBytes(files.phrases));
+}
+
 }  // namespace
 }  // namespace karavel::phrasebook
