@@ -3,8 +3,11 @@
 //   window <class>           a top-level window <class> titled "child" (see ChildProc), until closed
 //   map-write <name> <text>  writes <text> (UTF-16) into a new 1024-byte mapping, then runs window MapChild
 //   hold-mutex <name>        creates and owns the named mutex, then runs window MutexChild
+//   stall                    a window StallChild that is never served (the program sleeps 20 s)
 // Every loop gives up after 20 s without messages, so a forgotten child ends by itself.
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #include "karavel/platform/codepage.h"
@@ -84,5 +87,13 @@ int main(int argc, char** argv) {
   if (mode == u"window") return RunWindow(arg);
   if (mode == u"map-write") return MapWrite(arg, tail);
   if (mode == u"hold-mutex") return HoldMutex(arg);
+  if (mode == u"stall") {
+    WindowSpec spec;
+    spec.className = u"StallChild";
+    spec.title = u"child";
+    if (CreateWindow(spec) == 0) return 4;
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    return 0;
+  }
   return 2;
 }

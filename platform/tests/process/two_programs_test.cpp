@@ -95,6 +95,17 @@ TEST_F(TwoProgramsTest, ASendToADeadProgramFailsAtOnce) {
   EXPECT_FALSE(IsWindow(child));
 }
 
+TEST_F(TwoProgramsTest, ASendToAProgramThatDoesNotAnswerTimesOut) {
+  child_ = StartChild(u"stall");
+  ASSERT_TRUE(child_);
+  const WindowHandle child = AwaitWindow(u"StallChild");
+  ASSERT_NE(child, 0u);
+  const auto start = Clock::now();
+  EXPECT_FALSE(SendMessageWithin(child, kPing, 0, 0, 300).has_value());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  EXPECT_TRUE(PostMessage(child, kPing)) << "posting does not wait for the handler";
+}
+
 TEST_F(TwoProgramsTest, AMappingIsSharedAndVanishesWithItsLastHandle) {
   child_ = StartChild(u"map-write Tolvane_Res 中文\tzhōngwén");
   ASSERT_TRUE(child_);

@@ -1,11 +1,17 @@
 #include "karavel/platform/window.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "karavel/platform/device.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/testing/scoped_device.h"
 
@@ -158,6 +164,65 @@ TEST(WindowTest, HandlesAreNeverReused) {
   other.join();
   for (std::size_t i = 1; i < handles.size(); ++i) EXPECT_GT(handles[i], handles[i - 1]);
   EXPECT_LE(handles.back(), 0x7FFFFFFFu);
+}
+
+TEST(WindowTest, AForeignLoopIsWokenForItsQueue) {
+  ScopedDevice device;
+  std::atomic<int> wakes{0};
+  std::atomic<bool> handled{false};
+  std::atomic<WindowHandle> window{0};
+  std::atomic<bool> stop{false};
+  std::thread ui([&] {
+    SetQueueWakeHook([&] { ++wakes; });
+    window = MakeWindow(u"Dialog", u"", [&](WindowHandle, unsigned m, std::uintptr_t, std::intptr_t) {
+      if (m == kPing) handled = true;
+      return std::intptr_t{0};
+    });
+    // The dialog framework's own loop: it looks at the platform queue only when woken.
+    int seen = 0;
+    while (!stop) {
+      if (wakes != seen) {
+        seen = wakes;
+        Message m;
+        while (PeekMessage(m)) DispatchMessage(m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    DestroyWindow(window);
+  });
+  while (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(PostMessage(window, kPing));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!handled && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(handled);
+  EXPECT_GE(wakes.load(), 1);
+  stop = true;
+  ui.join();
+}
+
+TEST(WindowTest, GarbageOnAWindowsSocketIsIgnored) {
+  ScopedDevice device;
+  const WindowHandle w = MakeWindow(u"Sturdy", u"", [](WindowHandle, unsigned m, std::uintptr_t, std::intptr_t) {
+    return m == kPing ? std::intptr_t{7} : std::intptr_t{0};
+  });
+  for (const std::string& junk : {std::string("x"), std::string(32, '\xFF'), std::string(4096, 'A')}) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "karavel-" + DevicePrefix() + "-w" + std::to_string(w);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address),
+                        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())), 0);
+    [[maybe_unused]] const auto written = ::write(fd, junk.data(), junk.size());
+    ::close(fd);
+  }
+  // The window still answers, here from another thread of this program.
+  std::optional<std::intptr_t> answer;
+  std::thread other([&] { answer = SendMessageWithin(w, kPing, 0, 0, 5000); });
+  EXPECT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+  other.join();
+  EXPECT_EQ(answer, 7);
+  DestroyWindow(w);
 }
 
 TEST(WindowTest, TimersFireUnderAManualClock) {
