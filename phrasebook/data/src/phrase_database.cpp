@@ -78,7 +78,8 @@ std::optional<std::string> PhraseDatabase::PhraseFileToLoad(const ScriptFiles& f
   const bool mainSound = main && IsSoundPhraseFile(*main);
   const bool backupSound = backup && IsSoundPhraseFile(*backup);
   if ((restoreWanted || !mainSound) && backupSound) {
-    files_.Replace(files.phrases, *backup);  // a failed copy is not reported; the backup is read
+    // A failed copy is not reported: the backup's content is what gets loaded either way.
+    if (main != backup) files_.Replace(files.phrases, *backup);
     return backup;
   }
   if (main) {
