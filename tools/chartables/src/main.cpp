@@ -2,12 +2,15 @@
 //   symbols --out FILE [--check]        the QX symbol-row tables (a C++ source)
 //   gb --res DIR --text DIR             CVDATA GB-UNI, UNI-GB
 //   qx --res DIR --text DIR --unihan FILE[,FILE] --rules FILE   CVDATA QXK_UNI, QXH_UNI
-//   script --res DIR --text DIR --unihan FILE[,FILE] --rules FILE   TEXT 165-174
+//   script --res DIR --text DIR --unihan FILE[,FILE] --rules FILE[,FILE] [--ids N,...(10)]
+//                                        TEXT 165-174 (or the ten numbers given)
 //   kanji --res DIR --text DIR --unihan FILE[,FILE] --exceptions FILE   CVDATA JP2QX_TBL, QX2JP_TBL
 // Binary tables go to <res>/<TYPE>/<NAME>, their readable listings to <text>.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "gb_tables.h"
@@ -59,16 +62,37 @@ int Symbols(const Options& options) {
   return 0;
 }
 
-kc::Unihan ReadUnihan(const Options& options) {
-  kc::Unihan unihan;
-  std::string files = Need(options, "unihan");
-  for (std::size_t start = 0; start <= files.size();) {
-    std::size_t end = files.find(',', start);
-    if (end == std::string::npos) end = files.size();
-    unihan.Read(files.substr(start, end - start));
+std::vector<std::string> CommaList(const std::string& text) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    items.push_back(text.substr(start, end - start));
     start = end + 1;
   }
+  return items;
+}
+
+kc::Unihan ReadUnihan(const Options& options) {
+  kc::Unihan unihan;
+  for (const auto& file : CommaList(Need(options, "unihan"))) unihan.Read(file);
   return unihan;
+}
+
+kc::ScriptData ReadScriptData(const Options& options) {
+  std::vector<std::filesystem::path> rules;
+  for (const auto& file : CommaList(Need(options, "rules"))) rules.emplace_back(file);
+  return kc::BuildScriptData(ReadUnihan(options), rules);
+}
+
+kc::ScriptTableIds ReadIds(const Options& options) {
+  auto it = options.find("ids");
+  if (it == options.end()) return kc::kEngineScriptTableIds;
+  auto items = CommaList(it->second);
+  if (items.size() != 10) throw std::runtime_error("--ids takes ten numbers");
+  kc::ScriptTableIds ids;
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = std::stoi(items[i]);
+  return ids;
 }
 
 int Run(const std::string& command, const Options& options) {
@@ -78,14 +102,13 @@ int Run(const std::string& command, const Options& options) {
     return 0;
   }
   if (command == "qx") {
-    kc::ScriptData script = kc::BuildScriptData(ReadUnihan(options), Need(options, "rules"));
+    kc::ScriptData script = ReadScriptData(options);
     kc::WriteQxTables(Need(options, "res"), Need(options, "text"),
                       [&](char16_t c) { return script.Traditional(c); }, script.ExtraTraditional());
     return 0;
   }
   if (command == "script") {
-    kc::WriteScriptTables(Need(options, "res"), Need(options, "text"),
-                          kc::BuildScriptData(ReadUnihan(options), Need(options, "rules")));
+    kc::WriteScriptTables(Need(options, "res"), Need(options, "text"), ReadScriptData(options), ReadIds(options));
     return 0;
   }
   if (command == "kanji") {

@@ -186,17 +186,18 @@ std::u16string ScriptData::ExtraTraditional() const {
   return std::u16string(extra.begin(), extra.end());
 }
 
-ScriptData BuildScriptData(const Unihan& unihan, const std::filesystem::path& rules) {
+ScriptData BuildScriptData(const Unihan& unihan, const std::vector<std::filesystem::path>& rules) {
   ScriptData data{FromUnihan(unihan, "kTraditionalVariant", true), FromUnihan(unihan, "kSimplifiedVariant", false)};
-  ApplyRuleFile(data, rules);
+  for (const auto& file : rules) ApplyRuleFile(data, file);
   return data;
 }
 
-void WriteScriptTables(const std::filesystem::path& res, const std::filesystem::path& text, const ScriptData& data) {
+void WriteScriptTables(const std::filesystem::path& res, const std::filesystem::path& text, const ScriptData& data,
+                       const ScriptTableIds& ids) {
   std::string listing0 = "# simplified to traditional: character, candidates (default first), rules\n";
   std::string listing1 = "# traditional to simplified: character, candidates (default first), rules\n";
-  WriteDirection(res, EncodeDirection(data.toTraditional, listing0), {170, 172, 171, 173, 166});
-  WriteDirection(res, EncodeDirection(data.toSimplified, listing1), {165, 167, 174, 168, 169});
+  WriteDirection(res, EncodeDirection(data.toTraditional, listing0), {ids[0], ids[1], ids[2], ids[3], ids[4]});
+  WriteDirection(res, EncodeDirection(data.toSimplified, listing1), {ids[5], ids[6], ids[7], ids[8], ids[9]});
   WriteText(text / "script-to-traditional.txt", listing0);
   WriteText(text / "script-to-simplified.txt", listing1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The simplified/traditional tables: which characters change, their candidates and the context
 // rules that choose among them, from the Unihan variants and the hand-written rule file.
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,9 +30,16 @@ struct ScriptData {
   std::u16string ExtraTraditional() const;
 };
 
-ScriptData BuildScriptData(const Unihan& unihan, const std::filesystem::path& rules);
+// The rule files are applied in order (a later file can add to or replace what an earlier said).
+ScriptData BuildScriptData(const Unihan& unihan, const std::vector<std::filesystem::path>& rules);
 
-// TEXT 170, 172, 171, 173, 166 and 165, 167, 174, 168, 169 into <res>/TEXT, listings into <text>.
-void WriteScriptTables(const std::filesystem::path& res, const std::filesystem::path& text, const ScriptData& data);
+// The TEXT resource numbers of the ten tables: bitmap, rank index, map, ambiguity records and
+// rules of direction 0, then of direction 1.
+using ScriptTableIds = std::array<int, 10>;
+inline constexpr ScriptTableIds kEngineScriptTableIds{170, 172, 171, 173, 166, 165, 167, 174, 168, 169};
+
+// The ten tables into <res>/TEXT/<id>, listings into <text>.
+void WriteScriptTables(const std::filesystem::path& res, const std::filesystem::path& text, const ScriptData& data,
+                       const ScriptTableIds& ids = kEngineScriptTableIds);
 
 }  // namespace karavel::chartables
