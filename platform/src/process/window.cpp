@@ -219,23 +219,23 @@ std::shared_ptr<ThreadQueue> OwnerOf(WindowHandle window) {
 
 using namespace internal;
 
-WindowHandle CreateWindow(const WindowSpec& spec) {
-  if (spec.child && spec.parent == 0) return 0;
-  if (spec.parent != 0 && !Lookup(spec.parent)) return 0;
+WindowHandle CreateWindow(const WindowOptions& options) {
+  if (options.child && options.parent == 0) return 0;
+  if (options.parent != 0 && !Lookup(options.parent)) return 0;
   const WindowHandle handle = AllocateHandle();
   if (handle == 0) return 0;
   auto window = std::make_shared<WindowObject>();
   window->handle = handle;
-  window->className = spec.className;
-  window->title = spec.title;
-  window->parent = spec.parent;
-  window->child = spec.child;
-  window->rect = spec.rect;
-  window->visible = spec.visible;
-  window->proc = spec.proc;
+  window->className = options.className;
+  window->title = options.title;
+  window->parent = options.parent;
+  window->child = options.child;
+  window->rect = options.rect;
+  window->visible = options.visible;
+  window->proc = options.proc;
   window->owner = CurrentQueue();
-  if (!spec.child) {
-    window->registration = RegisterWindow(handle, spec.className, spec.title);
+  if (!options.child) {
+    window->registration = RegisterWindow(handle, options.className, options.title);
     if (!window->registration) return 0;
   }
   std::lock_guard lock(Global().mutex);

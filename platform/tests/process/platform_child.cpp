@@ -40,11 +40,11 @@ std::intptr_t ChildProc(WindowHandle window, unsigned message, std::uintptr_t wP
 }
 
 int RunWindow(const std::u16string& className) {
-  WindowSpec spec;
-  spec.className = className;
-  spec.title = u"child";
-  spec.proc = ChildProc;
-  if (CreateWindow(spec) == 0) return 4;
+  WindowOptions options;
+  options.className = className;
+  options.title = u"child";
+  options.proc = ChildProc;
+  if (CreateWindow(options) == 0) return 4;
   Message m;
   for (;;) {
     const auto got = GetMessageWithin(m, 20000);
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
   if (mode == u"map-write") return MapWrite(arg, tail);
   if (mode == u"hold-mutex") return HoldMutex(arg);
   if (mode == u"stall") {
-    WindowSpec spec;
-    spec.className = u"StallChild";
-    spec.title = u"child";
-    if (CreateWindow(spec) == 0) return 4;
+    WindowOptions options;
+    options.className = u"StallChild";
+    options.title = u"child";
+    if (CreateWindow(options) == 0) return 4;
     std::this_thread::sleep_for(std::chrono::seconds(20));
     return 0;
   }

@@ -47,14 +47,14 @@ class TwoProgramsTest : public ::testing::Test {
 
 TEST_F(TwoProgramsTest, EachSendsToTheOtherWhileTheFirstSendWaits) {
   std::vector<std::uintptr_t> pongs;
-  WindowSpec spec;
-  spec.className = u"Parent";
-  spec.proc = [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+  WindowOptions options;
+  options.className = u"Parent";
+  options.proc = [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
     if (m != kPong) return 0;
     pongs.push_back(wp);
     return static_cast<std::intptr_t>(wp * 10);
   };
-  const WindowHandle parent = CreateWindow(spec);
+  const WindowHandle parent = CreateWindow(options);
   child_ = StartChild(u"window PingChild");
   ASSERT_TRUE(child_);
   const WindowHandle child = AwaitWindow(u"PingChild");

@@ -34,11 +34,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 }
 
 WindowHandle MakeWindow(const char16_t* cls, const char16_t* title, WindowProc proc = {}) {
-  WindowSpec spec;
-  spec.className = cls;
-  spec.title = title;
-  spec.proc = std::move(proc);
-  return CreateWindow(spec);
+  WindowOptions options;
+  options.className = cls;
+  options.title = title;
+  options.proc = std::move(proc);
+  return CreateWindow(options);
 }
 
 // A thread that owns one window and runs its message loop until the window is destroyed.
@@ -135,7 +135,7 @@ TEST(WindowTest, FindWindowMatchesClassAndTitleAndTakesTheNewest) {
   EXPECT_EQ(FindWindow(u"Dialog", u"renamed"), main);
   EXPECT_EQ(GetWindowText(main), u"renamed");
   // Child windows are controls: not found, not registered.
-  WindowSpec child;
+  WindowOptions child;
   child.className = u"BUTTON";
   child.parent = main;
   child.child = true;

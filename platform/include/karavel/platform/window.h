@@ -46,7 +46,7 @@ struct WindowRect {
   friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
-struct WindowSpec {
+struct WindowOptions {
   std::u16string className;
   std::u16string title;
   WindowHandle parent = 0;  // the parent of a child window, or the owner of a top-level one
@@ -58,7 +58,7 @@ struct WindowSpec {
 
 // Creates a window owned by the calling thread; 0 when it cannot be created (bad parent, no
 // registration under run/).
-WindowHandle CreateWindow(const WindowSpec& spec);
+WindowHandle CreateWindow(const WindowOptions& options);
 // Sends WM_DESTROY to the window, destroys its children, and removes it; messages still waiting for
 // it fail. Any thread may call it.
 bool DestroyWindow(WindowHandle window);
