@@ -73,6 +73,20 @@ TEST(JpToQxTable, MissingOrShortTableGivesThePlaceholder) {
   EXPECT_FALSE(LoadJpToQxTable("/nonexistent", table));
 }
 
+TEST(KanjiTables, JpToQxTableReadsLikeText) {
+  auto bytes = ReadTableFile(testing::ResourceFolder() / "CVDATA" / "JP2QX_TBL");
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes->size(), kJpToQxTableSize);
+  std::string text(bytes->begin(), bytes->end());
+  EXPECT_EQ(text.substr(0, 6), "8740\r\n");
+  EXPECT_EQ(text.substr(6 + 16 * 2, 2), "\r\n");            // after the first group of 16
+  EXPECT_EQ(text.substr(kJpToQxRowStride, 6), "8840\r\n");  // the head of the next row
+  EXPECT_EQ(text.substr(kJpToQxTableSize - 2), "\r\n");
+  // 亜 (0x889F) sits in row 1, slot (0x5F + 0x5F / 16).
+  std::size_t at = kJpToQxHeadSize + kJpToQxRowStride + (0x5F + 0x5F / 16) * 2;
+  EXPECT_EQ(Hex(text.substr(at, 2)), Hex(Utf8ToQx(BuiltGbTables(), "亚")));
+}
+
 TEST(KanjiTables, QxToJpTableHasItsLayout) {
   auto bytes = ReadTableFile(testing::ResourceFolder() / "CVDATA" / "QX2JP_TBL");
   ASSERT_TRUE(bytes);
