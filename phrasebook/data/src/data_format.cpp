@@ -165,6 +165,17 @@ std::u16string FillSlot(std::u16string_view text, std::u16string_view open, std:
   return filled;
 }
 
+// A Japanese filling is written between "<" and ">", so its own brackets go full-width, as the
+// search box does with typed text; otherwise the next load would cut the slot short.
+std::u16string JapaneseFilling(std::u16string_view text) {
+  std::u16string filling(text);
+  for (char16_t& c : filling) {
+    if (c == u'<') c = u'＜';
+    if (c == u'>') c = u'＞';
+  }
+  return filling;
+}
+
 std::u16string_view WithoutSkip(std::u16string_view text) {
   return text == kSkipMarker ? std::u16string_view{} : text;
 }
@@ -271,7 +282,8 @@ std::u16string FormatPhraseLine(const PhraseRecord& phrase, const PhraseCategory
       !phrase.alternatives.empty() && phrase.japanese.find(kSlot) != std::u16string::npos;
   const Alternative none;
   const Alternative& filling = slotHoldsFirst ? phrase.alternatives.front() : none;
-  line.append(FieldText(FillSlot(phrase.japanese, u"<", filling.japanese, u">"))).push_back(u'\t');
+  line.append(FieldText(FillSlot(phrase.japanese, u"<", JapaneseFilling(filling.japanese), u">")))
+      .push_back(u'\t');
   line.append(FieldText(FillSlot(phrase.chinese, kChineseOpen, WithoutSkip(filling.chinese), kChineseClose)))
       .push_back(u'\t');
   line.append(FieldText(FillSlot(phrase.pinyin, kChineseOpen, WithoutSkip(filling.pinyin), kChineseClose)))

@@ -120,17 +120,18 @@ TEST(PhraseFile, TypedTextWithBracketsSurvivesASaveAndLoad) {
   EXPECT_EQ(file.records[0].chinese, phrase.chinese);
 }
 
-TEST(PhraseFile, SeparatorsInTextsNeverSplitTheLine) {
+TEST(PhraseFile, SeparatorsAndBracketsInTextsNeverBreakTheLine) {
   PhraseRecord phrase;
   phrase.japanese = u"<>です";
   phrase.chinese = u"是<>";
   phrase.pinyin = u"Shì <>";
-  phrase.alternatives = {{u"D_a\tb", u"一\r\n二", u"yī\nèr"}};
+  phrase.alternatives = {{u"D_a\tb<c>", u"一\r\n二", u"yī\nèr"}};
   std::u16string line = FormatPhraseLine(phrase, PhraseCategory{{u"1a", u"", u"", u""}}, -1);
   ParsedFile<PhraseRecord> file = ParsePhraseFile(line + u"--END--");
   ASSERT_EQ(file.records.size(), 1u);
   EXPECT_TRUE(file.stop.Complete());
-  EXPECT_EQ(file.records[0].alternatives[0], (Alternative{u"D_a b", u"一\r 二", u"yī èr"}));
+  EXPECT_EQ(file.records[0].alternatives[0], (Alternative{u"D_a b＜c＞", u"一\r 二", u"yī èr"}));
+  EXPECT_EQ(file.records[0].japanese, u"<>です");
 }
 
 TEST(PhraseFile, LineWithEmptyJapaneseIsSkipped) {
