@@ -364,6 +364,18 @@ void ReplyRemote(SentMessage& sent) {
 
 namespace karavel::platform {
 
+bool SetForegroundWindow(WindowHandle window) {
+  if (!IsWindow(window)) return false;
+  return internal::WriteFileAtomically(RunFolder() / "foreground", std::to_string(window));
+}
+
+WindowHandle GetForegroundWindow() {
+  const auto text = internal::ReadWholeFile(RunFolder() / "foreground");
+  if (!text) return 0;
+  const auto handle = internal::HandleFromName(*text);
+  return handle && IsWindow(*handle) ? *handle : 0;
+}
+
 WindowHandle FindWindow(std::optional<std::u16string_view> className, std::optional<std::u16string_view> title) {
   using namespace internal;
   const fs::path folder = WindowsFolder();

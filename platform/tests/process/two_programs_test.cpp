@@ -72,11 +72,15 @@ TEST_F(TwoProgramsTest, EachSendsToTheOtherWhileTheFirstSendWaits) {
   }
   EXPECT_EQ(pongs.back(), 9u);
   EXPECT_TRUE(IsWindow(child));
+  EXPECT_TRUE(SetForegroundWindow(child));
+  EXPECT_EQ(GetForegroundWindow(), child);
   SendMessage(child, kWmClose);
   int code = -1;
   ASSERT_TRUE(child_->Wait(10000, &code));
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(GetForegroundWindow(), 0u) << "the program in front has ended";
+  EXPECT_FALSE(SetForegroundWindow(child));
   DestroyWindow(parent);
 }
 

@@ -79,6 +79,12 @@ bool IsWindowVisible(WindowHandle window);
 // Replaces the handler (subclassing); returns the previous one.
 WindowProc SetWindowProc(WindowHandle window, WindowProc proc);
 
+// The device's foreground window (the program in front), shared by all programs of the device:
+// a second start of a program brings the running one to the front this way. False for a window
+// that is not alive.
+bool SetForegroundWindow(WindowHandle window);
+WindowHandle GetForegroundWindow();  // 0 when none, or when it has gone
+
 // The newest live top-level window of the device whose class and title match (without ASCII case);
 // nullopt matches anything. 0 when none.
 WindowHandle FindWindow(std::optional<std::u16string_view> className, std::optional<std::u16string_view> title);
