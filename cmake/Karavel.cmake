@@ -8,7 +8,9 @@ function(karavel_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "KARAVEL_SOURCE=${CMAKE_SOURCE_DIR};KARAVEL_BUILD=${CMAKE_BINARY_DIR}"
+    # Two properties, one variable each: a list in one property does not survive test discovery.
+    PROPERTIES ENVIRONMENT "KARAVEL_SOURCE=${CMAKE_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "KARAVEL_BUILD=set:${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
