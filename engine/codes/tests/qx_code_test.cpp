@@ -51,6 +51,8 @@ TEST_F(QxCodeTest, QxToGbConvertsEveryKindOfCode) {
       {"EEED", "A1A1"},            // 0xEEED and 0xEEEE are blanks
       {"EEF9", "A1FE"},            // 0xEEF9 is ¬ of Shift-JIS
       {"FA5C", "F4A1"},            // IBM extension moved to 0xED40
+      {"FA4A", "A2F1"},            // IBM Ⅰ moved to NEC 0x8754, which keeps its character
+      {"FA59", "A1ED"},            // №
       {"F040", "A1A1"},            // user-defined: no range, a blank
   };
   for (const auto& c : cases) {
@@ -64,7 +66,7 @@ TEST_F(QxCodeTest, GbToQxUsesSymbolTablesSingleBytesAndExceptions) {
       {"A8A1", "A6"},              // tone-marked letter: one byte, the text gets shorter
       {"A8BA", "D8"},
       {"D6D0B9FA", "9BCE8D9A"},
-      {"CFD4CFFE", "8740876A"},    // row CF cells 52-94
+      {"CFD4CFFE", "87408774"},    // row CF cells 52-94
       {"F4A1F7FE", "ED40EEFC"},
       {"A996", "815A"},            // GBK 〇
       {"8140", "81AC"},            // GBK code outside GB2312: placeholder

@@ -24,13 +24,22 @@ std::uint16_t GbCode(unsigned row, int cell) { return static_cast<std::uint16_t>
 
 bool IsPinyinLetter(std::uint16_t gb) { return gb >= 0xA8A1 && gb <= 0xA8BA; }
 
+// The NEC-selected codes that IBM-extension codes (lead 0xF0 and up) are moved to keep their
+// characters, so a moved code converts to the right GB code.
+bool IsRemapTarget(std::uint16_t qx) {
+  for (unsigned code = 0xFA40; code <= 0xFC4B; ++code) {
+    if (engine::RemapIbmExtensionCode(static_cast<std::uint16_t>(code)) == qx) return true;
+  }
+  return false;
+}
+
 // QX cells of the symbol rows: which ones are taken, by a Japanese character or a table entry.
 class SymbolCells {
  public:
   explicit SymbolCells(QxSymbolTables& tables) : tables_(tables) {}
 
   bool IsFree(int row, int cell) const {
-    if (tables_.qxToGb[row][cell] != 0) return false;
+    if (tables_.qxToGb[row][cell] != 0 || IsRemapTarget(QxCode(row, cell))) return false;
     // Japanese symbols keep their codes in QX text, except row 0x87, which JP2QX_TBL converts.
     return row == kRowAd || !Cp932Char(QxCode(row, cell));
   }
@@ -68,9 +77,11 @@ class SymbolCells {
 };
 
 void MatchByIdentity(QxSymbolTables& tables) {
-  for (int row = 0; row < kRowAd; ++row) {
+  for (int row = 0; row <= kRowAd; ++row) {
     for (int cell = 0; cell < 94; ++cell) {
-      if (auto c = Cp932Char(SymbolCells::QxCode(row, cell))) {
+      std::uint16_t qx = SymbolCells::QxCode(row, cell);
+      if (row == kRowAd && !IsRemapTarget(qx)) continue;  // the rest of row 0x87 is free
+      if (auto c = Cp932Char(qx)) {
         if (auto gb = Gb2312CodeOf(*c)) tables.qxToGb[row][cell] = *gb;
       }
     }
