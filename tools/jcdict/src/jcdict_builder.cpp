@@ -1,0 +1,170 @@
+#include "jcdict_builder.h"
+
+#include <charconv>
+
+#include "karavel/platform/bounded_field.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel::jcdict {
+namespace {
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t end = line.find('\t', at);
+    fields.push_back(line.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) return fields;
+    at = end + 1;
+  }
+}
+
+bool ToInt(std::string_view text, int& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Copies a text into a fixed field whole, or reports that it does not fit.
+template <std::size_t N>
+bool Put(char (&field)[N], std::string_view text, std::size_t limit, const char* what, std::string& error) {
+  if (text.size() > limit || text.size() >= N) {
+    error = std::string(what) + " \"" + std::string(text) + "\" is longer than " + std::to_string(limit) + " bytes";
+    return false;
+  }
+  BoundedCopy(field, text, ByteCode::ShiftJis);
+  return true;
+}
+
+bool AllDoubleByte(std::string_view sjis) {
+  for (std::size_t i = 0; i < sjis.size(); i += 2) {
+    if (!IsDoubleByteLead(ByteCode::ShiftJis, static_cast<unsigned char>(sjis[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DictionaryBuilder::AddSource(std::string_view name, std::string_view tsv, BuildReport& report) {
+  int number = 0;
+  std::size_t at = 0;
+  while (at <= tsv.size()) {
+    std::size_t end = tsv.find('\n', at);
+    std::string_view line = tsv.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    at = end == std::string_view::npos ? tsv.size() + 1 : end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.starts_with("#")) continue;
+    std::size_t before = items_.size();
+    std::string error;
+    if (!AddLine(line, error)) {
+      items_.resize(before);
+      report.errors.push_back(std::string(name) + ":" + std::to_string(number) + ": " + error);
+      continue;
+    }
+    ++report.lines;
+    report.entries += static_cast<int>(items_.size() - before);
+  }
+}
+
+int DictionaryBuilder::FindRow(int group, int position, int type, int form, const std::string& stem) const {
+  const ConnectionTables& t = grammar_.connections;
+  int first_form = type == 0 ? 0 : 1;
+  // A row bound to this word first, then the part of speech, then its group.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+      const ConnectionRow& row = t.rows[r];
+      bool word_ok = pass == 0 ? !stem.empty() && t.RowWord(static_cast<int>(r)) == stem
+                               : t.RowWord(static_cast<int>(r)).empty();
+      int wanted_position = pass == 2 ? 0 : position;
+      if (row.group == group && row.position == wanted_position && row.conj_type == type &&
+          row.conj_form == first_form && word_ok) {
+        return static_cast<int>(r) + (form > 0 ? form - 1 : 0);
+      }
+    }
+  }
+  return -1;
+}
+
+bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
+  std::vector<std::string_view> f = Fields(line);
+  if (f.size() < 7 || f.size() > 8) {
+    error = "a line has 7 or 8 fields: headword, part of speech, type, Chinese, class, code, semantic [, weight]";
+    return false;
+  }
+  int group = 0, position = 0, type = 0, weight = 10;
+  std::size_t dot = f[1].find('.');
+  if (dot == std::string_view::npos || !ToInt(f[1].substr(0, dot), group) || !ToInt(f[1].substr(dot + 1), position) ||
+      group < 1 || group >= kMaxPosGroups || position < 0 || position >= kMaxPositions ||
+      grammar_.parts_of_speech.entries[group][position].name[0] == '\0') {
+    error = "no part of speech \"" + std::string(f[1]) + "\"";
+    return false;
+  }
+  bool conjugates = grammar_.parts_of_speech.entries[group][position].has_conjugation != 0;
+  if (!ToInt(f[2], type) || type < 0 || type > grammar_.conjugations.type_count || (type != 0) != conjugates) {
+    error = "conjugation type \"" + std::string(f[2]) + "\" does not suit part of speech " + std::string(f[1]);
+    return false;
+  }
+  if (f.size() == 8 && (!ToInt(f[7], weight) || weight < 1 || weight > 1000)) {
+    error = "bad weight";
+    return false;
+  }
+  std::u16string wide = Utf8ToUtf16(f[0]);
+  std::string headword = FromUtf16(CodePage::ShiftJis, wide);
+  if (headword.empty() || ToUtf16(CodePage::ShiftJis, headword) != wide || !AllDoubleByte(headword)) {
+    error = "headword \"" + std::string(f[0]) + "\" is not full-width Shift-JIS text";
+    return false;
+  }
+  std::string chinese = engine::Utf8ToQx(chinese_, f[3]);
+  if (f[3].empty() || engine::QxToUtf8(chinese_, chinese) != f[3]) {
+    error = "Chinese \"" + std::string(f[3]) + "\" has no QX code";
+    return false;
+  }
+  DictEntry entry{};
+  entry.group = static_cast<std::uint8_t>(group);
+  entry.subgroup = static_cast<std::uint8_t>(position);
+  entry.conj_type = static_cast<std::uint8_t>(type);
+  entry.weight = static_cast<std::int16_t>(weight);
+  // The transfer keeps a class code of 5 and a code of 4 bytes with each translation.
+  if (!Put(entry.chinese, chinese, 41, "Chinese", error) || !Put(entry.class_code, f[4], 5, "class code", error) ||
+      !Put(entry.code, f[5], 4, "code", error) || !Put(entry.semantic, f[6], 13, "semantic codes", error)) {
+    return false;
+  }
+  std::string stem = headword;
+  if (type != 0) {
+    // The base form's ending comes off; the stem carries the entry.
+    const ConjugationForm* base = nullptr;
+    for (int form = 1; form < kMaxConjForms && grammar_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
+      if (Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, grammar_.conjugations.forms[type][form].name)) == "基本形") {
+        base = &grammar_.conjugations.forms[type][form];
+        break;
+      }
+    }
+    std::string_view ending = base != nullptr ? base->ending : "";
+    if (base == nullptr || !std::string_view(headword).ends_with(ending)) {
+      error = "\"" + std::string(f[0]) + "\" does not end in the base-form ending of type " + std::to_string(type);
+      return false;
+    }
+    stem.resize(headword.size() - ending.size());
+  }
+  auto add = [&](std::string_view word, int form) {
+    DictEntry e = entry;
+    e.conj_form = static_cast<std::uint8_t>(form);
+    e.connection_row = FindRow(group, position, type, form, stem);
+    if (e.connection_row < 0) {
+      error = "no connection row for part of speech " + std::string(f[1]) + " type " + std::to_string(type);
+      return false;
+    }
+    if (!Put(e.headword, word, 41, "headword", error)) return false;
+    items_.push_back({e, {}});
+    return true;
+  };
+  if (type == 0 || !stem.empty()) return add(stem, 0);
+  // No stem: one entry per form, under its ending.
+  for (int form = 1; form < kMaxConjForms && grammar_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
+    std::string_view ending = grammar_.conjugations.forms[type][form].ending;
+    if (!ending.empty() && !add(ending, form)) return false;
+  }
+  return true;
+}
+
+}  // namespace karavel::jcdict

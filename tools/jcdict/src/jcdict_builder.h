@@ -1,0 +1,49 @@
+#pragma once
+// Builds the JCMAIN dictionary from UTF-8 TSV sources:
+//   headword <TAB> part of speech <TAB> conjugation type <TAB> Chinese <TAB> class code <TAB>
+//   code <TAB> semantic codes [<TAB> weight]
+// Lines starting with # are comments. The headword of a conjugating word is its base form
+// (食べる, 高い, 静かだ); the builder stores its stem (食べ, 高, 静か) with form 0, or, when the
+// stem is empty (する, 来る, だ, ます), one entry per form under that form's ending. Every entry
+// gets the connection row the grammar tables give its part of speech, type and form.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "karavel/engine/dictionary/dictionary_writer.h"
+#include "karavel/engine/grammar/grammar_tables.h"
+#include "karavel/engine/qx_code.h"
+
+namespace karavel::jcdict {
+
+struct GrammarData {
+  PartOfSpeechTable parts_of_speech{};
+  ConjugationTable conjugations{};
+  ConnectionTables connections;
+};
+
+struct BuildReport {
+  int lines = 0;      // dictionary lines read (headwords as written in the sources)
+  int entries = 0;    // entries stored
+  std::vector<std::string> errors;  // "file:line: reason"
+};
+
+class DictionaryBuilder {
+ public:
+  DictionaryBuilder(const GrammarData& grammar, const engine::GbUnicodeTables& chinese)
+      : grammar_(grammar), chinese_(chinese) {}
+
+  // Adds the entries of one TSV text; faults go to the report, the line is skipped.
+  void AddSource(std::string_view name, std::string_view tsv, BuildReport& report);
+  const std::vector<DictionaryItem>& items() const { return items_; }
+
+ private:
+  bool AddLine(std::string_view line, std::string& error);
+  int FindRow(int group, int position, int type, int form, const std::string& stem) const;
+
+  const GrammarData& grammar_;
+  const engine::GbUnicodeTables& chinese_;
+  std::vector<DictionaryItem> items_;
+};
+
+}  // namespace karavel::jcdict

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "grammar_compiler.h"
+#include "jcdict_builder.h"
+#include "karavel/engine/dictionary/jc_dictionary.h"
+#include "karavel/engine/table_file.h"
+#include "karavel/platform/bounded_field.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel::jcdict {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+fs::path SourceDir() { return fs::path(std::getenv("KARAVEL_SOURCE")); }
+std::string Sjis(std::string_view utf8) { return FromUtf16(CodePage::ShiftJis, Utf8ToUtf16(utf8)); }
+std::string Utf8(std::string_view sjis) { return Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, sjis)); }
+
+// Grammar tables compiled from the committed sources, and the character tables of the build.
+class Builder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    grammar_ = new GrammarData;
+    chinese_ = new engine::GbUnicodeTables;
+    grammar::GrammarResources res;
+    std::string error;
+    fs::path src = SourceDir() / "data" / "grammar";
+    ASSERT_TRUE(grammar::CompileGrammar(ReadFile(src / "hinsi.txt"), ReadFile(src / "katuyou.txt"),
+                                        ReadFile(src / "connect.txt"), res, error))
+        << error;
+    ASSERT_TRUE(ParsePartOfSpeechTable(res.part_of_speech, grammar_->parts_of_speech, error));
+    ASSERT_TRUE(ParseConjugationTable(res.conjugation, grammar_->conjugations, error));
+    ASSERT_TRUE(ParseConnectionTables(res.connection_table, res.connection_matrix, grammar_->connections, error));
+    ASSERT_TRUE(engine::LoadGbUnicodeTables(fs::path(std::getenv("KARAVEL_BUILD")) / "bin" / "res", *chinese_));
+  }
+  static void TearDownTestSuite() {
+    delete grammar_;
+    delete chinese_;
+  }
+
+  std::vector<DictionaryItem> Build(std::string_view tsv, BuildReport& report) {
+    DictionaryBuilder builder(*grammar_, *chinese_);
+    builder.AddSource("test.tsv", tsv, report);
+    return builder.items();
+  }
+  // The first row of (group, position, type, form 1 or 0) with this word.
+  static int BlockRow(int group, int position, int type, std::string_view word = "") {
+    const ConnectionTables& t = grammar_->connections;
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+      const ConnectionRow& row = t.rows[r];
+      if (row.group == group && row.position == position && row.conj_type == type &&
+          row.conj_form == (type ? 1 : 0) && t.RowWord(int(r)) == Sjis(word)) {
+        return int(r);
+      }
+    }
+    return -1;
+  }
+
+  static GrammarData* grammar_;
+  static engine::GbUnicodeTables* chinese_;
+};
+GrammarData* Builder::grammar_;
+engine::GbUnicodeTables* Builder::chinese_;
+
+TEST_F(Builder, StemsFormsRowsAndChineseComeFromTheTables) {
+  BuildReport report;
+  auto items = Build(
+      "# comment\n"
+      "食べる\t2.1\t1\t吃\tV\t133\t\n"
+      "する\t2.1\t16\t做\tV\t133\t\n"
+      "の\t9.1\t0\t的\tE\t\t\n"
+      "駅\t6.1\t0\t车站\tN\t1\t14700\t12\n"
+      "電話する\t2.1\t16\t给…打电话\tVTA1\t133\t\n"
+      "ない\t14.5\t18\t不\tG\t\t\n",
+      report);
+  ASSERT_TRUE(report.errors.empty()) << report.errors[0];
+  EXPECT_EQ(report.lines, 6);
+  const DictEntry& taberu = items[0].entry;
+  EXPECT_EQ(Utf8(taberu.headword), "食べ");
+  EXPECT_EQ(taberu.conj_form, 0);
+  EXPECT_EQ(taberu.connection_row, BlockRow(2, 0, 1));
+  EXPECT_EQ(taberu.subgroup, 1);
+  // する has no stem: one entry per form, named by its ending, with that form's row.
+  std::vector<std::string> suru;
+  for (std::size_t i = 1; i <= 16; ++i) {
+    const DictEntry& e = items[i].entry;
+    EXPECT_EQ(e.conj_type, 16);
+    suru.push_back(Utf8(e.headword));
+    EXPECT_EQ(e.connection_row, BlockRow(2, 0, 16) + e.conj_form - 1);
+  }
+  EXPECT_EQ(suru.size(), 16u);  // 17 forms, the stem form has no ending
+  EXPECT_EQ(suru[0], "する");
+  EXPECT_EQ(suru[9], "して");
+  const DictEntry& no = items[17].entry;
+  EXPECT_EQ(Utf8(no.headword), "の");
+  EXPECT_EQ(no.connection_row, BlockRow(9, 1, 0, "の"));
+  const DictEntry& eki = items[18].entry;
+  EXPECT_EQ(eki.weight, 12);
+  EXPECT_STREQ(eki.semantic, "14700");
+  EXPECT_EQ(engine::QxToUtf8(*chinese_, eki.chinese), "车站");
+  // The gap marker of a verb frame is the QX code 0x8163.
+  const DictEntry& denwa = items[19].entry;
+  EXPECT_EQ(Utf8(denwa.headword), "電話");
+  EXPECT_NE(std::string_view(denwa.chinese).find("\x81\x63"), std::string_view::npos);
+  const DictEntry& nai = items[20].entry;
+  EXPECT_EQ(Utf8(nai.headword), "な");
+  EXPECT_EQ(nai.connection_row, BlockRow(14, 5, 18, "な"));
+}
+
+TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {
+  struct { const char* line; const char* message; } cases[] = {
+      {"駅\t6.1\t0\t车站\tN\t1\n", "7 or 8 fields"},
+      {"駅\t6.99\t0\t车站\tN\t1\t\n", "no part of speech"},
+      {"駅\t6.1\t1\t车站\tN\t1\t\n", "does not suit"},
+      {"食べる\t2.1\t0\t吃\tV\t1\t\n", "does not suit"},
+      {"食べた\t2.1\t1\t吃\tV\t1\t\n", "base-form ending"},
+      {"ｴｷ\t6.1\t0\t车站\tN\t1\t\n", "full-width"},
+      {"Bus\t6.1\t0\t车站\tN\t1\t\n", "full-width"},
+      {"駅\t6.1\t0\t\tN\t1\t\n", "no QX code"},
+      {"駅\t6.1\t0\t한국\tN\t1\t\n", "no QX code"},
+      {"駅\t6.1\t0\t车站\tNOUNSX\t1\t\n", "class code"},
+      {"駅\t6.1\t0\t车站\tN\t12345\t\n", "code"},
+      {"駅\t6.1\t0\t车站\tN\t1\t12345/12345/12\n", "semantic"},
+      {"駅\t6.1\t0\t车站\tN\t1\t\t0\n", "weight"},
+      {"駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅駅\t6.1\t0\t车站\tN\t1\t\n", "headword"},
+  };
+  for (const auto& c : cases) {
+    BuildReport report;
+    auto items = Build(std::string("一\t6.7\t0\t一\tU\t\t\n") + c.line, report);
+    ASSERT_EQ(report.errors.size(), 1u) << c.line;
+    EXPECT_NE(report.errors[0].find("test.tsv:2: "), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[0].find(c.message), std::string::npos) << report.errors[0];
+    EXPECT_EQ(items.size(), 1u);
+  }
+}
+
+// The demo dictionary, built from data/jcdict into a temporary folder.
+class DemoDictionary : public Builder {
+ protected:
+  void SetUp() override {
+    BuildReport report;
+    DictionaryBuilder builder(*grammar_, *chinese_);
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "data" / "jcdict")) {
+      if (entry.path().extension() == ".tsv") sources.push_back(entry.path());
+    }
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& source : sources) builder.AddSource(source.filename().string(), ReadFile(source), report);
+    ASSERT_TRUE(report.errors.empty()) << report.errors[0];
+    lines_ = report.lines;
+    items_ = builder.items();
+    dir_ = fs::temp_directory_path() / ("karavel_jcdict_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    DictionaryImage image;
+    std::string error;
+    ASSERT_TRUE(BuildDictionaryImage(items_, image, error)) << error;
+    ASSERT_TRUE(WriteDictionaryFiles((dir_ / "JCMAIN").string(), image, error)) << error;
+    ASSERT_EQ(OpenDictionary(dict_, (dir_ / "JCMAIN").string()), kDictOk);
+  }
+  void TearDown() override {
+    CloseDictionary(dict_);
+    fs::remove_all(dir_);
+  }
+
+  // The demo phrases' Japanese, without the slot marks.
+  static std::vector<std::string> PhraseTexts() {
+    std::vector<std::string> texts;
+    std::string all = ReadFile(SourceDir() / "data" / "phrases" / "phrases.txt");
+    std::size_t at = 0;
+    while (at < all.size()) {
+      std::size_t end = all.find('\n', at);
+      std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? all.size() : end + 1;
+      if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+      std::string japanese = line.substr(0, line.find(" | "));
+      if (japanese.starts_with("+ ")) japanese.erase(0, 2);
+      std::erase_if(japanese, [](char c) { return c == '<' || c == '>'; });
+      texts.push_back(japanese);
+    }
+    return texts;
+  }
+
+  std::vector<DictionaryItem> items_;
+  int lines_ = 0;
+  fs::path dir_;
+  JcDictionary dict_;
+};
+
+std::string Describe(const DictEntry& e) {
+  return std::string(e.headword) + "|" + e.chinese + "|" + e.class_code + "|" + e.code + "|" + e.semantic + "|" +
+         std::to_string(e.group) + "." + std::to_string(e.subgroup) + "." + std::to_string(e.conj_type) + "." +
+         std::to_string(e.conj_form) + "|" + std::to_string(e.connection_row) + "|" + std::to_string(e.weight);
+}
+
+TEST_F(DemoDictionary, HoldsEnoughHeadwords) {
+  EXPECT_GE(lines_, 1500);
+  std::set<std::string> headwords;
+  for (const DictionaryItem& item : items_) headwords.insert(item.entry.headword);
+  EXPECT_GE(headwords.size(), 1500u);
+}
+
+// Every headword that begins the rest of a sentence comes back, shorter ones first, with its codes.
+TEST_F(DemoDictionary, PrefixSearchFindsEveryHeadwordThatBeginsTheRest) {
+  std::vector<std::string> sentences = PhraseTexts();
+  sentences.insert(sentences.end(), {"駅まで歩いて行けますか", "ことによったら明日は雨が降るかもしれない",
+                                     "食べなければならない", "行ってもいいですか"});
+  std::vector<DictEntry> slots(200);
+  std::size_t checked = 0;
+  for (const std::string& sentence : sentences) {
+    std::string key = Sjis(sentence);
+    for (std::size_t at = 0; at < key.size();) {
+      std::string rest = key.substr(at);
+      std::vector<std::pair<std::size_t, std::string>> expected;  // (length, entry) in file order
+      for (const DictionaryItem& item : items_) {
+        std::string_view word = item.entry.headword;
+        if (std::string_view(rest).starts_with(word)) expected.emplace_back(word.size(), Describe(item.entry));
+      }
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      ASSERT_EQ(LookupPrefixes(dict_, rest, slots), kDictOk);
+      std::vector<std::string> found;
+      for (const DictEntry& e : slots) {
+        if (e.headword[0] == '\0') break;
+        EXPECT_GT(e.record_number, 0);
+        found.push_back(Describe(e));
+      }
+      std::vector<std::string> want;
+      for (const auto& [length, text] : expected) want.push_back(text);
+      // Within one headword the file keeps the sources' order, so sorting both is only needed
+      // across headwords of equal length, which cannot both be prefixes.
+      EXPECT_EQ(found, want) << sentence << " at " << at;
+      ++checked;
+      at += IsDoubleByteLead(ByteCode::ShiftJis, static_cast<unsigned char>(key[at])) ? 2 : 1;
+    }
+  }
+  EXPECT_GT(checked, 1000u);
+}
+
+}  // namespace
+}  // namespace karavel::jcdict
