@@ -59,6 +59,11 @@ TEST_F(ScriptConversionTest, ToTraditionalFollowsContextRules) {
       {u"病愈", u"病癒"},
       {u"周末去旅游", u"週末去旅遊"},
       {u"去游泳", u"去游泳"},
+      {u"北京的胡同", u"北京的衚衕"},       // both characters by rules that see each other
+      {u"我同意", u"我同意"},
+      {u"老板", u"老闆"},
+      {u"公司合并", u"公司合併"},
+      {u"批准和标准", u"批准和標準"},
   };
   for (const auto& c : cases) EXPECT_EQ(Convert(c.from, ScriptDirection::ToTraditional), c.to);
 }
