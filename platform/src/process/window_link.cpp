@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -260,8 +261,14 @@ WindowHandle AllocateHandle() {
   if (!fd.Valid()) return 0;
   char text[32] = {};
   const ssize_t n = ::pread(fd.Get(), text, sizeof text - 1, 0);
-  unsigned long last = n > 0 ? std::strtoul(text, nullptr, 10) : 0;
-  if (last < kFirstHandle - 1) last = kFirstHandle - 1;
+  if (n < 0) return 0;
+  unsigned long last = kFirstHandle - 1;
+  if (n > 0) {
+    // A counter that cannot be read is refused rather than restarted: handles are never reused.
+    const auto given = HandleFromName(std::string(text, static_cast<std::size_t>(n)));
+    if (!given) return 0;
+    last = std::max<unsigned long>(last, *given);
+  }
   if (last >= 0x7FFFFFFF) return 0;
   const std::string next = std::to_string(last + 1);
   if (::ftruncate(fd.Get(), 0) != 0 ||

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 
 #include <atomic>
 #include <chrono>
@@ -164,6 +165,9 @@ TEST(WindowTest, HandlesAreNeverReused) {
   other.join();
   for (std::size_t i = 1; i < handles.size(); ++i) EXPECT_GT(handles[i], handles[i - 1]);
   EXPECT_LE(handles.back(), 0x7FFFFFFFu);
+  // A damaged counter stops window creation instead of starting the numbers again.
+  std::ofstream(device.Root() / "run/handles", std::ios::trunc) << "junk";
+  EXPECT_EQ(MakeWindow(u"Once", u""), 0u);
 }
 
 TEST(WindowTest, AForeignLoopIsWokenForItsQueue) {
