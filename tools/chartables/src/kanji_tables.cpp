@@ -84,7 +84,9 @@ std::uint16_t QxOfGb(std::uint16_t gb) { return engine::GbCharToQx(gb); }
 
 struct KanjiMapping {
   std::map<std::uint16_t, std::uint16_t> qxOfSjis;         // every slot of JP2QX_TBL
-  std::map<std::uint16_t, std::vector<std::uint16_t>> sjisOfGb;  // kanji that become a hanzi
+  // The kanji that become a hanzi, with how closely: 0 from the exception list, 1 by Unihan's
+  // simplified variant, 2 by another variant field.
+  std::map<std::uint16_t, std::vector<std::pair<int, std::uint16_t>>> sjisOfGb;
 };
 
 std::uint16_t QxOfJapanese(std::uint16_t sjis, const Unihan& unihan, const Exceptions& exceptions,
@@ -101,7 +103,8 @@ std::uint16_t QxOfJapanese(std::uint16_t sjis, const Unihan& unihan, const Excep
     if (chinese) {
       std::uint16_t gb = *Gb2312CodeOf(chinese);
       qx = QxOfGb(gb);
-      mapping.sjisOfGb[gb].push_back(sjis);
+      int closeness = found.source == std::string("exception") ? 0 : found.source == std::string("simplified") ? 1 : 2;
+      mapping.sjisOfGb[gb].push_back({closeness, sjis});
     }
   } else if (auto gb = Gb2312CodeOf(*c)) {
     chinese = *c;
@@ -134,6 +137,17 @@ std::vector<std::uint8_t> JpToQxBytes(const Unihan& unihan, const Exceptions& ex
 
 bool IsJisX0208Kanji(std::uint16_t sjis) { return sjis >= 0x889F && sjis <= 0xEAA4; }
 
+// The closest kanji, then JIS X 0208 before the vendor extensions, then in code order (level 1
+// before level 2).
+std::uint16_t BestKanji(std::vector<std::pair<int, std::uint16_t>> kanji) {
+  std::sort(kanji.begin(), kanji.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (IsJisX0208Kanji(a.second) != IsJisX0208Kanji(b.second)) return IsJisX0208Kanji(a.second);
+    return a.second < b.second;
+  });
+  return kanji.front().second;
+}
+
 // The Japanese rendering of a GB2312 hanzi.
 std::uint16_t JapaneseOf(std::uint16_t gb, char16_t hanzi, const KanjiMapping& mapping, const Exceptions& exceptions) {
   if (auto it = exceptions.toJapanese.find(hanzi); it != exceptions.toJapanese.end()) {
@@ -143,11 +157,8 @@ std::uint16_t JapaneseOf(std::uint16_t gb, char16_t hanzi, const KanjiMapping& m
   auto it = mapping.sjisOfGb.find(gb);
   if (it != mapping.sjisOfGb.end()) {
     const auto& kanji = it->second;
-    if (own && std::find(kanji.begin(), kanji.end(), *own) != kanji.end()) return *own;
-    for (std::uint16_t sjis : kanji) {  // in code order: JIS level 1 before level 2
-      if (IsJisX0208Kanji(sjis)) return sjis;
-    }
-    return kanji.front();
+    bool ownMaps = own && std::any_of(kanji.begin(), kanji.end(), [&](const auto& k) { return k.second == *own; });
+    return ownMaps ? *own : BestKanji(kanji);
   }
   return own.value_or(0x8140);
 }
