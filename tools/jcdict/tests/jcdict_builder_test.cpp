@@ -248,5 +248,49 @@ TEST_F(DemoDictionary, PrefixSearchFindsEveryHeadwordThatBeginsTheRest) {
   EXPECT_GT(checked, 1000u);
 }
 
+// Every demo phrase can be read as a chain of dictionary words (stems with their endings);
+// only symbols, digits and Latin letters may stand between them.
+TEST_F(DemoDictionary, CoversEveryWordOfTheDemoPhrases) {
+  const ConjugationTable& conj = grammar_->conjugations;
+  std::vector<DictEntry> slots(200);
+  auto is_symbol = [](std::string_view key, std::size_t at) {
+    auto lead = static_cast<unsigned char>(key[at]);
+    if (lead < 0x80) return true;
+    if (at + 1 >= key.size()) return true;
+    unsigned code = lead << 8 | static_cast<unsigned char>(key[at + 1]);
+    bool letter_or_digit = code >= 0x824F && code <= 0x829A;
+    bool symbol = lead == 0x81 && code != 0x815B && code != 0x8158;
+    return letter_or_digit || symbol;
+  };
+  for (const std::string& phrase : PhraseTexts()) {
+    std::string key = Sjis(phrase);
+    std::vector<bool> reached(key.size() + 1, false);
+    reached[0] = true;
+    for (std::size_t at = 0; at < key.size(); ++at) {
+      if (!reached[at]) continue;
+      std::string rest = key.substr(at);
+      if (is_symbol(key, at)) reached[at + (static_cast<unsigned char>(key[at]) < 0x80 ? 1 : 2)] = true;
+      ASSERT_EQ(LookupPrefixes(dict_, rest, slots), kDictOk);
+      for (const DictEntry& e : slots) {
+        if (e.headword[0] == '\0') break;
+        std::string stem = e.headword;
+        if (e.conj_type == 0 || e.conj_form != 0) {
+          reached[at + stem.size()] = true;
+          continue;
+        }
+        for (int f = 1; f < kMaxConjForms && conj.forms[e.conj_type][f].name[0] != '\0'; ++f) {
+          std::string word = stem + conj.forms[e.conj_type][f].ending;
+          if (rest.starts_with(word)) reached[at + word.size()] = true;
+        }
+      }
+    }
+    std::size_t last = 0;
+    for (std::size_t i = 0; i <= key.size(); ++i) {
+      if (reached[i]) last = i;
+    }
+    EXPECT_TRUE(reached[key.size()]) << phrase << ": no word covers \"" << Utf8(key.substr(last)) << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace karavel::jcdict
