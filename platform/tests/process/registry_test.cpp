@@ -169,6 +169,29 @@ std::u16string ValueName(char16_t prefix, std::uint32_t i) {
   return std::u16string(1, prefix) + static_cast<char16_t>(u'0' + i / 10) + static_cast<char16_t>(u'0' + i % 10);
 }
 
+TEST(RegistryTest, AnyKeyFileContentIsHandled) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
+  const fs::path file = device.Root() / "registry/HKLM/SOFTWARE/Quilmera/Karavel/values.reg";
+  const std::string pieces[] = {"dword", "sz", " ", "=", "IsFanTi", "0", "1f", "\n", "%", "%4", "@", ";", "#", "-",
+                                "type", "99999999999", "\xFF", "\0", "[", "\t"};
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    char buffer[8];
+    std::uint32_t size = sizeof buffer;
+    const long result = key.QueryValue(u"IsFanTi", nullptr, buffer, &size);
+    EXPECT_TRUE(result == kRegOk || result == kRegNotFound || result == kRegMoreData || result == kRegBadDatabase)
+        << result << " for " << text;
+  }
+}
+
 TEST(RegistryTest, ConcurrentWritersLoseNothing) {
   ScopedDevice device;
   auto writer = [](char16_t prefix) {

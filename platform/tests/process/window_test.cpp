@@ -149,6 +149,20 @@ TEST(WindowTest, FindWindowMatchesClassAndTitleAndTakesTheNewest) {
   DestroyWindow(other);
 }
 
+TEST(WindowTest, JunkRegistrationsAreSkipped) {
+  ScopedDevice device;
+  const WindowHandle real = MakeWindow(u"Dialog", u"main");
+  const auto folder = device.Root() / "run/windows";
+  std::ofstream(folder / "99999.info") << "class=Dialog\ntitle=main\n";   // no program holds it
+  std::ofstream(folder / "99998.info") << "class=%ZZ\ntitle=main\n";      // bad escape
+  std::ofstream(folder / "x.info") << "class=Dialog\ntitle=main\n";       // not a handle
+  std::ofstream(folder / "0.info") << "class=Dialog\ntitle=main\n";
+  EXPECT_EQ(FindWindow(u"Dialog", u"main"), real);
+  EXPECT_FALSE(std::filesystem::exists(folder / "99999.info")) << "a dead registration is cleared away";
+  EXPECT_FALSE(IsWindow(99999));
+  DestroyWindow(real);
+}
+
 TEST(WindowTest, HandlesAreNeverReused) {
   ScopedDevice device;
   std::vector<WindowHandle> handles;
