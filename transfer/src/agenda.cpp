@@ -233,6 +233,23 @@ int FindSurfaceInChain(const JcSentence& s, int node, std::string_view text) {
   return 0;
 }
 
+bool PushWalkCell(JcSentence& s, int node, std::string_view label) {
+  auto* cell = new (std::nothrow) WalkCell{};
+  if (cell == nullptr) return false;
+  cell->node = node;
+  CopyField(cell->label, sizeof cell->label, label);
+  cell->next = s.walk_stack;
+  s.walk_stack = cell;
+  return true;
+}
+
+void PopWalkCell(JcSentence& s) {
+  if (s.walk_stack == nullptr) return;
+  WalkCell* top = s.walk_stack;
+  s.walk_stack = top->next;
+  delete top;
+}
+
 bool CursorEmpty(const JcSentence& s) { return s.walk_stack == nullptr || s.walk_stack->next == nullptr; }
 
 int CursorNextChild(JcSentence& s) {
@@ -250,9 +267,7 @@ int CursorNextChild(JcSentence& s) {
 void FreeCursorList(JcSentence& s) {
   for (int steps = 0; s.walk_stack != nullptr && s.walk_stack->next != nullptr && steps < kListLimit;
        ++steps) {
-    WalkCell* top = s.walk_stack;
-    s.walk_stack = top->next;
-    delete top;
+    PopWalkCell(s);
   }
 }
 

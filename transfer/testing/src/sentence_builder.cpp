@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "karavel/tools/qx_text.h"
+#include "karavel/transfer/driver.h"
 #include "karavel/transfer/intake.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
@@ -152,18 +153,12 @@ ParseFiles::~ParseFiles() {
 
 LoadedSentence::LoadedSentence(std::string_view description)
     : files_(description), s_(std::make_unique<JcSentence>()) {
-  ResetJcSentence(*s_);
   std::FILE* morph = std::fopen(files_.morph_path().c_str(), "rb");
   ParseBuffer buffer(files_.parse());
-  result_ = ReadParsedSentence(*s_, buffer, morph);
+  result_ = LoadParsedSentence(*s_, buffer, morph);
   if (morph != nullptr) std::fclose(morph);
-  PrepareTransferRecords(*s_);
-  s_->last_word = HeadWordOf(*s_, s_->root);
 }
 
-LoadedSentence::~LoadedSentence() {
-  FreeTranslationLists(*s_);
-  FreeRelationLists(*s_);
-}
+LoadedSentence::~LoadedSentence() { FreeSentenceLists(*s_); }
 
 }  // namespace karavel::transfer::testing

@@ -40,6 +40,9 @@ int ChainEnd(const JcSentence& s, int node);
 int ChainStart(const JcSentence& s, int node);
 int FindSurfaceInChain(const JcSentence& s, int node, std::string_view text);
 
+// The walk stack of ordering and generation: a cell pushed for an open head, popped when done.
+bool PushWalkCell(JcSentence& s, int node, std::string_view label);
+void PopWalkCell(JcSentence& s);
 bool CursorEmpty(const JcSentence& s);
 int CursorNextChild(JcSentence& s);
 void FreeCursorList(JcSentence& s);

@@ -1,0 +1,51 @@
+#pragma once
+// The transfer driver: for each sentence of the parse, the work area filled by the intake, the
+// twelve phases in their fixed order, and the Chinese written to CHNGEN.TMP.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/intake.h"
+#include "karavel/transfer/records.h"
+
+namespace karavel::transfer {
+
+// Results of RunJcTransfer.
+inline constexpr int kTransferDone = 1;
+inline constexpr int kNoMorphFile = -1;
+inline constexpr int kNoChineseFile = -3;
+inline constexpr int kNoWorkArea = -5;
+
+inline constexpr int kMaxSentences = 4;
+// The most CHNGEN.TMP can hold: four outputs of up to 1023 bytes and the closing "\n".
+inline constexpr std::size_t kChineseFileCapacity = kMaxSentences * 1023 + 1;
+
+// A phase of the transfer that another part of the engine provides. A phase that is not
+// installed does nothing.
+using TransferPhase = void (*)(JcSentence&);
+struct TransferPhases {
+  TransferPhase symbols = nullptr;       // 1: symbols, brackets, punctuation
+  TransferPhase expressions = nullptr;   // 2: the expression rules
+  TransferPhase word_rules = nullptr;    // 3: word-specific rules
+  TransferPhase formal_nouns = nullptr;  // 4
+  TransferPhase suffixes = nullptr;      // 5: suffixes and auxiliary verbs
+  TransferPhase auxiliaries = nullptr;   // 6: sentence-final auxiliaries
+  TransferPhase case_roles = nullptr;    // 7: case roles into agenda relations
+  TransferPhase particles = nullptr;     // 9
+};
+TransferPhases& InstalledPhases();
+
+int RunJcTransfer(int first_sentence, const std::filesystem::path& morph_path, std::string_view parse,
+                  const std::filesystem::path& chinese_path);
+// Fills the zeroed work area with the next sentence; the intake's result.
+int LoadParsedSentence(JcSentence& s, ParseBuffer& buffer, std::FILE* morph);
+void ApplyTransferPasses(JcSentence& s);
+void AddDefaultGovernments(JcSentence& s);
+void FreeSentenceLists(JcSentence& s);
+
+// CHNGEN.TMP as written: the sentences' Chinese without the closing "\n"; empty when the file
+// cannot be read. Never more than kChineseFileCapacity bytes, never a broken character.
+std::string ReadChineseOutput(const std::filesystem::path& chinese_path);
+
+}  // namespace karavel::transfer

@@ -1,0 +1,30 @@
+#pragma once
+// Word ordering: the agenda turned into the order in which the Chinese words are emitted, per
+// clause and for the whole sentence, moving the insertion-slot texts of a Japanese head to the
+// dependent that now stands where they belong.
+#include <string_view>
+
+#include "karavel/transfer/records.h"
+
+namespace karavel::transfer {
+
+void OrderClauses(JcSentence& s);
+void LinearizeTree(JcSentence& s, int root, std::string_view label);
+// The whole sentence from its linearisation root, under "GOV".
+void LinearizeFromRoot(JcSentence& s);
+
+void AppendOrderNode(JcSentence& s, int node, std::string_view label);
+void BuildOutputOrder(JcSentence& s);
+void LinkOutputOrder(JcSentence& s, int a, int b);
+int OutputOrderLast(const JcSentence& s);
+void SaveClauseState(JcSentence& s);
+void RestoreClauseState(JcSentence& s);
+bool IsSpecialLabel(std::string_view label);
+int AddClassLSuffix(JcSentence& s, int node);
+
+// The order list and walk stack of a sentence: created empty, freed whole.
+bool CreateOrderLists(JcSentence& s);
+void FreeOrderNodes(JcSentence& s);
+void FreeWalkCells(JcSentence& s);
+
+}  // namespace karavel::transfer

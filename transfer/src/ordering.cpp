@@ -1,0 +1,302 @@
+// Word ordering over the agenda.
+#include "karavel/transfer/ordering.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "karavel/transfer/agenda.h"
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/japanese.h"
+#include "karavel/transfer/kit.h"
+#include "karavel/transfer/phrase_tree.h"
+
+namespace karavel::transfer {
+namespace {
+
+// Open heads of one walk at the most, and steps of one walk at the most: a template that names
+// its own head or an ancestor would otherwise open heads for ever.
+constexpr int kMaxOpenHeads = kMaxNodes;
+constexpr int kMaxWalkSteps = 64 * kMaxNodes;
+
+void MoveSlot(JcSentence& s, int from, int to, int k) {
+  std::string text(SlotText(Node(s, from), k));
+  Slot(EditNode(s, to), k).Set(text);
+  Slot(EditNode(s, from), k).Clear();
+}
+
+// `to`'s slot k takes over the link of `from`'s slot `from_k`.
+void TakeOverLink(JcSentence& s, int from, int from_k, int to, int to_k) {
+  std::int32_t* from_link = SlotLink(EditNode(s, from), from_k);
+  std::int32_t* to_link = SlotLink(EditNode(s, to), to_k);
+  if (from_link == nullptr || *from_link == 0) return;
+  if (to_link != nullptr && *to_link >= 0) *to_link = *from_link;
+  *from_link = 0;
+}
+
+bool HasSubjectRelation(const JcSentence& s, int head) {
+  return RelationDependentByLabel(s, head, "D1") != 0 || RelationDependentByLabel(s, head, "D20") != 0;
+}
+
+bool TakesSlot2AsSubject(const JcSentence& s, int dependent, std::string_view label) {
+  std::string_view relation = Text(Word(s, dependent).relation);
+  return label == "SUB" || (label == "KK" && (relation == "D1" || relation == "D20"));
+}
+
+// The head's slot 2 goes to the first dependent placed after it: to a subject's text E, or to the
+// dependent's slot `slot` when the head has no subject relation. Returns true when it moved.
+bool HandOnSlot2(JcSentence& s, int head, int dependent, std::string_view label, int slot, bool& first) {
+  if (TakesSlot2AsSubject(s, dependent, label)) {
+    AppendText(EditNode(s, dependent).text_e, SlotText(Node(s, head), 2));
+    Slot(EditNode(s, head), 2).Clear();
+    if (std::int32_t* link = SlotLink(EditNode(s, head), 2)) *link = 0;
+    if (slot == 3) first = false;
+    return true;
+  }
+  if (HasSubjectRelation(s, head)) return false;
+  Slot(EditNode(s, dependent), slot).Append(SlotText(Node(s, head), 2));
+  Slot(EditNode(s, head), 2).Clear();
+  TakeOverLink(s, head, 2, dependent, slot);
+  if (slot == 3) first = false;
+  return true;
+}
+
+void MoveAdverbialSlots(JcSentence& s, int head, int dependent) {
+  MoveSlot(s, head, dependent, 16);
+  MoveSlot(s, head, dependent, 8);
+}
+
+int OpenHeads(const JcSentence& s, int node, bool& open) {
+  int depth = 0;
+  open = false;
+  for (const WalkCell* c = s.walk_stack; c != nullptr && c->next != nullptr && depth < kListLimit; c = c->next) {
+    if (c->node == node) open = true;
+    ++depth;
+  }
+  return depth;
+}
+
+// The head T is done: texts B, C and D of T follow the last dependent, which takes T's class.
+void FinishHead(JcSentence& s, int last) {
+  WalkCell& top = *s.walk_stack;
+  int t = top.node;
+  if (top.mark != '*') AppendOrderNode(s, t, Text(top.label));
+  AddClassLSuffix(s, t);
+  if (last != 0 && last != t) {
+    TransferRecord& head = EditNode(s, t);
+    TransferRecord& dep = EditNode(s, last);
+    AppendText(head.text_b, Text(head.text_c));
+    AppendText(head.text_b, Text(head.text_d));
+    AppendText(dep.text_d, Text(head.text_b));
+    head.text_b[0] = head.text_c[0] = head.text_d[0] = '\0';
+    std::swap(head.class_letter, dep.class_letter);
+  }
+  PopWalkCell(s);
+}
+
+}  // namespace
+
+bool IsSpecialLabel(std::string_view label) {
+  return CodeInList("|QT|COMP|OBJ2|OBJ1|SOC|NUM|HT|VAA|PUNC|", label);
+}
+
+int AddClassLSuffix(JcSentence& s, int node) {
+  if (Node(s, node).class_letter == 'l') SetText(EditNode(s, node).text_c, zh::kConjecturalSuffix);
+  return 1;
+}
+
+void AppendOrderNode(JcSentence& s, int node, std::string_view label) {
+  if (s.order_tail == nullptr) return;
+  auto* o = new (std::nothrow) OrderNode{};
+  if (o == nullptr) return;
+  o->node = node;
+  SetText(o->label, label);
+  s.order_tail->next = o;
+  s.order_tail = o;
+}
+
+void LinkOutputOrder(JcSentence& s, int a, int b) {
+  EditNode(s, b).prev = a;
+  if (a != 0) EditNode(s, a).next = b;
+}
+
+void BuildOutputOrder(JcSentence& s) {
+  const OrderNode* o = s.order_head == nullptr ? nullptr : s.order_head->next;
+  if (o == nullptr) {
+    EditNode(s, 0).next = 0;
+    return;
+  }
+  s.clause.first_output = o->node;
+  int prev = 0;
+  for (int steps = 0; o != nullptr && steps < kListLimit; o = o->next, ++steps) {
+    LinkOutputOrder(s, prev, o->node);
+    prev = o->node;
+  }
+  EditNode(s, prev).next = 0;
+}
+
+int OutputOrderLast(const JcSentence& s) {
+  int n = s.clause.first_output;
+  for (int steps = 0; steps < kWalkLimit; ++steps) {
+    int next = Node(s, n).next;
+    if (next == 0) return n;
+    n = next;
+  }
+  return n;
+}
+
+void SaveClauseState(JcSentence& s) {
+  if (s.saved_clause != nullptr) *s.saved_clause = s.clause;
+}
+
+void RestoreClauseState(JcSentence& s) {
+  if (s.saved_clause != nullptr) s.clause = *s.saved_clause;
+}
+
+void LinearizeTree(JcSentence& s, int root, std::string_view label) {
+  if (s.walk_stack == nullptr) return;
+  WalkCell* bottom = s.walk_stack;
+  for (int steps = 0; bottom->next != nullptr && steps < kListLimit; ++steps) bottom = bottom->next;
+  FreeCursorList(s);
+  *bottom = WalkCell{};
+  SetText(bottom->label, "GOV");
+
+  if (IsNotAgendaHead(s, root)) {
+    AddClassLSuffix(s, root);
+    AppendOrderNode(s, root, label);
+    return;
+  }
+  if (!PushWalkCell(s, root, label)) return;
+
+  char buffer[kLabelSize];
+  CopyField(buffer, sizeof buffer, label);
+  bool first = true;
+  int last = 0;
+  for (int steps = 0; s.walk_stack->next != nullptr && steps < kMaxWalkSteps; ++steps) {
+    int dep = NextDependentInOrder(s, buffer);
+    int t = s.walk_stack->node;
+    if (dep != 0) last = dep;
+    ++s.walk_stack->counter;
+    if (dep == 0) {
+      FinishHead(s, last);
+      first = true;
+      continue;
+    }
+    std::string_view current(buffer, ::strnlen(buffer, sizeof buffer));
+    if (dep != t && !SlotText(Node(s, t), 10).empty() && (current == "ADV" || current == "ADVV")) {
+      int end = ChainEnd(s, dep);
+      if (IsAdverb(s, end) || IsIAdjective(s, end) || IsNaAdjective(s, end)) MoveSlot(s, t, dep, 10);
+    }
+    if (s.walk_stack->counter == 1 && !SlotText(Node(s, t), 1).empty() && dep != t) {
+      std::string joined(SlotText(Node(s, t), 1));
+      joined += SlotText(Node(s, dep), 1);
+      Slot(EditNode(s, dep), 1).Set(joined);
+      Slot(EditNode(s, t), 1).Clear();
+      TakeOverLink(s, t, 1, dep, 1);
+    }
+    bool open = false;
+    int depth = OpenHeads(s, dep, open);
+    if (IsNotAgendaHead(s, dep) || (dep != t && (open || depth >= kMaxOpenHeads))) {
+      // Placed now (a head already open, or too deep, is placed without a walk of its own).
+      AppendOrderNode(s, dep, current);
+      if (first && dep != t && !SlotText(Node(s, t), 2).empty()) HandOnSlot2(s, t, dep, current, 3, first);
+      if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
+      continue;
+    }
+    if (dep == t) {
+      if (s.walk_stack->mark != '*') {
+        AppendOrderNode(s, t, Text(s.walk_stack->label));
+        s.walk_stack->mark = '*';
+      }
+      first = false;
+      continue;
+    }
+    if (first && !SlotText(Node(s, t), 2).empty()) {
+      HandOnSlot2(s, t, dep, current, 2, first);
+      if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
+    }
+    if (!PushWalkCell(s, dep, current)) return;
+    first = true;
+  }
+  FreeCursorList(s);
+}
+
+void LinearizeFromRoot(JcSentence& s) { LinearizeTree(s, s.clause.linear_root, "GOV"); }
+
+bool CreateOrderLists(JcSentence& s) {
+  s.walk_stack = new (std::nothrow) WalkCell{};
+  s.order_head = new (std::nothrow) OrderNode{};
+  s.order_tail = s.order_head;
+  return s.walk_stack != nullptr && s.order_head != nullptr;
+}
+
+void FreeOrderNodes(JcSentence& s) {
+  for (int steps = 0; s.order_head != nullptr && steps < kListLimit; ++steps) {
+    OrderNode* next = s.order_head->next;
+    delete s.order_head;
+    s.order_head = next;
+  }
+  s.order_head = s.order_tail = nullptr;
+}
+
+void FreeWalkCells(JcSentence& s) {
+  for (int steps = 0; s.walk_stack != nullptr && steps < kListLimit; ++steps) PopWalkCell(s);
+  s.walk_stack = nullptr;
+}
+
+namespace {
+
+// A closing bracket left last in a clause without Chinese children goes into the clause's text D.
+void TakeClosingBracket(JcSentence& s, int clause, int r) {
+  int b = r;
+  for (int steps = 0; b != 0 && !IsActive(s, b) && steps < kWalkLimit; ++steps) b = Node(s, b).prev;
+  if (b == 0 || !IsActive(s, b)) return;
+  static const std::vector<std::string> kClosing = [] {
+    std::vector<std::string> out;
+    for (const char* c : {"』", "」", "》", "＞", "〕", "】", "≫", "｝", "］", "’", "）", "〉"}) {
+      out.push_back(Utf8ToShiftJis(c));
+    }
+    return out;
+  }();
+  std::string_view surface = Text(Word(s, b).surface);
+  if (std::find(kClosing.begin(), kClosing.end(), surface) == kClosing.end()) return;
+  for (const PendingText& p : s.pending) {
+    if (p.start != 0 && Word(s, p.start).parent == Word(s, b).parent) return;
+  }
+  const TranslationEntry* e = Node(s, b).translations;
+  std::string text(e != nullptr ? Text(e->chinese) : surface);
+  text += Text(Node(s, clause).text_d);
+  SetText(EditNode(s, clause).text_d, text);
+  EditNode(s, b).active = 0;
+}
+
+}  // namespace
+
+void OrderClauses(JcSentence& s) {
+  SaveClauseState(s);
+  for (int i = 1; i <= s.clause.last_node && i < kMaxNodes; ++i) {
+    if (IsUnlinked(s, i)) continue;
+    int r = Word(s, i).right_child;
+    s.clause.linear_root = r;
+    if (!IsUnlinked(s, r) && !IsNotAgendaHead(s, r)) {
+      LinearizeFromRoot(s);
+      BuildOutputOrder(s);
+      int last = OutputOrderLast(s);
+      TransferRecord& clause = EditNode(s, i);
+      clause.left_child = s.clause.first_output;
+      clause.right_child = last;
+      EditNode(s, s.clause.first_output).parent = i;
+      EditNode(s, last).parent = i;
+      FreeOrderNodes(s);
+      FreeWalkCells(s);
+      CreateOrderLists(s);
+    } else if (IsUnlinked(s, r) && HasACode(s, i)) {
+      TakeClosingBracket(s, i, r);
+    }
+  }
+  RestoreClauseState(s);
+}
+
+}  // namespace karavel::transfer

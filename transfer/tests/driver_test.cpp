@@ -1,0 +1,131 @@
+#include "karavel/transfer/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "karavel/transfer/agenda.h"
+#include "karavel/transfer/testing/sentence_builder.h"
+
+namespace karavel::transfer {
+namespace {
+
+using testing::LoadedSentence;
+using testing::ParseFiles;
+using testing::Qx;
+
+// A stand-in for the case-role phase: topics become subjects and を-objects objects.
+void CaseRolesForTests(JcSentence& s) {
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr; it = it->next) {
+    std::string_view label = Text(it->label);
+    if (label == "D1") AddAgenda(s, it->head, it->dependent, "SUB");
+    if (label == "D11") AddAgenda(s, it->head, it->dependent, "OBJ1");
+  }
+}
+
+class InstallPhase {
+ public:
+  InstallPhase(TransferPhase TransferPhases::*slot, TransferPhase phase) : slot_(slot) {
+    InstalledPhases().*slot_ = phase;
+  }
+  ~InstallPhase() { InstalledPhases().*slot_ = nullptr; }
+
+ private:
+  TransferPhase TransferPhases::*slot_;
+};
+
+std::string Transfer(const std::string& description, int first_sentence = 0) {
+  ParseFiles files(description);
+  EXPECT_EQ(RunJcTransfer(first_sentence, files.morph_path(), files.parse(), files.chngen_path()), kTransferDone);
+  return ReadChineseOutput(files.chngen_path());
+}
+
+const std::string kGo = "* -1D <係:文末>\n  行く = 2.1.5.2 去 V1 1\n  。 = 1.1 。\nE\n";
+const std::string kEat = "* -1D <係:文末>\n  食べる = 2.1.1.2 吃 V1 1\nE\n";
+
+TEST(DriverTest, OnePhraseSentenceComesBackAsChinese) { EXPECT_EQ(Transfer(kGo), Qx("去。")); }
+
+TEST(DriverTest, SubjectVerbObjectInChineseOrder) {
+  InstallPhase roles(&TransferPhases::case_roles, CaseRolesForTests);
+  EXPECT_EQ(Transfer(R"(* 2D <係:未格><提題><WA1>
+  私 = 6.1 我 N 1
+  は = 9.2
+* 2D <係:ヲ格><体言><WO1>
+  本 = 6.1 书 N 1
+  を = 9.1
+* -1D <係:文末>
+  読む = 2.1.7.2 读 V1 1
+E
+)"),
+            Qx("我读书"));
+}
+
+TEST(DriverTest, SentencesStandBackToBackAndAtMostFour) {
+  EXPECT_EQ(Transfer(kGo + kEat), Qx("去。吃"));
+  EXPECT_EQ(Transfer(kGo + kEat + kGo + kEat + kGo), Qx("去。吃去。吃"));
+  EXPECT_EQ(Transfer(kGo + kEat, 2), Qx("吃"));  // sentences before the first one asked for
+}
+
+TEST(DriverTest, FileHoldsTheOutputsThenOneLineEnd) {
+  ParseFiles files(kGo + kEat);
+  ASSERT_EQ(RunJcTransfer(0, files.morph_path(), files.parse(), files.chngen_path()), kTransferDone);
+  std::FILE* in = std::fopen(files.chngen_path().c_str(), "rb");
+  char bytes[64] = {};
+  std::size_t got = std::fread(bytes, 1, sizeof bytes, in);
+  std::fclose(in);
+  EXPECT_EQ(std::string(bytes, got), Qx("去。吃") + "\n");
+}
+
+TEST(DriverTest, EmptyParseGivesAnEmptyLine) {
+  ParseFiles files("");
+  ASSERT_EQ(RunJcTransfer(0, files.morph_path(), "", files.chngen_path()), kTransferDone);
+  std::FILE* in = std::fopen(files.chngen_path().c_str(), "rb");
+  char bytes[8] = {};
+  std::size_t got = std::fread(bytes, 1, sizeof bytes, in);
+  std::fclose(in);
+  EXPECT_EQ(std::string(bytes, got), "\n");
+}
+
+TEST(DriverTest, MissingFilesGiveTheirResults) {
+  ParseFiles files(kGo);
+  EXPECT_EQ(RunJcTransfer(0, files.folder() / "none" / "MORPH.TMP", files.parse(), files.chngen_path()),
+            kNoMorphFile);
+  EXPECT_EQ(RunJcTransfer(0, files.morph_path(), files.parse(), files.folder() / "none" / "CHNGEN.TMP"),
+            kNoChineseFile);
+}
+
+TEST(DriverTest, ARejectedSentenceGivesNothingAndTheNextStillComes) {
+  EXPECT_EQ(Transfer("* 9D <係:ニ格>\n  駅 = 6.1 车站\n* -1D\nE\n" + kEat), Qx("吃"));
+}
+
+TEST(DriverTest, InstalledPhasesRunInTheirOrder) {
+  static std::string order;
+  order.clear();
+  InstallPhase a(&TransferPhases::particles, [](JcSentence&) { order += "9"; });
+  InstallPhase b(&TransferPhases::symbols, [](JcSentence&) { order += "1"; });
+  InstallPhase c(&TransferPhases::case_roles, [](JcSentence&) { order += "7"; });
+  InstallPhase d(&TransferPhases::expressions, [](JcSentence&) { order += "2"; });
+  Transfer(kGo);
+  EXPECT_EQ(order, "1279");
+}
+
+TEST(DriverTest, VowelVerbWithRareruIsAPotentialFrame) {
+  LoadedSentence s(R"(* -1D <係:文末>
+  食べ 食べる 2.1.1.1 吃 V1 1
+  られる = 14.7.1.2
+/ 0D2 default$V$
+E
+)");
+  EXPECT_EQ(s->words[3].frame_code, '5');
+  LoadedSentence passive(R"(* -1D <係:文末>
+  食べ 食べる 2.1.1.1 吃 V1 1
+  られ られる 14.7.1.7
+  た = 5.0.25.2
+/ 0D2 default$V$
+E
+)");
+  EXPECT_EQ(passive->words[4].frame_code, '2');
+}
+
+}  // namespace
+}  // namespace karavel::transfer
