@@ -91,6 +91,7 @@ void InitTransferRecord(JcSentence& s, int node) {
   char saved_label[sizeof r.relation_label];
   SetText(saved_template, keep_template);
   SetText(saved_label, Text(r.relation_label));
+  FreeTranslationList(s, node);
   r = TransferRecord{};
   r.mark1 = r.mark2 = 'A';
   r.class_letter = 'z';
