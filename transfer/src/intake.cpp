@@ -245,16 +245,24 @@ void TakeWordAnalysis(JcSentence& s, int w, const std::vector<std::string_view>&
   if (fields.size() > 7) SetText(word.semantic, fields[7]);
 }
 
-// One line of MORPH.TMP, whatever its length; nothing at the end of the file.
-std::optional<std::string> ReadMorphLine(std::FILE* morph) {
+// Longer lines than this are no analysis of a word; they are skipped whole and rejected.
+constexpr std::size_t kMaxMorphLine = 1u << 16;
+
+// One line of MORPH.TMP, whatever its length; nothing at the end of the file. A line beyond
+// kMaxMorphLine comes back cut, with `too_long` set and its rest consumed.
+std::optional<std::string> ReadMorphLine(std::FILE* morph, bool& too_long) {
   std::string line;
+  too_long = false;
   int c = 0;
   while ((c = std::fgetc(morph)) != EOF) {
     if (c == '\n') return line;
+    if (line.size() >= kMaxMorphLine) {
+      too_long = true;
+      continue;
+    }
     line += static_cast<char>(c);
-    if (line.size() > (1u << 16)) return line;  // no line of the file is near this long
   }
-  if (line.empty()) return std::nullopt;
+  if (line.empty() && !too_long) return std::nullopt;
   return line;
 }
 
@@ -274,7 +282,9 @@ int ReadWordLine(Reader& r, std::string_view line) {
   if (std::fseek(r.morph, offset, SEEK_SET) != 0) return kBadLine;
 
   bool analysed = false;
-  while (std::optional<std::string> morph_line = ReadMorphLine(r.morph)) {
+  bool too_long = false;
+  while (std::optional<std::string> morph_line = ReadMorphLine(r.morph, too_long)) {
+    if (too_long) return kBadLine;
     std::string_view text = WithoutLineEnd(*morph_line);
     if (!text.empty() && text[0] == 'E') break;
     if (text.empty() || (text[0] != '\t' && text[0] != 'D')) return kBadLine;

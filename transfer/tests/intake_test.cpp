@@ -259,6 +259,21 @@ TEST(IntakeTest, LongLinesAreReadWhole) {
   EXPECT_EQ(Text(s->words[2].surface), Sj<"に">());  // not taken for a new line
 }
 
+TEST(IntakeTest, AnEndlessMorphLineIsABadLine) {
+  ParseFiles files(kSecond);
+  std::FILE* morph = std::fopen(files.morph_path().c_str(), "w");
+  std::fputs(("\tx\tx\t06010000\t" + std::string(70000, 'a') + "\nE\n").c_str(), morph);
+  std::fclose(morph);
+  morph = std::fopen(files.morph_path().c_str(), "rb");
+  ParseBuffer buffer("* -1D\n! 0\nE\n");
+  auto s = std::make_unique<JcSentence>();
+  ResetJcSentence(*s);
+  EXPECT_EQ(ReadParsedSentence(*s, buffer, morph), kBadLine);
+  std::fclose(morph);
+  FreeTranslationLists(*s);
+  FreeRelationLists(*s);
+}
+
 TEST(IntakeTest, MissingEndOrRootLine) {
   LoadedSentence no_end("* -1D <係:文末>\n  行く = 2.1.5.2 去 V1 1\n");
   EXPECT_EQ(no_end.result(), kSentenceRead);
