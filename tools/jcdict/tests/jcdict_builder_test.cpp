@@ -292,5 +292,124 @@ TEST_F(DemoDictionary, CoversEveryWordOfTheDemoPhrases) {
   }
 }
 
+// A plain cheapest-path reading of a sentence with the demo dictionary and the shipped
+// connection costs (word cost = part-of-speech cost x weight, join cost x 40), enough to see
+// that the costs choose the ordinary analysis. Words the dictionary lacks stand for themselves
+// at the cost of unknown words.
+class Segmenter {
+ public:
+  Segmenter(JcDictionary& dict, const GrammarData& grammar) : dict_(dict), grammar_(grammar) {}
+
+  std::string Segment(std::string_view utf8) {
+    std::string key = Sjis(utf8);
+    struct Node { std::size_t start, end; int row; long cost; int previous; };
+    std::vector<Node> nodes = {{0, 0, 0, 0, -1}};
+    std::vector<DictEntry> slots(200);
+    for (std::size_t at = 0; at < key.size(); ++at) {
+      std::vector<int> before;
+      for (std::size_t n = 0; n < nodes.size(); ++n) {
+        if (nodes[n].end == at) before.push_back(int(n));
+      }
+      if (before.empty()) continue;
+      auto add = [&](std::size_t length, int row, long own) {
+        long best = -1;
+        int best_node = -1;
+        for (int q : before) {
+          int c = grammar_.connections.ConnectionCost(nodes[q].row, row);
+          if (c == 0) continue;
+          long total = nodes[q].cost + 40L * c;
+          if (best < 0 || total < best) best = total, best_node = q;
+        }
+        if (best_node >= 0) nodes.push_back({at, at + length, row, best + own, best_node});
+      };
+      std::string rest = key.substr(at);
+      EXPECT_EQ(LookupPrefixes(dict_, rest, slots), kDictOk);
+      for (const DictEntry& e : slots) {
+        if (e.headword[0] == '\0') break;
+        long own = long(grammar_.parts_of_speech.entries[e.group][e.subgroup].cost) * e.weight;
+        std::string stem = e.headword;
+        if (e.conj_type == 0 || e.conj_form != 0) {
+          add(stem.size(), e.connection_row, own);
+          continue;
+        }
+        const ConjugationTable& conj = grammar_.conjugations;
+        for (int f = 1; f < kMaxConjForms && conj.forms[e.conj_type][f].name[0] != '\0'; ++f) {
+          std::string word = stem + conj.forms[e.conj_type][f].ending;
+          if (rest.starts_with(word)) add(word.size(), e.connection_row + f - 1, own);
+        }
+      }
+      std::size_t width = static_cast<unsigned char>(key[at]) < 0x80 ? 1 : 2;
+      add(width, grammar_.connections.FindConnectionRow(15, 1), 50000);
+    }
+    long best = -1;
+    int last = -1;
+    for (std::size_t n = 1; n < nodes.size(); ++n) {
+      int c = grammar_.connections.ConnectionCost(nodes[n].row, 0);
+      if (nodes[n].end != key.size() || c == 0) continue;
+      long total = nodes[n].cost + 40L * c;
+      if (best < 0 || total < best) best = total, last = int(n);
+    }
+    std::string words;
+    for (int n = last; n > 0; n = nodes[n].previous) {
+      words.insert(0, "|" + Utf8(key.substr(nodes[n].start, nodes[n].end - nodes[n].start)));
+    }
+    return last < 0 ? "(no path)" : words.substr(1);
+  }
+
+ private:
+  JcDictionary& dict_;
+  const GrammarData& grammar_;
+};
+
+TEST_F(DemoDictionary, CostsChooseTheOrdinaryAnalysis) {
+  Segmenter segmenter(dict_, *grammar_);
+  const char* cases[] = {
+      "駅|は|どこ|です|か|？",
+      "これ|を|ください|。",
+      "私|は|日本人|です|。",
+      "明日|北京|へ|行き|ます|。",
+      "部屋|を|予約|し|たい|です|。",
+      "英語|は|話せ|ます|か|？",
+      "中国語|は|話せ|ませ|ん|。",
+      "切符|を|二|枚|ください|。",
+      "食べ|ても|いい|です|か|？",  // ても after the continuative, as the transfer rules key on it
+      "この|バス|は|空港|に|行き|ます|か|？",
+      "昨日|ホテル|に|泊まり|ました|。",
+      "高|すぎ|ます|。",
+      "とても|おいしい|です|。",
+      "道|に|迷い|ました|。",
+      "写真|を|撮って|も|いい|です|か|？",
+      "病院|に|連れて|行って|ください|。",
+      "行か|なければ|ならない|。",
+      "財布|を|盗ま|れ|ました|。",
+      "見て|いる|だけ|です|。",
+      "日本|から|来|ました|。",
+      "今|、|何時|です|か|？",
+      "荷物|を|預かって|もらえ|ます|か|？",
+      "熱|が|あり|ます|。",
+      "静かな|部屋|が|いい|です|。",
+      "一番|近い|地下鉄|の|駅|は|どこ|です|か|？",
+      "お湯|が|出|ませ|ん|。",
+      "市内|まで|どのくらい|時間|が|かかり|ます|か|？",
+      "チェックアウト|は|何時|です|か|？",
+      "ここ|で|写真|を|撮って|も|いい|です|か|？",
+      "お土産|を|探して|い|ます|。",
+      "一|週間|滞在|する|予定|です|。",
+      "おつり|は|いり|ませ|ん|。",
+      "辛く|し|ないで|ください|。",
+      "百|元|なら|買い|ます|。",
+      "はい|、|そう|です|。",
+      "静かで|は|あり|ませ|ん|。",
+      "ことによったら|明日|は|雨|が|降る|かも|しれ|ない|。",
+      "贈り物|な|ので|包んで|ください|。",
+      "駅|から|遠く|ない|です|。",
+  };
+  for (const char* expected : cases) {
+    std::string sentence = expected;
+    std::erase(sentence, '|');
+    EXPECT_EQ(segmenter.Segment(sentence), expected);
+  }
+}
+
 }  // namespace
 }  // namespace karavel::jcdict
