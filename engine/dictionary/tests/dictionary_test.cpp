@@ -202,9 +202,16 @@ TEST(DictionaryKeyBits, ReadMostSignificantFirstAndZeroPastTheEnd) {
   for (const auto& c : cases) EXPECT_EQ(KeyBitAt(key, c.bit, c.length), c.expected) << c.bit;
 }
 
-TEST(DictionaryNodes, ANodeWithoutRecordsGivesMinusOne) {
+TEST(DictionaryNodes, ANodeWithoutRecordsGivesMinusOneAndIsNeverRead) {
   IndexNode node;
   EXPECT_EQ(LeafRecordNumber(node, 0), -1);
+  // The root of a dictionary that is not open holds no records: a lookup reads none (a read
+  // would fail, the record file being closed) and gives only the terminator.
+  JcDictionary unopened;
+  std::vector<DictEntry> slots(4);
+  std::memset(slots.data(), 0x7F, slots.size() * sizeof(DictEntry));
+  EXPECT_EQ(LookupPrefixes(unopened, "\x89\x77", slots), kDictOk);
+  EXPECT_EQ(slots[0].headword[0], '\0');
 }
 
 // Damaged files give the documented code, never a crash.

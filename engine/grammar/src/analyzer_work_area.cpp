@@ -1,9 +1,7 @@
 #include "karavel/engine/grammar/analyzer_work_area.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/resources.h"
 
 namespace karavel {
 namespace {
@@ -24,12 +22,11 @@ bool Load(const ResourceLoader& resources, std::string_view name, std::vector<st
 
 }  // namespace
 
-ResourceLoader ResourceFolderLoader(std::filesystem::path folder) {
-  return [folder = std::move(folder)](std::string_view type, std::string_view name)
-             -> std::optional<std::vector<std::uint8_t>> {
-    std::ifstream file(folder / type / name, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+ResourceLoader ProgramResourceLoader() {
+  return [](std::string_view type, std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+    platform::ResourceResult found = platform::LoadResource(type, name);
+    if (!found.found) return std::nullopt;
+    return std::move(found.bytes);
   };
 }
 

@@ -8,6 +8,7 @@
 #include "karavel/engine/dictionary/dictionary_writer.h"
 #include "karavel/engine/grammar/analyzer_work_area.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/resources.h"
 
 namespace karavel {
 namespace {
@@ -209,12 +210,14 @@ TEST_F(WorkArea, AMissingDictionaryOrTableFailsWithAMessage) {
   ReleaseMorphAnalyzer(*area);
 }
 
-TEST_F(WorkArea, TheFolderLoaderReadsTypeAndNameBelowItsFolder) {
+TEST_F(WorkArea, TheProgramLoaderReadsTheProgramsResources) {
   std::filesystem::create_directories(dir_ / "CONNECT");
   std::ofstream(dir_ / "CONNECT" / "CON_MTR", std::ios::binary) << "abc";
-  ResourceLoader loader = ResourceFolderLoader(dir_);
+  platform::SetResourceFolder(dir_);
+  ResourceLoader loader = ProgramResourceLoader();
   EXPECT_EQ(loader("CONNECT", "CON_MTR"), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
   EXPECT_EQ(loader("CONNECT", "HINSI_TBL"), std::nullopt);
+  platform::SetResourceFolder({});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // The analyser's work area: the normalised sentence, the grammar tables loaded from the
 // program's CONNECT resources, the special part-of-speech codes, and the JCMAIN dictionary.
 // The lattice arrays of the analyser itself live beside it, with the analyser.
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +17,8 @@ namespace karavel {
 // Gives the bytes of a program resource (type, name), or nothing when it is missing.
 using ResourceLoader =
     std::function<std::optional<std::vector<std::uint8_t>>(std::string_view type, std::string_view name)>;
-// Reads <folder>/<TYPE>/<NAME>, the layout of a program's resource folder.
-ResourceLoader ResourceFolderLoader(std::filesystem::path folder);
+// The program's own resources, through the platform's resource loader.
+ResourceLoader ProgramResourceLoader();
 
 // The codes the analyser gives to what the dictionary lacks, and their connection rows.
 struct SpecialCodes {
