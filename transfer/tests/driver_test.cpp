@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "karavel/transfer/agenda.h"
+#include "karavel/transfer/japanese.h"
 #include "karavel/transfer/testing/sentence_builder.h"
 
 namespace karavel::transfer {
@@ -125,6 +127,26 @@ E
 E
 )");
   EXPECT_EQ(passive->words[4].frame_code, '2');
+}
+
+// Parse buffers stitched at random from real and broken lines: every one ends in a result and a
+// line of Chinese, never a crash or a hang.
+TEST(DriverTest, ShuffledParsesNeverBreakTheDriver) {
+  ParseFiles files(kGo + kEat + "* 0D <係:連用><ト><TO5>\n  と = 9.1\n  。 = 1.1 。\nE\n");
+  const std::string pieces[] = {
+      Utf8ToShiftJis("* -1D <係:文末>\n"), Utf8ToShiftJis("* 0D <係:連体>\n"), Utf8ToShiftJis("* 1D <係:ノ格><NO2>\n"),
+      Utf8ToShiftJis("* 2A <係:ニ格><時間>\n"), Utf8ToShiftJis("* 1D <係:連用><ト><TO5><体言>\n"),
+      "! 0\n", "! 1\n", "! 27\n", "! 99999\n", "/ 0D1 default$1+V$0:1\n", "/ 1D2 x<1>$V+2$-:0\n",
+      "E\n", "#header\n", "\n", "* \n", "!\n", "/\n"};
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 600; ++round) {
+    std::string parse;
+    int lines = 1 + static_cast<int>(next() % 14);
+    for (int i = 0; i < lines; ++i) parse += pieces[next() % std::size(pieces)];
+    ASSERT_EQ(RunJcTransfer(0, files.morph_path(), parse, files.chngen_path()), kTransferDone) << parse;
+    EXPECT_LE(ReadChineseOutput(files.chngen_path()).size(), kChineseFileCapacity);
+  }
 }
 
 }  // namespace
