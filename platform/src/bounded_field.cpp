@@ -26,7 +26,7 @@ FieldWrite WriteAt(char* field, std::size_t size, std::size_t start, std::string
                    ByteCode code) {
   std::size_t room = size - 1 - start;
   std::size_t take = WholeCharPrefix(code, text, room);
-  std::memcpy(field + start, text.data(), take);
+  if (take > 0) std::memcpy(field + start, text.data(), take);  // an empty view may have no data
   field[start + take] = '\0';
   return {start + take, take < text.size()};
 }
@@ -42,7 +42,7 @@ std::size_t WholeUnitPrefix(std::u16string_view text, std::size_t limit) {
 
 FieldWrite WriteAt(char16_t* field, std::size_t size, std::size_t start, std::u16string_view text) {
   std::size_t take = WholeUnitPrefix(text, size - 1 - start);
-  std::memcpy(field + start, text.data(), take * sizeof(char16_t));
+  if (take > 0) std::memcpy(field + start, text.data(), take * sizeof(char16_t));
   field[start + take] = u'\0';
   return {start + take, take < text.size()};
 }

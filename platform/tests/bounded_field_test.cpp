@@ -72,6 +72,14 @@ TEST(BoundedAppendTest, UnterminatedFieldIsCutOnACharacterBoundary) {
   EXPECT_STREQ(field, "a\x93\xFA");
 }
 
+TEST(BoundedAppendTest, EmptyViewWithoutDataLeavesTheField) {
+  char field[4] = "ab";
+  EXPECT_FALSE(BoundedAppend(field, std::string_view(), ByteCode::Gb2312).truncated);
+  EXPECT_STREQ(field, "ab");
+  char16_t wide[4] = u"ab";
+  EXPECT_EQ(BoundedCopy(wide, std::u16string_view()).length, 0u);
+}
+
 TEST(BoundedUtf16Test, NeverSplitsASurrogatePair) {
   char16_t field[3];
   FieldWrite w = BoundedCopy(field, u"a\U0001F600");
