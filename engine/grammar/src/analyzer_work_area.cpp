@@ -33,23 +33,33 @@ ResourceLoader ProgramResourceLoader() {
 AnalyzerWorkArea::AnalyzerWorkArea() = default;
 AnalyzerWorkArea::~AnalyzerWorkArea() = default;
 
-bool LoadPartOfSpeechTable(AnalyzerWorkArea& area, const ResourceLoader& resources, std::string& error) {
+bool LoadPartOfSpeechTable(const ResourceLoader& resources, PartOfSpeechTable& table, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  return Load(resources, kPartOfSpeechResource, bytes, error) &&
-         ParsePartOfSpeechTable(bytes, area.parts_of_speech, error);
+  return Load(resources, kPartOfSpeechResource, bytes, error) && ParsePartOfSpeechTable(bytes, table, error);
+}
+
+bool LoadConjugationTable(const ResourceLoader& resources, ConjugationTable& table, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  return Load(resources, kConjugationResource, bytes, error) && ParseConjugationTable(bytes, table, error);
+}
+
+bool LoadPartOfSpeechTable(AnalyzerWorkArea& area, const ResourceLoader& resources, std::string& error) {
+  return LoadPartOfSpeechTable(resources, area.parts_of_speech, error);
 }
 
 bool LoadConjugationTable(AnalyzerWorkArea& area, const ResourceLoader& resources, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  return Load(resources, kConjugationResource, bytes, error) &&
-         ParseConjugationTable(bytes, area.conjugations, error);
+  return LoadConjugationTable(resources, area.conjugations, error);
 }
 
-bool LoadConnectionTables(AnalyzerWorkArea& area, const ResourceLoader& resources, std::string& error) {
+bool LoadConnectionTables(const ResourceLoader& resources, ConnectionTables& tables, std::string& error) {
   std::vector<std::uint8_t> table, matrix;
   return Load(resources, kConnectionTableResource, table, error) &&
          Load(resources, kConnectionMatrixResource, matrix, error) &&
-         ParseConnectionTables(table, matrix, area.connections, error);
+         ParseConnectionTables(table, matrix, tables, error);
+}
+
+bool LoadConnectionTables(AnalyzerWorkArea& area, const ResourceLoader& resources, std::string& error) {
+  return LoadConnectionTables(resources, area.connections, error);
 }
 
 int FindConnectionRow(const AnalyzerWorkArea& area, int group, int position) {

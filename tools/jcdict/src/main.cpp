@@ -8,17 +8,21 @@
 #include <memory>
 
 #include "jcdict_builder.h"
+#include "karavel/engine/grammar/analyzer_work_area.h"
 #include "karavel/engine/table_file.h"
+#include "karavel/platform/resources.h"
 
 namespace {
 
 using namespace karavel;
 
-bool LoadGrammar(const std::filesystem::path& connect, jcdict::GrammarData& grammar, std::string& error) {
-  auto read = [&](const char* name) { return engine::ReadTableFile(connect / name).value_or(std::vector<std::uint8_t>{}); };
-  return ParsePartOfSpeechTable(read("HINSI_TBL"), grammar.parts_of_speech, error) &&
-         ParseConjugationTable(read("KATUYOU_TBL"), grammar.conjugations, error) &&
-         ParseConnectionTables(read("CON_TBL_PDA"), read("CON_MTR"), grammar.connections, error);
+// The grammar tables, read as the programs read their CONNECT resources.
+bool LoadGrammar(const std::filesystem::path& resources, jcdict::GrammarData& grammar, std::string& error) {
+  platform::SetResourceFolder(resources);
+  ResourceLoader loader = ProgramResourceLoader();
+  return LoadPartOfSpeechTable(loader, grammar.parts_of_speech, error) &&
+         LoadConjugationTable(loader, grammar.conjugations, error) &&
+         LoadConnectionTables(loader, grammar.connections, error);
 }
 
 }  // namespace
@@ -40,7 +44,7 @@ int main(int argc, char** argv) {
   auto grammar = std::make_unique<jcdict::GrammarData>();
   engine::GbUnicodeTables chinese;
   std::string error;
-  if (!LoadGrammar(res / "CONNECT", *grammar, error)) {
+  if (!LoadGrammar(res, *grammar, error)) {
     std::cerr << "jcdict_build: grammar tables: " << error << "\n";
     return 1;
   }

@@ -56,6 +56,12 @@ int InitMorphAnalyzer(AnalyzerWorkArea& area, const ResourceLoader& resources,
 // Closes and frees the dictionary; the work area can be initialised again afterwards.
 void ReleaseMorphAnalyzer(AnalyzerWorkArea& area);
 
+// The tables for a program without a work area (the mini dictionary, the tools); false
+// (with a reason) when the resource is missing or damaged.
+bool LoadPartOfSpeechTable(const ResourceLoader& resources, PartOfSpeechTable& table, std::string& error);
+bool LoadConjugationTable(const ResourceLoader& resources, ConjugationTable& table, std::string& error);
+bool LoadConnectionTables(const ResourceLoader& resources, ConnectionTables& tables, std::string& error);
+
 // The steps of the initialisation, each false (with a reason) when its resource is missing or
 // damaged.
 bool LoadPartOfSpeechTable(AnalyzerWorkArea& area, const ResourceLoader& resources, std::string& error);
