@@ -156,6 +156,17 @@ void CloseDictionary(JcDictionary& d) {
   if (d.records_ != nullptr) std::fclose(d.records_);
   d.index_ = d.records_ = nullptr;
   d.FreeIndex();
+  d.record_cache_.clear();
+}
+
+bool CacheDictionaryRecords(JcDictionary& d) {
+  d.record_cache_.clear();
+  if (d.records_ == nullptr) return false;
+  std::vector<DictEntry> cache;
+  DictEntry entry;
+  for (std::int32_t n = 1; ReadDictionaryRecord(d, n, entry) == kDictOk; ++n) cache.push_back(entry);
+  d.record_cache_ = std::move(cache);
+  return true;
 }
 
 int DictionaryRecordSize(const JcDictionary& d) {
@@ -164,6 +175,11 @@ int DictionaryRecordSize(const JcDictionary& d) {
 
 int ReadDictionaryRecord(JcDictionary& d, std::int32_t record_number, DictEntry& out) {
   if (d.records_ == nullptr || record_number < 1) return kDictRecordReadError;
+  if (!d.record_cache_.empty()) {
+    if (static_cast<std::size_t>(record_number) > d.record_cache_.size()) return kDictRecordReadError;
+    out = d.record_cache_[record_number - 1];
+    return kDictOk;
+  }
   long long size = DictionaryRecordSize(d);
   long long offset = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset) + size * (record_number - 1);
   std::array<std::uint8_t, jcmain::kMaxRecordSize> block{};

@@ -142,6 +142,32 @@ TEST_F(DictionaryFiles, EntriesKeepTheirCodesRecordNumbersAndCompoundParts) {
   EXPECT_EQ(found[5].record_number, 6);
 }
 
+TEST_F(DictionaryFiles, CachedRecordsGiveTheSameLookups) {
+  Write(Plain({"日", "日本", "日本語", "本", "本屋"}));
+  WriteRaw(".DDB", {image_.records.begin(), image_.records.end() - 1});  // the last record is cut
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  std::vector<std::vector<DictEntry>> before;
+  for (const char* key : {"日本語を", "本", "日"}) before.push_back(Lookup(dict_, key));
+  std::vector<DictEntry> slots(8);
+  EXPECT_EQ(LookupPrefixes(dict_, Sjis("本屋"), slots), kDictRecordReadError);  // record 5 is cut
+  ASSERT_TRUE(CacheDictionaryRecords(dict_));
+  EXPECT_EQ(LookupPrefixes(dict_, Sjis("本屋"), slots), kDictRecordReadError);
+  std::size_t i = 0;
+  for (const char* key : {"日本語を", "本", "日"}) {
+    std::vector<DictEntry> after = Lookup(dict_, key);
+    ASSERT_EQ(after.size(), before[i].size());
+    for (std::size_t k = 0; k < after.size(); ++k) {
+      EXPECT_EQ(EncodeDictEntry(after[k]), EncodeDictEntry(before[i][k]));
+    }
+    ++i;
+  }
+  DictEntry entry;
+  EXPECT_EQ(ReadDictionaryRecord(dict_, 5, entry), kDictRecordReadError);  // still cut
+  EXPECT_EQ(ReadDictionaryRecord(dict_, 4, entry), kDictOk);
+  CloseDictionary(dict_);
+  EXPECT_FALSE(CacheDictionaryRecords(dict_));
+}
+
 TEST_F(DictionaryFiles, AOneWordDictionaryIsHeldByTheRoot) {
   Write(Plain({"駅"}));
   ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);

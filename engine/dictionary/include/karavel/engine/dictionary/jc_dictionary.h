@@ -54,6 +54,7 @@ class JcDictionary {
   friend int ReadDictionaryRecord(JcDictionary&, std::int32_t, DictEntry&);
   friend int DictionaryRecordSize(const JcDictionary&);
   friend const IndexNode& DictionaryRoot(const JcDictionary&);
+  friend bool CacheDictionaryRecords(JcDictionary&);
   friend class IndexBuilder;
 
   IndexNode& NewNode();
@@ -72,6 +73,7 @@ class JcDictionary {
   std::size_t remaining_ = 0;
   std::size_t next_byte_ = 0;
   int reader_status_ = 0;
+  std::vector<DictEntry> record_cache_;  // every whole record, descrambled, when cached
 };
 
 // Opens base_path + ".DDB" and base_path + ".DIC" and builds the index. Returns kDictOk or
@@ -86,6 +88,11 @@ void CloseDictionary(JcDictionary& dictionary);
 // An entry (or a compound with its parts) that no longer fits before the terminator is left
 // out. Returns kDictOk, or -21 when a record cannot be read (no terminator then).
 int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<DictEntry> slots);
+
+// Reads every whole record of the open dictionary into memory, so that lookups no longer read
+// the file; what a lookup delivers does not change. False (nothing cached) when the dictionary
+// is not open or the file cannot be read.
+bool CacheDictionaryRecords(JcDictionary& dictionary);
 
 // Reads record n (from 1). Returns kDictOk or -21.
 int ReadDictionaryRecord(JcDictionary& dictionary, std::int32_t record_number, DictEntry& out);
