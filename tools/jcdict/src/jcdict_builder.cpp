@@ -54,8 +54,21 @@ void DictionaryBuilder::AddSource(std::string_view name, std::string_view tsv, B
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.starts_with("#")) continue;
-    std::size_t before = items_.size();
     std::string error;
+    if (line.starts_with("+\t")) {
+      if (!AddPart(line, error)) {
+        report.errors.push_back(std::string(name) + ":" + std::to_string(number) + ": " + error);
+        DropCompound();
+      }
+      continue;
+    }
+    if (!EndCompound(error)) {
+      report.errors.push_back(std::string(name) + ":" + std::to_string(head_line_) + ": " + error);
+      DropCompound();
+      error.clear();
+    }
+    head_line_ = number;
+    std::size_t before = items_.size();
     if (!AddLine(line, error)) {
       items_.resize(before);
       report.errors.push_back(std::string(name) + ":" + std::to_string(number) + ": " + error);
@@ -64,6 +77,16 @@ void DictionaryBuilder::AddSource(std::string_view name, std::string_view tsv, B
     ++report.lines;
     report.entries += static_cast<int>(items_.size() - before);
   }
+  std::string error;
+  if (!EndCompound(error)) {
+    report.errors.push_back(std::string(name) + ":" + std::to_string(head_line_) + ": " + error);
+    DropCompound();
+  }
+}
+
+void DictionaryBuilder::DropCompound() {
+  if (!items_.empty() && items_.back().entry.group == kCompoundHead) items_.pop_back();
+  compound_ = static_cast<std::size_t>(-1);
 }
 
 int DictionaryBuilder::FindRow(int group, int position, int type, int form, const std::string& stem) const {
@@ -85,12 +108,9 @@ int DictionaryBuilder::FindRow(int group, int position, int type, int form, cons
   return -1;
 }
 
-bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
-  std::vector<std::string_view> f = Fields(line);
-  if (f.size() < 7 || f.size() > 8) {
-    error = "a line has 7 or 8 fields: headword, part of speech, type, Chinese, class, code, semantic [, weight]";
-    return false;
-  }
+// Reads the fields every line shares into `entry` and gives the stem of a conjugating word.
+bool DictionaryBuilder::ParseEntry(const std::vector<std::string_view>& f, DictEntry& entry, std::string& stem,
+                                   int& form, std::string& error) const {
   int group = 0, position = 0, type = 0, weight = 10;
   std::size_t dot = f[1].find('.');
   if (dot == std::string_view::npos || !ToInt(f[1].substr(0, dot), group) || !ToInt(f[1].substr(dot + 1), position) ||
@@ -100,7 +120,14 @@ bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
     return false;
   }
   bool conjugates = grammar_.parts_of_speech.entries[group][position].has_conjugation != 0;
-  if (!ToInt(f[2], type) || type < 0 || type > grammar_.conjugations.type_count || (type != 0) != conjugates) {
+  std::string_view type_text = f[2];
+  form = 0;
+  if (std::size_t colon = type_text.find(':'); colon != std::string_view::npos) {
+    if (!ToInt(type_text.substr(colon + 1), form) || form < 1 || form >= kMaxConjForms) form = -1;
+    type_text = type_text.substr(0, colon);
+  }
+  if (!ToInt(type_text, type) || type < 0 || type > grammar_.conjugations.type_count || (type != 0) != conjugates ||
+      form < 0 || (form > 0 && grammar_.conjugations.forms[type][form].name[0] == '\0')) {
     error = "conjugation type \"" + std::string(f[2]) + "\" does not suit part of speech " + std::string(f[1]);
     return false;
   }
@@ -119,7 +146,7 @@ bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
     error = "Chinese \"" + std::string(f[3]) + "\" has no QX code";
     return false;
   }
-  DictEntry entry{};
+  entry = DictEntry{};
   entry.group = static_cast<std::uint8_t>(group);
   entry.subgroup = static_cast<std::uint8_t>(position);
   entry.conj_type = static_cast<std::uint8_t>(type);
@@ -129,27 +156,45 @@ bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
       !Put(entry.code, f[5], 4, "code", error) || !Put(entry.semantic, f[6], 13, "semantic codes", error)) {
     return false;
   }
-  std::string stem = headword;
-  if (type != 0) {
-    // The base form's ending comes off; the stem carries the entry.
-    const ConjugationForm* base = nullptr;
-    for (int form = 1; form < kMaxConjForms && grammar_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
-      if (Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, grammar_.conjugations.forms[type][form].name)) == "基本形") {
-        base = &grammar_.conjugations.forms[type][form];
-        break;
-      }
+  stem = headword;
+  if (type == 0) return true;
+  // The base form's ending comes off; the stem carries the entry.
+  const ConjugationForm* base = nullptr;
+  for (int k = 1; k < kMaxConjForms && grammar_.conjugations.forms[type][k].name[0] != '\0'; ++k) {
+    if (Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, grammar_.conjugations.forms[type][k].name)) == "基本形") {
+      base = &grammar_.conjugations.forms[type][k];
+      break;
     }
-    std::string_view ending = base != nullptr ? base->ending : "";
-    if (base == nullptr || !std::string_view(headword).ends_with(ending)) {
-      error = "\"" + std::string(f[0]) + "\" does not end in the base-form ending of type " + std::to_string(type);
-      return false;
-    }
-    stem.resize(headword.size() - ending.size());
   }
+  std::string_view ending = base != nullptr ? base->ending : "";
+  if (base == nullptr || !std::string_view(headword).ends_with(ending)) {
+    error = "\"" + std::string(f[0]) + "\" does not end in the base-form ending of type " + std::to_string(type);
+    return false;
+  }
+  stem.resize(headword.size() - ending.size());
+  return true;
+}
+
+bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
+  std::vector<std::string_view> f = Fields(line);
+  if (f.size() < 7 || f.size() > 8) {
+    error = "a line has 7 or 8 fields: headword, part of speech, type, Chinese, class, code, semantic [, weight]";
+    return false;
+  }
+  if (f[1] == "c") return StartCompound(f, error);
+  DictEntry entry;
+  std::string stem;
+  int fixed_form = 0;
+  if (!ParseEntry(f, entry, stem, fixed_form, error)) return false;
+  if (fixed_form != 0) {
+    error = "only compound parts give a form";
+    return false;
+  }
+  const int type = entry.conj_type;
   auto add = [&](std::string_view word, int form) {
     DictEntry e = entry;
     e.conj_form = static_cast<std::uint8_t>(form);
-    e.connection_row = FindRow(group, position, type, form, stem);
+    e.connection_row = FindRow(e.group, e.subgroup, type, form, stem);
     if (e.connection_row < 0) {
       error = "no connection row for part of speech " + std::string(f[1]) + " type " + std::to_string(type);
       return false;
@@ -165,6 +210,80 @@ bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
     if (!ending.empty() && !add(ending, form)) return false;
   }
   return true;
+}
+
+// A compound: its head line (part of speech "c") names the whole, its parts follow on lines
+// that begin with "+". The head is indexed under the parts' text up to the last part's stem.
+bool DictionaryBuilder::StartCompound(const std::vector<std::string_view>& f, std::string& error) {
+  std::vector<std::string_view> as_noun = f;
+  as_noun[1] = "6.1";
+  as_noun[2] = "0";
+  DictEntry head;
+  std::string headword;
+  int form = 0;
+  if (!ParseEntry(as_noun, head, headword, form, error)) return false;
+  head.group = kCompoundHead;
+  head.subgroup = 0;
+  head.connection_row = -1;
+  if (!Put(head.headword, headword, 41, "headword", error)) return false;
+  items_.push_back({head, {}});
+  compound_ = items_.size() - 1;
+  return true;
+}
+
+bool DictionaryBuilder::AddPart(std::string_view line, std::string& error) {
+  std::vector<std::string_view> f = Fields(line);
+  f.erase(f.begin());
+  if (compound_ >= items_.size() || items_.back().entry.group != kCompoundHead) {
+    error = "a compound part without its head";
+    return false;
+  }
+  if (f.size() != 7) {
+    error = "a part line is \"+\", headword, part of speech, type[:form], Chinese, class, code, semantic";
+    return false;
+  }
+  DictionaryItem& compound = items_[compound_];
+  if (!compound.parts.empty() && compound.parts.back().conj_type != 0 && compound.parts.back().conj_form == 0) {
+    error = "only the last part of a compound may leave its form open";
+    return false;
+  }
+  DictEntry part;
+  std::string stem;
+  int form = 0;
+  if (!ParseEntry(f, part, stem, form, error)) return false;
+  if (stem.empty()) {
+    error = "a compound part needs a stem";
+    return false;
+  }
+  part.conj_form = static_cast<std::uint8_t>(form);
+  part.connection_row = FindRow(part.group, part.subgroup, part.conj_type, 0, stem);
+  if (part.connection_row < 0 || !Put(part.headword, stem, 41, "headword", error)) {
+    if (error.empty()) error = "no connection row for the part";
+    return false;
+  }
+  compound.parts.push_back(part);
+  return true;
+}
+
+bool DictionaryBuilder::EndCompound(std::string& error) {
+  if (compound_ >= items_.size()) return true;
+  DictionaryItem& compound = items_[compound_];
+  compound_ = static_cast<std::size_t>(-1);
+  // The index key: every part as written, the last one up to its stem.
+  std::string key;
+  for (std::size_t i = 0; i < compound.parts.size(); ++i) {
+    const DictEntry& part = compound.parts[i];
+    key += part.headword;
+    if (i + 1 < compound.parts.size() && part.conj_type != 0) {
+      key += grammar_.conjugations.forms[part.conj_type][part.conj_form].ending;
+    }
+  }
+  if (compound.parts.size() < 2) {
+    error = "a compound has at least two parts";
+  } else if (key != compound.entry.headword) {
+    error = "the compound's headword is not its parts' text \"" + Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, key)) + "\"";
+  }
+  return error.empty();
 }
 
 }  // namespace karavel::jcdict

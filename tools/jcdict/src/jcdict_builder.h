@@ -2,7 +2,9 @@
 // Builds the JCMAIN dictionary from UTF-8 TSV sources:
 //   headword <TAB> part of speech <TAB> conjugation type <TAB> Chinese <TAB> class code <TAB>
 //   code <TAB> semantic codes [<TAB> weight]
-// Lines starting with # are comments. The headword of a conjugating word is its base form
+// Lines starting with # are comments. A compound is a head line with part of speech "c"
+// followed by its parts, each on a line "+ <TAB> headword <TAB> part of speech <TAB> type[:form]
+// <TAB> Chinese <TAB> class <TAB> code <TAB> semantic"; every part but the last gives its form. The headword of a conjugating word is its base form
 // (食べる, 高い, 静かだ); the builder stores its stem (食べ, 高, 静か) with form 0, or, when the
 // stem is empty (する, 来る, だ, ます), one entry per form under that form's ending. Every entry
 // gets the connection row the grammar tables give its part of speech, type and form.
@@ -39,11 +41,19 @@ class DictionaryBuilder {
 
  private:
   bool AddLine(std::string_view line, std::string& error);
+  bool ParseEntry(const std::vector<std::string_view>& fields, DictEntry& entry, std::string& stem, int& form,
+                  std::string& error) const;
+  bool StartCompound(const std::vector<std::string_view>& fields, std::string& error);
+  bool AddPart(std::string_view line, std::string& error);
+  bool EndCompound(std::string& error);
+  void DropCompound();
   int FindRow(int group, int position, int type, int form, const std::string& stem) const;
 
   const GrammarData& grammar_;
   const engine::GbUnicodeTables& chinese_;
   std::vector<DictionaryItem> items_;
+  std::size_t compound_ = static_cast<std::size_t>(-1);  // the open compound head, if any
+  int head_line_ = 0;
 };
 
 }  // namespace karavel::jcdict

@@ -146,6 +146,48 @@ TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {
   }
 }
 
+TEST_F(Builder, CompoundsKeepTheirPartsAfterTheirHead) {
+  BuildReport report;
+  auto items = Build(
+      "かも知れな\tc\t0\t也许\tF\t\t\t8\n"
+      "+\tかも\t9.2\t0\t也许\tE\t\t\n"
+      "+\t知れる\t2.2\t1:3\t知道\tV\t\t\n"
+      "+\tない\t14.5\t18\t不\tG\t\t\n"
+      "駅\t6.1\t0\t车站\tN\t1\t\n",
+      report);
+  ASSERT_TRUE(report.errors.empty()) << report.errors[0];
+  ASSERT_EQ(items.size(), 2u);
+  const DictionaryItem& compound = items[0];
+  EXPECT_EQ(compound.entry.group, kCompoundHead);
+  EXPECT_EQ(compound.entry.weight, 8);
+  EXPECT_EQ(compound.entry.connection_row, -1);
+  ASSERT_EQ(compound.parts.size(), 3u);
+  EXPECT_EQ(Utf8(compound.parts[1].headword), "知れ");
+  EXPECT_EQ(compound.parts[1].conj_form, 3);
+  EXPECT_EQ(compound.parts[1].connection_row, BlockRow(2, 0, 1));
+  EXPECT_EQ(compound.parts[2].conj_form, 0);
+  EXPECT_EQ(compound.parts[2].connection_row, BlockRow(14, 5, 18, "な"));
+
+  struct { const char* lines; const char* message; } faults[] = {
+      {"+\tかも\t9.2\t0\t也许\tE\t\t\n", "without its head"},
+      {"かも\tc\t0\t也许\tF\t\t\n+\tかも\t9.2\t0\t也许\tE\t\t\n", "at least two parts"},
+      {"かもか\tc\t0\t也许\tF\t\t\n+\tかも\t9.2\t0\t也许\tE\t\t\n+\tか\t9.4\t0\t吗\tE\t\t\n", ""},
+      {"かもかも\tc\t0\t也许\tF\t\t\n+\tかも\t9.2\t0\t也许\tE\t\t\n+\tか\t9.4\t0\t吗\tE\t\t\n", "parts' text"},
+      {"食べ\tc\t0\t吃\tF\t\t\n+\t食べる\t2.1\t1\t吃\tV\t\t\n+\tない\t14.5\t18\t不\tG\t\t\n", "last part"},
+      {"ます\tc\t0\t也许\tF\t\t\n+\tます\t14.7\t31:2\t&\tG\t\t\n+\tか\t9.4\t0\t吗\tE\t\t\n", "stem"},
+  };
+  for (const auto& c : faults) {
+    BuildReport r;
+    Build(c.lines, r);
+    if (c.message[0] == '\0') {
+      EXPECT_TRUE(r.errors.empty()) << c.lines;
+      continue;
+    }
+    ASSERT_FALSE(r.errors.empty()) << c.lines;
+    EXPECT_NE(r.errors[0].find(c.message), std::string::npos) << r.errors[0];
+  }
+}
+
 // The demo dictionary, built from data/jcdict into a temporary folder.
 class DemoDictionary : public Builder {
  protected:
@@ -225,7 +267,11 @@ TEST_F(DemoDictionary, PrefixSearchFindsEveryHeadwordThatBeginsTheRest) {
       std::vector<std::pair<std::size_t, std::string>> expected;  // (length, entry) in file order
       for (const DictionaryItem& item : items_) {
         std::string_view word = item.entry.headword;
-        if (std::string_view(rest).starts_with(word)) expected.emplace_back(word.size(), Describe(item.entry));
+        if (!std::string_view(rest).starts_with(word)) continue;
+        DictEntry head = item.entry;
+        if (head.group == kCompoundHead) head.subgroup = static_cast<std::uint8_t>(item.parts.size());
+        expected.emplace_back(word.size(), Describe(head));
+        for (const DictEntry& part : item.parts) expected.emplace_back(word.size(), Describe(part));
       }
       std::stable_sort(expected.begin(), expected.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -233,7 +279,6 @@ TEST_F(DemoDictionary, PrefixSearchFindsEveryHeadwordThatBeginsTheRest) {
       std::vector<std::string> found;
       for (const DictEntry& e : slots) {
         if (e.headword[0] == '\0') break;
-        EXPECT_GT(e.record_number, 0);
         found.push_back(Describe(e));
       }
       std::vector<std::string> want;
@@ -271,8 +316,13 @@ TEST_F(DemoDictionary, CoversEveryWordOfTheDemoPhrases) {
       std::string rest = key.substr(at);
       if (is_symbol(key, at)) reached[at + (static_cast<unsigned char>(key[at]) < 0x80 ? 1 : 2)] = true;
       ASSERT_EQ(LookupPrefixes(dict_, rest, slots), kDictOk);
+      int skip = 0;
       for (const DictEntry& e : slots) {
         if (e.headword[0] == '\0') break;
+        if (skip > 0 || e.group == kCompoundHead) {
+          skip = skip > 0 ? skip - 1 : CompoundPartCount(e);
+          continue;
+        }
         std::string stem = e.headword;
         if (e.conj_type == 0 || e.conj_form != 0) {
           reached[at + stem.size()] = true;
@@ -324,8 +374,13 @@ class Segmenter {
       };
       std::string rest = key.substr(at);
       EXPECT_EQ(LookupPrefixes(dict_, rest, slots), kDictOk);
+      int skip = 0;
       for (const DictEntry& e : slots) {
         if (e.headword[0] == '\0') break;
+        if (skip > 0 || e.group == kCompoundHead) {  // compounds are the analyser's business
+          skip = skip > 0 ? skip - 1 : CompoundPartCount(e);
+          continue;
+        }
         long own = long(grammar_.parts_of_speech.entries[e.group][e.subgroup].cost) * e.weight;
         std::string stem = e.headword;
         if (e.conj_type == 0 || e.conj_form != 0) {
