@@ -1,0 +1,316 @@
+#include "karavel/tolvane/engine.h"
+
+#include <cstring>
+#include <new>
+
+#include "karavel/engine/grammar/analyzer_work_area.h"
+#include "karavel/engine/table_file.h"
+#include "karavel/platform/bounded_field.h"
+#include "karavel/platform/codepage.h"
+#include "karavel/platform/files.h"
+#include "karavel/platform/message_box.h"
+#include "karavel/platform/process.h"
+#include "karavel/platform/resources.h"
+#include "karavel/tolvane/sentences.h"
+#include "karavel/transfer/driver.h"
+
+namespace karavel::tolvane {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MessageBox;
+using platform::MessageBeep;
+
+constexpr std::u16string_view kCaption = u"翻訳";
+constexpr std::u16string_view kOutOfMemory = u"メモリ不足";
+constexpr std::u16string_view kOutOfMemoryNow = u"メモリ不足！";
+constexpr std::u16string_view kParserCaption = u"Tolvane Pekkaro V2";
+constexpr std::u16string_view kParserMissing =
+    u"メモリ不足のため、DLLがロードできませんでした。\nソフトリセットや、ほかのプログラムを終了するなどして使用可能"
+    u"メモリ量を確保してから起動しなおしてください。";
+constexpr std::u16string_view kJapaneseCheckMissing = u"日中翻訳チェックファイルを開けませんでした。";
+constexpr std::u16string_view kChineseCheckMissing = u"中日翻訳チェックファイルを開けませんでした。";
+constexpr std::u16string_view kReinitFailed = u"翻訳初期化に失敗しました。いったん終了してください";
+constexpr std::u16string_view kOpenError = u" オープンエラー";
+constexpr std::u16string_view kWriteError = u" ライトエラー";
+constexpr std::u16string_view kReadError = u" リードエラー";
+constexpr std::u16string_view kMorphFile = u"MORPH.TMP";
+constexpr std::u16string_view kChineseFile = u"CHNGEN.TMP";
+constexpr std::size_t kChineseLineLimit = 2047;
+
+// Boxes the engine shows without a caption of their own carry the program's title.
+void Show(std::u16string_view text, unsigned type) {
+  MessageBox(0, text, platform::ProgramTitle(), type);
+}
+
+void ShowFileError(std::u16string_view file, std::u16string_view what) {
+  MessageBeep(platform::kMbIconExclamation);
+  Show(std::u16string(file) + std::u16string(what), platform::kMbIconExclamation);
+}
+
+bool PumpWindowMessages() {
+  platform::Message message;
+  while (platform::PeekMessage(message)) {
+    if (message.message == platform::kWmQuit) {
+      platform::PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    platform::DispatchMessage(message);
+  }
+  return true;
+}
+
+// The first line of CHNGEN.TMP, at most kChineseLineLimit bytes and never a broken character;
+// nullopt when the file cannot be opened or read.
+std::optional<std::string> ReadChineseLine(std::u16string_view path) {
+  std::FILE* in = platform::OpenFile(path, "rt");
+  if (in == nullptr) return std::nullopt;
+  std::string line;
+  for (int c = std::fgetc(in); c != EOF && c != '\n' && line.size() <= kChineseLineLimit; c = std::fgetc(in)) {
+    line += static_cast<char>(c);
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return std::nullopt;
+  line.resize(WholeCharPrefix(ByteCode::Qx, line, kChineseLineLimit));
+  return line;
+}
+
+}  // namespace
+
+PipelineStages DefaultStages() {
+  PipelineStages stages;
+  stages.analyse = [](AnalyzerWorkArea&, std::FILE*) {};
+  stages.transfer = [](const fs::path& morph, std::string_view parse, const fs::path& chinese) {
+    return transfer::RunJcTransfer(0, morph, parse, chinese);
+  };
+  stages.loadParser = []() -> std::unique_ptr<Parser> { return ParserLibrary::Load(); };
+  stages.pump = PumpWindowMessages;
+  return stages;
+}
+
+TranslationEngine::TranslationEngine(EngineSettings settings, PipelineStages stages)
+    : settings_(std::move(settings)), stages_(std::move(stages)) {
+  // A device path without a folder starts at the device's root, as it does on the handheld.
+  if (settings_.dataDirectory.empty() || (settings_.dataDirectory[0] != u'\\' && settings_.dataDirectory[0] != u'/')) {
+    settings_.dataDirectory.insert(0, u"\\");
+  }
+}
+
+TranslationEngine::~TranslationEngine() { Shutdown(); }
+
+fs::path TranslationEngine::HostPath(std::u16string_view devicePath) const {
+  return platform::ResolveDevicePath(devicePath).value_or(fs::path());
+}
+
+std::u16string TranslationEngine::ParserFolder() const { return settings_.dataDirectory + u"Jcfrdic\\"; }
+
+std::string TranslationEngine::HostDataDirectory() const {
+  const fs::path folder = HostPath(settings_.dataDirectory);
+  return folder.empty() ? std::string() : (folder / "").string();
+}
+
+bool TranslationEngine::InitTranslationEngine() {
+  morphPath_ = settings_.engineFolder + std::u16string(kMorphFile);
+  chinesePath_ = settings_.engineFolder + std::u16string(kChineseFile);
+  japaneseCheck_.SetPath(settings_.dataDirectory + u"jctrans.dat");
+  chineseCheck_.SetPath(settings_.dataDirectory + u"cjtrans.dat");
+  try {
+    parseBuffer_.assign(kParseBufferSize + 1, '\0');
+  } catch (const std::bad_alloc&) {
+    MessageBox(0, kOutOfMemory, kCaption, platform::kMbOk);
+    return false;
+  }
+  parser_ = stages_.loadParser ? stages_.loadParser() : nullptr;
+  if (!parser_) {
+    MessageBox(0, kParserMissing, kParserCaption, platform::kMbIconExclamation);
+    return false;
+  }
+  LoadTables();
+  if (!CreateAnalyser()) {
+    MessageBox(0, kOutOfMemory, kCaption, platform::kMbOk);
+    parseBuffer_.clear();
+    return false;
+  }
+  std::u16string message;
+  if (!InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), HostDataDirectory(), message)) {
+    MessageBox(0, message, kCaption, platform::kMbIconExclamation);
+    return false;
+  }
+  if (parser_->Init(ParserFolder()) != 0) return false;
+  if (!japaneseCheck_.Open()) MessageBox(0, kJapaneseCheckMissing, kCaption, platform::kMbOk);
+  engine::LoadJpToQxTable(platform::ResourceFolder(), jpToQx_);
+  if (!chineseCheck_.Open()) MessageBox(0, kChineseCheckMissing, kCaption, platform::kMbOk);
+  OpenPinyin();
+  return true;
+}
+
+void TranslationEngine::LoadTables() {
+  const fs::path resources = platform::ResourceFolder();
+  engine::LoadGbUnicodeTables(resources, gbTables_);
+  engine::LoadScriptTables(resources, scriptTables_);
+  engine::LoadQxUnicodeTables(resources, qxTables_);
+  const platform::ResourceResult qxToJp = platform::LoadResource("CVDATA", "QX2JP_TBL");
+  if (qxToJp.found) qxToJp_ = qxToJp.bytes;
+  annotator_ = std::make_unique<pinyin::PinyinAnnotator>(pinyinDictionaries_, gbTables_, qxTables_, qxToJp_);
+  if (settings_.fanTi) {
+    annotator_->SetSimplifier([this](std::u16string& text) { engine::ToSimplifiedChinese(scriptTables_, text); });
+  }
+}
+
+void TranslationEngine::OpenPinyin() { pinyinDictionaries_.OpenPinyinDictionaries(settings_.dataDirectory); }
+
+bool TranslationEngine::CreateAnalyser() {
+  try {
+    workArea_ = std::make_unique<AnalyzerWorkArea>();
+  } catch (const std::bad_alloc&) {
+    workArea_.reset();
+    return false;
+  }
+  return true;
+}
+
+void TranslationEngine::ReleaseAnalyser() {
+  if (workArea_) ReleaseMorphAnalyzer(*workArea_);
+  workArea_.reset();
+}
+
+void TranslationEngine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  ReleaseAnalyser();
+  if (parser_) parser_->Terminate();
+  japaneseCheck_.Close();
+  pinyinDictionaries_.ClosePinyinDictionaries();
+  chineseCheck_.Close();
+  parseBuffer_.clear();
+  parser_.reset();
+}
+
+bool TranslationEngine::Pump() { return !stages_.pump || stages_.pump(); }
+
+// The pinyin files are re-opened when the card that holds them went away (or came back).
+TranslationEngine::HalfCheck TranslationEngine::CheckChineseHalf() {
+  if (chineseCheck_.IsOpen() && chineseCheck_.StillReachable()) return HalfCheck::Ready;
+  const bool wasOpen = chineseCheck_.IsOpen();
+  chineseCheck_.Close();
+  // A check file that was missing from the start was reported once; it does not reopen the
+  // files for every line.
+  if (!wasOpen && !chineseCheck_.Open()) return HalfCheck::Ready;
+  OpenPinyin();
+  chineseCheck_.Open();
+  return HalfCheck::Ready;
+}
+
+TranslationEngine::HalfCheck TranslationEngine::CheckJapaneseHalf() {
+  if (japaneseCheck_.IsOpen() && japaneseCheck_.StillReachable()) return HalfCheck::Ready;
+  const bool wasOpen = japaneseCheck_.IsOpen();
+  japaneseCheck_.Close();
+  if (!wasOpen && !japaneseCheck_.Open()) return HalfCheck::Ready;
+  japaneseCheck_.Close();
+  if (!ReinitJapaneseHalf()) {
+    MessageBeep(platform::kMbIconInformation);
+    Show(kReinitFailed, platform::kMbIconStop);
+    return HalfCheck::EndRequest;
+  }
+  engine::LoadJpToQxTable(platform::ResourceFolder(), jpToQx_);
+  japaneseCheck_.Open();
+  return HalfCheck::Ready;
+}
+
+// The analyser and the parser again, as at start-up; the parser is re-initialised even when
+// the analyser failed. A failed analyser leaves none behind.
+bool TranslationEngine::ReinitJapaneseHalf() {
+  ReleaseAnalyser();
+  bool ready = CreateAnalyser();
+  if (ready) {
+    std::u16string message;
+    ready = InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), HostDataDirectory(),
+                              message) != 0;
+    if (!ready) ReleaseAnalyser();
+  }
+  const bool parserReady = parser_->Init(ParserFolder()) == 0;
+  return ready && parserReady;
+}
+
+void TranslationEngine::TranslateRequest(std::u16string_view request, std::u16string& chinese,
+                                         std::u16string& pinyin) {
+  if (shutDown_) return;
+  std::u16string sentence;
+  std::size_t rest = 0;
+  while (true) {
+    if (!Pump() || shutDown_) return;
+    const std::u16string_view text = request.substr(rest);
+    const std::size_t cut = SplitSentence(text, sentence);
+    rest += cut == 0 ? text.size() : cut;  // a cut of nothing would never end
+    std::string sjis;
+    try {
+      sjis = FromUtf16(CodePage::ShiftJis, sentence);
+    } catch (const std::bad_alloc&) {
+      Show(kOutOfMemoryNow, platform::kMbIconExclamation);
+      return;
+    }
+    bool ended = false;
+    TranslateSentence(sjis, chinese, pinyin, ended);
+    if (ended || rest >= request.size()) return;
+  }
+}
+
+void TranslationEngine::TranslateSentence(std::string_view sjis, std::u16string& chinese, std::u16string& pinyin,
+                                          bool& ended) {
+  bool first = true;
+  for (std::string_view line : SplitLines(sjis)) {
+    std::u16string chineseLine;
+    if (!line.empty()) {
+      if (CheckChineseHalf() == HalfCheck::EndRequest || CheckJapaneseHalf() == HalfCheck::EndRequest) {
+        ended = true;
+        return;
+      }
+      if (TranslateLineJc(line, chineseLine) != 0) chineseLine.clear();
+    }
+    const std::u16string pinyinLine = annotator_ ? annotator_->MakePinyinLine(chineseLine) : std::u16string();
+    if (!first) {
+      chinese += u"\r\n";
+      pinyin += u"\r\n";
+    }
+    if (settings_.fanTi) engine::ToTraditionalChinese(scriptTables_, chineseLine);
+    chinese += chineseLine;
+    pinyin += pinyinLine;
+    first = false;
+  }
+}
+
+int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& chinese) {
+  if (!workArea_ || !parser_) return -1;
+  const fs::path morphHost = HostPath(morphPath_);
+  const fs::path chineseHost = HostPath(chinesePath_);
+  std::FILE* morph = platform::OpenFile(morphPath_, "wt");
+  if (morph == nullptr) {
+    ShowFileError(kMorphFile, kOpenError);
+    return -1;
+  }
+  const std::string normalised =
+      normaliser_.WidenText(normaliser_.FixKatakanaLookalikes(normaliser_.CollapseSpaces(line)));
+  BoundedCopy(workArea_->sentence, normalised, ByteCode::ShiftJis);
+  if (stages_.analyse) stages_.analyse(*workArea_, morph);
+  std::fputs("E\n", morph);
+  const bool writeFailed = std::ferror(morph) != 0;
+  if (std::fclose(morph) != 0 || writeFailed) {
+    ShowFileError(kMorphFile, kWriteError);
+    return -1;
+  }
+  std::memset(parseBuffer_.data(), 0, parseBuffer_.size());
+  if (parser_->Parse(morphPath_, parseBuffer_.data()) != 0) return -1;
+  parseBuffer_[kParseBufferSize] = '\0';  // a parser that filled every byte still ends here
+  const std::string_view parse(parseBuffer_.data(), std::strlen(parseBuffer_.data()));
+  if (!stages_.transfer || stages_.transfer(morphHost, parse, chineseHost) < 0) return -1;
+  const std::optional<std::string> qx = ReadChineseLine(chinesePath_);
+  if (!qx) {
+    ShowFileError(kChineseFile, kReadError);
+    return -1;
+  }
+  chinese = engine::GbToUnicode(gbTables_, engine::QxToGb(*qx));
+  return 0;
+}
+
+}  // namespace karavel::tolvane
