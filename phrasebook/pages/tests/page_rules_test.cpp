@@ -108,6 +108,33 @@ TEST_F(PageRules, SceneTableRowsFollowTheOrientation) {
   EXPECT_EQ(count(landscape, u"</tr>"), 2);
 }
 
+// A category with nothing below it shows its list at once: an empty document, then the list.
+TEST_F(PageRules, LeafCategoriesFallThroughToTheirLists) {
+  db.PageKind = u"T";
+  AddPhrase(u"切符をください", u"请给我票", u"qǐng gěi wǒ piào");
+  db.scenePath = {u"1駅", u"・切符"};
+  const Page scene = SceneTreePage(Context());
+  ASSERT_EQ(scene.documents.size(), 2u);
+  EXPECT_EQ(scene.documents[0], u"");
+  EXPECT_EQ(Links(scene), (std::vector<std::u16string>{u"S_1"}));
+
+  db.PageKind = u"COOKCATE";
+  db.dishCategories.push_back(Levels(u"点心"));
+  db.dishes.push_back(DishRecord{1, 0, u"餃子", u"饺子", u"jiǎozi", u"", u""});
+  db.dishPath = {u"点心"};
+  const Page dishes = DishCategoryPage(Context());
+  ASSERT_EQ(dishes.documents.size(), 2u);
+  EXPECT_EQ(Links(dishes), (std::vector<std::u16string>{u"O_1"}));
+
+  db.PageKind = u"T";
+  db.properNounCategories.push_back(Levels(u"都市名", u"華東"));
+  db.properNouns.push_back(ProperNounEntry{1, 0, u"上海", u"上海", u"Shànghǎi"});
+  db.properNounPath = {u"都市名", u"華東"};
+  const Page nouns = ProperNounCategoryPage(Context());
+  ASSERT_EQ(nouns.documents.size(), 2u);
+  EXPECT_EQ(Links(nouns), (std::vector<std::u16string>{u"E_1", u"D_"}));
+}
+
 TEST_F(PageRules, TheUserNameFillsAllThreeScripts) {
   settings.userNameJapanese = u"山田";
   settings.userNameChinese = u"山田";

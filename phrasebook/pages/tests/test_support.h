@@ -34,8 +34,9 @@ inline const Device kDevices[] = {
 
 inline std::u16string Number(int n) { return Utf8ToUtf16(std::to_string(n)); }
 
-// The icon and font tags the page dialog makes for the device (its table, written out here).
-inline PageLook LookFor(const Device& device, int fontSize = 5) {
+// The icon and font tags the page dialog makes for the device (its table, written out here). The
+// font size is that of a freshly installed device, whose settings say "L".
+inline PageLook LookFor(const Device& device, int fontSize = 8) {
   PageLook look;
   look.dataUrlBase = u"file:" + std::u16string(kDataFolder);
   const std::u16string size = Number(fontSize);
