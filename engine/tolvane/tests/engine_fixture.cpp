@@ -27,6 +27,8 @@ fs::path BuildFolder() {
 
 }  // namespace
 
+bool BuiltParserExists() { return fs::exists(BuildFolder() / "bin" / "libmorvandel.so"); }
+
 fs::path DataFolderOf(const platform::testing::ScopedDevice& device) { return device.Fs() / kDataFolder; }
 
 void InstallEngineData(const platform::testing::ScopedDevice& device) {
@@ -58,6 +60,7 @@ ProgramFolder::ProgramFolder(ParserChoice parser) {
   Link(bin / "tolvane", folder_ / "tolvane");
   fs::create_directory_symlink(bin / "res", folder_ / "res");
   if (parser == ParserChoice::Stub) Link(KARAVEL_TEST_STUB_PARSER, folder_ / "libmorvandel.so");
+  if (parser == ParserChoice::Built) Link(bin / "libmorvandel.so", folder_ / "libmorvandel.so");
   if (parser == ParserChoice::Incomplete) Link(KARAVEL_TEST_INCOMPLETE_PARSER, folder_ / "libmorvandel.so");
   // A wrapper keeps the engine's standard error (its message boxes) for the test to read.
   const fs::path wrapper = folder_ / "run-tolvane";

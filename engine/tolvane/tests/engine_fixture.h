@@ -21,7 +21,10 @@ std::filesystem::path DataFolderOf(const platform::testing::ScopedDevice& device
 // form), e.g. "* -1D <係:文末>\n  髪 = 6.1 头发 N 1\nE\n".
 void ScriptParse(const platform::testing::ScopedDevice& device, std::string_view description);
 
-enum class ParserChoice { Stub, None, Incomplete };
+// Stub: the scripted stand-in; Built: the parser library of the build (bin/libmorvandel.so).
+enum class ParserChoice { Stub, Built, None, Incomplete };
+// True when the build holds the parser library.
+bool BuiltParserExists();
 
 // A folder holding tolvane (the built program), its resources and the chosen parser library;
 // StartProgram("Tolvane.exe") starts it, with its standard error kept in StandardError().
