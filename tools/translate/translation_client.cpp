@@ -62,6 +62,13 @@ void TranslationClient::ReadReply() {
   reply_ = tolvane::ReadMappedText(view.data(), view.size(), tolvane::kReplyLimit);
 }
 
+void TranslationClient::ClearReply() {
+  std::optional<platform::FileMapping> mapping = platform::FileMapping::Open(tolvane::kReplyMappingName);
+  if (!mapping) return;
+  platform::MappedView view = mapping->MapView(true);
+  if (view) tolvane::WriteMappedText(view.data(), view.size(), u"", 0);
+}
+
 bool TranslationClient::WriteRequest(std::u16string_view text) {
   if (!request_) request_ = platform::FileMapping::Create(tolvane::kRequestMappingName, tolvane::kMappingBytes);
   if (!request_) return false;
@@ -83,8 +90,14 @@ ClientResult TranslationClient::Translate(std::u16string_view text, std::u16stri
   const WindowHandle engine = platform::FindWindow(tolvane::kEngineWindowName, tolvane::kEngineWindowName);
   std::optional<platform::Process> starting;
   if (engine != 0) {
-    // The engine answers inside its handler: the reply arrives while this send waits.
-    platform::SendMessageWithin(engine, tolvane::kUmTranslate, tolvane::kTranslateRequest, 0, timeoutMs);
+    // The engine answers inside its handler: the reply arrives while this send waits. An engine
+    // started by another caller announces it to that caller, but the reply is written all the
+    // same before the handler returns.
+    ClearReply();
+    if (platform::SendMessageWithin(engine, tolvane::kUmTranslate, tolvane::kTranslateRequest, 0, timeoutMs) &&
+        !reply_) {
+      ReadReply();
+    }
   } else {
     starting = platform::StartProgram(u"Tolvane.exe", tolvane::MakeHandleArgument(dataDirectory, window_));
     if (!starting) {

@@ -54,6 +54,8 @@ class TranslationClient {
  private:
   bool WriteRequest(std::u16string_view text);
   void ReadReply();
+  // Empties the reply mapping, so an old reply is never taken for a new one.
+  void ClearReply();
   std::intptr_t Handle(platform::WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
   platform::WindowHandle window_ = 0;

@@ -106,6 +106,23 @@ TEST_F(EngineProcessTest, SecondInstanceEndsAndLeavesTheFirstServing) {
   EXPECT_FALSE(again.startedEngine);
 }
 
+TEST_F(EngineProcessTest, EngineStartedByAnotherCallerStillAnswersANewOne) {
+  std::optional<platform::Process> engine;
+  {
+    TranslationClient first;
+    ASSERT_EQ(first.Translate(u"髪", kDataDirectory).status, ClientStatus::Replied);
+    engine = first.StartedEngine();
+  }  // its window is gone: the engine's announcement finds nobody
+  const auto result = client_.Translate(u"髪", kDataDirectory, 3000);
+  EXPECT_EQ(result.status, ClientStatus::Replied);
+  EXPECT_FALSE(result.startedEngine);
+  EXPECT_EQ(result.reply.chinese, u"头发");
+  EXPECT_TRUE(client_.CloseEngine());
+  int code = -1;
+  ASSERT_TRUE(engine && engine->Wait(10000, &code));
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(EngineProcessTest, LineBreaksAndEmptyLinesStandAtTheSamePlacesInBothHalves) {
   for (const std::u16string request : {u"髪\r\n髪", u"髪\r\n\r\n髪", u"\r\n髪", u"髪\r\n", u"髪。\r\n髪？髪"}) {
     const auto result = client_.Translate(request, kDataDirectory);
