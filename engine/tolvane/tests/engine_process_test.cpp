@@ -8,6 +8,7 @@
 
 #include "engine_fixture.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/files.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/registry.h"
 #include "karavel/platform/window.h"
@@ -171,6 +172,31 @@ TEST_F(EngineProcessTest, EmptyCommandLineReportsAndCloses) {
   EXPECT_NE(program_.StandardError().find("message box: \"InitInstance失敗１\" (caption \"翻訳\""), std::string::npos)
       << program_.StandardError();
   EXPECT_EQ(platform::FindWindow(kEngineWindowName, kEngineWindowName), 0u);
+
+  // "2" shows the conversion box instead of translating, and the engine stays until closed.
+  const auto engine = platform::StartProgram(u"Tolvane.exe", u"2");
+  ASSERT_TRUE(engine);
+  for (int i = 0; i < 200 && platform::FindWindow(kEngineWindowName, kEngineWindowName) == 0; ++i) {
+    ASSERT_FALSE(engine->Wait(50)) << program_.StandardError();
+  }
+  EXPECT_NE(program_.StandardError().find("message box: \"変換\" (caption \"翻訳\""), std::string::npos)
+      << program_.StandardError();
+  EXPECT_TRUE(client_.CloseEngine());
+  int code = -1;
+  EXPECT_TRUE(engine->Wait(10000, &code));
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(EngineProcessTest, OkCommandClosesTheEngineAndLeavesItsFiles) {
+  ASSERT_EQ(client_.Translate(u"髪", kDataDirectory).status, ClientStatus::Replied);
+  const platform::WindowHandle engine = platform::FindWindow(kEngineWindowName, kEngineWindowName);
+  platform::SendMessage(engine, platform::kWmCommand, 1, 0);  // Control+Q
+  int code = -1;
+  ASSERT_TRUE(client_.StartedEngine()->Wait(10000, &code));
+  EXPECT_EQ(code, 0);
+  for (const char16_t* file : {u"MORPH.TMP", u"CHNGEN.TMP"}) {
+    EXPECT_TRUE(platform::FileExists(platform::OwnFolder() + file));
+  }
 }
 
 TEST_F(EngineProcessTest, MissingDictionaryIsReportedAndTheEngineEnds) {
