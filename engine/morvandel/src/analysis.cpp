@@ -1,0 +1,576 @@
+// Phrases, dependencies and tags of one sentence. The policy is written down in README.md.
+#include "analysis.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "words.h"
+
+namespace karavel::morvandel {
+namespace {
+
+// ---- Sentences ----
+
+bool EndsSentence(const std::vector<Morpheme>& words, std::size_t i) {
+  if (!IsFullStop(words[i])) return false;
+  // "？。" or "。」" keep their closing marks in the sentence they end.
+  return i + 1 >= words.size() || !(IsFullStop(words[i + 1]) || IsClosingBracket(words[i + 1]));
+}
+
+// ---- Chunking ----
+
+// Verbs that follow a て form as helpers and stay in its phrase (行ってください, 見ている).
+bool IsTeHelper(const Morpheme& m) {
+  return (m.group == kVerb || m.group == kAdjective) &&
+         BaseIn(m, {u"くださる", u"下さる", u"いる", u"おる", u"ある", u"おく", u"置く", u"しまう", u"みる", u"いく",
+                    u"くる", u"もらう", u"いただく", u"くれる", u"あげる", u"ほしい", u"欲しい"});
+}
+
+// Content words that always make a phrase of their own.
+bool StandsAlone(const Morpheme& m) {
+  return m.group == kAdverb || m.group == kConjunction || m.group == kAdnominal || m.group == kInterjection ||
+         (m.group == kDemonstrative && m.position != 1);
+}
+
+// Whether content word `w` continues the phrase whose last word is the content word `prev`.
+bool Compounds(const Morpheme& prev, const Morpheme& w) {
+  if (StandsAlone(prev) || StandsAlone(w)) return false;
+  if (IsNounLike(prev) && w.group == kVerb) {
+    return IsSahenNoun(prev) && BaseIn(w, {u"する", u"できる", u"いたす", u"致す", u"なさる"});
+  }
+  if (IsNumeral(prev) && (IsNumeral(w) || w.group == kNoun)) return true;
+  if (prev.group == kNoun && w.group == kNoun) {
+    return !IsTimeNoun(prev) && !IsTimeNoun(w) && !IsFormalNoun(prev) && !IsFormalNoun(w);
+  }
+  return false;
+}
+
+std::vector<Phrase> Chunk(const std::vector<Morpheme>& words) {
+  std::vector<Phrase> phrases;
+  bool open = false;         // the current phrase still takes content words
+  bool has_content = false;  // the current phrase has a content word
+  for (int i = 0; i < static_cast<int>(words.size()); ++i) {
+    const Morpheme& w = words[i];
+    bool start = phrases.empty();
+    if (!start && IsOpeningBracket(w)) {
+      start = has_content;
+    } else if (!start && IsContentWord(w)) {
+      const Morpheme& prev = words[i - 1];
+      if (!has_content) {
+        start = false;  // after a prefix or an opening bracket
+      } else if (IsTeForm(prev) && IsTeHelper(w)) {
+        start = false;
+      } else {
+        start = !open || !Compounds(prev, w);
+      }
+    } else if (!start && w.group == kPrefix) {
+      start = has_content;
+    }
+    if (start) {
+      Phrase phrase;
+      phrase.first = i;
+      phrases.push_back(phrase);
+      open = true;
+      has_content = false;
+    }
+    phrases.back().last = i;
+    if (IsContentWord(w)) {
+      has_content = true;
+      open = true;
+    } else if (w.group != kPrefix && !IsOpeningBracket(w)) {
+      open = false;
+    }
+  }
+  return phrases;
+}
+
+// ---- What a phrase is ----
+
+enum class Kind { kNominal, kVerbal, kAdjectival, kCopular, kAdverbial, kAdnominal, kConjunction, kInterjection };
+
+enum class Ending {
+  kNone,         // nothing after the predicate's own form: terminal, or adnominal before a noun
+  kTe,           // て form
+  kBa,           // ～ば
+  kTara,         // ～たら
+  kNara,         // ～なら
+  kTo,           // ～と (condition or quotation)
+  kNode,         // ～ので
+  kKara,         // ～から
+  kGa,           // ～が, ～けど
+  kShi,          // ～し
+  kNagara,       // ～ながら
+  kNoni,         // ～のに
+  kTemo,         // ～ても
+  kRenyou,       // 安く, 行き (continuative form)
+  kFinal,        // か, ね, よ
+};
+
+struct Info {
+  Kind kind = Kind::kNominal;
+  int head = -1;          // last content word
+  std::u16string particle;  // the case particle of a nominal phrase (the last one)
+  bool wa = false;        // topic は
+  bool mo = false;        // も
+  bool demo = false;      // でも
+  bool shika = false;
+  bool question = false;  // か in the phrase
+  Ending ending = Ending::kNone;
+  bool comma = false;
+  bool full_stop = false;
+  bool opening = false;
+  bool closing = false;
+  bool negative = false;  // ない
+  bool nu = false;        // ぬ (ません)
+  bool causative = false;
+  bool passive = false;
+  bool morau = false;
+};
+
+bool IsCaseParticle(std::u16string_view s) {
+  for (std::u16string_view p : {u"が", u"を", u"に", u"で", u"へ", u"と", u"から", u"まで", u"より", u"の", u"や"}) {
+    if (s == p) return true;
+  }
+  return false;
+}
+
+Ending EndingOfParticle(const Morpheme& m) {
+  const std::u16string& s = m.surface;
+  if (s == u"て" || s == u"で") return Ending::kTe;
+  if (s == u"ば") return Ending::kBa;
+  if (s == u"たら" || s == u"だら") return Ending::kTara;
+  if (s == u"なら") return Ending::kNara;
+  if (s == u"と") return Ending::kTo;
+  if (s == u"ので") return Ending::kNode;
+  if (s == u"から") return Ending::kKara;
+  if (s == u"が" || s == u"けど" || s == u"けれど" || s == u"けれども") return Ending::kGa;
+  if (s == u"し") return Ending::kShi;
+  if (s == u"ながら") return Ending::kNagara;
+  if (s == u"のに") return Ending::kNoni;
+  if (s == u"ても" || s == u"でも") return Ending::kTemo;
+  if (m.position == 4 || s == u"か" || s == u"ね" || s == u"よ" || s == u"かな") return Ending::kFinal;
+  return Ending::kNone;
+}
+
+Ending EndingOfForm(const Morpheme& m) {
+  const std::u16string& s = m.surface;
+  if (EndsWith(s, u"たら") || EndsWith(s, u"だら")) return Ending::kTara;
+  if (EndsWith(s, u"ば")) return Ending::kBa;
+  if (EndsWith(s, u"ても") || EndsWith(s, u"でも")) return Ending::kTemo;
+  if (IsTeForm(m)) return Ending::kTe;
+  if (m.group == kAdjective && EndsWith(s, u"く")) return Ending::kRenyou;
+  return Ending::kNone;
+}
+
+Info Describe(const Sentence& s, const Phrase& p) {
+  Info info;
+  bool verb = false, adjective = false, copula = false;
+  int last_word = -1;  // last word that is not a symbol
+  for (int i = p.first; i <= p.last; ++i) {
+    const Morpheme& w = s.words[i];
+    if (IsContentWord(w)) info.head = i;
+    if (w.group == kVerb) verb = true;
+    if (w.group == kAdjective) adjective = true;
+    if (w.group == kCopula) copula = true;
+    if (IsComma(w)) info.comma = true;
+    if (IsFullStop(w)) info.full_stop = true;
+    if (IsOpeningBracket(w)) info.opening = true;
+    if (IsClosingBracket(w)) info.closing = true;
+    if (!IsSymbol(w)) last_word = i;
+    if (w.base == u"ない" && (w.group == kSuffix || w.group == kAuxiliary || i > p.first)) info.negative = true;
+    if (w.base == u"ぬ") info.nu = true;
+    if (BaseIn(w, {u"せる", u"させる"}) && i > p.first) info.causative = true;
+    if (BaseIn(w, {u"れる", u"られる"}) && i > p.first) info.passive = true;
+    if (w.base == u"もらう" && i > p.first) info.morau = true;
+    if (w.group != kParticle) continue;
+    if (w.surface == u"は") info.wa = true;
+    if (w.surface == u"も") info.mo = true;
+    if (w.surface == u"でも") info.demo = true;
+    if (w.surface == u"しか") info.shika = true;
+    if (w.surface == u"か") info.question = true;
+    if (IsCaseParticle(w.surface)) info.particle = w.surface;
+  }
+  const Morpheme* head = info.head >= 0 ? &s.words[info.head] : nullptr;
+  if (verb) {
+    info.kind = Kind::kVerbal;
+  } else if (adjective) {
+    info.kind = Kind::kAdjectival;
+  } else if (copula && head != nullptr) {
+    info.kind = Kind::kCopular;
+  } else if (head == nullptr || IsNounLike(*head)) {
+    info.kind = Kind::kNominal;
+  } else if (head->group == kAdnominal || (head->group == kDemonstrative && head->position == 2)) {
+    info.kind = Kind::kAdnominal;
+  } else if (head->group == kAdverb || head->group == kDemonstrative) {
+    info.kind = Kind::kAdverbial;
+  } else if (head->group == kConjunction) {
+    info.kind = Kind::kConjunction;
+  } else {
+    info.kind = Kind::kInterjection;
+  }
+  if (info.kind != Kind::kNominal) info.particle.clear();
+  if (last_word > info.head && last_word >= 0) {
+    const Morpheme& last = s.words[last_word];
+    info.ending = last.group == kParticle ? EndingOfParticle(last) : EndingOfForm(last);
+  } else if (last_word >= 0 && last_word == info.head) {
+    info.ending = EndingOfForm(s.words[last_word]);
+  }
+  return info;
+}
+
+bool IsPredicate(const Info& info) {
+  return info.kind == Kind::kVerbal || info.kind == Kind::kAdjectival || info.kind == Kind::kCopular;
+}
+
+// A phrase that begins with a noun (after a prefix or bracket): what an adnominal can modify.
+bool StartsWithNoun(const Sentence& s, const Phrase& p) {
+  for (int i = p.first; i <= p.last; ++i) {
+    const Morpheme& w = s.words[i];
+    if (IsSymbol(w) || w.group == kPrefix) continue;
+    return IsNounLike(w);
+  }
+  return false;
+}
+
+// ---- The analysis of a whole sentence ----
+
+class Analyser {
+ public:
+  explicit Analyser(Sentence& s) : s_(s) {
+    s_.phrases = Chunk(s_.words);
+    for (const Phrase& p : s_.phrases) info_.push_back(Describe(s_, p));
+  }
+
+  void Run() {
+    int last = Count() - 1;
+    if (last < 0) return;
+    for (int i = 0; i < last; ++i) Link(i);
+    Phrase& root = s_.phrases[last];
+    root.governor = -1;
+    root.relation = "<係:文末>";
+    for (int i = 0; i <= last; ++i) Tag(i);
+  }
+
+ private:
+  int Count() const { return static_cast<int>(s_.phrases.size()); }
+  const Morpheme& HeadWord(int i) const { return s_.words[info_[i].head >= 0 ? info_[i].head : s_.phrases[i].last]; }
+
+  int NearestPredicate(int i) const {
+    for (int j = i + 1; j < Count(); ++j) {
+      if (IsPredicate(info_[j])) return j;
+    }
+    return Count() - 1;
+  }
+  int LastPredicate(int i) const {
+    for (int j = Count() - 1; j > i; --j) {
+      if (IsPredicate(info_[j])) return j;
+    }
+    return Count() - 1;
+  }
+  int NearestNounPhrase(int i) const {
+    for (int j = i + 1; j < Count(); ++j) {
+      if (StartsWithNoun(s_, s_.phrases[j])) return j;
+    }
+    return i + 1;
+  }
+  // The base form of the first verb, adjective or サ変 noun of a predicate phrase.
+  std::u16string PredicateWord(int j) const {
+    const Phrase& p = s_.phrases[j];
+    for (int k = p.first; k <= p.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      if (IsSahenNoun(w) || w.group == kVerb || w.group == kAdjective) return w.base;
+    }
+    return {};
+  }
+  // The word just before the phrase's particle `particle` (the noun it marks).
+  const Morpheme& MarkedWord(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.last; k > p.first; --k) {
+      if (s_.words[k].group == kParticle && s_.words[k].surface == info_[i].particle) return s_.words[k - 1];
+    }
+    return HeadWord(i);
+  }
+
+  void Set(int i, int governor, std::string relation, std::string value = {}, char type = 'D') {
+    Phrase& p = s_.phrases[i];
+    p.governor = governor;
+    p.relation = std::move(relation);
+    p.value = std::move(value);
+    p.type = type;
+  }
+
+  void Link(int i) {
+    const Info& info = info_[i];
+    switch (info.kind) {
+      case Kind::kNominal:
+        return LinkNominal(i);
+      case Kind::kVerbal:
+      case Kind::kAdjectival:
+      case Kind::kCopular:
+        return LinkPredicate(i);
+      case Kind::kAdnominal:
+        return Set(i, NearestNounPhrase(i), "<係:連体>");
+      case Kind::kAdverbial:
+        return Set(i, NearestPredicate(i), "<係:連用>");
+      case Kind::kConjunction:
+        return Set(i, LastPredicate(i), "<係:連用>");
+      case Kind::kInterjection:
+        return Set(i, Count() - 1, "<係:NONE>");
+    }
+  }
+
+  void LinkNominal(int i) {
+    const Info& info = info_[i];
+    const std::u16string& particle = info.particle;
+    int predicate = NearestPredicate(i);
+    if (particle == u"の") return Set(i, NearestNounPhrase(i), "<係:ノ格>", "<NO1>");
+    if (particle == u"と") return LinkTo(i);
+    if (particle == u"や") {
+      coordinated_.push_back(i + 1);
+      return Set(i, i + 1, "<係:体言NONE>", {}, 'P');
+    }
+    if (particle == u"が") return Set(i, predicate, "<係:ガ格>", "<GA1>");
+    if (particle == u"を") return Set(i, predicate, "<係:ヲ格>", "<WO1>");
+    if (particle == u"に") return Set(i, predicate, "<係:ニ格>", "<" + NiSense(i, predicate) + ">");
+    if (particle == u"で") return Set(i, predicate, "<係:デ格>", "<" + DeSense(i) + ">");
+    if (particle == u"へ") return Set(i, predicate, "<係:ヘ格>", "<HE1>");
+    if (particle == u"から") return Set(i, predicate, "<係:カラ格>", "<KR1>");
+    if (particle == u"まで") return Set(i, predicate, "<係:マデ格>", "<MADE1>");
+    if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", "<YR1>");
+    if (info.wa || info.mo) {
+      int g = LastPredicate(i);
+      topic_receivers_.push_back(g);
+      return Set(i, g, "<係:未格>", info.wa ? "<WA1>" : "<WA2>");
+    }
+    if (IsTime(i) || IsQuantity(i)) return Set(i, predicate, "<係:無格>");
+    Set(i, LastPredicate(i), "<係:未格>");
+  }
+
+  // と after a noun: a coordination with the next noun, a quotation, or a companion.
+  void LinkTo(int i) {
+    if (i + 1 < Count() && StartsWithNoun(s_, s_.phrases[i + 1]) && !info_[i].comma && !IsTogether(i + 1)) {
+      coordinated_.push_back(i + 1);
+      return Set(i, i + 1, "<係:ト格>", "<TO5>", 'P');
+    }
+    int predicate = NearestPredicate(i);
+    bool quoted = info_[i].closing || IsSayingVerb(PredicateWord(predicate));
+    Set(i, predicate, "<係:ト格>", quoted ? "<TO3>" : "<TO1>");
+  }
+
+  void LinkPredicate(int i) {
+    const Info& info = info_[i];
+    if (info.ending == Ending::kNone && !info.comma && !info.full_stop && i + 1 < Count() &&
+        StartsWithNoun(s_, s_.phrases[i + 1])) {
+      return Set(i, i + 1, "<係:連体>");
+    }
+    int predicate = NearestPredicate(i);
+    if (info.ending == Ending::kTo) {
+      bool quoted = IsSayingVerb(PredicateWord(predicate));
+      return Set(i, predicate, "<係:連用>", quoted ? "<TO2>" : "<TO6>");
+    }
+    Set(i, predicate, "<係:連用>");
+  }
+
+  // 一緒に after と: the と phrase names a companion, not a partner of a coordination.
+  bool IsTogether(int j) const { return SurfaceIn(HeadWord(j), {u"一緒", u"いっしょ"}); }
+
+  static bool IsSayingVerb(const std::u16string& base) {
+    for (std::u16string_view v : {u"言う", u"いう", u"思う", u"おもう", u"考える", u"聞く", u"書く", u"申す", u"答える"}) {
+      if (base == v) return true;
+    }
+    return false;
+  }
+
+  bool IsQuantity(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first; k <= p.last; ++k) {
+      if (IsNumeral(s_.words[k]) || IsCounter(s_.words[k])) return true;
+    }
+    return false;
+  }
+
+  bool IsTime(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first; k <= p.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      bool time_class = w.semantic.rfind("116", 0) == 0;  // the dictionary's time meanings
+      if (IsTimeNoun(w) || ((IsNounLike(w) || IsCounter(w)) && time_class)) return true;
+    }
+    return false;
+  }
+
+  // に: time (NI1), place of staying (NI2), receiver (NI5), otherwise goal or object (NI99).
+  std::string NiSense(int i, int predicate) const {
+    if (IsTime(i)) return "NI1";
+    if (IsTogether(i)) return "NI16";  // 一緒に: an adverb
+    std::u16string verb = PredicateWord(predicate);
+    for (std::u16string_view v : {u"住む", u"泊まる", u"とまる", u"座る", u"すわる", u"待つ", u"まつ", u"置く", u"止める", u"停める", u"残る", u"働く"}) {
+      if (verb == v) return "NI2";
+    }
+    for (std::u16string_view v : {u"あげる", u"くれる", u"見せる", u"みせる", u"教える", u"おしえる", u"言う", u"いう", u"送る",
+                                  u"渡す", u"わたす", u"電話", u"連絡", u"伝える", u"返す", u"貸す", u"聞く", u"きく", u"頼む", u"話す"}) {
+      if (verb == v) return "NI5";
+    }
+    return "NI99";
+  }
+
+  // で: the noun's own dictionary sense when it has one, else by its meaning class.
+  std::string DeSense(int i) const {
+    const Morpheme& n = MarkedWord(i);
+    if (!n.code.empty() && (n.code[0] == '1' || n.code[0] == '2' || n.code[0] == '3' || n.code[0] == '6')) {
+      return std::string("DE") + n.code[0];
+    }
+    if (n.semantic.rfind("146", 0) == 0) return "DE2";
+    if (n.semantic.rfind("116", 0) == 0 || n.semantic.rfind("119", 0) == 0 || IsTimeNoun(n)) return "DE3";
+    return "DE1";
+  }
+
+  // ---- Tags ----
+
+  void Tag(int i) {
+    Phrase& p = s_.phrases[i];
+    const Info& info = info_[i];
+    std::vector<std::string>& f = p.features;
+    ParticleTags(i, f);
+    STags(i, f);
+    ATags(i, f);
+    BTags(i, f);
+    if (info.causative) p.frame = '1';
+    else if (info.passive) p.frame = '2';
+  }
+
+  void ParticleTags(int i, std::vector<std::string>& f) const {
+    const Info& info = info_[i];
+    if (info.wa) f.push_back("<ハ>");
+    const std::u16string& c = info.particle;
+    if (c == u"が") f.push_back("<ガ>");
+    if (c == u"から") f.push_back("<カラ>");
+    if (c == u"で") f.push_back("<デ>");
+    if (info.demo) f.push_back("<デモ>");
+    if (c == u"と" || (IsPredicate(info) && info.ending == Ending::kTo)) f.push_back("<ト>");
+    if (c == u"に") f.push_back("<ニ>");
+    if (c == u"へ") f.push_back("<ヘ>");
+    if (c == u"まで") f.push_back("<マデ>");
+    if (info.mo) f.push_back("<モ>");
+    if (c == u"より") f.push_back("<ヨリ>");
+    if (c == u"を") f.push_back("<ヲ>");
+  }
+
+  void STags(int i, std::vector<std::string>& f) const {
+    const Info& info = info_[i];
+    const Morpheme& head = HeadWord(i);
+    bool nominal = info.kind == Kind::kNominal || info.kind == Kind::kCopular;
+    if (info.full_stop) f.push_back("<句点>");
+    if (nominal && info.head >= 0) f.push_back("<体言>");
+    if (nominal && IsTime(i)) f.push_back(info.particle == u"の" ? "<時間ノ>" : "<時間>");
+    if (head.group == kNoun && head.position == 5) f.push_back("<人名>");
+    if (nominal && IsQuantity(i)) f.push_back(info.particle == u"の" ? "<数量ノ>" : "<数量>");
+    if (info.kind == Kind::kConjunction) f.push_back("<接続詞>");
+    if (head.group == kNoun && head.position == 6) f.push_back("<組織名>");
+    if (nominal && IsRelativeNoun(head)) f.push_back("<相対名詞>");
+    if (head.group == kNoun && head.position == 4) f.push_back("<地名>");
+    if (info.comma) f.push_back("<読点>");
+    if (info.kind == Kind::kAdverbial) f.push_back("<副詞>");
+    if (nominal && IsFormalNoun(head)) f.push_back("<形式名詞>");
+  }
+
+  static bool IsRelativeNoun(const Morpheme& m) {
+    return m.group == kNoun &&
+           SurfaceIn(m, {u"前", u"後", u"あと", u"上", u"下", u"中", u"なか", u"隣", u"となり", u"近く", u"横", u"外", u"側",
+                         u"向かい", u"間", u"後ろ", u"うしろ", u"右", u"左", u"奥", u"先"});
+  }
+
+  bool IsTopicReceiver(int i) const {
+    for (int r : topic_receivers_) {
+      if (r == i) return true;
+    }
+    return false;
+  }
+  bool IsCoordinated(int i) const {
+    for (int r : coordinated_) {
+      if (r == i) return true;
+    }
+    return false;
+  }
+
+  void ATags(int i, std::vector<std::string>& f) const {
+    const Info& info = info_[i];
+    bool root = i == Count() - 1;
+    if (info.wa && info.particle.empty()) f.push_back("<提題>");
+    if (i == 0) f.push_back("<文頭>");
+    if (IsTopicReceiver(i)) f.push_back("<提題受:10>");
+    if (root) f.push_back("<文末>");
+    if (IsCoordinated(i)) f.push_back("<名並終点>");
+    if (IsPredicate(info)) {
+      // A predicate that ends the sentence or takes a topic is strong; one inside a clause is weak.
+      bool strong = root || IsTopicReceiver(i);
+      if (!strong) f.push_back("<用言:弱>");
+      else if (info.kind == Kind::kAdjectival) f.push_back("<用言:強:形>");
+      else if (info.kind == Kind::kVerbal) f.push_back("<用言:強:動>");
+      else f.push_back("<用言:強:判>");
+    }
+    if (info.opening) f.push_back("<括弧始>");
+    if (info.closing) f.push_back("<括弧終>");
+  }
+
+  void BTags(int i, std::vector<std::string>& f) const {
+    const Info& info = info_[i];
+    const Phrase& p = s_.phrases[i];
+    if (info.negative) f.push_back("<～ない>");
+    if (info.causative) f.push_back("<～せる>");
+    if (info.nu) f.push_back("<～ぬ>");
+    if (info.morau) f.push_back("<～もらう>");
+    if (info.passive) f.push_back("<～れる>");
+    bool last = i == Count() - 1;
+    if (info.question && !last) f.push_back("<ID:～か>");
+    if (info.shika) f.push_back("<ID:～しか>");
+    if (info.particle == u"に" && info.wa) f.push_back("<ID:～には>");
+    if (info.particle == u"と" && info.wa) f.push_back("<ID:～とは>");
+    if (info.particle == u"の") f.push_back("<ID:～の～>");
+    if (!IsPredicate(info)) return;
+    switch (info.ending) {
+      case Ending::kTe:
+        f.push_back(info.kind == Kind::kCopular ? "<ID:～で（判）>" : "<ID:～て>");
+        break;
+      case Ending::kBa: f.push_back("<ID:～ば>"); break;
+      case Ending::kTara: f.push_back("<ID:～たら>"); break;
+      case Ending::kNara: f.push_back("<ID:～なら>"); break;
+      case Ending::kTo: f.push_back(p.value == "<TO2>" ? "<ID:～と（引用）>" : "<ID:～と>"); break;
+      case Ending::kNode: f.push_back("<ID:～ので>"); break;
+      case Ending::kGa: f.push_back("<ID:～が>"); break;
+      case Ending::kShi: f.push_back("<ID:～し>"); break;
+      case Ending::kNagara: f.push_back("<ID:～ながら>"); break;
+      case Ending::kNoni: f.push_back("<ID:～のに>"); break;
+      default: break;
+    }
+    if (p.relation == "<係:連体>") {
+      f.push_back(info.kind == Kind::kVerbal ? "<ID:（動詞連体）>" : "<ID:形判連体>");
+    }
+  }
+
+  Sentence& s_;
+  std::vector<Info> info_;
+  std::vector<int> topic_receivers_;
+  std::vector<int> coordinated_;
+};
+
+}  // namespace
+
+std::vector<Sentence> SplitSentences(const std::vector<Morpheme>& words) {
+  std::vector<Sentence> sentences;
+  Sentence current;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    current.words.push_back(words[i]);
+    if (EndsSentence(words, i)) {
+      sentences.push_back(std::move(current));
+      current = Sentence{};
+    }
+  }
+  if (!current.words.empty()) sentences.push_back(std::move(current));
+  return sentences;
+}
+
+void AnalyseSentence(Sentence& sentence) { Analyser(sentence).Run(); }
+
+}  // namespace karavel::morvandel
