@@ -1,0 +1,692 @@
+#include "karavel/engine/analyser/lattice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <span>
+
+#include "analyser_text.h"
+#include "karavel/engine/qx_code.h"
+#include "karavel/platform/bounded_field.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel {
+namespace {
+
+constexpr int kNumeralGroup = 6, kNumeralPosition = 7;
+constexpr int kNeutralWeight = 10;
+
+// Own-cost percentages of adjective forms: the continuative and stem forms of adjectives are
+// dearer, so that a noun or an adverb reading of the same text wins when the costs are close.
+struct AdjectiveFactor {
+  std::int8_t group, position, type, form;
+  std::int32_t factor;
+};
+constexpr AdjectiveFactor kAdjectiveFactors[] = {
+    {3, 0, 18, 6, 110},  {3, 0, 19, 6, 110},  {3, 0, 20, 6, 110},  {3, 0, 21, 7, 160},
+    {3, 0, 22, 8, 160},  {3, 0, 23, 8, 160},  {3, 0, 21, 11, 110}, {3, 0, 22, 12, 110},
+    {3, 0, 23, 12, 110}, {3, 0, 18, 16, 200}, {3, 0, 19, 16, 200}, {3, 0, 20, 16, 200},
+    {3, 0, 21, 1, 160},  {3, 0, 22, 1, 160},  {3, 0, 23, 1, 160},  {3, 0, 24, 1, 160},
+    {0, 0, 0, 0, 0}};
+
+const std::string& SjisText(std::u16string_view text, std::string& cache) {
+  if (cache.empty()) cache = FromUtf16(CodePage::ShiftJis, text);
+  return cache;
+}
+const std::string& SentenceStartText() {
+  static std::string text;
+  return SjisText(u"(文頭)", text);
+}
+const std::string& SentenceEndText() {
+  static std::string text;
+  return SjisText(u"(文末)", text);
+}
+
+using analyser_text::Text;
+
+CharClass ClassOfCode(unsigned code) {
+  if (code == 0x8144) return CharClass::FullStop;
+  if (code == 0x815B) return CharClass::LongMark;
+  if (code <= 0x824E) return CharClass::Symbol;
+  if (code <= 0x825F) return CharClass::Digit;
+  if (code <= 0x829E) return CharClass::Latin;
+  if (code <= 0x833F) return CharClass::Hiragana;
+  if (code <= 0x839E) return CharClass::Katakana;
+  if (code <= 0x889E) return CharClass::Other;
+  return CharClass::Kanji;
+}
+
+// Whether a character of class `next` continues a run that began with class `first`.
+bool ContinuesRun(CharClass first, CharClass next) {
+  return next == first || (first == CharClass::Katakana && next == CharClass::LongMark) ||
+         (first == CharClass::Latin && next == CharClass::FullStop);
+}
+
+// Builds one sentence's lattice inside the lattice arrays.
+class LatticeBuilder {
+ public:
+  LatticeBuilder(AnalyzerWorkArea& area, Lattice& lattice, const engine::JpToQxTable& kanji, std::string_view text)
+      : area_(area), l_(lattice), kanji_(kanji), text_(text), n_(static_cast<int>(text.size())) {}
+
+  int Run();
+
+ private:
+  // Arrays.
+  int NewWord(const LatticeMorpheme& word, int position);
+  int NewAlternative();
+  int NewNode(int word, int start, int end, std::int64_t cost);
+  void SetPredecessors(int node, std::span<const std::int32_t> list);
+  std::span<const std::int32_t> Predecessors(int node) const;
+
+  // Grammar.
+  const PartOfSpeech* PartOfSpeechOf(int group, int position) const;
+  std::int64_t PartOfSpeechCost(const LatticeMorpheme& m) const;
+  std::int64_t OwnCost(const LatticeMorpheme& m) const;
+  int ConnectionCost(int row_a, int row_b) const { return area_.connections.ConnectionCost(row_a, row_b); }
+  bool ValidRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < area_.connections.rows.size(); }
+  bool CanFollow(int row) const;
+  bool CanPrecede(int row) const;
+  std::string_view Ending(int type, int form) const;
+  bool ValidEntry(const DictEntry& e) const;
+  bool Conjugates(const DictEntry& e) const;
+
+  // Steps.
+  void ListNodesEndingAt(int position);
+  bool AddDictionaryWords(int position);
+  void AddAlternative(int word, const DictEntry& e);
+  void AddDictionaryWord(int position, const DictEntry& e);
+  void AddCompoundWord(int position, std::span<const DictEntry> head_and_parts);
+  void PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts, int form);
+  void CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const;
+  bool MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const;
+  int ConnectNode(int position, int word);
+  void JoinNumerals(int position, int word);
+  void AddTransparentNodes(int position, int word);
+  void AddUndefinedWord(int position);
+
+  AnalyzerWorkArea& area_;
+  Lattice& l_;
+  const engine::JpToQxTable& kanji_;
+  std::string_view text_;
+  int n_;
+  int position_first_word_ = 0;  // words and nodes made at the current position start here
+  int position_first_node_ = 0;
+  std::vector<std::int64_t> totals_;
+  std::vector<std::int32_t> scratch_;
+};
+
+// ---- Arrays -------------------------------------------------------------------------------
+
+template <typename T>
+void GrowIfFull(std::vector<T>& array, std::int32_t count) {
+  if (static_cast<std::size_t>(count) >= array.size()) array.resize(array.size() + kLatticeStep);
+}
+
+int LatticeBuilder::NewWord(const LatticeMorpheme& word, int position) {
+  GrowIfFull(l_.words, l_.word_count);
+  if (l_.word_positions.size() < l_.words.size()) l_.word_positions.resize(l_.words.size());
+  l_.words[l_.word_count] = word;
+  l_.word_positions[l_.word_count] = position;
+  return l_.word_count++;
+}
+
+int LatticeBuilder::NewAlternative() {
+  GrowIfFull(l_.alternatives, l_.alternative_count);
+  l_.alternatives[l_.alternative_count] = LatticeAlternative{};
+  return l_.alternative_count++;
+}
+
+int LatticeBuilder::NewNode(int word, int start, int end, std::int64_t cost) {
+  GrowIfFull(l_.nodes, l_.node_count);
+  l_.nodes[l_.node_count] = LatticeNode{word, start, end, cost, 0, 0, 0, 1};
+  return l_.node_count++;
+}
+
+// Puts a node's list in the pool: room for at least 2, doubling, and at most kMaxPredecessors.
+void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> list) {
+  if (list.size() > kMaxPredecessors) list = list.first(kMaxPredecessors);
+  LatticeNode& target = l_.nodes[node];
+  if (list.size() > target.predecessor_capacity) {
+    std::size_t capacity = 2;
+    while (capacity < list.size()) capacity *= 2;
+    capacity = std::min<std::size_t>(capacity, kMaxPredecessors);
+    std::size_t needed = static_cast<std::size_t>(l_.predecessor_count) + capacity;
+    if (needed > l_.predecessors.size()) {
+      l_.predecessors.resize(std::max(needed, l_.predecessors.size() + 4 * kLatticeStep));
+    }
+    target.first_predecessor = l_.predecessor_count;
+    target.predecessor_capacity = static_cast<std::uint8_t>(capacity);
+    l_.predecessor_count += static_cast<std::int32_t>(capacity);
+  }
+  std::copy(list.begin(), list.end(), l_.predecessors.begin() + target.first_predecessor);
+  target.predecessor_count = static_cast<std::uint8_t>(list.size());
+}
+
+std::span<const std::int32_t> LatticeBuilder::Predecessors(int node) const {
+  const LatticeNode& x = l_.nodes[node];
+  return std::span<const std::int32_t>(l_.predecessors).subspan(static_cast<std::size_t>(x.first_predecessor),
+                                                                x.predecessor_count);
+}
+
+// ---- Grammar ------------------------------------------------------------------------------
+
+const PartOfSpeech* LatticeBuilder::PartOfSpeechOf(int group, int position) const {
+  if (group < 0 || group >= kMaxPosGroups || position < 0 || position >= kMaxPositions) return nullptr;
+  return &area_.parts_of_speech.entries[group][position];
+}
+
+std::int64_t LatticeBuilder::PartOfSpeechCost(const LatticeMorpheme& m) const {
+  const PartOfSpeech* pos = PartOfSpeechOf(m.group, m.position);
+  return pos != nullptr ? pos->cost : 0;
+}
+
+std::int64_t LatticeBuilder::OwnCost(const LatticeMorpheme& m) const {
+  std::int64_t cost = PartOfSpeechCost(m) * m.weight * area_.word_weight;
+  for (const AdjectiveFactor* row = kAdjectiveFactors; row->group != 0; ++row) {
+    if (row->group == m.group && row->position == m.position && row->type == m.conj_type && row->form == m.conj_form) {
+      return cost * row->factor / 100;
+    }
+  }
+  return cost;
+}
+
+bool LatticeBuilder::CanFollow(int row) const {
+  if (!ValidRow(row)) return false;
+  const ConnectionTables& t = area_.connections;
+  std::uint8_t column = t.rows[row].right_class;
+  for (std::uint32_t left = 0; left < t.left_classes; ++left) {
+    if (t.cells[std::size_t(left) * t.right_classes + column] != 0) return true;
+  }
+  return false;
+}
+
+bool LatticeBuilder::CanPrecede(int row) const {
+  if (!ValidRow(row)) return false;
+  const ConnectionTables& t = area_.connections;
+  auto first = t.cells.begin() + std::ptrdiff_t(t.rows[row].left_class) * t.right_classes;
+  return std::any_of(first, first + t.right_classes, [](std::uint8_t cell) { return cell != 0; });
+}
+
+std::string_view LatticeBuilder::Ending(int type, int form) const { return analyser_text::Ending(area_, type, form); }
+
+// An entry the analyser can place: a known part of speech, conjugation codes inside the tables,
+// and a headword.
+bool LatticeBuilder::ValidEntry(const DictEntry& e) const {
+  const PartOfSpeech* pos = PartOfSpeechOf(e.group, e.subgroup);
+  return pos != nullptr && e.group > 0 && pos->name[0] != '\0' && e.conj_type < kMaxConjTypes &&
+         e.conj_form < kMaxConjForms && e.headword[0] != '\0';
+}
+
+bool LatticeBuilder::Conjugates(const DictEntry& e) const {
+  const PartOfSpeech* pos = PartOfSpeechOf(e.group, e.subgroup);
+  return pos != nullptr && pos->has_conjugation != 0;
+}
+
+// ---- Steps --------------------------------------------------------------------------------
+
+// Lists the complete nodes that end at `position`, in the order they were made. Nodes are filed
+// by their end once the position they start at is done, so each node is looked at once.
+void LatticeBuilder::ListNodesEndingAt(int position) {
+  for (; l_.nodes_sorted < l_.node_count; ++l_.nodes_sorted) {
+    int node = l_.nodes_sorted;
+    const LatticeNode& x = l_.nodes[node];
+    if (!x.complete || x.end < 0 || x.end > n_) continue;
+    if (static_cast<std::size_t>(node) >= l_.next_ending.size()) l_.next_ending.resize(l_.nodes.size());
+    l_.next_ending[node] = -1;
+    std::int32_t& head = l_.first_ending[x.end];
+    std::int32_t& tail = l_.last_ending[x.end];
+    if (head < 0) {
+      head = node;
+    } else {
+      l_.next_ending[tail] = node;
+    }
+    tail = node;
+  }
+  l_.ending_nodes.clear();
+  for (int node = l_.first_ending[position]; node >= 0; node = l_.next_ending[node]) l_.ending_nodes.push_back(node);
+}
+
+bool LatticeBuilder::AddDictionaryWords(int position) {
+  int first_word = l_.word_count;
+  std::span<const DictEntry> found;
+  int status = l_.lookups.Lookup(*area_.dictionary, text_.substr(static_cast<std::size_t>(position)), l_.lookup_slots,
+                                 found);
+  if (status != kDictOk) {
+    l_.failure_message = ReportDictionaryError(*area_.dictionary, status);
+    return false;
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const DictEntry& e = found[i];
+    if (e.group == kCompoundHead) {
+      std::size_t parts = std::min<std::size_t>(static_cast<std::size_t>(CompoundPartCount(e)), found.size() - i - 1);
+      AddCompoundWord(position, found.subspan(i, parts + 1));
+      i += parts;
+      continue;
+    }
+    bool matched = false;
+    for (int w = first_word; w < l_.word_count; ++w) {
+      const LatticeMorpheme& m = l_.words[w];
+      if (!m.compound_part && Text(m.headword) == Text(e.headword) && m.entry_group == e.group &&
+          m.entry_position == e.subgroup && m.entry_type == e.conj_type && m.entry_form == e.conj_form) {
+        AddAlternative(w, e);
+        matched = true;
+      }
+    }
+    if (!matched) AddDictionaryWord(position, e);
+  }
+  return true;
+}
+
+void LatticeBuilder::AddAlternative(int word, const DictEntry& e) {
+  int a = NewAlternative();
+  LatticeAlternative& alt = l_.alternatives[a];
+  BoundedCopy(alt.chinese, Text(e.chinese), ByteCode::Qx);
+  BoundedCopy(alt.class_code, Text(e.class_code), ByteCode::ShiftJis);
+  BoundedCopy(alt.code, Text(e.code), ByteCode::ShiftJis);
+  BoundedCopy(alt.semantic, Text(e.semantic), ByteCode::ShiftJis);
+  alt.record_number = e.record_number;
+  std::int32_t* link = &l_.words[word].first_alternative;
+  for (int steps = 0; *link > 0 && *link < a && steps < l_.alternative_count; ++steps) {
+    link = &l_.alternatives[*link].next;
+  }
+  *link = a;
+}
+
+void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const {
+  m = LatticeMorpheme{};
+  BoundedCopy(m.surface, Text(e.headword), ByteCode::ShiftJis);
+  m.group = static_cast<std::int8_t>(e.group);
+  m.position = static_cast<std::int8_t>(e.subgroup);
+  m.conj_type = static_cast<std::int8_t>(e.conj_type);
+  m.conj_form = static_cast<std::int8_t>(e.conj_form);
+  m.length = static_cast<std::int32_t>(Text(m.surface).size());
+  BoundedCopy(m.chinese, Text(e.chinese), ByteCode::Qx);
+  BoundedCopy(m.class_code, Text(e.class_code), ByteCode::ShiftJis);
+  BoundedCopy(m.code, Text(e.code), ByteCode::ShiftJis);
+  BoundedCopy(m.semantic, Text(e.semantic), ByteCode::ShiftJis);
+  m.weight = e.weight;
+  m.connection_row = e.connection_row;
+  m.record_number = e.record_number;
+  BoundedCopy(m.headword, Text(e.headword), ByteCode::ShiftJis);
+  m.entry_group = e.group;
+  m.entry_position = e.subgroup;
+  m.entry_type = e.conj_type;
+  m.entry_form = e.conj_form;
+  if (e.group == 2 || e.group == 12) {
+    m.sub_position = e.subgroup;
+    m.position = 0;
+  }
+}
+
+int RowOfForm(int row, int form) { return row >= 0 && form > 1 ? row + (form - 1) : row; }
+
+void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
+  if (!ValidEntry(e)) return;
+  LatticeMorpheme m;
+  CopyEntryToMorpheme(e, m);
+  if (!Conjugates(e)) {
+    int w = NewWord(m, position);
+    ConnectNode(position, w);
+    JoinNumerals(position, w);
+    AddTransparentNodes(position, w);
+    return;
+  }
+  if (e.conj_form == 0) {
+    int length = 0;
+    for (int form = 1; MatchConjugationEnding(position, m.length, form, e.conj_type, length); ++form) {
+      LatticeMorpheme inflected = m;
+      inflected.conj_form = static_cast<std::int8_t>(form);
+      inflected.length = length;
+      inflected.connection_row = RowOfForm(m.connection_row, form);
+      ConnectNode(position, NewWord(inflected, position));
+    }
+    return;
+  }
+  std::string_view ending = Ending(e.conj_type, e.conj_form);
+  std::string_view surface = Text(m.surface);
+  if (!surface.ends_with(ending)) return;  // a fixed form whose headword lacks the form's ending
+  m.surface[surface.size() - ending.size()] = '\0';
+  ConnectNode(position, NewWord(m, position));
+}
+
+bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const {
+  if (type <= 0 || type >= kMaxConjTypes || form <= 0) return false;
+  std::size_t at = static_cast<std::size_t>(position) + static_cast<std::size_t>(stem_length);
+  for (; form < kMaxConjForms && area_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
+    std::string_view ending = Ending(type, form);
+    if (at <= text_.size() && text_.substr(at).starts_with(ending)) {
+      length = stem_length + static_cast<int>(ending.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+void LatticeBuilder::AddCompoundWord(int position, std::span<const DictEntry> head_and_parts) {
+  const DictEntry& head = head_and_parts[0];
+  std::span<const DictEntry> parts = head_and_parts.subspan(1);
+  if (parts.empty()) return;
+  std::vector<LatticeMorpheme> words(parts.size());
+  int covered = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!ValidEntry(parts[i]) || parts[i].group == kCompoundHead) return;
+    CopyEntryToMorpheme(parts[i], words[i]);
+    words[i].compound_part = 1;
+    if (i + 1 < parts.size() && Conjugates(parts[i])) {
+      words[i].length += static_cast<std::int32_t>(Ending(parts[i].conj_type, parts[i].conj_form).size());
+      words[i].connection_row = RowOfForm(words[i].connection_row, parts[i].conj_form);
+    }
+    covered += words[i].length;
+  }
+  const DictEntry& last = parts.back();
+  if (!Conjugates(last)) return PlaceCompound(position, head, words, 0);
+  if (last.conj_form != 0) return PlaceCompound(position, head, words, last.conj_form);
+  int stem_end = covered - words.back().length;  // the parts before the last one
+  int length = 0;
+  for (int form = 1; MatchConjugationEnding(position + stem_end, words.back().length, form, last.conj_type, length);
+       ++form) {
+    PlaceCompound(position, head, words, form);
+  }
+}
+
+// Places the parts of a compound one after another from `position`, the last one in `form`.
+void LatticeBuilder::PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts,
+                                   int form) {
+  const std::int64_t w = head.weight;
+  const int h = head.connection_row;
+  const int head_row = h == -1 ? -1 : h + (form > 0 ? form - 1 : 0);
+  std::int64_t word_weight = area_.word_weight;
+
+  int first = NewWord(parts[0], position);
+  int own_row = l_.words[first].connection_row;
+  if (h != -1 && CanFollow(head_row)) l_.words[first].connection_row = head_row;
+  int node = ConnectNode(position, first);
+  l_.words[first].connection_row = own_row;
+  if (node == 0) return;
+  const LatticeMorpheme& first_word = l_.words[first];
+  l_.nodes[node].cost += PartOfSpeechCost(first_word) * (w - kNeutralWeight) * first_word.weight * word_weight / 10;
+
+  int previous_word = first;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    int word = NewWord(parts[i], position);
+    const LatticeMorpheme& m = l_.words[word];
+    int c = ConnectionCost(l_.words[previous_word].connection_row, m.connection_row);
+    if (c == 0) c = 10;
+    std::int64_t step = (area_.connection_weight * c + PartOfSpeechCost(m) * m.weight * word_weight) * w / 10;
+    const LatticeNode previous = l_.nodes[node];
+    int next = NewNode(word, previous.end, previous.end + m.length, previous.cost + step);
+    std::int32_t link = node;
+    SetPredecessors(next, std::span<const std::int32_t>(&link, 1));
+    l_.nodes[node].complete = 0;
+    node = next;
+    previous_word = word;
+  }
+  LatticeMorpheme& last = l_.words[previous_word];
+  if (h != -1 && CanPrecede(head_row)) last.connection_row = h;
+  if (form > 0) {
+    last.conj_form = static_cast<std::int8_t>(form);
+    last.connection_row = RowOfForm(last.connection_row, form);
+    int ending = static_cast<int>(Ending(last.conj_type, form).size());
+    last.length += ending;
+    l_.nodes[node].end += ending;
+  }
+}
+
+// Places word `word` at `position` after its cheapest predecessors; 0 when nothing can precede it.
+int LatticeBuilder::ConnectNode(int position, int word) {
+  const LatticeMorpheme& m = l_.words[word];
+  const std::int64_t own = OwnCost(m);
+  const int row = m.connection_row;
+  const int end = position + m.length;
+  // Words without a connection row (or with a damaged one) have no class to share.
+  ClassCacheCell* cell = ValidRow(row) ? &l_.class_cache[area_.connections.rows[row].right_class] : nullptr;
+  if (cell != nullptr && cell->node > 0 && cell->position == position) {
+    int node = NewNode(word, position, end, cell->cost + own);
+    scratch_.assign(Predecessors(cell->node).begin(), Predecessors(cell->node).end());
+    SetPredecessors(node, scratch_);
+    return node;
+  }
+  const std::vector<std::int32_t>& ending = l_.ending_nodes;
+  constexpr std::int64_t kNoJoin = std::numeric_limits<std::int64_t>::min();
+  totals_.assign(ending.size(), kNoJoin);
+  std::int64_t best = std::numeric_limits<std::int64_t>::max();
+  std::size_t winner = ending.size();
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    const LatticeNode& q = l_.nodes[ending[i]];
+    int c = ConnectionCost(l_.words[q.word].connection_row, row);
+    if (c == 0) continue;
+    totals_[i] = std::int64_t(area_.connection_weight) * c + q.cost;
+    if (totals_[i] < best) {
+      best = totals_[i];
+      winner = i;
+    }
+  }
+  if (winner == ending.size()) return 0;
+  scratch_.clear();
+  scratch_.push_back(ending[winner]);
+  for (std::size_t i = 0; i < ending.size() && scratch_.size() < kMaxPredecessors; ++i) {
+    if (i != winner && totals_[i] != kNoJoin && totals_[i] <= best + area_.tie_margin) scratch_.push_back(ending[i]);
+  }
+  int node = NewNode(word, position, end, best + own);
+  SetPredecessors(node, scratch_);
+  if (cell != nullptr) *cell = ClassCacheCell{node, position, best};
+  return node;
+}
+
+// Two numerals side by side become one numeral word (二十, 三百五十) while both texts fit.
+void LatticeBuilder::JoinNumerals(int position, int word) {
+  const LatticeMorpheme m = l_.words[word];
+  if (m.group != kNumeralGroup || m.position != kNumeralPosition) return;
+  for (std::int32_t q : std::vector<std::int32_t>(l_.ending_nodes)) {
+    const LatticeMorpheme& before = l_.words[l_.nodes[q].word];
+    if (before.group != kNumeralGroup || before.position != kNumeralPosition) continue;
+    if (ConnectionCost(before.connection_row, m.connection_row) == 0) continue;
+    if (Text(before.surface).size() + Text(m.surface).size() > kMaxJoinedNumeralBytes ||
+        Text(before.chinese).size() + Text(m.chinese).size() > kMaxJoinedNumeralBytes) {
+      break;
+    }
+    LatticeMorpheme joined = before;
+    BoundedAppend(joined.surface, Text(m.surface), ByteCode::ShiftJis);
+    BoundedAppend(joined.chinese, Text(m.chinese), ByteCode::Qx);
+    joined.length += m.length;
+    joined.weight = m.weight;
+    joined.connection_row = m.connection_row;
+    std::int64_t extra = PartOfSpeechCost(m) * (m.weight - before.weight) * area_.word_weight;
+    int w = NewWord(joined, position);
+    const LatticeNode origin = l_.nodes[q];
+    int node = NewNode(w, origin.start, position + m.length, origin.cost + extra);
+    scratch_.assign(Predecessors(q).begin(), Predecessors(q).end());
+    SetPredecessors(node, scratch_);
+  }
+}
+
+// A bracket or blank after node q takes q's connection row, so that the word after it connects
+// as if it followed q; it costs only its own cost.
+void LatticeBuilder::AddTransparentNodes(int position, int word) {
+  const LatticeMorpheme m = l_.words[word];
+  if (!IsTransparent(m)) return;
+  const std::int64_t own = OwnCost(m);
+  for (std::int32_t q : std::vector<std::int32_t>(l_.ending_nodes)) {
+    int row = l_.words[l_.nodes[q].word].connection_row;
+    int copy = -1;
+    for (int w = position_first_word_; w < l_.word_count && copy < 0; ++w) {
+      const LatticeMorpheme& x = l_.words[w];
+      if (x.group == m.group && x.position == m.position && x.connection_row == row && x.weight == m.weight &&
+          Text(x.surface) == Text(m.surface)) {
+        copy = w;
+      }
+    }
+    if (copy < 0) {
+      LatticeMorpheme passing = m;
+      passing.connection_row = row;
+      copy = NewWord(passing, position);
+    }
+    int node = -1;
+    for (int x = position_first_node_; x < l_.node_count && node < 0; ++x) {
+      if (l_.nodes[x].word == copy && l_.nodes[x].start == position) node = x;
+    }
+    if (node < 0) {
+      node = NewNode(copy, position, position + m.length, l_.nodes[q].cost + own);
+      SetPredecessors(node, std::span<const std::int32_t>(&q, 1));
+      continue;
+    }
+    scratch_.assign(Predecessors(node).begin(), Predecessors(node).end());
+    scratch_.push_back(q);
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    for (std::int32_t p : scratch_) best = std::min(best, l_.nodes[p].cost);
+    std::erase_if(scratch_, [&](std::int32_t p) { return l_.nodes[p].cost > best + area_.tie_margin; });
+    SetPredecessors(node, scratch_);
+    l_.nodes[node].cost = best + own;
+  }
+}
+
+// One word for what the dictionary may lack at `position`: a hiragana or kanji character, a blank,
+// or a run of characters of one class (katakana with ー, Latin with ．) of at most 40 bytes.
+void LatticeBuilder::AddUndefinedWord(int position) {
+  const SpecialCodes& special = area_.special;
+  int length = 0;
+  CharClass first = CharacterClass(text_, static_cast<std::size_t>(position), &length);
+  LatticeMorpheme m{};
+  m.group = static_cast<std::int8_t>(special.undefined_group);
+  m.position = static_cast<std::int8_t>(special.other_position);
+  m.connection_row = special.other_row;
+  if (first == CharClass::Blank) {
+    m.group = static_cast<std::int8_t>(special.blank_group);
+    m.position = static_cast<std::int8_t>(special.blank_position);
+    m.connection_row = special.blank_row;
+    BoundedCopy(m.surface, "\\ ", ByteCode::ShiftJis);
+    BoundedCopy(m.chinese, " ", ByteCode::Qx);
+  } else {
+    if (first != CharClass::Hiragana && first != CharClass::Kanji) {
+      int next = 0;
+      while (length < kMaxRunBytes &&
+             ContinuesRun(first, CharacterClass(text_, static_cast<std::size_t>(position + length), &next)) &&
+             length + next <= kMaxRunBytes) {
+        length += next;
+      }
+    }
+    if (first == CharClass::Latin) {
+      m.position = static_cast<std::int8_t>(special.alphabet_position);
+      m.connection_row = special.alphabet_row;
+    } else if (first == CharClass::Katakana) {
+      m.position = static_cast<std::int8_t>(special.katakana_position);
+      m.connection_row = special.katakana_row;
+    }
+    std::string_view run = text_.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+    BoundedCopy(m.surface, run, ByteCode::ShiftJis);
+    BoundedCopy(m.chinese, engine::JpToQx(kanji_, l_.normaliser.NarrowText(run)), ByteCode::Qx);
+  }
+  m.length = length;
+  m.weight = kNeutralWeight;
+  m.record_number = -1;
+  int w = NewWord(m, position);
+  ConnectNode(position, w);
+  if (first == CharClass::Blank) AddTransparentNodes(position, w);
+}
+
+LatticeMorpheme BoundaryWord(const std::string& surface) {
+  LatticeMorpheme m{};
+  BoundedCopy(m.surface, surface, ByteCode::ShiftJis);
+  m.connection_row = 0;
+  m.weight = kNeutralWeight;
+  return m;
+}
+
+int LatticeBuilder::Run() {
+  std::fill(std::begin(l_.class_cache), std::end(l_.class_cache), ClassCacheCell{});
+  l_.word_count = l_.alternative_count = l_.node_count = l_.predecessor_count = 0;
+  l_.nodes_sorted = 0;
+  l_.first_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
+  l_.last_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
+  l_.lookup_slots.resize(kLookupSlots);
+  NewWord(BoundaryWord(SentenceStartText()), 0);
+  NewAlternative();
+  NewNode(0, 0, 0, 0);
+  l_.lookups.BeginLine(*area_.dictionary);
+
+  int step = 1;
+  for (int p = 0; p < n_; p += step) {
+    ListNodesEndingAt(p);
+    if (l_.ending_nodes.empty()) continue;
+    position_first_word_ = l_.word_count;
+    position_first_node_ = l_.node_count;
+    int length = 1;
+    CharacterClass(text_, static_cast<std::size_t>(p), &length);
+    step = length;
+    if (length == 2 && !AddDictionaryWords(p)) return 0;
+    AddUndefinedWord(p);
+  }
+  ListNodesEndingAt(n_);
+  position_first_word_ = l_.word_count;
+  position_first_node_ = l_.node_count;
+  int end = ConnectNode(n_, NewWord(BoundaryWord(SentenceEndText()), n_));
+  l_.end_node = end > 0 ? end : -1;
+  return 1;
+}
+
+}  // namespace
+
+CharClass CharacterClass(std::string_view text, std::size_t position, int* length) {
+  int bytes = 1;
+  CharClass result = CharClass::OneByte;
+  if (position >= text.size() || text[position] == '\0') {
+    bytes = 0;
+    result = CharClass::End;
+  } else {
+    unsigned char lead = static_cast<unsigned char>(text[position]);
+    bool lone_lead = engine::IsSjisLeadByte(lead) &&
+                     (position + 1 >= text.size() || !engine::IsSjisTrailByte(static_cast<unsigned char>(text[position + 1])));
+    if (lead == ' ' || lead < 0x20 || lone_lead) {
+      result = CharClass::Blank;
+    } else if (engine::IsSjisLeadByte(lead)) {
+      bytes = 2;
+      result = ClassOfCode(lead << 8 | static_cast<unsigned char>(text[position + 1]));
+    }
+  }
+  if (length != nullptr) *length = bytes;
+  return result;
+}
+
+bool IsTransparent(const LatticeMorpheme& m) {
+  return m.group == 1 && (m.position == 3 || m.position == 4 || m.position == 6);
+}
+
+int AnalyzeSentence(AnalyzerWorkArea& area, Lattice& lattice, const engine::JpToQxTable& kanji) {
+  lattice.failure_message.clear();
+  lattice.end_node = -1;
+  lattice.analysed_length = 0;
+  std::string_view text(area.sentence, strnlen(area.sentence, kSentenceTextSize));
+  // A text that fills the whole buffer has lost its end: analyse what fits, in whole characters.
+  if (text.size() > static_cast<std::size_t>(kMaxLineBytes)) {
+    text = text.substr(0, WholeCharPrefix(ByteCode::ShiftJis, text, kMaxLineBytes));
+  }
+  if (text.empty() || area.dictionary == nullptr) return 0;
+  try {
+    int result = LatticeBuilder(area, lattice, kanji, text).Run();
+    if (result == 1) lattice.analysed_length = static_cast<std::int32_t>(text.size());
+    return result;
+  } catch (const std::bad_alloc&) {
+    ReleaseLattice(lattice);
+    lattice.failure_message = kOutOfMemoryMessage;
+    return 0;
+  }
+}
+
+void ReleaseLattice(Lattice& lattice) {
+  lattice.words = {};
+  lattice.word_positions = {};
+  lattice.alternatives = {};
+  lattice.nodes = {};
+  lattice.predecessors = {};
+  lattice.ending_nodes = {};
+  lattice.path_stack = {};
+  lattice.first_ending = {};
+  lattice.last_ending = {};
+  lattice.next_ending = {};
+  lattice.word_count = lattice.alternative_count = lattice.node_count = lattice.predecessor_count = 0;
+  lattice.nodes_sorted = 0;
+  lattice.end_node = -1;
+}
+
+}  // namespace karavel

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "demo_analyser.h"
+#include "fixture_dictionary.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel::testing {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) { return SplitTabs(line); }
+
+// The surfaces of the chosen words (each group's first line), in UTF-8.
+std::vector<std::string> ChosenSurfaces(const std::string& morph) {
+  std::vector<std::string> surfaces;
+  for (const std::string& line : Lines(morph)) {
+    if (!line.starts_with("D")) surfaces.push_back(Utf8OfSjis(Fields(line).at(1)));
+  }
+  return surfaces;
+}
+
+// Every line has the eight fields and the eight-digit codes of the file's format.
+void ExpectWellFormed(const std::string& morph) {
+  for (const std::string& line : Lines(morph)) {
+    std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 8u) << line;
+    EXPECT_TRUE(f[0].empty() || f[0] == "D") << line;
+    EXPECT_EQ(f[3].size(), 8u) << line;
+    EXPECT_TRUE(std::all_of(f[3].begin(), f[3].end(), [](char c) { return c >= '0' && c <= '9'; })) << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos);
+  }
+}
+
+class DemoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { demo_ = new DemoAnalyser(); }
+  static void TearDownTestSuite() {
+    delete demo_;
+    demo_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(demo_->ready()) << Utf16ToUtf8(demo_->init_message()); }
+  static DemoAnalyser* demo_;
+};
+DemoAnalyser* DemoTest::demo_ = nullptr;
+
+TEST_F(DemoTest, AnEmptyLineGivesNoLattice) {
+  EXPECT_EQ(demo_->Analyse(""), 0);
+  EXPECT_EQ(demo_->MorphOfSjis(""), "");
+}
+
+TEST_F(DemoTest, ControlCharactersBecomeBlanksAndNeverReachAField) {
+  std::string morph = demo_->MorphOfSjis(Sjis("駅\tまで\n行く\r"));
+  ExpectWellFormed(morph);
+  EXPECT_EQ(ChosenSurfaces(morph), (std::vector<std::string>{"駅", "\\ ", "まで", "\\ ", "行く", "\\ "}));
+}
+
+TEST_F(DemoTest, ABlankPassesTheClassOfTheWordBeforeItOn) {
+  std::string with_blank = demo_->Readable(demo_->MorphOfSjis(Sjis("駅 まで")));
+  std::string without = demo_->Readable(demo_->MorphOfSjis(Sjis("駅まで")));
+  std::vector<std::string> lines = Lines(with_blank);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(Fields(lines[1])[1], "\\ ");
+  lines.erase(lines.begin() + 1);
+  EXPECT_EQ(lines, Lines(without));
+}
+
+TEST_F(DemoTest, ALeadByteWithoutItsTrailIsABlank) {
+  std::string morph = demo_->MorphOfSjis(Sjis("駅") + "\x82\x09" + Sjis("駅") + "\x82");
+  ExpectWellFormed(morph);
+  EXPECT_EQ(ChosenSurfaces(morph), (std::vector<std::string>{"駅", "\\ ", "\\ ", "駅", "\\ "}));
+}
+
+TEST_F(DemoTest, ALongKatakanaRunIsCutIntoPiecesOfFortyBytes) {
+  std::string name;
+  for (int i = 0; i < 25; ++i) name += "ア";  // 50 bytes
+  EXPECT_EQ(ChosenSurfaces(demo_->Morph(name)), (std::vector<std::string>{name.substr(0, 60), name.substr(60)}));
+}
+
+TEST_F(DemoTest, UndefinedRowsOfMinusOneAnalyseWithoutTheClassCache) {
+  SpecialCodes saved = demo_->area().special;
+  demo_->area().special.other_row = demo_->area().special.katakana_row = -1;
+  std::string morph = demo_->Morph("鑑真マクドナルド");
+  demo_->area().special = saved;
+  EXPECT_EQ(ChosenSurfaces(morph), (std::vector<std::string>{"鑑", "真", "マクドナルド"}));
+}
+
+// The work area's whole sentence text: every byte analysed, every group written, no overflow.
+TEST_F(DemoTest, ALineAtTheLengthLimitIsAnalysedWhole) {
+  std::string sentence = Sjis("東京駅まで行きたいです。");
+  std::string line;
+  while (line.size() + sentence.size() < kMaxLineBytes) line += sentence;
+  while (line.size() + 2 < kMaxLineBytes) line += Sjis("あ");
+  line += "!";
+  ASSERT_EQ(line.size(), static_cast<std::size_t>(kMaxLineBytes));
+  std::string morph = demo_->MorphOfSjis(line);
+  EXPECT_EQ(demo_->lattice().analysed_length, kMaxLineBytes);
+  std::string covered;
+  for (const std::string& l : Lines(morph)) {
+    std::vector<std::string> f = Fields(l);
+    ASSERT_EQ(f.size(), 8u);
+    if (f[0].empty()) covered += f[1];
+  }
+  EXPECT_EQ(covered, line);
+}
+
+TEST_F(DemoTest, AFullSentenceTextWithoutTerminatorIsCutAtAWholeCharacter) {
+  std::string a = Sjis("あ");
+  for (std::size_t i = 0; i < kSentenceTextSize; i += 2) std::memcpy(demo_->area().sentence + i, a.data(), 2);
+  EXPECT_EQ(AnalyzeSentence(demo_->area(), demo_->lattice(), demo_->kanji()), 1);
+  EXPECT_EQ(demo_->lattice().analysed_length, kMaxLineBytes - 1);
+  EXPECT_GT(demo_->lattice().end_node, 0);
+}
+
+TEST_F(DemoTest, ACachedLookupGivesTheDictionarysOwnAnswer) {
+  const char* lines[] = {"駅まで行きたいです。", "東京駅のトイレはどこですか。", "静かな部屋をお願いします。",
+                         "三百五十元です。", "写真を撮ってもいいですか。"};
+  std::vector<std::string> cached, direct;
+  for (const char* line : lines) cached.push_back(demo_->Morph(line));
+  for (const char* line : lines) cached.push_back(demo_->Morph(line));  // answered from the cache
+  demo_->lattice().lookups.set_enabled(false);
+  for (const char* line : lines) direct.push_back(demo_->Morph(line));
+  demo_->lattice().lookups.set_enabled(true);
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    EXPECT_EQ(cached[i], direct[i]);
+    EXPECT_EQ(cached[i + direct.size()], direct[i]);
+  }
+}
+
+TEST(DictionaryTest, AReadErrorFailsTheAnalysisWithTheDictionarysMessage) {
+  FixtureDictionary folder;  // a place for a copy of the demo dictionary
+  std::string base = (folder.folder() / "JCMAIN").string();
+  for (const char* extension : {".DIC", ".DDB"}) {
+    std::filesystem::copy_file(DemoDictionaryBase() + extension, base + extension);
+  }
+  DemoAnalyser analyser(base);
+  ASSERT_TRUE(analyser.ready());
+  // Records far from the start of the file are no longer there (両 sorts late among the headwords).
+  std::filesystem::resize_file(base + ".DDB", 128);
+  EXPECT_EQ(analyser.Analyse(Sjis("両替します。")), 0);
+  EXPECT_EQ(analyser.lattice().failure_message,
+            u"辞書(" + Utf8ToUtf16(base) + u".DDB)の 読み込みでエラーが発生しました！");
+}
+
+// ---- Fixture dictionaries ---------------------------------------------------------------
+
+const char kNoun[] = "\t6.1\t0\t名\tN\t\t";
+
+TEST(FixtureTest, EqualSegmentationsGiveTheShorterWordNearerTheEnd) {
+  FixtureDictionary dictionary;
+  for (const char* word : {"あい", "う", "あ", "いう"}) dictionary.Add(std::string(word) + kNoun);
+  DemoAnalyser analyser(dictionary.Write());
+  ASSERT_TRUE(analyser.ready());
+  EXPECT_EQ(ChosenSurfaces(analyser.Morph("あいう")), (std::vector<std::string>{"あい", "う"}));
+}
+
+TEST(FixtureTest, AGroupPrintsItsFirstHundredLines) {
+  FixtureDictionary dictionary;
+  for (int i = 0; i < 120; ++i) dictionary.Add("駅\t6.1\t0\t站\tN\t" + std::to_string(i) + "\t");
+  DemoAnalyser analyser(dictionary.Write());
+  ASSERT_TRUE(analyser.ready());
+  std::vector<std::string> lines = Lines(analyser.Morph("駅"));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kMaxMorphemeLines));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("D"); }),
+            kMaxMorphemeLines - 1);
+}
+
+TEST(FixtureTest, JoinedNumeralsStayWithinTheirFields) {
+  FixtureDictionary dictionary;
+  dictionary.Add("一\t6.7\t0\t一\tU\t3\t");
+  // Each numeral alone fits its field; two together would not.
+  dictionary.Add("億\t6.7\t0\t一二三四五六七八九十一\tU\t3\t");
+  DemoAnalyser analyser(dictionary.Write());
+  ASSERT_TRUE(analyser.ready());
+  std::string ones;
+  for (int i = 0; i < 25; ++i) ones += "一";
+  for (const std::string& line : Lines(analyser.Morph(ones))) EXPECT_LE(Fields(line)[1].size(), 40u);
+  EXPECT_EQ(ChosenSurfaces(analyser.Morph(ones)).size(), 2u);
+  EXPECT_EQ(ChosenSurfaces(analyser.Morph("億億")), (std::vector<std::string>{"億", "億"}));
+  EXPECT_EQ(ChosenSurfaces(analyser.Morph("一億")), (std::vector<std::string>{"一億"}));
+}
+
+class CompoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* line : {"北京\t6.4\t0\t北京\tC\t1\t", "駅\t6.1\t0\t站\tN\t1\t", "前\t6.9\t0\t前\tL\t\t",
+                             "で\t9.1\t0\t&\tE\t\t", "待つ\t2.1\t6\t等\tV\t\t", "ます\t14.7\t31\t&\tG\t\t",
+                             "気\t6.1\t0\t心\tN\t\t", "を\t9.1\t0\t&\tE\t\t", "つける\t2.1\t1\t注意\tV\t\t"}) {
+      dictionary_.Add(line);
+    }
+  }
+  std::string Readable(const std::string& utf8) {
+    DemoAnalyser analyser(dictionary_.Write());
+    EXPECT_TRUE(analyser.ready());
+    std::string morph = analyser.Morph(utf8);
+    ExpectWellFormed(morph);
+    return analyser.Readable(morph);
+  }
+  FixtureDictionary dictionary_;
+};
+
+TEST_F(CompoundTest, PartsAreWrittenOneGroupEachWithoutRecordNumbers) {
+  dictionary_.AddCompound(5, FixtureDictionary::Row(6, 4),
+                          {"北京\t6.4\t0\t北京\tC\t1\t", "駅\t6.1\t0\t站\tN\t1\t", "前\t6.9\t0\t前面\tL\t\t"});
+  EXPECT_EQ(Readable("北京駅前で待ちます"),
+            "\t北京\t北京\t06040000\t北京\tC\tU\t\n"
+            "\t駅\t駅\t06010000\t站\tN\tU\t\n"
+            "\t前\t前\t06090000\t前面\tL\tU\t\n"
+            "\tで\tで\t09010000\t&\tE\t\t\n"
+            "\t待ち\t待つ\t02010607\t等\tV\t\t\n"
+            "\tます\tます\t14073102\t&\tG\t\t\n");
+}
+
+TEST_F(CompoundTest, TheLastPartTakesTheFormTheTextContinuesWith) {
+  dictionary_.AddCompound(5, FixtureDictionary::Row(2, 0),
+                          {"気\t6.1\t0\t小心\tN\t\t", "を\t9.1\t0\t&\tE\t\t", "つける\t2.1\t1\t注意\tV\t\t"});
+  EXPECT_EQ(Readable("気をつけます"),
+            "\t気\t気\t06010000\t小心\tN\tU\t\n"
+            "\tを\tを\t09010000\t&\tE\tU\t\n"
+            "\tつけ\tつける\t02010107\t注意\tV\tU\t\n"
+            "\tます\tます\t14073102\t&\tG\t\t\n");
+}
+
+// ---- The path search over a lattice made by hand ---------------------------------------------
+
+class HandLattice {
+ public:
+  explicit HandLattice(Lattice& l) : l_(l) {
+    l_.words.assign(16, LatticeMorpheme{});
+    l_.nodes.assign(16, LatticeNode{});
+    l_.predecessors.assign(64, 0);
+    l_.word_count = l_.node_count = l_.predecessor_count = 0;
+    l_.alternative_count = 1;
+    l_.alternatives.assign(1, LatticeAlternative{});
+    Node("", 0, 0, {});
+  }
+  // A word covering [start, end) after the given nodes; returns its node.
+  int Node(const std::string& utf8, int start, int end, std::vector<int> before) {
+    LatticeMorpheme& w = l_.words[l_.word_count];
+    std::string sjis = Sjis(utf8);
+    std::memcpy(w.surface, sjis.data(), sjis.size());
+    w.group = 6;
+    w.position = 1;
+    LatticeNode& n = l_.nodes[l_.node_count];
+    n = LatticeNode{l_.word_count++, start, end, 0, l_.predecessor_count, static_cast<std::uint8_t>(before.size()),
+                    static_cast<std::uint8_t>(before.size()), 1};
+    for (int b : before) l_.predecessors[l_.predecessor_count++] = b;
+    l_.end_node = l_.node_count;
+    return l_.node_count++;
+  }
+
+ private:
+  Lattice& l_;
+};
+
+TEST_F(DemoTest, AfterATwoCharacterWordATwoCharacterWordIsPreferred) {
+  for (bool long_first : {true, false}) {
+    auto lattice = std::make_unique<Lattice>();
+    HandLattice hand(*lattice);
+    // Before 己 the path may end in 丁 (one character) or 丙丁 (two characters). 丙丁 wins when the
+    // word before it starts 8 bytes before 己 (甲乙), not when it starts 6 bytes before (甲).
+    int first = long_first ? hand.Node("甲乙", 0, 4, {0}) : hand.Node("甲", 2, 4, {hand.Node("乙", 0, 2, {0})});
+    int two = hand.Node("丙丁", 4, 8, {first});
+    int third = hand.Node("丙", 4, 6, {first});
+    int one = hand.Node("丁", 6, 8, {third});
+    int last = hand.Node("己", 8, 10, {one, two});
+    hand.Node("", 10, 10, {last});
+    MemoryStream out;
+    ASSERT_EQ(WriteMorphemeFile(demo_->area(), *lattice, out.get()), 1);
+    std::vector<std::string> expected = long_first ? std::vector<std::string>{"甲乙", "丙丁", "己"}
+                                                   : std::vector<std::string>{"乙", "甲", "丙", "丁", "己"};
+    EXPECT_EQ(ChosenSurfaces(out.Text()), expected) << long_first;
+  }
+}
+
+TEST_F(DemoTest, ALatticeWithoutAnEndNodeWritesNothing) {
+  auto lattice = std::make_unique<Lattice>();
+  HandLattice hand(*lattice);
+  hand.Node("甲", 0, 2, {0});
+  lattice->end_node = -1;
+  MemoryStream out;
+  EXPECT_EQ(WriteMorphemeFile(demo_->area(), *lattice, out.get()), 0);
+  EXPECT_EQ(out.Text(), "");
+}
+
+}  // namespace
+}  // namespace karavel::testing
