@@ -213,6 +213,8 @@ Info Describe(const Sentence& s, const Phrase& p) {
   if (last_word > info.head && last_word >= 0) {
     const Morpheme& last = s.words[last_word];
     info.ending = last.group == kParticle ? EndingOfParticle(last) : EndingOfForm(last);
+    // 撮って も: the concessive ても cut in two.
+    if (last.surface == u"も" && last_word > 0 && IsTeForm(s.words[last_word - 1])) info.ending = Ending::kTemo;
   } else if (last_word >= 0 && last_word == info.head) {
     info.ending = EndingOfForm(s.words[last_word]);
   }

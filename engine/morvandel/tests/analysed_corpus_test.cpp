@@ -1,0 +1,45 @@
+// The travel corpus from its plain text through the real analyser, the parser, the transfer's
+// intake and the transfer driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "demo_analyser.h"
+#include "fixture.h"
+#include "karavel/morvandel/jpn_parse.h"
+#include "karavel/morvandel/parser.h"
+
+namespace karavel::morvandel {
+namespace {
+
+TEST(MorvandelAnalysedCorpus, EverySentenceParsesAndReadsThroughTheTransfer) {
+  karavel::testing::DemoAnalyser analyser;
+  ASSERT_TRUE(analyser.ready());
+  std::vector<testing::CorpusLine> corpus = testing::Corpus();
+  ASSERT_GE(corpus.size(), 100u);
+  int same = 0;
+  for (const testing::CorpusLine& c : corpus) {
+    SCOPED_TRACE(c.sentence);
+    testing::Parsed p;
+    p.morph = analyser.Morph(c.sentence) + "E\n";  // the end line, as the pipeline writes it
+    p.result = ParseMorphemeText(p.morph, p.buffer);
+    ASSERT_EQ(p.result, kParseOk);
+    testing::ExpectWellFormed(p.buffer);
+    std::vector<std::vector<std::string>> relations = testing::ReadThroughIntake(p);
+    ASSERT_FALSE(relations.empty());
+    std::size_t total = 0;
+    for (const std::vector<std::string>& r : relations) total += r.size() + 1;  // and its root
+    EXPECT_EQ(static_cast<int>(total), testing::PhraseCount(p.buffer));
+    EXPECT_TRUE(testing::TransferWritesChinese(p));
+    testing::Parsed segmented = testing::Parse(c.segmented);
+    same += testing::Readable(p.buffer, p.morph) == testing::Readable(segmented.buffer, segmented.morph);
+  }
+  // The corpus gives each sentence as the analyser cuts it; a few cuts may drift as the
+  // dictionary grows, most must not.
+  EXPECT_GE(same * 10, static_cast<int>(corpus.size()) * 9);
+}
+
+}  // namespace
+}  // namespace karavel::morvandel

@@ -1,0 +1,53 @@
+#pragma once
+// Checks shared by the parser's tests: the parse-buffer contract, the transfer's intake over a
+// parse, and the travel corpus.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karavel::morvandel::testing {
+
+struct Parsed {
+  int result = -1;
+  std::string morph;
+  std::string buffer;
+};
+// Parses segmented text (fixture.h).
+Parsed Parse(std::string_view segmented);
+
+std::vector<std::string> Lines(const std::string& text);
+
+// The contract of the parse buffer: size, line lengths, sentence count, one root per sentence,
+// every other phrase modifying a later one, value tags last, node counts.
+void ExpectWellFormed(const std::string& buffer);
+
+// A folder with MORPH.TMP (and the place of CHNGEN.TMP) for the transfer; removed at the end.
+class TransferFiles {
+ public:
+  explicit TransferFiles(const std::string& morph);
+  ~TransferFiles();
+  TransferFiles(const TransferFiles&) = delete;
+  TransferFiles& operator=(const TransferFiles&) = delete;
+  std::filesystem::path morph_path() const { return folder_ / "MORPH.TMP"; }
+  std::filesystem::path chngen_path() const { return folder_ / "CHNGEN.TMP"; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// Reads every sentence of the buffer with the transfer's intake; the relation lists per sentence.
+std::vector<std::vector<std::string>> ReadThroughIntake(const Parsed& p);
+// Runs the transfer driver over the parse; true when it ran and wrote some Chinese.
+bool TransferWritesChinese(const Parsed& p);
+
+int PhraseCount(const std::string& buffer);
+
+struct CorpusLine {
+  std::string sentence;
+  std::string segmented;
+};
+// corpus/travel.tsv
+std::vector<CorpusLine> Corpus();
+
+}  // namespace karavel::morvandel::testing
