@@ -11,6 +11,7 @@
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/resources.h"
+#include "karavel/tolvane/analysis_stage.h"
 #include "karavel/tolvane/sentences.h"
 #include "karavel/transfer/driver.h"
 
@@ -80,7 +81,7 @@ std::optional<std::string> ReadChineseLine(std::u16string_view path) {
 
 PipelineStages DefaultStages() {
   PipelineStages stages;
-  stages.analyse = [](AnalyzerWorkArea&, std::FILE*) {};
+  AddAnalysisStage(stages);
   stages.transfer = [](const fs::path& morph, std::string_view parse, const fs::path& chinese) {
     return transfer::RunJcTransfer(0, morph, parse, chinese);
   };
@@ -222,6 +223,7 @@ TranslationEngine::HalfCheck TranslationEngine::CheckJapaneseHalf() {
 // the analyser failed. A failed analyser leaves none behind.
 bool TranslationEngine::ReinitJapaneseHalf() {
   ReleaseAnalyser();
+  if (stages_.resetAnalysis) stages_.resetAnalysis();
   bool ready = CreateAnalyser();
   if (ready) {
     std::u16string message;
@@ -292,7 +294,7 @@ int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& ch
   const std::string normalised =
       normaliser_.WidenText(normaliser_.FixKatakanaLookalikes(normaliser_.CollapseSpaces(line)));
   BoundedCopy(workArea_->sentence, normalised, ByteCode::ShiftJis);
-  if (stages_.analyse) stages_.analyse(*workArea_, morph);
+  if (stages_.analyse) stages_.analyse(*workArea_, jpToQx_, morph);
   std::fputs("E\n", morph);
   const bool writeFailed = std::ferror(morph) != 0;
   if (std::fclose(morph) != 0 || writeFailed) {

@@ -176,11 +176,11 @@ TEST_F(EngineProcessTest, EmptyCommandLineReportsAndCloses) {
   // "2" shows the conversion box instead of translating, and the engine stays until closed.
   const auto engine = platform::StartProgram(u"Tolvane.exe", u"2");
   ASSERT_TRUE(engine);
-  for (int i = 0; i < 200 && platform::FindWindow(kEngineWindowName, kEngineWindowName) == 0; ++i) {
+  const std::string conversion = "message box: \"変換\" (caption \"翻訳\"";
+  for (int i = 0; i < 200 && program_.StandardError().find(conversion) == std::string::npos; ++i) {
     ASSERT_FALSE(engine->Wait(50)) << program_.StandardError();
   }
-  EXPECT_NE(program_.StandardError().find("message box: \"変換\" (caption \"翻訳\""), std::string::npos)
-      << program_.StandardError();
+  EXPECT_NE(program_.StandardError().find(conversion), std::string::npos) << program_.StandardError();
   EXPECT_TRUE(client_.CloseEngine());
   int code = -1;
   EXPECT_TRUE(engine->Wait(10000, &code));

@@ -32,8 +32,10 @@ namespace karavel::tolvane {
 // part is not built yet does what the engine can do without it.
 struct PipelineStages {
   // Analyses the normalised sentence of the work area and writes its morpheme lines to the stream;
-  // writes nothing when the analysis finds no path.
-  std::function<void(AnalyzerWorkArea& area, std::FILE* morph)> analyse;
+  // writes nothing when the analysis finds no path. `kanji` gives the Chinese of unknown kanji.
+  std::function<void(AnalyzerWorkArea& area, const engine::JpToQxTable& kanji, std::FILE* morph)> analyse;
+  // Forgets what the analysis kept from earlier lines (the analyser was set up again).
+  std::function<void()> resetAnalysis;
   // Runs the transfer on the parse and writes CHNGEN.TMP; negative on failure.
   std::function<int(const std::filesystem::path& morph, std::string_view parse, const std::filesystem::path& chinese)>
       transfer;
