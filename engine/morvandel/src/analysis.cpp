@@ -24,7 +24,8 @@ bool EndsSentence(const std::vector<Morpheme>& words, std::size_t i) {
 bool IsTeHelper(const Morpheme& m) {
   return (m.group == kVerb || m.group == kAdjective) &&
          BaseIn(m, {u"くださる", u"下さる", u"いる", u"おる", u"ある", u"おく", u"置く", u"しまう", u"みる", u"いく",
-                    u"くる", u"もらう", u"いただく", u"くれる", u"あげる", u"ほしい", u"欲しい"});
+                    u"くる", u"もらう", u"もらえる", u"いただく", u"いただける", u"くれる", u"あげる", u"ほしい",
+                    u"欲しい"});
 }
 
 // Content words that always make a phrase of their own.

@@ -2,6 +2,9 @@
 // intake and the transfer driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,41 @@ TEST(MorvandelAnalysedCorpus, EverySentenceParsesAndReadsThroughTheTransfer) {
   // The corpus gives each sentence as the analyser cuts it; a few cuts may drift as the
   // dictionary grows, most must not.
   EXPECT_GE(same * 10, static_cast<int>(corpus.size()) * 9);
+}
+
+
+// The Japanese of the phrase book's demo phrases, each slot filled with its default text; phrases
+// whose slot is a bare placeholder such as （ホテル名） lose the placeholder.
+std::vector<std::string> DemoPhrases() {
+  std::ifstream in(std::filesystem::path(testing::SourceFolder()) / "data" / "phrases" / "phrases.txt");
+  std::vector<std::string> phrases;
+  std::string line;
+  const std::regex placeholder("<（[^>]*）>");
+  const std::regex slot("<([^>]*)>");
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == '@' || line[0] == '+') continue;
+    std::string japanese = line.substr(0, line.find(" | "));
+    japanese = std::regex_replace(std::regex_replace(japanese, placeholder, ""), slot, "$1");
+    phrases.push_back(japanese);
+  }
+  return phrases;
+}
+
+TEST(MorvandelAnalysedCorpus, EveryDemoPhraseParsesAndReadsThroughTheTransfer) {
+  karavel::testing::DemoAnalyser analyser;
+  ASSERT_TRUE(analyser.ready());
+  std::vector<std::string> phrases = DemoPhrases();
+  ASSERT_GE(phrases.size(), 100u);
+  for (const std::string& phrase : phrases) {
+    SCOPED_TRACE(phrase);
+    testing::Parsed p;
+    p.morph = analyser.Morph(phrase) + "E\n";
+    p.result = ParseMorphemeText(p.morph, p.buffer);
+    ASSERT_EQ(p.result, kParseOk);
+    testing::ExpectWellFormed(p.buffer);
+    ASSERT_FALSE(testing::ReadThroughIntake(p).empty());
+    EXPECT_TRUE(testing::TransferWritesChinese(p));
+  }
 }
 
 }  // namespace
