@@ -2,8 +2,11 @@
 // their error result and no words.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "checks.h"
 
 #include "fixture.h"
 #include "karavel/morvandel/jpn_parse.h"
@@ -80,6 +83,36 @@ TEST(MorvandelMorphFile, EndLineAloneIsAnEmptyAnalysis) {
   EXPECT_TRUE(words.empty());
   EXPECT_EQ(ReadMorphemes(testing::MorphText("水 を ください:くださる 。"), words), kParseOk);
   EXPECT_EQ(words.size(), 4u);
+}
+
+// Damage a good file at random places: every result is either a clean error with an empty buffer
+// or a parse that keeps the format and that the transfer's intake reads.
+TEST(MorvandelMorphFile, RandomlyDamagedFilesNeverBreakTheParse) {
+  const std::string good = testing::MorphText("雨 が 降ったら:降る 、 タクシー で 空港 に 行き:行く ます 。");
+  std::mt19937 random(20261214);
+  const char bytes[] = {'\t', '\n', 'D', 'E', '0', '9', '\x82', '\xA0', '\0', ' ', '\r'};
+  for (int round = 0; round < 300; ++round) {
+    std::string text = good;
+    int changes = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < changes; ++k) {
+      std::size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0: text[at] = bytes[random() % sizeof bytes]; break;
+        case 1: text.erase(at, 1 + random() % 8); break;
+        default: text.insert(at, 1, bytes[random() % sizeof bytes]); break;
+      }
+      if (text.empty()) text = "\t";
+    }
+    SCOPED_TRACE(round);
+    testing::Parsed p{0, text, {}};
+    p.result = ParseMorphemeText(text, p.buffer);
+    if (p.result != kParseOk) {
+      EXPECT_TRUE(p.buffer.empty());
+      continue;
+    }
+    testing::ExpectWellFormed(p.buffer);
+    if (!p.buffer.empty()) testing::ReadThroughIntake(p);
+  }
 }
 
 }  // namespace
