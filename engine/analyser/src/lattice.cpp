@@ -15,6 +15,7 @@ namespace karavel {
 namespace {
 
 constexpr int kNumeralGroup = 6, kNumeralPosition = 7;
+constexpr int kAdjectiveGroup = 3;
 constexpr int kNeutralWeight = 10;
 
 // Own-cost percentages of adjective forms: the continuative and stem forms of adjectives are
@@ -112,6 +113,8 @@ class LatticeBuilder {
   int n_;
   int position_first_word_ = 0;  // words and nodes made at the current position start here
   int position_first_node_ = 0;
+  mutable bool ending_lengths_ready_[kMaxConjTypes] = {};
+  mutable std::uint8_t ending_lengths_[kMaxConjTypes][kMaxConjForms] = {};
   std::vector<std::int64_t> totals_;
   std::vector<std::int32_t> scratch_;
 };
@@ -183,6 +186,7 @@ std::int64_t LatticeBuilder::PartOfSpeechCost(const LatticeMorpheme& m) const {
 
 std::int64_t LatticeBuilder::OwnCost(const LatticeMorpheme& m) const {
   std::int64_t cost = PartOfSpeechCost(m) * m.weight * area_.word_weight;
+  if (m.group != kAdjectiveGroup) return cost;
   for (const AdjectiveFactor* row = kAdjectiveFactors; row->group != 0; ++row) {
     if (row->group == m.group && row->position == m.position && row->type == m.conj_type && row->form == m.conj_form) {
       return cost * row->factor / 100;
@@ -208,7 +212,17 @@ bool LatticeBuilder::CanPrecede(int row) const {
   return std::any_of(first, first + t.right_classes, [](std::uint8_t cell) { return cell != 0; });
 }
 
-std::string_view LatticeBuilder::Ending(int type, int form) const { return analyser_text::Ending(area_, type, form); }
+// The conjugation table's endings, measured once per type and analysis.
+std::string_view LatticeBuilder::Ending(int type, int form) const {
+  if (type <= 0 || type >= kMaxConjTypes || form <= 0 || form >= kMaxConjForms) return {};
+  if (!ending_lengths_ready_[type]) {
+    for (int f = 1; f < kMaxConjForms; ++f) {
+      ending_lengths_[type][f] = static_cast<std::uint8_t>(analyser_text::Ending(area_, type, f).size());
+    }
+    ending_lengths_ready_[type] = true;
+  }
+  return {area_.conjugations.forms[type][form].ending, ending_lengths_[type][form]};
+}
 
 // An entry the analyser can place: a known part of speech, conjugation codes inside the tables,
 // and a headword.
@@ -267,8 +281,8 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
     bool matched = false;
     for (int w = first_word; w < l_.word_count; ++w) {
       const LatticeMorpheme& m = l_.words[w];
-      if (!m.compound_part && Text(m.headword) == Text(e.headword) && m.entry_group == e.group &&
-          m.entry_position == e.subgroup && m.entry_type == e.conj_type && m.entry_form == e.conj_form) {
+      if (!m.compound_part && m.entry_group == e.group && m.entry_position == e.subgroup &&
+          m.entry_type == e.conj_type && m.entry_form == e.conj_form && Text(m.headword) == Text(e.headword)) {
         AddAlternative(w, e);
         matched = true;
       }
@@ -476,8 +490,8 @@ int LatticeBuilder::ConnectNode(int position, int word) {
 
 // Two numerals side by side become one numeral word (二十, 三百五十) while both texts fit.
 void LatticeBuilder::JoinNumerals(int position, int word) {
+  if (l_.words[word].group != kNumeralGroup || l_.words[word].position != kNumeralPosition) return;
   const LatticeMorpheme m = l_.words[word];
-  if (m.group != kNumeralGroup || m.position != kNumeralPosition) return;
   for (std::int32_t q : std::vector<std::int32_t>(l_.ending_nodes)) {
     const LatticeMorpheme& before = l_.words[l_.nodes[q].word];
     if (before.group != kNumeralGroup || before.position != kNumeralPosition) continue;
@@ -504,8 +518,8 @@ void LatticeBuilder::JoinNumerals(int position, int word) {
 // A bracket or blank after node q takes q's connection row, so that the word after it connects
 // as if it followed q; it costs only its own cost.
 void LatticeBuilder::AddTransparentNodes(int position, int word) {
+  if (!IsTransparent(l_.words[word])) return;
   const LatticeMorpheme m = l_.words[word];
-  if (!IsTransparent(m)) return;
   const std::int64_t own = OwnCost(m);
   for (std::int32_t q : std::vector<std::int32_t>(l_.ending_nodes)) {
     int row = l_.words[l_.nodes[q].word].connection_row;
@@ -575,7 +589,10 @@ void LatticeBuilder::AddUndefinedWord(int position) {
     }
     std::string_view run = text_.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
     BoundedCopy(m.surface, run, ByteCode::ShiftJis);
-    BoundedCopy(m.chinese, engine::JpToQx(kanji_, l_.normaliser.NarrowText(run)), ByteCode::Qx);
+    // Only Latin letters, digits and symbols have narrow forms.
+    bool narrows = first != CharClass::Hiragana && first != CharClass::Katakana && first != CharClass::Kanji;
+    BoundedCopy(m.chinese, engine::JpToQx(kanji_, narrows ? l_.normaliser.NarrowText(run) : std::string(run)),
+                ByteCode::Qx);
   }
   m.length = length;
   m.weight = kNeutralWeight;

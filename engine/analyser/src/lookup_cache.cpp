@@ -2,20 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace karavel {
 namespace {
 
 constexpr std::size_t kTableSlots = 2 * PrefixLookupCache::kMaxCachedKeys;  // a power of two
-constexpr std::size_t kMinKeyChars = 2;  // the first character of a key: a two-byte character
-
-std::size_t HeadwordLength(const DictEntry& entry) { return strnlen(entry.headword, sizeof entry.headword); }
-
-std::size_t FirstCharIndex(std::string_view text) {
-  unsigned first = static_cast<unsigned char>(text[0]);
-  unsigned second = text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0;
-  return first << 8 | second;
-}
 
 std::uint32_t Hash(std::string_view bytes) {
   std::uint32_t h = 2166136261u;  // FNV-1a
@@ -23,7 +15,22 @@ std::uint32_t Hash(std::string_view bytes) {
   return h;
 }
 
+unsigned Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+std::uint64_t EdgeKey(std::int32_t node, unsigned byte) { return (std::uint64_t(std::uint32_t(node)) << 8 | byte) + 1; }
+std::size_t EdgeHash(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32); }
+
 bool SameRecord(const DictEntry& a, const DictEntry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether the record file ends right after `records` records: reading stopped at its end, not at a
+// fault in the middle of it.
+bool EndsAfter(const JcDictionary& dictionary, std::int32_t records) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(dictionary.base_path() + ".DDB", error);
+  if (error) return false;
+  auto whole = static_cast<std::uintmax_t>(jcmain::kHeaderSize) +
+               static_cast<std::uintmax_t>(records + 1) * static_cast<std::uintmax_t>(DictionaryRecordSize(dictionary));
+  return size < whole;
+}
 
 }  // namespace
 
@@ -34,20 +41,66 @@ void PrefixLookupCache::Clear() {
   key_count_ = 0;
 }
 
-bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
-  longest_.assign(1u << 16, 0);
-  DictEntry record;
-  for (std::int32_t n = 1; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
-    if (n == 1) first_record_ = record;
-    std::size_t length = HeadwordLength(record);
-    if (length == 0) continue;
-    std::uint8_t& longest = longest_[FirstCharIndex(std::string_view(record.headword, length))];
-    longest = static_cast<std::uint8_t>(std::max<std::size_t>(longest, length));
+std::int32_t PrefixLookupCache::NextNode(std::int32_t node, unsigned byte) const {
+  std::uint64_t key = EdgeKey(node, byte);
+  std::size_t mask = edges_.size() - 1;
+  for (std::size_t i = EdgeHash(key) & mask;; i = (i + 1) & mask) {
+    if (edges_[i].key == key) return edges_[i].next;
+    if (edges_[i].key == 0) return -1;
   }
+}
+
+std::int32_t PrefixLookupCache::AddEdge(std::int32_t node, unsigned byte) {
+  if (std::int32_t next = NextNode(node, byte); next >= 0) return next;
+  if (2 * (edge_count_ + 1) > edges_.size()) {
+    std::vector<Edge> old(2 * edges_.size());
+    old.swap(edges_);
+    edge_count_ = 0;
+    for (const Edge& e : old) {
+      if (e.key == 0) continue;
+      std::size_t mask = edges_.size() - 1;
+      std::size_t i = EdgeHash(e.key) & mask;
+      while (edges_[i].key != 0) i = (i + 1) & mask;
+      edges_[i] = e;
+      ++edge_count_;
+    }
+  }
+  std::uint64_t key = EdgeKey(node, byte);
+  std::size_t mask = edges_.size() - 1;
+  std::size_t i = EdgeHash(key) & mask;
+  while (edges_[i].key != 0) i = (i + 1) & mask;
+  edges_[i] = Edge{key, node_count_};
+  ++edge_count_;
+  return node_count_++;
+}
+
+void PrefixLookupCache::AddHeadword(std::string_view headword) {
+  if (headword.empty()) return;
+  first_bytes_[Byte(headword, 0)] = true;
+  if (headword.size() < 2) return;
+  std::int32_t& pair = first_pairs_[Byte(headword, 0) << 8 | Byte(headword, 1)];
+  if (pair < 0) pair = node_count_++;
+  std::int32_t node = pair;
+  for (std::size_t i = 2; i < headword.size(); ++i) node = AddEdge(node, Byte(headword, i));
+}
+
+bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
+  first_bytes_.assign(256, false);
+  first_pairs_.assign(1u << 16, -1);
+  edges_.assign(1024, Edge{});
+  edge_count_ = 0;
+  node_count_ = 0;
   owner_ = &dictionary;
   owner_path_ = dictionary.base_path();
   Clear();
-  return true;
+  DictEntry record;
+  std::int32_t n = 1;
+  for (; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
+    if (n == 1) first_record_ = record;
+    AddHeadword(std::string_view(record.headword, strnlen(record.headword, sizeof record.headword)));
+  }
+  complete_ = n > 1 && EndsAfter(dictionary, n - 1);
+  return complete_;
 }
 
 void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
@@ -56,14 +109,22 @@ void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
   DictEntry first;
   if (ReadDictionaryRecord(dictionary, 1, first) != kDictOk) return;
   if (owner_ != &dictionary || owner_path_ != dictionary.base_path() || !SameRecord(first, first_record_)) {
-    if (!Prepare(dictionary)) return;
+    Prepare(dictionary);
   }
-  usable_ = true;
+  usable_ = complete_;
 }
 
-std::size_t PrefixLookupCache::CacheKeyLength(std::string_view key) const {
-  std::size_t longest = std::max<std::size_t>(kMinKeyChars, longest_[FirstCharIndex(key)]);
-  return std::min(key.size(), longest + 1);
+// How many bytes of the key run along the beginning of some headword.
+std::size_t PrefixLookupCache::MatchedLength(std::string_view key) const {
+  if (!first_bytes_[Byte(key, 0)]) return 0;
+  if (key.size() < 2) return 1;
+  std::int32_t node = first_pairs_[Byte(key, 0) << 8 | Byte(key, 1)];
+  if (node < 0) return 1;
+  for (std::size_t i = 2; i < key.size(); ++i) {
+    node = NextNode(node, Byte(key, i));
+    if (node < 0) return i;
+  }
+  return key.size();
 }
 
 PrefixLookupCache::Slot* PrefixLookupCache::Find(std::string_view cache_key, std::uint32_t hash) {
@@ -96,7 +157,10 @@ int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, st
   std::string_view cache_key;
   std::uint32_t hash = 0;
   if (usable_ && !key.empty()) {
-    cache_key = key.substr(0, CacheKeyLength(key));
+    std::size_t matched = MatchedLength(key);
+    cache_key_.assign(key.substr(0, matched));
+    cache_key_ += matched < key.size() ? '\1' : '\0';  // the key goes on after them, or ends
+    cache_key = cache_key_;
     hash = Hash(cache_key);
     const Slot* slot = Find(cache_key, hash);
     if (slot->key_offset >= 0) {

@@ -43,10 +43,10 @@ void AppendField(std::string& line, std::string_view field) {
   }
 }
 
+// Two decimal digits ("%02u" of a code below 100).
 void AppendCode(std::string& line, unsigned value) {
-  char digits[4];
-  std::snprintf(digits, sizeof digits, "%02u", value % 100);
-  line.append(digits, 2);
+  line += static_cast<char>('0' + value / 10 % 10);
+  line += static_cast<char>('0' + value % 10);
 }
 
 // The path stack holds groups of node indexes, each ended by -1; a level remembers where its group
@@ -149,7 +149,7 @@ void PrintMorphemeLines(const Lattice& l, std::FILE* stream) {
   std::string text;
   for (int i = 0; i < l.line_count; ++i) {
     const MorphemeLine& line = l.lines[i];
-    text.assign(i == 0 ? "" : "D");
+    if (i > 0) text += 'D';
     text += '\t';
     AppendField(text, Text(line.surface));
     text += '\t';
@@ -168,8 +168,8 @@ void PrintMorphemeLines(const Lattice& l, std::FILE* stream) {
     text += '\t';
     AppendField(text, Text(line.semantic));
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stream);
   }
+  std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 int EnumerateBestPath(const AnalyzerWorkArea& area, Lattice& l, std::FILE* stream) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "demo_analyser.h"
@@ -122,19 +123,22 @@ TEST_F(DemoTest, AFullSentenceTextWithoutTerminatorIsCutAtAWholeCharacter) {
   EXPECT_GT(demo_->lattice().end_node, 0);
 }
 
+// The benchmark's corpus, analysed with remembered lookups (twice: the second time every lookup is
+// answered from the cache) and with the dictionary's own lookups, gives the same file.
 TEST_F(DemoTest, ACachedLookupGivesTheDictionarysOwnAnswer) {
-  const char* lines[] = {"駅まで行きたいです。", "東京駅のトイレはどこですか。", "静かな部屋をお願いします。",
-                         "三百五十元です。", "写真を撮ってもいいですか。"};
-  std::vector<std::string> cached, direct;
-  for (const char* line : lines) cached.push_back(demo_->Morph(line));
-  for (const char* line : lines) cached.push_back(demo_->Morph(line));  // answered from the cache
+  std::ifstream corpus(std::filesystem::path("bench") / "travel_corpus.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(corpus, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 400u);
+  std::string first, second, direct;
+  demo_->lattice().lookups.Clear();
+  for (const std::string& line : lines) first += demo_->Morph(line);
+  for (const std::string& line : lines) second += demo_->Morph(line);
   demo_->lattice().lookups.set_enabled(false);
-  for (const char* line : lines) direct.push_back(demo_->Morph(line));
+  for (const std::string& line : lines) direct += demo_->Morph(line);
   demo_->lattice().lookups.set_enabled(true);
-  for (std::size_t i = 0; i < direct.size(); ++i) {
-    EXPECT_EQ(cached[i], direct[i]);
-    EXPECT_EQ(cached[i + direct.size()], direct[i]);
-  }
+  EXPECT_TRUE(first == direct);
+  EXPECT_TRUE(second == direct);
 }
 
 TEST(DictionaryTest, AReadErrorFailsTheAnalysisWithTheDictionarysMessage) {
@@ -162,6 +166,26 @@ TEST(FixtureTest, EqualSegmentationsGiveTheShorterWordNearerTheEnd) {
   DemoAnalyser analyser(dictionary.Write());
   ASSERT_TRUE(analyser.ready());
   EXPECT_EQ(ChosenSurfaces(analyser.Morph("あいう")), (std::vector<std::string>{"あい", "う"}));
+}
+
+TEST(FixtureTest, RememberedLookupsFollowADictionaryOpenedAgain) {
+  FixtureDictionary first, second;
+  for (const char* word : {"あい", "う"}) first.Add(std::string(word) + kNoun);
+  for (const char* word : {"あ", "いう"}) second.Add(std::string(word) + kNoun);
+  std::string base = first.Write();
+  DemoAnalyser analyser(base);
+  ASSERT_TRUE(analyser.ready());
+  EXPECT_EQ(ChosenSurfaces(analyser.Morph("あいう")), (std::vector<std::string>{"あい", "う"}));
+  // The same path now holds the other dictionary; the engine opens it again.
+  ReleaseMorphAnalyzer(analyser.area());
+  std::string other = second.Write();
+  for (const char* extension : {".DIC", ".DDB"}) {
+    std::filesystem::copy_file(other + extension, base + extension,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::u16string message;
+  ASSERT_EQ(InitMorphAnalyzer(analyser.area(), ProgramResourceLoader(), "", message), 1);
+  EXPECT_EQ(ChosenSurfaces(analyser.Morph("あいう")), (std::vector<std::string>{"あ", "いう"}));
 }
 
 TEST(FixtureTest, AGroupPrintsItsFirstHundredLines) {

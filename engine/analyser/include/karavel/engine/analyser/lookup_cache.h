@@ -1,17 +1,18 @@
 #pragma once
 // Remembered prefix lookups of the JCMAIN dictionary. A lookup reads its records from the record
-// file one by one; the analyser asks at every position of every line, mostly for the same few
-// hundred character sequences, so it keeps what the dictionary answered.
+// file one by one; the analyser asks at every position of every line, mostly about the same few
+// thousand character sequences, so it keeps what the dictionary answered.
 //
-// What a lookup finds depends only on the first L + 1 bytes of its key, where L is the length of
-// the longest headword that begins with the key's first character (at least 2): no headword the
-// key can start with is longer, and the index tree never tells two such keys apart. So the
-// answer is stored under those bytes and is the dictionary's own answer for every key that
-// shares them. The longest headword of every first character is counted once, from all records.
+// What a lookup finds depends only on the first D bytes of its key and on whether the key goes on
+// after them, where D is the length of the longest beginning of the key that is also the
+// beginning of some headword: every headword the key starts with is at most D bytes long, and the
+// index tree never tells apart two keys that agree so far and then leave every headword. So the
+// answer is kept under those bytes and is the dictionary's own answer for every key that shares
+// them. The beginnings of all headwords are read once from all records.
 //
-// The cache belongs to one open dictionary: it is emptied when the analyser meets another
-// dictionary object or another first record, and is bypassed while the dictionary cannot be
-// read. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries, and is emptied
+// The cache belongs to one open dictionary: it starts again when the analyser meets another
+// dictionary object or another first record, and is bypassed while the dictionary cannot be read
+// whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries, and is emptied
 // when full.
 #include <cstdint>
 #include <span>
@@ -48,18 +49,34 @@ class PrefixLookupCache {
   };
 
   bool Prepare(JcDictionary& dictionary);
-  std::size_t CacheKeyLength(std::string_view key) const;
+  std::size_t MatchedLength(std::string_view key) const;
   Slot* Find(std::string_view cache_key, std::uint32_t hash);
   void Store(std::string_view cache_key, std::uint32_t hash, std::span<const DictEntry> entries);
 
+  void AddHeadword(std::string_view headword);
+
   bool enabled_ = true;
-  bool usable_ = false;  // prepared for the current dictionary and readable this line
+  bool complete_ = false;  // every record of the current dictionary was read
+  bool usable_ = false;    // complete, and the dictionary is readable this line
   const JcDictionary* owner_ = nullptr;
   std::string owner_path_;
   DictEntry first_record_{};
-  std::vector<std::uint8_t> longest_;  // longest headword per first two bytes
+  // The beginnings of all headwords, byte by byte: which first bytes begin one, the node after the
+  // first two bytes, and the node after each further byte.
+  std::vector<bool> first_bytes_;
+  std::vector<std::int32_t> first_pairs_;
+  struct Edge {
+    std::uint64_t key = 0;  // node << 8 | byte, plus one; 0 marks a free place
+    std::int32_t next = -1;
+  };
+  std::int32_t NextNode(std::int32_t node, unsigned byte) const;
+  std::int32_t AddEdge(std::int32_t node, unsigned byte);
+  std::vector<Edge> edges_;  // open addressing, a power of two in size, at most half full
+  std::size_t edge_count_ = 0;
+  std::int32_t node_count_ = 0;
   std::vector<Slot> table_;
   std::string keys_;
+  std::string cache_key_;
   std::vector<DictEntry> entries_;
   int key_count_ = 0;
 };

@@ -1,0 +1,83 @@
+// Speed of the analyser over a fixed corpus of travel Japanese (travel_corpus.txt, one sentence a
+// line, UTF-8) with the demo dictionary. Items are the corpus's characters, so items_per_second
+// reads as characters per second. The lines are normalised before timing, as the pipeline does
+// before it analyses.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/demo_analyser.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel::testing {
+namespace {
+
+struct Corpus {
+  std::vector<std::string> lines;  // normalised Shift-JIS
+  std::int64_t characters = 0;
+};
+
+const Corpus& LoadCorpus(const DemoAnalyser& analyser) {
+  static const Corpus corpus = [&] {
+    Corpus c;
+    std::ifstream in(KARAVEL_ANALYSER_CORPUS);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty()) continue;
+      c.characters += static_cast<std::int64_t>(Utf8ToUtf16(line).size());
+      c.lines.push_back(analyser.Normalise(line));
+    }
+    return c;
+  }();
+  return corpus;
+}
+
+DemoAnalyser& Analyser() {
+  static DemoAnalyser analyser;
+  return analyser;
+}
+
+enum class Cache { Warm, EmptiedEachPass, Off };
+
+void Run(benchmark::State& state, Cache cache, bool write) {
+  DemoAnalyser& analyser = Analyser();
+  if (!analyser.ready()) {
+    state.SkipWithError("the demo data is missing: build karavel_jcdict_data and karavel_grammar_data");
+    return;
+  }
+  const Corpus& corpus = LoadCorpus(analyser);
+  Lattice& lattice = analyser.lattice();
+  lattice.lookups.set_enabled(cache != Cache::Off);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    if (cache == Cache::EmptiedEachPass) lattice.lookups.Clear();
+    for (const std::string& line : corpus.lines) {
+      std::memcpy(analyser.area().sentence, line.c_str(), line.size() + 1);
+      if (AnalyzeSentence(analyser.area(), lattice, analyser.kanji()) == 1 && write) {
+        WriteMorphemeFile(analyser.area(), lattice, sink);
+      }
+    }
+  }
+  std::fclose(sink);
+  lattice.lookups.set_enabled(true);
+  state.SetItemsProcessed(state.iterations() * corpus.characters);
+  state.counters["corpus_characters"] = static_cast<double>(corpus.characters);
+  state.counters["lattice_words"] = static_cast<double>(lattice.words.size());
+  state.counters["lattice_nodes"] = static_cast<double>(lattice.nodes.size());
+}
+
+void BM_Analyse(benchmark::State& state) { Run(state, Cache::Warm, false); }
+void BM_AnalyseAndWrite(benchmark::State& state) { Run(state, Cache::Warm, true); }
+void BM_AnalyseAndWriteCacheEmptiedEachPass(benchmark::State& state) { Run(state, Cache::EmptiedEachPass, true); }
+void BM_AnalyseAndWriteWithoutCache(benchmark::State& state) { Run(state, Cache::Off, true); }
+
+BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseAndWriteCacheEmptiedEachPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseAndWriteWithoutCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace karavel::testing
