@@ -7,20 +7,12 @@
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/process.h"
+#include "karavel/platform/system_info.h"
 #include "karavel/ui/platform_link.h"
 
 namespace karavel::phrasebook {
 
 namespace {
-
-std::u16string SystemErrorText(int error) {
-  switch (error) {
-    case 2: return u"The system cannot find the file specified.";
-    case 4: return u"The system cannot open the file.";
-    case 5: return u"Access is denied.";
-    default: return u"Error " + Utf8ToUtf16(std::to_string(error)) + u".";
-  }
-}
 
 // The phrase book's own folder: its module path cut before "Wendrick.exe" (at most 128 characters).
 std::u16string ProgramFolder() {
@@ -60,7 +52,7 @@ void CloseTranslationEngine(PhrasebookApp& app) {
 }
 
 void ShowRegistryError(PhrasebookApp& app, int error) {
-  app.MessageBox(SystemErrorText(error), u"Error" + Utf8ToUtf16(std::to_string(error)), ui::BoxButtons::Ok,
+  app.MessageBox(platform::SystemErrorText(static_cast<unsigned>(error)), u"Error" + Utf8ToUtf16(std::to_string(error)), ui::BoxButtons::Ok,
                  ui::BoxIcon::Information);
 }
 

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "karavel/phrasebook/app/phrasebook_app.h"
-#include "karavel/phrasebook/app/screen.h"
 #include "karavel/platform/process.h"
 #include "karavel/ui/automation.h"
 #include "karavel/ui/platform_link.h"
@@ -11,7 +10,7 @@ int main(int argc, char** argv) {
   using namespace karavel;
   platform::InitProcess(argc, argv);
   ui::UiThread thread;
-  thread.metrics() = phrasebook::DeviceScreen();
+  thread.metrics() = ui::DeviceMetrics();
   // Input comes from a front end and from other programs' messages: an idle loop waits.
   thread.SetExternalInput(true);
   ui::AttachPlatformMessages(thread);
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wendrick: cannot open the automation socket\n");
     return 2;
   }
-  if (automation) ui::AddPlatformCommands(*automation);
+  if (automation) ui::AddPlatformCommands(*automation, thread);
   phrasebook::PhrasebookApp app(thread);
   return app.Run();
 }

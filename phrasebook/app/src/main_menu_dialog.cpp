@@ -9,7 +9,7 @@
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/app/screen.h"
 #include "karavel/phrasebook/app/speech.h"
-#include "karavel/platform/device.h"
+#include "karavel/platform/system_info.h"
 
 namespace karavel::phrasebook {
 
@@ -89,11 +89,12 @@ MainMenuDialog::~MainMenuDialog() {
 
 bool MainMenuDialog::OnInitDialog() {
   PhrasebookApp::WaitCursor wait(app_);
-  const platform::DeviceConfig device = platform::CurrentDeviceConfig();
-  app_.osMajor = device.osMajor;
-  app_.osMinor = device.osMinor;
-  app_.smartPhoneEdition = device.platformType == "SmartPhone" && device.osMajor == 5 && device.osMinor == 2;
-  app_.specialModel = device.oemInfo == "X02HT" || device.oemInfo == "X03HT";
+  const platform::OsVersion version = platform::GetOsVersion();
+  app_.osMajor = version.major;
+  app_.osMinor = version.minor;
+  app_.smartPhoneEdition = platform::PlatformType() == u"SmartPhone" && version.major == 5 && version.minor == 2;
+  const std::u16string oem = platform::OemInfo();
+  app_.specialModel = oem == u"X02HT" || oem == u"X03HT";
   app_.wideScreen = IsWideScreen(app_.ui.metrics());
 
   ReadSettings(app_.settings);
@@ -109,7 +110,7 @@ bool MainMenuDialog::OnInitDialog() {
     loaded = app_.database.LoadPhraseDatabase(app_.settings.isFanTi == 1);
   }
   if (!loaded) {
-    app_.Beep(ui::BoxIcon::Exclamation);
+    platform::MessageBeep(platform::kMbIconExclamation);
     app_.MessageBox(u"辞書が見つかりません。Karavelフォルダのあるメモリカードをセットしてください。", kCaption,
                     ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
     app_.exitCode = 1;

@@ -1,6 +1,7 @@
 #include "karavel/phrasebook/app/phrasebook_app.h"
 
 #include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 
 namespace karavel::phrasebook {
@@ -17,8 +18,9 @@ int PhrasebookApp::Run() {
 
 int PhrasebookApp::MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons,
                               ui::BoxIcon icon) {
-  return ui.MessageBox(std::u16string(text), caption.empty() ? platform::ProgramTitle() : std::u16string(caption),
-                       buttons, icon);
+  const std::uint32_t owner = mainDialog ? mainDialog->window : 0;
+  return platform::MessageBox(owner, text, caption.empty() ? platform::ProgramTitle() : std::u16string(caption),
+                              static_cast<unsigned>(buttons) | static_cast<unsigned>(icon));
 }
 
 }  // namespace karavel::phrasebook

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "karavel/platform/device.h"
 
 namespace karavel::phrasebook {
 
@@ -16,17 +15,6 @@ bool IsWideScreen(const ui::ScreenMetrics& screen) {
 
 bool IsVgaScreen(const ui::ScreenMetrics& screen) {
   return static_cast<float>(std::min(screen.width, screen.height)) >= 480.0f;
-}
-
-ui::ScreenMetrics DeviceScreen() {
-  const platform::DeviceConfig config = platform::CurrentDeviceConfig();
-  ui::ScreenMetrics m;
-  m.width = config.screenWidth;
-  m.height = config.screenHeight;
-  m.captionHeight = config.captionHeight;
-  m.menuBarHeight = config.menuBarHeight;
-  m.dpiX = m.dpiY = config.dpi;
-  return m;
 }
 
 }  // namespace karavel::phrasebook

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/settings.h"
+#include "karavel/platform/files.h"
 #include "karavel/platform/registry.h"
+#include "karavel/platform/window.h"
 #include "karavel/ui/driver.h"
 #include "test_device.h"
 
@@ -138,6 +141,94 @@ TEST(WendrickStartUp, MainMenuButtonsOpenThePageDialogWithItsPages) {
   EXPECT_EQ(page["focus"].AsInt(), kSearchBox);
   d->Key(ui::kVkReturn);  // the OK action closes the page
   EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+}
+
+}  // namespace
+}  // namespace karavel::phrasebook
+
+namespace karavel::phrasebook {
+namespace {
+
+ui::Json WaitForBox(ui::Driver& d) {
+  for (int i = 0; i < 500; ++i) {
+    ui::Json top = d.Top();
+    if (top["kind"].AsString() == "messagebox") return top;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+TEST(WendrickMainMenu, RotationLaysTheButtonsOutInTwoColumns) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  d->Rotate();
+  ui::Json top = d->Top();
+  EXPECT_EQ((*ControlOf(top, kButtonScenes))["rect"].Dump(), "[7,14,157,46]");
+  EXPECT_EQ((*ControlOf(top, kButtonFrequent))["rect"].Dump(), "[163,14,313,46]");
+  EXPECT_EQ((*ControlOf(top, kButtonDictionary))["rect"].Dump(), "[7,128,157,160]");
+  EXPECT_EQ((*ControlOf(top, kButtonScenes))["bitmap"].AsString(), "menu_1001_landscape_qvga");
+}
+
+TEST(WendrickMainMenu, SwitchesTheScriptOnlyAfterAskingAndStoresIt) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  d->Menu(kMenuSimplified);  // already simplified: nothing is asked
+  EXPECT_EQ(d->Top()["kind"].AsString(), "dialog");
+  d->Menu(kMenuTraditional);
+  EXPECT_EQ(d->Top()["text"].AsString(), "繁体字モードに変更しますか？");
+  d->Answer(ui::kIdCancel);
+  EXPECT_EQ(Dword(kProductKey, u"IsFanTi"), 0u);
+  d->Menu(kMenuTraditional);
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(Dword(kProductKey, u"IsFanTi"), 1u);
+  const ui::Json top = d->Top();
+  const ui::Json& scripts = top["softkeys"]["right"]["popup"].AsArray()[0]["popup"];
+  EXPECT_FALSE(scripts.AsArray()[0]["checked"].AsBool());
+  EXPECT_TRUE(scripts.AsArray()[1]["checked"].AsBool());
+}
+
+TEST(WendrickMainMenu, TheVersionDialogGoesBackWithItsSoftKey) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  d->Menu(kMenuVersion);
+  ui::Json about = d->Top();
+  EXPECT_EQ(about["template"].AsInt(), 184);
+  EXPECT_EQ((*ControlOf(about, 1032))["text"].AsString(), "Version 1.11");
+  d->Menu(1007);
+  EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+}
+
+TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndEnds) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  const std::u16string resetCopy = u"1駅\t\t\t\t駅はどこですか？\t车站在哪里？\tchēzhàn zài nǎlǐ?\t-1\t-1\t-1\n--END--";
+  testing::WriteUtf16(device, "Data/k_文例r.txt", resetCopy);
+  testing::WriteUtf16(device, "Data/k_history.txt", u"切符\n");
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+
+  const platform::WindowHandle main = platform::FindWindow(u"Dialog", u"ウェンドリック 中国");
+  ASSERT_NE(main, 0u);
+  std::optional<std::intptr_t> sent;
+  std::thread sender([&] { sent = platform::SendMessageWithin(main, kUmResetPhrasebook, 0, 0, 20000); });
+  ui::Json box = WaitForBox(*d);
+  EXPECT_EQ(box["text"].AsString(), "初期化されました、\n プログラムを再実行してください。");
+  EXPECT_EQ(box["caption"].AsString(), "Wendrick");
+  EXPECT_EQ(box["icon"].AsString(), "information");
+  d->Answer(ui::kIdOk);
+  sender.join();
+  EXPECT_TRUE(sent.has_value());
+  EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 0);  // no exit question
+  auto phrases = platform::ReadFileBytes(u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_文例.txt");
+  ASSERT_TRUE(phrases);
+  EXPECT_EQ(*phrases, EncodeUtf16Le(resetCopy));
+  EXPECT_FALSE(platform::FileExists(u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_history.txt"));
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ std::unique_ptr<AutomationServer> AutomationServer::FromEnvironment(UiThread& ui
   if (!path || !*path) return nullptr;
   std::string copy = path;
   ::unsetenv(kAutomationEnv);
-  return std::make_unique<AutomationServer>(ui, copy);
+  auto server = std::make_unique<AutomationServer>(ui, copy);
+  server->endWithLastClient_ = true;
+  return server;
 }
 
 void AutomationServer::AddCommand(const std::string& name, Command command) {
@@ -223,6 +225,7 @@ void AutomationServer::Serve(int fd) {
   std::lock_guard lock(pending_->mutex);
   ::close(fd);
   std::erase(pending_->fds, fd);
+  if (endWithLastClient_ && pending_->fds.empty() && !stopping_) std::_Exit(0);
 }
 
 bool AutomationServer::AnswerPending() {

@@ -160,6 +160,7 @@ std::string RenderControl(const Json& c, const std::string& token) {
 
 std::string RenderMenuItem(const Json& item) {
   const std::string text = HtmlEscape(item["text"].AsString());
+  if (text.empty() && !item["popup"].IsArray() && item["command"].AsInt() == 0) return "<span></span>";
   if (item["popup"].IsArray()) {
     std::string out = "<details class=\"menu\"><summary>" + text + "</summary><div class=\"popup\">";
     for (const auto& sub : item["popup"].AsArray()) out += RenderMenuItem(sub);
@@ -197,7 +198,9 @@ std::string RenderBox(const Json& box) {
       {"ok", {{1, "OK"}}},
       {"okcancel", {{1, "OK"}, {2, "キャンセル"}}},
       {"yesno", {{6, "はい"}, {7, "いいえ"}}},
-      {"yesnocancel", {{6, "はい"}, {7, "いいえ"}, {2, "キャンセル"}}}};
+      {"yesnocancel", {{6, "はい"}, {7, "いいえ"}, {2, "キャンセル"}}},
+      {"abortretryignore", {{3, "中止"}, {4, "再試行"}, {5, "無視"}}},
+      {"retrycancel", {{4, "再試行"}, {2, "キャンセル"}}}};
   std::string out = "<div class=\"overlay\"><div class=\"box " + HtmlEscape(box["icon"].AsString()) +
                     "\" role=\"alertdialog\"><div class=\"caption\">" + HtmlEscape(box["caption"].AsString()) +
                     "</div><p>" + MultiLine(box["text"].AsString()) + "</p>";

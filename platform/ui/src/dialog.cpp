@@ -18,8 +18,10 @@ const char* ButtonsName(BoxButtons b) {
   switch (b) {
     case BoxButtons::Ok: return "ok";
     case BoxButtons::OkCancel: return "okcancel";
+    case BoxButtons::AbortRetryIgnore: return "abortretryignore";
     case BoxButtons::YesNoCancel: return "yesnocancel";
     case BoxButtons::YesNo: return "yesno";
+    case BoxButtons::RetryCancel: return "retrycancel";
   }
   return "ok";
 }
@@ -36,11 +38,14 @@ const char* IconName(BoxIcon i) {
 }
 
 bool IsAnswerOf(BoxButtons buttons, int answer) {
+  using namespace platform;
   switch (buttons) {
     case BoxButtons::Ok: return answer == kIdOk;
     case BoxButtons::OkCancel: return answer == kIdOk || answer == kIdCancel;
+    case BoxButtons::AbortRetryIgnore: return answer == kIdAbort || answer == kIdRetry || answer == kIdIgnore;
     case BoxButtons::YesNoCancel: return answer == kIdYes || answer == kIdNo || answer == kIdCancel;
     case BoxButtons::YesNo: return answer == kIdYes || answer == kIdNo;
+    case BoxButtons::RetryCancel: return answer == kIdRetry || answer == kIdCancel;
   }
   return false;
 }
@@ -320,6 +325,9 @@ Json UiThread::DescribeScreen() const {
   j.Set("screen", std::move(m));
   j.Set("clipboard", Utf16ToUtf8(clipboard));
   j.Set("waitCursor", waitCursor);
+  Json beepList = Json(Json::Array{});
+  for (BoxIcon b : beeps) beepList.Push(IconName(b));
+  j.Set("beeps", std::move(beepList));
   return j;
 }
 

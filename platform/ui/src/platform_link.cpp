@@ -1,8 +1,13 @@
 #include "karavel/ui/platform_link.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <memory>
+#include <thread>
 
+#include "karavel/platform/message_box.h"
+#include "karavel/platform/system_info.h"
 #include "karavel/platform/window.h"
 
 namespace karavel::ui {
@@ -20,10 +25,37 @@ bool ServeMessages() {
   return served;
 }
 
+// Boxes of the program become message boxes on the modal stack; a box asked for on another
+// thread is shown by the UI thread while the asking thread waits.
+class ModalStackResponder : public platform::MessageBoxResponder {
+ public:
+  explicit ModalStackResponder(UiThread& ui) : ui_(ui), uiThread_(std::this_thread::get_id()) {}
+
+  int Answer(const platform::MessageBoxRequest& box) override {
+    const auto buttons = static_cast<BoxButtons>(box.type & 0x0F);
+    const auto icon = static_cast<BoxIcon>(box.type & 0xF0);
+    if (std::this_thread::get_id() == uiThread_) return ui_.MessageBox(box.text, box.caption, buttons, icon);
+    auto answer = std::make_shared<std::promise<int>>();
+    auto result = answer->get_future();
+    ui_.Post([this, box, buttons, icon, answer] { answer->set_value(ui_.MessageBox(box.text, box.caption, buttons, icon)); });
+    return result.get();
+  }
+  void Beep(unsigned type) override {
+    const auto icon = static_cast<BoxIcon>(type & 0xF0);
+    if (std::this_thread::get_id() == uiThread_) ui_.beeps.push_back(icon);
+    else ui_.Post([this, icon] { ui_.beeps.push_back(icon); });
+  }
+
+ private:
+  UiThread& ui_;
+  std::thread::id uiThread_;
+};
+
 }  // namespace
 
 void AttachPlatformMessages(UiThread& ui) {
   platform::SetQueueWakeHook([&ui] { ui.Post([] { ServeMessages(); }); });
+  platform::SetMessageBoxResponder(std::make_shared<ModalStackResponder>(ui));
   ui.AddIdleHook([] { return ServeMessages(); });
   ui.SetWaitLimit([]() -> std::optional<std::chrono::milliseconds> {
     auto next = platform::TimeToNextTimer();
@@ -36,7 +68,7 @@ void AttachPlatformMessages(UiThread& ui) {
       dialog.window = 0;
       return;
     }
-    platform::WindowSpec spec;
+    platform::WindowOptions spec;
     spec.className = dialog.windowClass();
     spec.title = dialog.caption();
     spec.visible = true;
@@ -47,7 +79,23 @@ void AttachPlatformMessages(UiThread& ui) {
   });
 }
 
-void AddPlatformCommands(AutomationServer& server) {
+ScreenMetrics DeviceMetrics() {
+  ScreenMetrics m;
+  m.width = platform::GetSystemMetrics(platform::kSmCxScreen);
+  m.height = platform::GetSystemMetrics(platform::kSmCyScreen);
+  m.captionHeight = platform::GetSystemMetrics(platform::kSmCyCaption);
+  m.menuBarHeight = platform::GetSystemMetrics(platform::kSmCyMenu);
+  m.dpiX = m.dpiY = platform::LogicalPixelsPerInch();
+  return m;
+}
+
+void AddPlatformCommands(AutomationServer& server, UiThread& ui) {
+  server.AddCommand("rotate", [&ui](const Json&) {
+    const ScreenMetrics& now = ui.metrics();
+    platform::OverrideScreenSize(platform::ScreenSize{now.height, now.width});
+    ui.Rotate();
+    return Json(Json::Object{});
+  });
   const char* manual = std::getenv("KARAVEL_MANUAL_CLOCK");
   if (!manual || std::string_view(manual) != "1") return;
   auto clock = std::make_shared<platform::ManualClock>();

@@ -26,7 +26,9 @@
 namespace karavel::ui {
 
 // The environment variable naming the socket a program should serve; read once and removed, so
-// that the programs it starts do not take the same socket.
+// that the programs it starts do not take the same socket. A program started that way belongs to
+// its front end: when the last front end hangs up, the program ends at once, so that a test or a
+// bridge that dies leaves no program behind.
 inline constexpr const char* kAutomationEnv = "KARAVEL_AUTOMATION";
 
 struct PendingList;
@@ -58,6 +60,7 @@ class AutomationServer {
   std::map<std::string, Command> commands_;
   std::thread acceptThread_;
   std::atomic<bool> stopping_{false};
+  bool endWithLastClient_ = false;
   std::shared_ptr<PendingList> pending_;
 };
 

@@ -18,20 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "karavel/platform/message_box.h"
+#include "karavel/platform/window.h"
 #include "karavel/ui/controls.h"
 #include "karavel/ui/html_view.h"
 #include "karavel/ui/json.h"
 
 namespace karavel::ui {
 
-// Window messages and codes the dialogs use.
-inline constexpr unsigned kWmClose = 0x0010;
+// Window messages, box answers and keys the dialogs use.
+using platform::kIdCancel;
+using platform::kIdNo;
+using platform::kIdOk;
+using platform::kIdYes;
+using platform::kWmClose;
+using platform::kWmUser;
 inline constexpr unsigned kWmKeyDown = 0x0100;
-inline constexpr unsigned kWmUser = 0x0400;
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
-inline constexpr int kIdYes = 6;
-inline constexpr int kIdNo = 7;
 inline constexpr int kVkTab = 0x09;
 inline constexpr int kVkReturn = 0x0D;
 inline constexpr int kVkShift = 0x10;
@@ -53,9 +55,22 @@ struct ScreenMetrics {
 
 class UiThread;
 
-// Message box kinds (the low bits of the type word) and icons (the next four bits).
-enum class BoxButtons { Ok = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4 };
-enum class BoxIcon { None = 0, Stop = 0x10, Question = 0x20, Exclamation = 0x30, Information = 0x40 };
+// Message box buttons (the low bits of the type word) and icons (the next four bits).
+enum class BoxButtons : unsigned {
+  Ok = platform::kMbOk,
+  OkCancel = platform::kMbOkCancel,
+  AbortRetryIgnore = platform::kMbAbortRetryIgnore,
+  YesNoCancel = platform::kMbYesNoCancel,
+  YesNo = platform::kMbYesNo,
+  RetryCancel = platform::kMbRetryCancel,
+};
+enum class BoxIcon : unsigned {
+  None = 0,
+  Stop = platform::kMbIconStop,
+  Question = platform::kMbIconQuestion,
+  Exclamation = platform::kMbIconExclamation,
+  Information = platform::kMbIconInformation,
+};
 
 struct MessageBoxModel {
   std::u16string text, caption;

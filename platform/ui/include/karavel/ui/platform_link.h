@@ -2,7 +2,8 @@
 // Joins the dialog loops to the platform's windows and messages: while a dialog loop runs, the
 // messages sent or posted to the UI thread's windows are served, timers fire, and every modal
 // dialog is a top-level window of class "Dialog" titled with its caption, so that other programs
-// find it and send to it.
+// find it and send to it. Message boxes and beeps of the program go onto the modal stack, where
+// the front end shows and answers them; the screen metrics follow the device's, also when rotated.
 #include <cstdint>
 #include <string_view>
 
@@ -12,9 +13,12 @@
 namespace karavel::ui {
 
 void AttachPlatformMessages(UiThread& ui);
-// Automation commands that act on the platform: "advance" {ms} moves the message clock on, when
-// the program runs on a manual clock (KARAVEL_MANUAL_CLOCK=1, set by a driver that steps time).
-void AddPlatformCommands(AutomationServer& server);
+// The device's screen metrics (device.conf, and a rotation of this process).
+ScreenMetrics DeviceMetrics();
+// Automation commands that act on the platform: "rotate" turns the screen (the platform's metrics
+// and the dialogs); "advance" {ms} moves the message clock on, when the program runs on a manual
+// clock (KARAVEL_MANUAL_CLOCK=1, set by a driver that steps time).
+void AddPlatformCommands(AutomationServer& server, UiThread& ui);
 
 // The window of a running dialog (0 when it has none).
 std::uint32_t WindowOf(const Dialog& dialog);

@@ -79,9 +79,8 @@ class PhrasebookApp {
   std::uint32_t engineWindow = 0;
   bool requestMappingHeld = false;
 
-  // A message box; an empty caption shows the program's title.
+  // A message box owned by the main dialog; an empty caption shows the program's title.
   int MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons, ui::BoxIcon icon);
-  void Beep(ui::BoxIcon kind) { ui.beeps.push_back(kind); }
   // The wait cursor for the span of a scope.
   struct WaitCursor {
     explicit WaitCursor(PhrasebookApp& app) : ui(app.ui) { ui.waitCursor = true; }

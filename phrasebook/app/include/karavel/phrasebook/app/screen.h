@@ -11,7 +11,4 @@ bool IsWideScreen(const ui::ScreenMetrics& screen);
 // The shorter side is at least 480 pixels: 480x640 screens are VGA, 240x320 ones are not.
 bool IsVgaScreen(const ui::ScreenMetrics& screen);
 
-// The screen as the device reports it (device.conf).
-ui::ScreenMetrics DeviceScreen();
-
 }  // namespace karavel::phrasebook
