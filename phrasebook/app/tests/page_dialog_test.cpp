@@ -5,6 +5,7 @@
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/platform/message_box.h"
+#include "karavel/ui/testing/script.h"
 #include "test_device.h"
 
 namespace karavel::phrasebook {
@@ -39,14 +40,7 @@ class PageDialogTest : public ::testing::Test {
           ui_.TopDialog()->ChooseMenu(kMenuExit);
         },
     };
-    auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-    ui_.AddIdleHook([queue] {
-      if (queue->empty()) return false;
-      auto step = std::move(queue->front());
-      queue->pop_front();
-      step();
-      return true;
-    });
+    ui::testing::ScriptSteps(ui_, std::move(steps));
     EXPECT_EQ(app.Run(), 0);
   }
 

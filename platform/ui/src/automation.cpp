@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "karavel/platform/codepage.h"
+#include "socket_loop.h"
 
 namespace karavel::ui {
 
@@ -32,15 +33,7 @@ bool FillAddress(const std::filesystem::path& path, sockaddr_un& addr) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const std::string& data) { return internal::SendAll(fd, data); }
 
 // Reads one line (without its LF) within the deadline; nullopt on close, error, overlong or late.
 std::optional<std::string> ReadLine(int fd, std::string& buffer, std::chrono::steady_clock::time_point deadline) {
@@ -170,23 +163,15 @@ void AutomationServer::AddCommand(const std::string& name, Command command) {
 }
 
 void AutomationServer::AcceptLoop() {
-  while (!stopping_) {
-    pollfd p[2] = {{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
-    if (::poll(p, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (stopping_ || p[1].revents) return;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+  internal::AcceptConnections(listenFd_, wakeFd_[0], stopping_, [this](int fd) {
     if (!SamePeerUser(fd)) {
       ::close(fd);
-      continue;
+      return;
     }
     std::lock_guard lock(pending_->mutex);
     pending_->fds.push_back(fd);
     pending_->connections.emplace_back([this, fd] { Serve(fd); });
-  }
+  });
 }
 
 void AutomationServer::Serve(int fd) {

@@ -15,6 +15,8 @@
 #include <random>
 #include <sstream>
 
+#include "socket_loop.h"
+
 namespace karavel::ui {
 
 namespace {
@@ -605,13 +607,7 @@ void Send(int fd, const HttpResponse& r) {
   head += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
   head += "Referrer-Policy: no-referrer\r\nContent-Security-Policy: " + std::string(kContentSecurityPolicy) + "\r\n";
   if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
-  std::string data = head + "\r\n" + r.body;
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  internal::SendAll(fd, head + "\r\n" + r.body);
 }
 
 }  // namespace
@@ -652,20 +648,12 @@ void BrowserBridge::Stop() {
 }
 
 void BrowserBridge::ServeLoop() {
-  while (!stopping_) {
-    pollfd p[2] = {{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
-    if (::poll(p, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (stopping_ || p[1].revents) return;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+  internal::AcceptConnections(listenFd_, wakeFd_[0], stopping_, [this](int fd) {
     {
       std::lock_guard lock(Connections().mutex);
       if (Connections().count >= kMaxConnections) {
         ::close(fd);
-        continue;
+        return;
       }
       ++Connections().count;
     }
@@ -676,7 +664,7 @@ void BrowserBridge::ServeLoop() {
       --Connections().count;
       Connections().changed.notify_all();
     }).detach();
-  }
+  });
 }
 
 void BrowserBridge::ServeConnection(int fd) {

@@ -4,20 +4,12 @@
 
 #include <thread>
 
+#include "karavel/ui/testing/script.h"
+
 namespace karavel::ui {
 namespace {
 
-// Runs the steps one per idle point, in order; a loop with no step left stalls.
-void Script(UiThread& ui, std::vector<std::function<void()>> steps) {
-  auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-  ui.AddIdleHook([queue] {
-    if (queue->empty()) return false;
-    auto step = std::move(queue->front());
-    queue->pop_front();
-    step();
-    return true;
-  });
-}
+using testing::ScriptSteps;
 
 class Inner : public Dialog {
  public:
@@ -62,7 +54,7 @@ class Outer : public Dialog {
 TEST(Dialog, NestsModalLoopsAndMessageBoxes) {
   UiThread ui;
   Outer outer(ui, 102, u"main");
-  Script(ui, {
+  ScriptSteps(ui, {
       [&] { EXPECT_TRUE(ui.TopDialog()->Press(1000)); },
       [&] {
         ASSERT_EQ(ui.stack().size(), 2u);
@@ -91,7 +83,7 @@ TEST(Dialog, NestsModalLoopsAndMessageBoxes) {
 TEST(Dialog, RefusesInputTheScreenDoesNotOffer) {
   UiThread ui;
   Outer outer(ui, 102, u"main");
-  Script(ui, {[&] {
+  ScriptSteps(ui, {[&] {
     Dialog& d = *ui.TopDialog();
     EXPECT_FALSE(d.Press(4242));
     EXPECT_FALSE(d.ChooseMenu(1));
@@ -131,7 +123,7 @@ TEST(Dialog, RunsWorkPostedFromOtherThreads) {
 TEST(Dialog, RotationSwapsTheScreenAndResizesEveryOpenDialog) {
   UiThread ui;
   Outer outer(ui, 102, u"main");
-  Script(ui, {[&] { ui.Rotate(); }, [&] { outer.EndDialog(kIdOk); }});
+  ScriptSteps(ui, {[&] { ui.Rotate(); }, [&] { outer.EndDialog(kIdOk); }});
   outer.DoModal();
   EXPECT_EQ(outer.sizes, 2);
   EXPECT_EQ(ui.metrics().width, 320);
