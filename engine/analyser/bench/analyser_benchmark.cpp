@@ -67,6 +67,8 @@ void Run(benchmark::State& state, Cache cache, bool write) {
   state.counters["corpus_characters"] = static_cast<double>(corpus.characters);
   state.counters["lattice_words"] = static_cast<double>(lattice.words.size());
   state.counters["lattice_nodes"] = static_cast<double>(lattice.nodes.size());
+  state.counters["cached_keys"] = lattice.lookups.cached_keys();
+  state.counters["cached_entries"] = lattice.lookups.cached_entries();
 }
 
 void BM_Analyse(benchmark::State& state) { Run(state, Cache::Warm, false); }

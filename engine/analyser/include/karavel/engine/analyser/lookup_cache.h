@@ -26,8 +26,8 @@ namespace karavel {
 
 class PrefixLookupCache {
  public:
-  static constexpr int kMaxCachedKeys = 8192;
-  static constexpr int kMaxCachedEntries = 16384;
+  static constexpr int kMaxCachedKeys = 4096;
+  static constexpr int kMaxCachedEntries = 8192;
 
   // Checks that the cache still belongs to `dictionary` before a line is analysed.
   void BeginLine(JcDictionary& dictionary);
@@ -38,6 +38,8 @@ class PrefixLookupCache {
              std::span<const DictEntry>& found);
   void Clear();
   void set_enabled(bool enabled) { enabled_ = enabled; }
+  int cached_keys() const { return key_count_; }
+  int cached_entries() const { return static_cast<int>(entries_.size()); }
 
  private:
   struct Slot {
