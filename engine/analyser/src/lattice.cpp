@@ -309,7 +309,8 @@ void LatticeBuilder::AddAlternative(int word, const DictEntry& e) {
 
 void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const {
   m = LatticeMorpheme{};
-  BoundedCopy(m.surface, Text(e.headword), ByteCode::ShiftJis);
+  std::string_view headword = Text(e.headword);
+  BoundedCopy(m.surface, headword, ByteCode::ShiftJis);
   m.group = static_cast<std::int8_t>(e.group);
   m.position = static_cast<std::int8_t>(e.subgroup);
   m.conj_type = static_cast<std::int8_t>(e.conj_type);
@@ -322,7 +323,7 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
   m.weight = e.weight;
   m.connection_row = e.connection_row;
   m.record_number = e.record_number;
-  BoundedCopy(m.headword, Text(e.headword), ByteCode::ShiftJis);
+  BoundedCopy(m.headword, headword, ByteCode::ShiftJis);
   m.entry_group = e.group;
   m.entry_position = e.subgroup;
   m.entry_type = e.conj_type;
@@ -367,9 +368,11 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
 bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const {
   if (type <= 0 || type >= kMaxConjTypes || form <= 0) return false;
   std::size_t at = static_cast<std::size_t>(position) + static_cast<std::size_t>(stem_length);
+  if (at > text_.size()) return false;
+  std::string_view rest = text_.substr(at);
   for (; form < kMaxConjForms && area_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
     std::string_view ending = Ending(type, form);
-    if (at <= text_.size() && text_.substr(at).starts_with(ending)) {
+    if (ending.empty() || (!rest.empty() && rest[0] == ending[0] && rest.starts_with(ending))) {
       length = stem_length + static_cast<int>(ending.size());
       return true;
     }
@@ -611,7 +614,9 @@ LatticeMorpheme BoundaryWord(const std::string& surface) {
 }
 
 int LatticeBuilder::Run() {
-  std::fill(std::begin(l_.class_cache), std::end(l_.class_cache), ClassCacheCell{});
+  // Only the matrix's right classes can name a cell.
+  std::size_t cells = std::min<std::size_t>(area_.connections.right_classes, kClassCacheCells);
+  std::fill(l_.class_cache, l_.class_cache + cells, ClassCacheCell{});
   l_.word_count = l_.alternative_count = l_.node_count = l_.predecessor_count = 0;
   l_.nodes_sorted = 0;
   l_.first_ending.assign(static_cast<std::size_t>(n_) + 1, -1);

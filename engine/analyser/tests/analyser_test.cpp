@@ -199,6 +199,21 @@ TEST(FixtureTest, AGroupPrintsItsFirstHundredLines) {
             kMaxMorphemeLines - 1);
 }
 
+TEST(FixtureTest, LineBreaksAndTabsFromTheDictionaryBecomeSpaces) {
+  FixtureDictionary dictionary;
+  dictionary.Add("駅\t6.1\t0\t站\tN\t\t", [](DictEntry& e) {
+    std::memcpy(e.class_code, "N\tX", 4);
+    std::memcpy(e.semantic, "1\n2\r3", 6);
+  });
+  DemoAnalyser analyser(dictionary.Write());
+  ASSERT_TRUE(analyser.ready());
+  std::string morph = analyser.Morph("駅");
+  ExpectWellFormed(morph);
+  ASSERT_EQ(Lines(morph).size(), 1u);
+  EXPECT_EQ(Fields(Lines(morph)[0])[5], "N X");
+  EXPECT_EQ(Fields(Lines(morph)[0])[7], "1 2 3");
+}
+
 TEST(FixtureTest, JoinedNumeralsStayWithinTheirFields) {
   FixtureDictionary dictionary;
   dictionary.Add("一\t6.7\t0\t一\tU\t3\t");

@@ -64,7 +64,12 @@ std::vector<DictionaryItem> FixtureDictionary::Parse(std::string_view tsv) {
 }
 
 void FixtureDictionary::Add(std::string_view tsv_line) {
+  Add(tsv_line, [](DictEntry&) {});
+}
+
+void FixtureDictionary::Add(std::string_view tsv_line, const std::function<void(DictEntry&)>& edit) {
   std::vector<DictionaryItem> items = Parse(std::string(tsv_line) + "\n");
+  for (DictionaryItem& item : items) edit(item.entry);
   items_.insert(items_.end(), items.begin(), items.end());
 }
 

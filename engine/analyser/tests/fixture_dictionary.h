@@ -3,6 +3,7 @@
 // the dictionary builder over the build's grammar tables), and compound entries made of such
 // words.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ class FixtureDictionary {
 
   // One TSV line: headword, part of speech, type, Chinese, class, code, semantic [, weight].
   void Add(std::string_view tsv_line);
+  // The same, with the entry changed before it is stored.
+  void Add(std::string_view tsv_line, const std::function<void(DictEntry&)>& edit);
   // A compound entry over the given words (TSV lines, each a part; a conjugating part is stored as
   // its stem). The head's headword is what the parts' stems spell.
   void AddCompound(int weight, int connection_row, const std::vector<std::string>& part_lines);
