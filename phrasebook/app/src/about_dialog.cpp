@@ -1,8 +1,11 @@
 #include "karavel/phrasebook/app/about_dialog.h"
 
+#include "karavel/platform/codepage.h"
+
 namespace karavel::phrasebook {
 
-AboutDialog::AboutDialog(PhrasebookApp& app) : ui::Dialog(app.ui, kAboutTemplate, std::u16string(kCaption)) {
+AboutDialog::AboutDialog(PhrasebookApp& app)
+    : ui::Dialog(app.ui, kAboutTemplate, std::u16string(kCaption)), app_(app) {
   AddControl(ui::ControlKind::Static, 1031, std::u16string(kCaption));
   AddControl(ui::ControlKind::Static, 1032, u"Version 1.11");
   AddControl(ui::ControlKind::Static, 1033, u"日本語・中国語 旅行会話集");
@@ -17,5 +20,7 @@ void AboutDialog::OnCommand(int id, int code) {
   if (id == kAboutBack) return OnOK();
   ui::Dialog::OnCommand(id, code);
 }
+
+std::string AboutDialog::BackgroundColour() const { return Utf16ToUtf8(app_.backgroundText); }
 
 }  // namespace karavel::phrasebook

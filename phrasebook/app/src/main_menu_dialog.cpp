@@ -11,6 +11,8 @@
 #include "karavel/phrasebook/app/speech.h"
 #include "karavel/platform/system_info.h"
 
+#include "karavel/platform/codepage.h"
+
 namespace karavel::phrasebook {
 
 namespace {
@@ -306,5 +308,7 @@ void MainMenuDialog::LoadMenuButtonBitmaps(bool landscape) {
     button->focusedBitmap = button->bitmap + "_focus";
   }
 }
+
+std::string MainMenuDialog::BackgroundColour() const { return Utf16ToUtf8(app_.backgroundText); }
 
 }  // namespace karavel::phrasebook

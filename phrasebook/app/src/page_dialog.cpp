@@ -317,4 +317,6 @@ void PageDialog::OnDestroy() {
   CloseTranslationEngine(app_);
 }
 
+std::string PageDialog::BackgroundColour() const { return Utf16ToUtf8(app_.backgroundText); }
+
 }  // namespace karavel::phrasebook

@@ -68,6 +68,7 @@ TEST(WendrickStartUp, AFreshRegistryGetsTheDefaultsAndTheMainMenuShows) {
   ASSERT_EQ(top["kind"].AsString(), "dialog");
   EXPECT_EQ(top["template"].AsInt(), kMainMenuTemplate);
   EXPECT_EQ(top["caption"].AsString(), "ウェンドリック 中国");
+  EXPECT_EQ(top["background"].AsString(), "#ffcc66");
 
   // Portrait QVGA: one column of 214 x 30 buttons, 1001 on top.
   const ui::Json* scenes = ControlOf(top, kButtonScenes);
@@ -91,6 +92,7 @@ TEST(WendrickStartUp, AFreshRegistryGetsTheDefaultsAndTheMainMenuShows) {
   // The white background is checked and stored.
   EXPECT_TRUE(d->Menu(kMenuWhite)["ok"].AsBool());
   EXPECT_EQ(Dword(kOptionKey, u"BG_COLOR"), 3u);
+  EXPECT_EQ(d->Top()["background"].AsString(), "#ffffff");
   EXPECT_TRUE(d->Top()["softkeys"]["right"]["popup"].AsArray()[1]["popup"].AsArray()[2]["checked"].AsBool());
 
   d->Menu(kMenuExit);
@@ -125,7 +127,9 @@ TEST(WendrickStartUp, MainMenuButtonsOpenThePageDialogWithItsPages) {
                       "icon_wendrick-a.gif\">"),
             std::string::npos)
       << list;
-  EXPECT_NE(list.find("<font color=black face=\"ＭＳ Ｐゴシック\" size=\"8\">東京までの切符を下さい。"), std::string::npos);
+  EXPECT_NE(list.find("<font color=black face=\"ＭＳ Ｐゴシック\" size=\"8\"><a href=\"H_1\">東京</a>までの切符を下さい。"),
+            std::string::npos)
+      << list;
 
   // Back walks up, then closes the page dialog.
   for (int i = 0; i < 3; ++i) d->Menu(kBackKey);
@@ -196,8 +200,10 @@ TEST(WendrickMainMenu, TheVersionDialogGoesBackWithItsSoftKey) {
   testing::WritePhraseBook(device);
   auto d = StartWendrick(device);
   ASSERT_TRUE(d);
+  d->Menu(kMenuBlue);
   d->Menu(kMenuVersion);
   ui::Json about = d->Top();
+  EXPECT_EQ(about["background"].AsString(), "#33ffff");
   EXPECT_EQ(about["template"].AsInt(), 184);
   EXPECT_EQ((*ControlOf(about, 1032))["text"].AsString(), "Version 1.11");
   d->Menu(1007);
@@ -212,6 +218,7 @@ TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndE
   testing::WriteUtf16(device, "Data/k_history.txt", u"切符\n");
   auto d = StartWendrick(device);
   ASSERT_TRUE(d);
+  ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);  // the main menu is up
 
   const platform::WindowHandle main = platform::FindWindow(u"Dialog", u"ウェンドリック 中国");
   ASSERT_NE(main, 0u);

@@ -180,8 +180,12 @@ std::string RenderDialog(const Json& dialog, const Json& screen, const std::stri
     return out + "<div class=\"area\" style=\"width:" + std::to_string(width) +
            "px\"><p>(最小化されています)</p><button name=\"do\" value=\"restore\">元に戻す</button></div>";
   }
+  std::string background = dialog["background"].AsString();
+  if (background.size() != 7 || background[0] != '#' ||
+      background.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    background = "#ffffff";
   out += "<div class=\"area\" style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height - 52) +
-         "px\">";
+         "px;background:" + background + "\">";
   std::string flow;
   for (const auto& c : dialog["controls"].AsArray()) {
     if (!c["visible"].AsBool(true)) continue;
@@ -219,7 +223,7 @@ constexpr const char* kStyle =
     "body{font-family:sans-serif;background:#ddd;margin:8px}"
     ".device{display:inline-block;background:#fff;border:2px solid #333}"
     ".caption{background:#036;color:#fff;padding:3px 6px;font-weight:bold}"
-    ".area{position:relative;overflow:hidden;background:#ffcc66}"
+    ".area{position:relative;overflow:hidden}"
     ".ctl{box-sizing:border-box;font-size:12px;padding:0;margin:0}"
     ".static{white-space:normal}.field input{width:60%}.view{border:1px solid #666;background:#fff}"
     ".flow{position:absolute;left:0;bottom:0}"

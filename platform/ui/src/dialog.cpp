@@ -214,6 +214,7 @@ Json Dialog::Describe() const {
   j.Set("class", "Dialog");
   j.Set("focus", focus_);
   j.Set("minimized", minimized);
+  j.Set("background", BackgroundColour());
   Json list = Json(Json::Array{});
   for (const auto& c : controls_) list.Push(c->Describe());
   j.Set("controls", std::move(list));

@@ -114,6 +114,9 @@ class Dialog {
   virtual void OnOK() { EndDialog(kIdOk); }
   virtual void OnCancel() { EndDialog(kIdCancel); }
   virtual void OnDestroy() {}
+  // WM_CTLCOLOR: the colour of the dialog's and its controls' background ("#rrggbb"; empty for
+  // the system's).
+  virtual std::string BackgroundColour() const { return {}; }
   // The window procedure for messages sent to the dialog; the default ends it on WM_CLOSE.
   virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 

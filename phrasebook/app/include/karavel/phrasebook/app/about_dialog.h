@@ -12,7 +12,11 @@ class AboutDialog : public ui::Dialog {
  public:
   explicit AboutDialog(PhrasebookApp& app);
   bool OnInitDialog() override;
+  std::string BackgroundColour() const override;
   void OnCommand(int id, int code) override;
+
+ private:
+  PhrasebookApp& app_;
 };
 
 }  // namespace karavel::phrasebook

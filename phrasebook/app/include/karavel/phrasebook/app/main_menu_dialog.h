@@ -42,6 +42,7 @@ class MainMenuDialog : public ui::Dialog {
   ~MainMenuDialog() override;
 
   bool OnInitDialog() override;
+  std::string BackgroundColour() const override;
   void OnCommand(int id, int code) override;
   void OnSize() override;
   bool PreTranslateKey(int& vk) override;

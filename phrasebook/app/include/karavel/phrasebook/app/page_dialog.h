@@ -85,6 +85,7 @@ class PageDialog : public ui::Dialog {
 
   // --- the dialog ---
   bool OnInitDialog() override;
+  std::string BackgroundColour() const override;
   void OnCommand(int id, int code) override;
   void OnNotify(int id, int code, const std::u16string& target) override;
   void OnSize() override;
