@@ -100,6 +100,7 @@ class LatticeBuilder {
   void AddCompoundWord(int position, std::span<const DictEntry> head_and_parts);
   void PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts, int form);
   void CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const;
+  void WordOfEntry(const DictEntry& e, LatticeMorpheme& m);
   bool MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const;
   int ConnectNode(int position, int word);
   void JoinNumerals(int position, int word);
@@ -334,12 +335,38 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
   }
 }
 
+// CopyEntryToMorpheme, remembered per record while the lookups are remembered: a record's word
+// depends on the record alone.
+void LatticeBuilder::WordOfEntry(const DictEntry& e, LatticeMorpheme& m) {
+  constexpr std::int32_t kMaxRememberedRecord = 1 << 20;
+  constexpr std::size_t kMaxRememberedWords = PrefixLookupCache::kMaxCachedEntries;
+  if (!l_.lookups.usable() || e.record_number <= 0 || e.record_number >= kMaxRememberedRecord) {
+    return CopyEntryToMorpheme(e, m);
+  }
+  if (l_.record_words_generation != l_.lookups.dictionary_generation() ||
+      l_.record_word_store.size() >= kMaxRememberedWords) {
+    l_.record_words.clear();
+    l_.record_word_store.clear();
+    l_.record_words_generation = l_.lookups.dictionary_generation();
+  }
+  std::size_t record = static_cast<std::size_t>(e.record_number);
+  if (record >= l_.record_words.size()) l_.record_words.resize(std::max(record + 1, 2 * l_.record_words.size()));
+  std::int32_t& slot = l_.record_words[record];
+  if (slot > 0) {
+    m = l_.record_word_store[static_cast<std::size_t>(slot - 1)];
+    return;
+  }
+  CopyEntryToMorpheme(e, m);
+  l_.record_word_store.push_back(m);
+  slot = static_cast<std::int32_t>(l_.record_word_store.size());
+}
+
 int RowOfForm(int row, int form) { return row >= 0 && form > 1 ? row + (form - 1) : row; }
 
 void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   if (!ValidEntry(e)) return;
   LatticeMorpheme m;
-  CopyEntryToMorpheme(e, m);
+  WordOfEntry(e, m);
   if (!Conjugates(e)) {
     int w = NewWord(m, position);
     ConnectNode(position, w);
@@ -706,6 +733,8 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.first_ending = {};
   lattice.last_ending = {};
   lattice.next_ending = {};
+  lattice.record_words = {};
+  lattice.record_word_store = {};
   lattice.word_count = lattice.alternative_count = lattice.node_count = lattice.predecessor_count = 0;
   lattice.nodes_sorted = 0;
   lattice.end_node = -1;

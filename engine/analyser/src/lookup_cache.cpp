@@ -92,6 +92,7 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   node_count_ = 0;
   owner_ = &dictionary;
   owner_path_ = dictionary.base_path();
+  ++generation_;
   Clear();
   DictEntry record;
   std::int32_t n = 1;

@@ -129,6 +129,11 @@ struct Lattice {
   engine::Normaliser normaliser;     // narrows Latin words the dictionary lacks
   PrefixLookupCache lookups;
   std::vector<DictEntry> lookup_slots;
+  // Words already made from dictionary records, by record number (index + 1; 0 for none), while
+  // the lookups are remembered for the same dictionary.
+  std::vector<std::int32_t> record_words;
+  std::vector<LatticeMorpheme> record_word_store;
+  std::uint32_t record_words_generation = 0;
 };
 
 // Character classes of the text, for words the dictionary lacks.

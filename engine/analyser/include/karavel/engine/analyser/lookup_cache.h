@@ -40,6 +40,11 @@ class PrefixLookupCache {
   void set_enabled(bool enabled) { enabled_ = enabled; }
   int cached_keys() const { return key_count_; }
   int cached_entries() const { return static_cast<int>(entries_.size()); }
+  // Whether this line's lookups are remembered, and a number that changes whenever the cache
+  // starts again for another dictionary: what callers derive from records stays valid while both
+  // hold.
+  bool usable() const { return usable_; }
+  std::uint32_t dictionary_generation() const { return generation_; }
 
  private:
   struct Slot {
@@ -60,6 +65,7 @@ class PrefixLookupCache {
   bool enabled_ = true;
   bool complete_ = false;  // every record of the current dictionary was read
   bool usable_ = false;    // complete, and the dictionary is readable this line
+  std::uint32_t generation_ = 0;
   const JcDictionary* owner_ = nullptr;
   std::string owner_path_;
   DictEntry first_record_{};
