@@ -274,11 +274,7 @@ TEST_P(GoldenPages, EveryPageKindMatchesItsGoldenPageAndLinks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GoldenPages, ::testing::ValuesIn(testing::kDevices),
-                         [](const ::testing::TestParamInfo<Device>& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         testing::DeviceTestName);
 
 }  // namespace
 }  // namespace karavel::phrasebook::pages

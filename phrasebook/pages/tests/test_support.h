@@ -1,6 +1,9 @@
 #pragma once
 // Shared by the page tests: the page vocabulary of each device, the demo data as the device holds
 // it, and whole documents as the page dialog streams them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +34,13 @@ inline const Device kDevices[] = {
     {"smartphone", false, false, true, false},
     {"special-model", false, true, false, true},
 };
+
+// A device's name as a test name.
+inline std::string DeviceTestName(const ::testing::TestParamInfo<Device>& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
 
 inline std::u16string Number(int n) { return Utf8ToUtf16(std::to_string(n)); }
 
