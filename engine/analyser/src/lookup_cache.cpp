@@ -1,13 +1,14 @@
 #include "karavel/engine/analyser/lookup_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
 namespace karavel {
 namespace {
 
-constexpr std::size_t kTableSlots = 2 * PrefixLookupCache::kMaxCachedKeys;  // a power of two
+constexpr std::size_t kTableSlots = 2 * PrefixLookupCache::kMaxCachedKeys;  // a power of two, twice the most keys
 
 std::uint32_t Hash(std::string_view bytes) {
   std::uint32_t h = 2166136261u;  // FNV-1a
@@ -92,7 +93,9 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   node_count_ = 0;
   owner_ = &dictionary;
   owner_path_ = dictionary.base_path();
-  ++generation_;
+  // Unique among all caches, so that nothing kept for another dictionary is taken for this one.
+  static std::atomic<std::uint32_t> generations{0};
+  generation_ = ++generations;
   Clear();
   DictEntry record;
   std::int32_t n = 1;
@@ -140,8 +143,9 @@ PrefixLookupCache::Slot* PrefixLookupCache::Find(std::string_view cache_key, std
 }
 
 void PrefixLookupCache::Store(std::string_view cache_key, std::uint32_t hash, std::span<const DictEntry> entries) {
-  if (key_count_ >= kMaxCachedKeys || entries_.size() + entries.size() > kMaxCachedEntries) Clear();
-  if (entries.size() > kMaxCachedEntries) return;
+  std::size_t max_entries = static_cast<std::size_t>(max_entries_);
+  if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) Clear();
+  if (entries.size() > max_entries) return;
   Slot* slot = Find(cache_key, hash);
   slot->hash = hash;
   slot->key_offset = static_cast<std::int32_t>(keys_.size());

@@ -130,15 +130,19 @@ TEST_F(DemoTest, ACachedLookupGivesTheDictionarysOwnAnswer) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(corpus, line);) lines.push_back(line);
   ASSERT_GT(lines.size(), 400u);
-  std::string first, second, direct;
+  std::string first, second, small, direct;
   demo_->lattice().lookups.Clear();
   for (const std::string& line : lines) first += demo_->Morph(line);
   for (const std::string& line : lines) second += demo_->Morph(line);
+  demo_->lattice().lookups = PrefixLookupCache(16, 24);  // fills up and starts again all the time
+  for (const std::string& line : lines) small += demo_->Morph(line);
+  demo_->lattice().lookups = PrefixLookupCache();
   demo_->lattice().lookups.set_enabled(false);
   for (const std::string& line : lines) direct += demo_->Morph(line);
   demo_->lattice().lookups.set_enabled(true);
   EXPECT_TRUE(first == direct);
   EXPECT_TRUE(second == direct);
+  EXPECT_TRUE(small == direct);
 }
 
 TEST(DictionaryTest, AReadErrorFailsTheAnalysisWithTheDictionarysMessage) {

@@ -12,8 +12,9 @@
 //
 // The cache belongs to one open dictionary: it starts again when the analyser meets another
 // dictionary object or another first record, and is bypassed while the dictionary cannot be read
-// whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries, and is emptied
-// when full.
+// whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries (or the limits it
+// is made with), and is emptied when full.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,11 @@ class PrefixLookupCache {
  public:
   static constexpr int kMaxCachedKeys = 4096;
   static constexpr int kMaxCachedEntries = 8192;
+
+  PrefixLookupCache() = default;
+  // Smaller limits, for tests of a cache that fills up.
+  PrefixLookupCache(int max_keys, int max_entries)
+      : max_keys_(std::min(max_keys, kMaxCachedKeys)), max_entries_(std::min(max_entries, kMaxCachedEntries)) {}
 
   // Checks that the cache still belongs to `dictionary` before a line is analysed.
   void BeginLine(JcDictionary& dictionary);
@@ -62,6 +68,8 @@ class PrefixLookupCache {
 
   void AddHeadword(std::string_view headword);
 
+  int max_keys_ = kMaxCachedKeys;
+  int max_entries_ = kMaxCachedEntries;
   bool enabled_ = true;
   bool complete_ = false;  // every record of the current dictionary was read
   bool usable_ = false;    // complete, and the dictionary is readable this line
