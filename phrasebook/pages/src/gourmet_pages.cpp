@@ -46,7 +46,7 @@ Page DishListPage(const PageContext& ctx) {
   w.Html(TitleBar(ctx));
   int row = 0;
   for (const DishRecord& dish : db.dishes) {
-    if (w.Match(db.dishCategories.at(dish.category), db.dishPath) != 2) continue;
+    if (!w.OnExactPath(db.dishCategories, dish.category, db.dishPath)) continue;
     w.Icon(GourmetMarker(row)).JapaneseFont().LinkOpen(u" <a href=\"", u"O_" + Decimal(dish.id)).Text(dish.japanese);
     if (Contains(dish.picture, kPictureMark)) w.Icon(PageIcon::Camera);
     w.Html(u"</a><br>").Html(u"</font>");

@@ -37,6 +37,13 @@ class PageWriter {
   // A category test against a path; an empty path is reported once on the page.
   int Match(const PhraseCategory& category, const std::vector<std::u16string>& path);
 
+  // Whether a record's category (by its index) is exactly the path; a record whose index lies outside
+  // the categories is on no path.
+  bool OnExactPath(const std::vector<PhraseCategory>& categories, std::size_t index,
+                   const std::vector<std::u16string>& path) {
+    return index < categories.size() && Match(categories[index], path) == 2;
+  }
+
   // Walking the categories of a tree in file order: the name one level below the path when the
   // category lies under it and the name differs from the last one listed (which it becomes).
   std::optional<std::u16string> NextLevelName(const PhraseCategory& category, const std::vector<std::u16string>& path,

@@ -136,7 +136,7 @@ bool Listed(PageWriter& w, const PhraseRecord& phrase) {
   const std::u16string& kind = ctx.db.PageKind;
   if (kind == u"F") return phrase.frequentMark != -1;
   if (kind == u"S") return phrase.matchIndex >= 0;
-  if (kind == u"T") return w.Match(ctx.db.phraseCategories.at(phrase.category), ctx.db.scenePath) == 2;
+  if (kind == u"T") return w.OnExactPath(ctx.db.phraseCategories, phrase.category, ctx.db.scenePath);
   return false;
 }
 

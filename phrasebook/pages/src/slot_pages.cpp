@@ -164,7 +164,7 @@ Page ProperNounListPage(const PageContext& ctx) {
   w.BeginPage();
   w.Html(TitleBar(ctx)).Html(PhraseHeader(ctx));
   for (const ProperNounEntry& noun : db.properNouns) {
-    if (w.Match(db.properNounCategories.at(noun.category), db.properNounPath) != 2) continue;
+    if (!w.OnExactPath(db.properNounCategories, noun.category, db.properNounPath)) continue;
     if (Contains(noun.japanese, kProperNounListMark)) continue;
     w.JapaneseFont().LinkOpen(u" <a href=\"", u"E_" + Decimal(noun.id));
     w.Text(noun.japanese).Html(u"</a><br>").Html(u"</font>");

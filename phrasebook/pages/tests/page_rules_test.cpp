@@ -135,6 +135,19 @@ TEST_F(PageRules, LeafCategoriesFallThroughToTheirLists) {
   EXPECT_EQ(Links(nouns), (std::vector<std::u16string>{u"E_1", u"D_"}));
 }
 
+TEST_F(PageRules, MissingRecordsLeaveOnlyTheFrameOfThePage) {
+  db.PageKind = u"T";
+  db.scenePath = {u"1駅", u"・切符"};
+  AddPhrase(u"切符", u"票", u"piào").category = 99;  // outside the categories: on no path
+  EXPECT_TRUE(Links(PhraseListPage(Context())).empty());
+  db.currentPhraseId = 42;
+  const Page parallel = ParallelPage(Context());
+  EXPECT_EQ(Links(parallel), (std::vector<std::u16string>{u"V_", u"R_"}));
+  EXPECT_FALSE(parallel.currentChinese);
+  EXPECT_EQ(Links(SlotPage(Context())), (std::vector<std::u16string>{u"D_"}));
+  EXPECT_EQ(PhraseHeader(Context()), u"");
+}
+
 TEST_F(PageRules, TheUserNameFillsAllThreeScripts) {
   settings.userNameJapanese = u"山田";
   settings.userNameChinese = u"山田";
