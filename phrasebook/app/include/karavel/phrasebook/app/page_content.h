@@ -2,11 +2,9 @@
 // What the page dialog asks of the page code: the first page of a kind, the scene tree again after
 // a rotation, a tapped link, Back, and a search run.
 //
-// SEAM: the phrase pages, slot and proper-noun pages, gourmet and memo pages, link navigation and
-// search are built apart from the dialog. Until they are, src/page_content.cpp stands in with plain
-// pages over the same data (a title, the scenes, the phrases, the dishes, the memo) and the links
-// "C_", "S_" and "K_", so that the dialog, its streaming and its front ends can be used and tested.
-// The page work replaces that file; these five functions are the whole contract.
+// The page generators, link navigation and search are built apart from the dialog;
+// src/page_content.cpp joins them to it (with stand-ins for what is not built yet). These five
+// functions are the whole contract between the dialog and the page code.
 #include <string>
 
 namespace karavel::phrasebook {
