@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/device.h"
@@ -67,6 +68,20 @@ int main(int argc, char** argv) {
 
   ui::BrowserBridge::Options bridgeOptions;
   bridgeOptions.productFolder = ProductFolder();
+  // The shell's openings are recorded in the device's launch log; the bridge performs those of
+  // this run that open a file (the help page) by offering it to the browser.
+  const std::size_t launchesBefore = platform::RecordedLaunches().size();
+  bridgeOptions.openedDocuments = [launchesBefore] {
+    std::vector<std::string> documents;
+    const auto launches = platform::RecordedLaunches();
+    for (std::size_t k = launchesBefore; k < launches.size(); ++k) {
+      const std::u16string& target = launches[k].target;
+      if (launches[k].kind == platform::LaunchKind::ShellOpen && target.starts_with(u"file:")) {
+        documents.push_back(Utf16ToUtf8(target.substr(5)));
+      }
+    }
+    return documents;
+  };
   bridgeOptions.resolve = [](const std::string& devicePath) { return platform::ResolveDevicePath(devicePath); };
   bridgeOptions.port = port;
   ui::BrowserBridge bridge([&driver](const ui::Json& request) { return driver->Request(request); }, bridgeOptions);

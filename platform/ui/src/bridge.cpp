@@ -76,9 +76,11 @@ const char* Reason(int status) {
   }
 }
 
-std::string PictureType(const std::filesystem::path& path) {
+// The content type of a file the bridge serves from the product folder; empty for anything else.
+std::string ProductFileType(const std::filesystem::path& path, bool document) {
   std::string ext = path.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (document) return ext == ".htm" || ext == ".html" ? "text/html; charset=utf-8" : "";
   if (ext == ".gif") return "image/gif";
   if (ext == ".png") return "image/png";
   if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
@@ -236,9 +238,20 @@ constexpr const char* kStyle =
     ".keys{padding:4px}.overlay{position:fixed;inset:0;background:rgba(0,0,0,.4);display:flex;"
     "align-items:center;justify-content:center;z-index:10}"
     ".box{background:#fff;border:2px solid #333;min-width:200px;max-width:320px}.box p{padding:6px}"
-    ".box button{margin:6px}";
+    ".box button{margin:6px}.docs{padding:4px;font-size:12px}";
 
-std::string RenderScreen(const Json& screen, const std::string& token) {
+std::string RenderDocuments(const std::vector<std::string>& documents, const std::string& token) {
+  if (documents.empty()) return "";
+  std::string out = "<div class=\"docs\">開いたページ: ";
+  for (const auto& path : documents) {
+    const std::size_t cut = path.find_last_of('\\');
+    out += "<a href=\"/doc?t=" + token + "&amp;p=" + UrlEncode(path) + "\" target=\"_blank\" rel=\"noopener\">" +
+           HtmlEscape(cut == std::string::npos ? path : path.substr(cut + 1)) + "</a> ";
+  }
+  return out + "</div>";
+}
+
+std::string RenderScreen(const Json& screen, const std::string& token, const std::vector<std::string>& documents) {
   const Json& top = screen["top"];
   const Json* dialog = nullptr;
   for (const auto& frame : screen["stack"].AsArray()) {
@@ -254,6 +267,7 @@ std::string RenderScreen(const Json& screen, const std::string& token) {
          "<button name=\"do\" value=\"key:27\">Esc</button><button name=\"do\" value=\"key:37\">←</button>"
          "<button name=\"do\" value=\"key:38\">↑</button><button name=\"do\" value=\"key:39\">→</button>"
          "<button name=\"do\" value=\"key:40\">↓</button><button name=\"do\" value=\"rotate\">回転</button></div>";
+  out += RenderDocuments(documents, token);
   if (top["kind"].AsString() == "messagebox") out += RenderBox(top);
   return out + "</form></body></html>";
 }
@@ -443,14 +457,16 @@ HttpResponse BrowserBridge::Handle(const HttpRequest& request) {
   if (request.path == "/act" && request.method == "POST") return Act(request);
   if (request.path == "/view" && request.method == "GET") return View();
   if (request.path == "/link" && request.method == "GET") return Link(request);
-  if (request.path == "/img" && request.method == "GET") return Picture(request);
+  if (request.path == "/img" && request.method == "GET") return ProductFile(request, false);
+  if (request.path == "/doc" && request.method == "GET") return ProductFile(request, true);
   return Status(404, "Not Found");
 }
 
 HttpResponse BrowserBridge::ScreenPage() {
   Json reply = Ask(Json(Json::Object{{"cmd", "screen"}}));
   HttpResponse r;
-  r.body = RenderScreen(reply["screen"], options_.token);
+  r.body = RenderScreen(reply["screen"], options_.token,
+                        options_.openedDocuments ? options_.openedDocuments() : std::vector<std::string>{});
   return r;
 }
 
@@ -512,7 +528,7 @@ HttpResponse BrowserBridge::Link(const HttpRequest& request) {
   return SeeOther("/?t=" + options_.token);
 }
 
-HttpResponse BrowserBridge::Picture(const HttpRequest& request) {
+HttpResponse BrowserBridge::ProductFile(const HttpRequest& request, bool document) {
   auto it = request.query.find("p");
   if (it == request.query.end()) return Status(400, "Bad Request");
   const std::string& devicePath = it->second;
@@ -526,7 +542,7 @@ HttpResponse BrowserBridge::Picture(const HttpRequest& request) {
   if (ec) return Status(404, "Not Found");
   const std::string prefix = root.string() + "/";
   if (!real.string().starts_with(prefix)) return Status(403, "Forbidden");
-  const std::string type = PictureType(real);
+  const std::string type = ProductFileType(real, document);
   if (type.empty() || !std::filesystem::is_regular_file(real, ec)) return Status(404, "Not Found");
   if (std::filesystem::file_size(real, ec) > kMaxPicture || ec) return Status(404, "Not Found");
   std::ifstream in(real, std::ios::binary);

@@ -21,6 +21,7 @@ class BridgeTest : public ::testing::Test {
     fs::create_directories(root_ / "product/img_low");
     std::ofstream(root_ / "product/img_low/icon.gif") << "GIF89a";
     std::ofstream(root_ / "product/notes.txt") << "text";
+    std::ofstream(root_ / "product/help.htm") << "<p>ヘルプ</p>";
     std::ofstream(root_ / "secret.gif") << "secret";
     fs::create_symlink(root_ / "secret.gif", root_ / "product/img_low/link.gif");
 
@@ -33,6 +34,7 @@ class BridgeTest : public ::testing::Test {
     ASSERT_TRUE(driver_);
     BrowserBridge::Options bo;
     bo.productFolder = root_ / "product";
+    bo.openedDocuments = [] { return std::vector<std::string>{"\\product\\help.htm"}; };
     bo.resolve = [this](const std::string& p) -> std::optional<fs::path> {
       std::string rel = p;
       for (char& c : rel) if (c == '\\') c = '/';
@@ -75,6 +77,19 @@ TEST_F(BridgeTest, ServesPicturesOnlyFromInsideTheProductFolder) {
   EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5Cimg_low%5Clink.gif").status, 403);
   EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5Cnotes.txt").status, 404);
   EXPECT_EQ(Get("/img?" + t_ + "&p=%5Cproduct%5Cmissing.gif").status, 404);
+}
+
+TEST_F(BridgeTest, OffersAndServesTheDocumentsTheProgramOpened) {
+  auto page = Get("/?" + t_);
+  EXPECT_NE(page.body.find("<a href=\"/doc?" + t_ + "&amp;p=%5Cproduct%5Chelp.htm\" target=\"_blank\" rel=\"noopener\">help.htm</a>"),
+            std::string::npos);
+  auto doc = Get("/doc?" + t_ + "&p=%5Cproduct%5Chelp.htm");
+  EXPECT_EQ(doc.status, 200);
+  EXPECT_EQ(doc.body, "<p>ヘルプ</p>");
+  EXPECT_TRUE(doc.Has("Content-Security-Policy: default-src 'none'"));
+  EXPECT_EQ(Get("/doc?" + t_ + "&p=%5Cproduct%5Cimg_low%5Cicon.gif").status, 404);  // not a document
+  EXPECT_EQ(Get("/doc?" + t_ + "&p=%5Cproduct%5C..%5Cproduct%5Chelp.htm").status, 403);
+  EXPECT_EQ(Get("/doc?p=%5Cproduct%5Chelp.htm").status, 403);
 }
 
 TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {

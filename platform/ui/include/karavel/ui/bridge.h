@@ -4,7 +4,9 @@
 // program's current screen as an HTML form (controls as form elements, soft keys as buttons with
 // popups, a message box as an overlay) and the HTML view's last document in a frame, with links
 // rewritten to the bridge's link route and device pictures served only from inside the product
-// folder. No page it serves runs a script: each carries a content-security policy forbidding them.
+// folder. Documents the program had the shell open (its help page) are offered as links and served
+// from the product folder alike. No page it serves runs a script: each carries a
+// content-security policy forbidding them.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "karavel/ui/json.h"
 
@@ -51,6 +54,8 @@ class BrowserBridge {
   struct Options {
     std::filesystem::path productFolder;  // Linux path of the product folder; pictures only below it
     DevicePathResolver resolve;
+    // Device paths of the documents the program asked the shell to open, oldest first.
+    std::function<std::vector<std::string>()> openedDocuments;
     std::string token;                    // empty: a random one
     int port = 0;                         // 0: a random free port
   };
@@ -73,7 +78,8 @@ class BrowserBridge {
   HttpResponse Act(const HttpRequest& request);
   HttpResponse View();
   HttpResponse Link(const HttpRequest& request);
-  HttpResponse Picture(const HttpRequest& request);
+  // A picture (or, for documents, an HTML page) from inside the product folder.
+  HttpResponse ProductFile(const HttpRequest& request, bool document);
   std::string RewriteDocument(const std::string& html) const;
   Json Ask(const Json& request);
   void ServeLoop();
