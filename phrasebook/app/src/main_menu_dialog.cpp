@@ -262,6 +262,10 @@ void MainMenuDialog::OnCommand(int id, int code) {
     }
     case kMenuExit: ExitApplication(); break;
     case kCommandReset: OnResetRequest(); break;
+    case kCopyCommand:
+    case kPasteCommand:
+      if (app_.page.dialog) app_.page.dialog->WindowProc(ui::kWmUser, 0, id == kCopyCommand ? 2 : 3);
+      break;
     default: ui::Dialog::OnCommand(id, code);
   }
 }

@@ -249,6 +249,18 @@ bool PageDialog::PreTranslateKey(int& vk) {
   return false;
 }
 
+bool PageDialog::OnTapAndHold(int x, int y) {
+  // The gesture is taken either way; only systems before 5 offer the copy and paste menu.
+  if (app_.osMajor >= 5) return true;
+  const ui::MenuItem clipboardMenu{u"", 0, false,
+                                   {ui::MenuItem{u"貼り付け", kPasteCommand, false, {}},
+                                    ui::MenuItem{u"コピー", kCopyCommand, false, {}}}};
+  const int command = app_.ui.TrackPopupMenu(clipboardMenu, x, y);
+  // The main dialog owns the menu: the command goes to it, and it hands it back.
+  if (command != 0 && app_.mainDialog) app_.mainDialog->OnCommand(command, 0);
+  return true;
+}
+
 void PageDialog::OnOK() {
   app_.page.directInput = false;
   if (!app_.smartPhoneEdition) return EndDialog(ui::kIdOk);

@@ -210,6 +210,35 @@ TEST(WendrickMainMenu, TheVersionDialogGoesBackWithItsSoftKey) {
   EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
 }
 
+TEST(WendrickPage, TapAndHoldOffersCopyAndPasteOnlyBeforeVersionFive) {
+  for (int major : {4, 5}) {
+    ScopedDevice device(std::string(platform::testing::kDefaultDeviceConf) + "os_major=" + std::to_string(major) + "\n");
+    testing::WritePhraseBook(device);
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    d->Press(kButtonFrequent);
+    EXPECT_TRUE(d->Select("车站在哪里？")["ok"].AsBool());
+    EXPECT_TRUE(d->Hold(20, 30)["ok"].AsBool());
+    if (major >= 5) {
+      EXPECT_EQ(d->Top()["kind"].AsString(), "dialog");  // the gesture is taken, no menu
+      continue;
+    }
+    ui::Json popup = d->Top();
+    ASSERT_EQ(popup["kind"].AsString(), "popup");
+    EXPECT_EQ(popup["popup"].AsArray()[0]["text"].AsString(), "貼り付け");
+    EXPECT_EQ(popup["popup"].AsArray()[1]["command"].AsInt(), kCopyCommand);
+    EXPECT_FALSE(d->Press(kSearchButton)["ok"].AsBool());  // the menu holds the input
+    EXPECT_TRUE(d->Menu(kCopyCommand)["ok"].AsBool());
+    EXPECT_EQ(d->Screen()["clipboard"].AsString(), "车站在哪里？");
+    d->Hold(20, 30);
+    EXPECT_TRUE(d->Dismiss()["ok"].AsBool());
+    EXPECT_EQ(d->Top()["kind"].AsString(), "dialog");
+    d->Hold(20, 30);
+    d->Menu(kPasteCommand);
+    EXPECT_EQ((*ControlOf(d->Top(), kSearchBox))["text"].AsString(), "车站在哪里？");
+  }
+}
+
 TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndEnds) {
   ScopedDevice device;
   testing::WritePhraseBook(device);

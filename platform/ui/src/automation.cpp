@@ -241,6 +241,11 @@ Json AutomationServer::Run(const Json& request) {
   }
   if (ui_.stack().empty()) return Error("nothing is on the screen");
   if (cmd == "answer") return Done(ui_.AnswerBox(static_cast<int>(request["button"].AsInt())), "no such box answer");
+  if (ui_.stack().back().popup) {
+    if (cmd == "menu") return Done(ui_.ChoosePopupItem(static_cast<int>(request["command"].AsInt())), "no such menu item");
+    if (cmd == "dismiss") return Done(ui_.ChoosePopupItem(0), "no popup menu");
+    return Error("a popup menu is open");
+  }
   if (cmd == "rotate") {
     ui_.Rotate();
     return Ok();
@@ -252,6 +257,10 @@ Json AutomationServer::Run(const Json& request) {
   if (cmd == "menu") return Done(dialog->ChooseMenu(static_cast<int>(request["command"].AsInt())), "no such menu item");
   if (cmd == "type") return Done(dialog->Type(id, Utf8ToUtf16(request["text"].AsString())), "no such field");
   if (cmd == "choose") return Done(dialog->Choose(id, static_cast<int>(request["index"].AsInt())), "no such entry");
+  if (cmd == "hold") {
+    return Done(dialog->OnTapAndHold(static_cast<int>(request["x"].AsInt()), static_cast<int>(request["y"].AsInt())),
+                "nothing takes a held tap there");
+  }
   if (cmd == "key") {
     dialog->Key(static_cast<int>(request["vk"].AsInt()));
     return Ok();

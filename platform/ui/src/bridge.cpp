@@ -266,9 +266,15 @@ std::string RenderScreen(const Json& screen, const std::string& token, const std
   out += "</div><div class=\"keys\"><button name=\"do\" value=\"key:13\">OK (Enter)</button>"
          "<button name=\"do\" value=\"key:27\">Esc</button><button name=\"do\" value=\"key:37\">←</button>"
          "<button name=\"do\" value=\"key:38\">↑</button><button name=\"do\" value=\"key:39\">→</button>"
-         "<button name=\"do\" value=\"key:40\">↓</button><button name=\"do\" value=\"rotate\">回転</button></div>";
+         "<button name=\"do\" value=\"key:40\">↓</button><button name=\"do\" value=\"hold\">長押し</button>"
+         "<button name=\"do\" value=\"rotate\">回転</button></div>";
   out += RenderDocuments(documents, token);
   if (top["kind"].AsString() == "messagebox") out += RenderBox(top);
+  if (top["kind"].AsString() == "popup") {
+    out += "<div class=\"overlay\"><div class=\"box\" role=\"menu\">";
+    for (const auto& item : top["popup"].AsArray()) out += RenderMenuItem(item);
+    out += "<button name=\"do\" value=\"dismiss\">×</button></div></div>";
+  }
   return out + "</form></body></html>";
 }
 
@@ -501,7 +507,8 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
     command = Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}});
   } else if (verb == "key") command = Json(Json::Object{{"cmd", "key"}, {"vk", n}});
   else if (verb == "answer") command = Json(Json::Object{{"cmd", "answer"}, {"button", n}});
-  else if (verb == "rotate" || verb == "restore") command = Json(Json::Object{{"cmd", verb}});
+  else if (verb == "rotate" || verb == "restore" || verb == "dismiss") command = Json(Json::Object{{"cmd", verb}});
+  else if (verb == "hold") command = Json(Json::Object{{"cmd", "hold"}, {"x", 0}, {"y", 0}});
   else return Status(400, "Bad Request");
   Ask(command);
   return SeeOther("/?t=" + options_.token);

@@ -56,6 +56,14 @@ bool Focusable(const Control& c) {
 
 }  // namespace
 
+Json PopupMenuModel::Describe() const {
+  Json j = menu.Describe();
+  j.Set("kind", "popup");
+  j.Set("x", x);
+  j.Set("y", y);
+  return j;
+}
+
 Json MessageBoxModel::Describe() const {
   Json j;
   j.Set("kind", "messagebox");
@@ -299,6 +307,23 @@ bool UiThread::AnswerBox(int answer) {
   return true;
 }
 
+int UiThread::TrackPopupMenu(const MenuItem& menu, int x, int y) {
+  PopupMenuModel popup{menu, x, y, 0, false};
+  Push({nullptr, nullptr, &popup});
+  FrameGuard guard{*this};
+  RunUntil([&popup] { return popup.closed; });
+  return popup.chosen;
+}
+
+bool UiThread::ChoosePopupItem(int command) {
+  if (stack_.empty() || !stack_.back().popup) return false;
+  PopupMenuModel& popup = *stack_.back().popup;
+  if (command != 0 && !popup.menu.Find(command)) return false;
+  popup.chosen = command;
+  popup.closed = true;
+  return true;
+}
+
 Dialog* UiThread::TopDialog() const {
   return stack_.empty() ? nullptr : stack_.back().dialog;
 }
@@ -315,7 +340,7 @@ void UiThread::Rotate() {
 Json UiThread::DescribeScreen() const {
   Json frames = Json(Json::Array{});
   for (const auto& frame : stack_) {
-    frames.Push(frame.dialog ? frame.dialog->Describe() : frame.box->Describe());
+    frames.Push(frame.dialog ? frame.dialog->Describe() : frame.box ? frame.box->Describe() : frame.popup->Describe());
   }
   Json j;
   j.Set("top", frames.AsArray().empty() ? Json() : frames.AsArray().back());

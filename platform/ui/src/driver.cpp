@@ -140,6 +140,8 @@ Json Driver::Key(int vk) { return Request(Command("key").Set("vk", vk)); }
 Json Driver::Link(const std::string& target) { return Request(Command("link").Set("target", target)); }
 Json Driver::Answer(int button) { return Request(Command("answer").Set("button", button)); }
 Json Driver::Select(const std::string& utf8) { return Request(Command("select").Set("text", utf8)); }
+Json Driver::Hold(int x, int y) { return Request(Command("hold").Set("x", x).Set("y", y)); }
+Json Driver::Dismiss() { return Request(Command("dismiss")); }
 Json Driver::Rotate() { return Request(Command("rotate")); }
 Json Driver::Restore() { return Request(Command("restore")); }
 Json Driver::Advance(int milliseconds) { return Request(Command("advance").Set("ms", milliseconds)); }

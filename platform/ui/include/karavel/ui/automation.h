@@ -9,7 +9,8 @@
 //
 // Commands: screen; press {id}; menu {command}; type {id, text}; choose {id, index};
 // key {vk}; link {target}; answer {button: 1 OK, 2 Cancel, 6 Yes, 7 No}; select {text} (the HTML
-// view's selection); rotate; restore; and what the program adds (advance, suspend ...).
+// view's selection); hold {x, y} (tap and hold); dismiss (a popup menu; "menu" chooses in it);
+// rotate; restore; and what the program adds (advance, suspend ...).
 #include <atomic>
 #include <chrono>
 #include <filesystem>

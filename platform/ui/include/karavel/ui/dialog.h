@@ -109,6 +109,8 @@ class Dialog {
   virtual void OnSize() {}
   // Message pre-translation of a key press; true consumes it. It may also change the key.
   virtual bool PreTranslateKey(int& /*vk*/) { return false; }
+  // A tap held on the dialog at (x, y) (the context-menu gesture); false when nothing takes it.
+  virtual bool OnTapAndHold(int /*x*/, int /*y*/) { return false; }
   // A trackbar moved to `position` (WM_HSCROLL).
   virtual void OnScroll(int /*id*/, int /*position*/) {}
   virtual void OnOK() { EndDialog(kIdOk); }
@@ -167,10 +169,20 @@ class Dialog {
   bool ended_ = false;
 };
 
-// One entry of the modal stack: a dialog or a message box.
+// A popup menu tracked at a point (a context menu): the chosen command, 0 while open.
+struct PopupMenuModel {
+  MenuItem menu;
+  int x = 0, y = 0;
+  int chosen = 0;
+  bool closed = false;
+  Json Describe() const;
+};
+
+// One entry of the modal stack: a dialog, a message box or a tracked popup menu.
 struct ModalFrame {
   Dialog* dialog = nullptr;
   MessageBoxModel* box = nullptr;
+  PopupMenuModel* popup = nullptr;
 };
 
 class UiThread {
@@ -204,6 +216,13 @@ class UiThread {
   // Answers the message box on top of the stack; false when the top is not a box or the answer
   // is not one of its buttons.
   bool AnswerBox(int answer);
+
+  // Tracks a popup menu at a point until an item is chosen or the menu is dismissed; the chosen
+  // command, or 0.
+  int TrackPopupMenu(const MenuItem& menu, int x, int y);
+  // Chooses an item of the popup on top of the stack (0 dismisses it); false when the top is no
+  // popup or carries no such item.
+  bool ChoosePopupItem(int command);
 
   const std::vector<ModalFrame>& stack() const { return stack_; }
   Dialog* TopDialog() const;

@@ -45,6 +45,8 @@ class Driver {
   Json Link(const std::string& target);
   Json Answer(int button);
   Json Select(const std::string& utf8);
+  Json Hold(int x, int y);
+  Json Dismiss();
   Json Rotate();
   Json Restore();
   Json Advance(int milliseconds);

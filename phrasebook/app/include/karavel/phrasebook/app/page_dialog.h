@@ -90,6 +90,7 @@ class PageDialog : public ui::Dialog {
   void OnNotify(int id, int code, const std::u16string& target) override;
   void OnSize() override;
   bool PreTranslateKey(int& vk) override;
+  bool OnTapAndHold(int x, int y) override;
   void OnOK() override;
   void OnCancel() override {}
   void OnDestroy() override;
