@@ -4,6 +4,8 @@
 //
 // Each TEXT is one line of the request (the lines are joined by CR LF). Prints the Chinese half
 // and the pinyin half (or, with --raw, the reply as it stands); --close closes the engine after.
+// An engine this starts keeps running for the next request, with the client's standard output and
+// error: a caller that reads the output through a pipe should use --close.
 #include <cstdio>
 #include <cstring>
 #include <string>
