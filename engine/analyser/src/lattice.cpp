@@ -31,17 +31,13 @@ constexpr AdjectiveFactor kAdjectiveFactors[] = {
     {3, 0, 21, 1, 160},  {3, 0, 22, 1, 160},  {3, 0, 23, 1, 160},  {3, 0, 24, 1, 160},
     {0, 0, 0, 0, 0}};
 
-const std::string& SjisText(std::u16string_view text, std::string& cache) {
-  if (cache.empty()) cache = FromUtf16(CodePage::ShiftJis, text);
-  return cache;
-}
 const std::string& SentenceStartText() {
-  static std::string text;
-  return SjisText(u"(文頭)", text);
+  static const std::string text = FromUtf16(CodePage::ShiftJis, u"(文頭)");
+  return text;
 }
 const std::string& SentenceEndText() {
-  static std::string text;
-  return SjisText(u"(文末)", text);
+  static const std::string text = FromUtf16(CodePage::ShiftJis, u"(文末)");
+  return text;
 }
 
 using analyser_text::Text;
@@ -74,7 +70,7 @@ class LatticeBuilder {
 
  private:
   // Arrays.
-  int NewWord(const LatticeMorpheme& word, int position);
+  int NewWord(const LatticeMorpheme& word);
   int NewAlternative();
   int NewNode(int word, int start, int end, std::int64_t cost);
   void SetPredecessors(int node, std::span<const std::int32_t> list);
@@ -127,11 +123,9 @@ void GrowIfFull(std::vector<T>& array, std::int32_t count) {
   if (static_cast<std::size_t>(count) >= array.size()) array.resize(array.size() + kLatticeStep);
 }
 
-int LatticeBuilder::NewWord(const LatticeMorpheme& word, int position) {
+int LatticeBuilder::NewWord(const LatticeMorpheme& word) {
   GrowIfFull(l_.words, l_.word_count);
-  if (l_.word_positions.size() < l_.words.size()) l_.word_positions.resize(l_.words.size());
   l_.words[l_.word_count] = word;
-  l_.word_positions[l_.word_count] = position;
   return l_.word_count++;
 }
 
@@ -368,7 +362,7 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   LatticeMorpheme m;
   WordOfEntry(e, m);
   if (!Conjugates(e)) {
-    int w = NewWord(m, position);
+    int w = NewWord(m);
     ConnectNode(position, w);
     JoinNumerals(position, w);
     AddTransparentNodes(position, w);
@@ -381,7 +375,7 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
       inflected.conj_form = static_cast<std::int8_t>(form);
       inflected.length = length;
       inflected.connection_row = RowOfForm(m.connection_row, form);
-      ConnectNode(position, NewWord(inflected, position));
+      ConnectNode(position, NewWord(inflected));
     }
     return;
   }
@@ -389,7 +383,7 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   std::string_view surface = Text(m.surface);
   if (!surface.ends_with(ending)) return;  // a fixed form whose headword lacks the form's ending
   m.surface[surface.size() - ending.size()] = '\0';
-  ConnectNode(position, NewWord(m, position));
+  ConnectNode(position, NewWord(m));
 }
 
 bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const {
@@ -442,7 +436,7 @@ void LatticeBuilder::PlaceCompound(int position, const DictEntry& head, std::spa
   const int head_row = h == -1 ? -1 : h + (form > 0 ? form - 1 : 0);
   std::int64_t word_weight = area_.word_weight;
 
-  int first = NewWord(parts[0], position);
+  int first = NewWord(parts[0]);
   int own_row = l_.words[first].connection_row;
   if (h != -1 && CanFollow(head_row)) l_.words[first].connection_row = head_row;
   int node = ConnectNode(position, first);
@@ -453,7 +447,7 @@ void LatticeBuilder::PlaceCompound(int position, const DictEntry& head, std::spa
 
   int previous_word = first;
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    int word = NewWord(parts[i], position);
+    int word = NewWord(parts[i]);
     const LatticeMorpheme& m = l_.words[word];
     int c = ConnectionCost(l_.words[previous_word].connection_row, m.connection_row);
     if (c == 0) c = 10;
@@ -537,7 +531,7 @@ void LatticeBuilder::JoinNumerals(int position, int word) {
     joined.weight = m.weight;
     joined.connection_row = m.connection_row;
     std::int64_t extra = PartOfSpeechCost(m) * (m.weight - before.weight) * area_.word_weight;
-    int w = NewWord(joined, position);
+    int w = NewWord(joined);
     const LatticeNode origin = l_.nodes[q];
     int node = NewNode(w, origin.start, position + m.length, origin.cost + extra);
     scratch_.assign(Predecessors(q).begin(), Predecessors(q).end());
@@ -564,7 +558,7 @@ void LatticeBuilder::AddTransparentNodes(int position, int word) {
     if (copy < 0) {
       LatticeMorpheme passing = m;
       passing.connection_row = row;
-      copy = NewWord(passing, position);
+      copy = NewWord(passing);
     }
     int node = -1;
     for (int x = position_first_node_; x < l_.node_count && node < 0; ++x) {
@@ -627,7 +621,7 @@ void LatticeBuilder::AddUndefinedWord(int position) {
   m.length = length;
   m.weight = kNeutralWeight;
   m.record_number = -1;
-  int w = NewWord(m, position);
+  int w = NewWord(m);
   ConnectNode(position, w);
   if (first == CharClass::Blank) AddTransparentNodes(position, w);
 }
@@ -649,7 +643,7 @@ int LatticeBuilder::Run() {
   l_.first_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
   l_.last_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
   l_.lookup_slots.resize(kLookupSlots);
-  NewWord(BoundaryWord(SentenceStartText()), 0);
+  NewWord(BoundaryWord(SentenceStartText()));
   NewAlternative();
   NewNode(0, 0, 0, 0);
   l_.lookups.BeginLine(*area_.dictionary);
@@ -669,7 +663,7 @@ int LatticeBuilder::Run() {
   ListNodesEndingAt(n_);
   position_first_word_ = l_.word_count;
   position_first_node_ = l_.node_count;
-  int end = ConnectNode(n_, NewWord(BoundaryWord(SentenceEndText()), n_));
+  int end = ConnectNode(n_, NewWord(BoundaryWord(SentenceEndText())));
   l_.end_node = end > 0 ? end : -1;
   return 1;
 }
@@ -724,7 +718,6 @@ int AnalyzeSentence(AnalyzerWorkArea& area, Lattice& lattice, const engine::JpTo
 
 void ReleaseLattice(Lattice& lattice) {
   lattice.words = {};
-  lattice.word_positions = {};
   lattice.alternatives = {};
   lattice.nodes = {};
   lattice.predecessors = {};

@@ -105,7 +105,6 @@ inline constexpr int kMaxMorphemeLines = 100;  // per position group
 // alternatives and nodes has a fixed meaning: the sentence start, no alternative, the start node.
 struct Lattice {
   std::vector<LatticeMorpheme> words;
-  std::vector<std::int32_t> word_positions;  // parallel to words: where each word was made
   std::vector<LatticeAlternative> alternatives;
   std::vector<LatticeNode> nodes;
   std::vector<std::int32_t> predecessors;  // the pool behind every node's list
