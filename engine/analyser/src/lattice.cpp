@@ -332,20 +332,17 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
 // CopyEntryToMorpheme, remembered per record while the lookups are remembered: a record's word
 // depends on the record alone.
 void LatticeBuilder::WordOfEntry(const DictEntry& e, LatticeMorpheme& m) {
-  constexpr std::int32_t kMaxRememberedRecord = 1 << 20;
   constexpr std::size_t kMaxRememberedWords = PrefixLookupCache::kMaxCachedEntries;
-  if (!l_.lookups.usable() || e.record_number <= 0 || e.record_number >= kMaxRememberedRecord) {
+  if (!l_.lookups.usable() || e.record_number <= 0 || e.record_number > l_.lookups.record_count()) {
     return CopyEntryToMorpheme(e, m);
   }
   if (l_.record_words_generation != l_.lookups.dictionary_generation() ||
       l_.record_word_store.size() >= kMaxRememberedWords) {
-    l_.record_words.clear();
+    l_.record_words.assign(static_cast<std::size_t>(l_.lookups.record_count()) + 1, 0);
     l_.record_word_store.clear();
     l_.record_words_generation = l_.lookups.dictionary_generation();
   }
-  std::size_t record = static_cast<std::size_t>(e.record_number);
-  if (record >= l_.record_words.size()) l_.record_words.resize(std::max(record + 1, 2 * l_.record_words.size()));
-  std::int32_t& slot = l_.record_words[record];
+  std::int32_t& slot = l_.record_words[static_cast<std::size_t>(e.record_number)];
   if (slot > 0) {
     m = l_.record_word_store[static_cast<std::size_t>(slot - 1)];
     return;

@@ -103,7 +103,8 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
     if (n == 1) first_record_ = record;
     AddHeadword(std::string_view(record.headword, strnlen(record.headword, sizeof record.headword)));
   }
-  complete_ = n > 1 && EndsAfter(dictionary, n - 1);
+  record_count_ = n - 1;
+  complete_ = n > 1 && EndsAfter(dictionary, record_count_);
   return complete_;
 }
 

@@ -51,6 +51,8 @@ class PrefixLookupCache {
   // hold.
   bool usable() const { return usable_; }
   std::uint32_t dictionary_generation() const { return generation_; }
+  // The number of records the dictionary holds (read when the cache started for it).
+  std::int32_t record_count() const { return record_count_; }
 
  private:
   struct Slot {
@@ -74,6 +76,7 @@ class PrefixLookupCache {
   bool complete_ = false;  // every record of the current dictionary was read
   bool usable_ = false;    // complete, and the dictionary is readable this line
   std::uint32_t generation_ = 0;
+  std::int32_t record_count_ = 0;
   const JcDictionary* owner_ = nullptr;
   std::string owner_path_;
   DictEntry first_record_{};
