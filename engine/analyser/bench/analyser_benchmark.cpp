@@ -53,7 +53,7 @@ void Run(benchmark::State& state, Cache cache, bool write) {
   lattice.lookups.set_enabled(cache != Cache::Off);
   std::FILE* sink = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    if (cache == Cache::EmptiedEachPass) lattice.lookups.Clear();
+    if (cache == Cache::EmptiedEachPass) lattice.lookups.ForgetAnswers();
     for (const std::string& line : corpus.lines) {
       std::memcpy(analyser.area().sentence, line.c_str(), line.size() + 1);
       if (AnalyzeSentence(analyser.area(), lattice, analyser.kanji()) == 1 && write) {

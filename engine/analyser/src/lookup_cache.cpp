@@ -36,6 +36,13 @@ bool EndsAfter(const JcDictionary& dictionary, std::int32_t records) {
 }  // namespace
 
 void PrefixLookupCache::Clear() {
+  ForgetAnswers();
+  owner_ = nullptr;
+  owner_path_.clear();
+  complete_ = usable_ = false;
+}
+
+void PrefixLookupCache::ForgetAnswers() {
   table_.assign(kTableSlots, Slot{});
   keys_.clear();
   entries_.clear();
@@ -96,7 +103,7 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   // Unique among all caches, so that nothing kept for another dictionary is taken for this one.
   static std::atomic<std::uint32_t> generations{0};
   generation_ = ++generations;
-  Clear();
+  ForgetAnswers();
   DictEntry record;
   std::int32_t n = 1;
   for (; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
@@ -145,7 +152,7 @@ PrefixLookupCache::Slot* PrefixLookupCache::Find(std::string_view cache_key, std
 
 void PrefixLookupCache::Store(std::string_view cache_key, std::uint32_t hash, std::span<const DictEntry> entries) {
   std::size_t max_entries = static_cast<std::size_t>(max_entries_);
-  if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) Clear();
+  if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) ForgetAnswers();
   if (entries.size() > max_entries) return;
   Slot* slot = Find(cache_key, hash);
   slot->hash = hash;

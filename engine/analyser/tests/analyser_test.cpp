@@ -131,7 +131,7 @@ TEST_F(DemoTest, ACachedLookupGivesTheDictionarysOwnAnswer) {
   for (std::string line; std::getline(corpus, line);) lines.push_back(line);
   ASSERT_GT(lines.size(), 400u);
   std::string first, second, small, direct;
-  demo_->lattice().lookups.Clear();
+  demo_->lattice().lookups.ForgetAnswers();
   for (const std::string& line : lines) first += demo_->Morph(line);
   for (const std::string& line : lines) second += demo_->Morph(line);
   demo_->lattice().lookups = PrefixLookupCache(16, 24);  // fills up and starts again all the time
@@ -173,15 +173,18 @@ TEST(FixtureTest, EqualSegmentationsGiveTheShorterWordNearerTheEnd) {
 }
 
 TEST(FixtureTest, RememberedLookupsFollowADictionaryOpenedAgain) {
-  FixtureDictionary first, second;
-  for (const char* word : {"あい", "う"}) first.Add(std::string(word) + kNoun);
+  FixtureDictionary first, second;  // both begin with the same record あ
+  for (const char* word : {"あ", "あい", "う"}) first.Add(std::string(word) + kNoun);
   for (const char* word : {"あ", "いう"}) second.Add(std::string(word) + kNoun);
   std::string base = first.Write();
   DemoAnalyser analyser(base);
   ASSERT_TRUE(analyser.ready());
   EXPECT_EQ(ChosenSurfaces(analyser.Morph("あいう")), (std::vector<std::string>{"あい", "う"}));
-  // The same path now holds the other dictionary; the engine opens it again.
+  // The same path now holds the other dictionary; the engine opens it again and starts its
+  // lattice and lookups afresh.
   ReleaseMorphAnalyzer(analyser.area());
+  ReleaseLattice(analyser.lattice());
+  analyser.lattice().lookups.Clear();
   std::string other = second.Write();
   for (const char* extension : {".DIC", ".DDB"}) {
     std::filesystem::copy_file(other + extension, base + extension,

@@ -10,9 +10,9 @@
 // answer is kept under those bytes and is the dictionary's own answer for every key that shares
 // them. The beginnings of all headwords are read once from all records.
 //
-// The cache belongs to one open dictionary: it starts again when the analyser meets another
-// dictionary object or another first record, and is bypassed while the dictionary cannot be read
-// whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries (or the limits it
+// The cache belongs to one open dictionary: it starts again after Clear(), which the engine calls
+// whenever it opens the dictionary again, and when the analyser meets another dictionary object or
+// another first record; it is bypassed while the dictionary cannot be read whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries (or the limits it
 // is made with), and is emptied when full.
 #include <algorithm>
 #include <cstdint>
@@ -42,7 +42,10 @@ class PrefixLookupCache {
   // dictionary's error code.
   int Lookup(JcDictionary& dictionary, std::string_view key, std::vector<DictEntry>& slots,
              std::span<const DictEntry>& found);
+  // Forgets the answers and the dictionary they came from (the next line reads its headwords again).
   void Clear();
+  // Forgets the answers only.
+  void ForgetAnswers();
   void set_enabled(bool enabled) { enabled_ = enabled; }
   int cached_keys() const { return key_count_; }
   int cached_entries() const { return static_cast<int>(entries_.size()); }
