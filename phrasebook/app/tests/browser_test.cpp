@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "karavel/platform/files.h"
@@ -41,6 +42,24 @@ int FreePort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);
   return ntohs(addr.sin_port);
+}
+
+// A click returns before the navigation it starts has reached the program: wait for its effect.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::string PageDocument(ui::Driver& wendrick) {
+  const Json top = wendrick.Top();
+  for (const auto& c : top["controls"].AsArray()) {
+    if (c["id"].AsInt() == kHtmlViewId) return c["document"].AsString();
+  }
+  return "";
 }
 
 // A chromedriver process and one browser session in it.
@@ -129,7 +148,7 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   EXPECT_NE(browser.Source().find("場面から選ぶ"), std::string::npos);
   browser.Click(button);
 
-  EXPECT_EQ(wendrick->Top()["template"].AsInt(), kPageTemplate);
+  EXPECT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
   const std::string frame = browser.Find("iframe");
   ASSERT_FALSE(frame.empty()) << browser.Source();
   browser.EnterFrame(frame);
@@ -141,12 +160,8 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   browser.LeaveFrames();
 
   // The link reached wendrick as its link notification: the scene's page is shown, in the frame too.
-  Json top = wendrick->Top();
-  std::string document;
-  for (const auto& c : top["controls"].AsArray()) {
-    if (c["id"].AsInt() == kHtmlViewId) document = c["document"].AsString();
-  }
-  EXPECT_NE(document.find("C_1切符"), std::string::npos) << document;
+  EXPECT_TRUE(WaitUntil([&] { return PageDocument(*wendrick).find("C_1切符") != std::string::npos; }))
+      << PageDocument(*wendrick);
   browser.EnterFrame(browser.Find("iframe"));
   EXPECT_NE(browser.Source().find("1切符"), std::string::npos);
   browser.LeaveFrames();

@@ -228,15 +228,15 @@ bool Json::AsBool(bool fallback) const {
 std::int64_t Json::AsInt(std::int64_t fallback) const {
   return IsNumber() ? std::get<std::int64_t>(value_) : fallback;
 }
-const std::string& Json::AsString() const {
+const std::string& Json::AsString() const& {
   return IsString() ? std::get<std::string>(value_) : kEmptyString;
 }
-const Json::Array& Json::AsArray() const { return IsArray() ? std::get<Array>(value_) : kEmptyArray; }
-const Json::Object& Json::AsObject() const {
+const Json::Array& Json::AsArray() const& { return IsArray() ? std::get<Array>(value_) : kEmptyArray; }
+const Json::Object& Json::AsObject() const& {
   return IsObject() ? std::get<Object>(value_) : kEmptyObject;
 }
 
-const Json& Json::operator[](const std::string& key) const {
+const Json& Json::operator[](const std::string& key) const& {
   if (!IsObject()) return kNull;
   const auto& members = std::get<Object>(value_);
   auto it = members.find(key);

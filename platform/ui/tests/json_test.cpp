@@ -17,6 +17,13 @@ TEST(Json, RoundTripsNestedValuesAndUnicode) {
   EXPECT_EQ(Json::Parse(R"({"a":"\u4e2d\ud83d\ude00"})")->operator[]("a").AsString(), "中😀");
 }
 
+TEST(Json, ReadingATemporaryStaysValid) {
+  auto make = [] { return Json::Parse(R"({"list":[{"text":"駅"},{"text":"ホテル"}]})").value(); };
+  std::string joined;
+  for (const auto& item : make()["list"].AsArray()) joined += item["text"].AsString();
+  EXPECT_EQ(joined, "駅ホテル");
+}
+
 TEST(Json, RejectsMalformedAndTooDeepInput) {
   for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "\"abc", "{\"a\" 1}", "tru", "[1] x"}) {
     EXPECT_FALSE(Json::Parse(bad)) << bad;

@@ -34,12 +34,17 @@ class Json {
 
   bool AsBool(bool fallback = false) const;
   std::int64_t AsInt(std::int64_t fallback = 0) const;
-  const std::string& AsString() const;  // empty for a non-string
-  const Array& AsArray() const;         // empty for a non-array
-  const Object& AsObject() const;       // empty for a non-object
+  // Reading a temporary gives copies, so that Top()["controls"].AsArray() stays valid.
+  const std::string& AsString() const&;  // empty for a non-string
+  std::string AsString() && { return AsString(); }
+  const Array& AsArray() const&;         // empty for a non-array
+  Array AsArray() && { return AsArray(); }
+  const Object& AsObject() const&;       // empty for a non-object
+  Object AsObject() && { return AsObject(); }
 
   // Object member access; a missing member (or a non-object) reads as null.
-  const Json& operator[](const std::string& key) const;
+  const Json& operator[](const std::string& key) const&;
+  Json operator[](const std::string& key) && { return static_cast<const Json&>(*this)[key]; }
   Json& Set(const std::string& key, Json value);
   Json& Push(Json value);
 
