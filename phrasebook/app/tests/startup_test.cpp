@@ -81,6 +81,7 @@ TEST(WendrickStartUp, AFreshRegistryGetsTheDefaultsAndTheMainMenuShows) {
   EXPECT_TRUE(menu.AsArray()[0]["popup"].AsArray()[0]["checked"].AsBool());   // 簡体
   EXPECT_TRUE(menu.AsArray()[1]["popup"].AsArray()[0]["checked"].AsBool());   // オレンジ色
 
+  EXPECT_NE(d->RegistryText().find("sz fSize = 4c00"), std::string::npos) << d->RegistryText();
   EXPECT_EQ(Dword(kOptionKey, u"BG_COLOR"), 1u);
   EXPECT_EQ(Dword(kOptionKey, u"Sprakelspd"), 4u);
   EXPECT_EQ(Dword(kProductKey, u"IsFanTi"), 0u);
@@ -130,6 +131,13 @@ TEST(WendrickStartUp, MainMenuButtonsOpenThePageDialogWithItsPages) {
   EXPECT_NE(list.find("<font color=black face=\"ＭＳ Ｐゴシック\" size=\"8\"><a href=\"H_1\">東京</a>までの切符を下さい。"),
             std::string::npos)
       << list;
+
+  // The memo soft key starts the notes program through the main dialog.
+  d->Menu(kMemoKey);
+  auto launches = d->Launches();
+  ASSERT_FALSE(launches.empty());
+  EXPECT_EQ(launches.back().kind, platform::LaunchKind::NotesProgram);
+  EXPECT_EQ(launches.back().target, u"notes.exe");
 
   // Back walks up, then closes the page dialog.
   for (int i = 0; i < 3; ++i) d->Menu(kBackKey);

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <thread>
 
+#include "karavel/platform/device.h"
+#include "karavel/platform/files.h"
+#include "karavel/platform/registry.h"
+
 extern char** environ;
 
 namespace karavel::ui {
@@ -51,6 +55,7 @@ std::unique_ptr<Driver> Driver::Start(const Options& options, std::string* error
   };
   std::unique_ptr<Driver> driver(new Driver);
   driver->timeout_ = options.timeout;
+  driver->deviceRoot_ = options.deviceRoot;
   driver->folder_ = MakePrivateFolder();
   if (driver->folder_.empty()) return fail("no private folder for the socket");
   const auto socket = driver->folder_ / "ui.sock";
@@ -88,6 +93,41 @@ Driver::~Driver() {
   }
   std::error_code ec;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+namespace {
+
+// Points this process at the program's device for the span of a read.
+class OnDevice {
+ public:
+  explicit OnDevice(const std::filesystem::path& root) : previous_(platform::DeviceRoot()) {
+    switched_ = !root.empty() && root != previous_;
+    if (switched_) platform::SetDeviceRoot(root);
+  }
+  ~OnDevice() {
+    if (switched_) platform::SetDeviceRoot(previous_);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  bool switched_ = false;
+};
+
+}  // namespace
+
+std::string Driver::RegistryText() {
+  OnDevice device(deviceRoot_);
+  return platform::DumpRegistry();
+}
+
+std::optional<std::string> Driver::ReadDeviceFile(std::u16string_view devicePath) {
+  OnDevice device(deviceRoot_);
+  return platform::ReadFileBytes(devicePath);
+}
+
+std::vector<platform::LaunchRecord> Driver::Launches() {
+  OnDevice device(deviceRoot_);
+  return platform::RecordedLaunches();
 }
 
 bool Driver::running() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "karavel/platform/process.h"
 #include "karavel/ui/automation.h"
 #include "karavel/ui/json.h"
 
@@ -53,6 +54,12 @@ class Driver {
   Json Suspend();
   Json Request(const Json& request);
 
+  // The program's device, read from the test's side: the registry as text (DumpRegistry's form),
+  // a file by its device path, and the launch log of the notes program, browser and shell.
+  std::string RegistryText();
+  std::optional<std::string> ReadDeviceFile(std::u16string_view devicePath);
+  std::vector<platform::LaunchRecord> Launches();
+
   bool running();
   // Waits for the program to end; its exit code, or nullopt when it is still running at the
   // deadline. A signal death gives 128 + the signal.
@@ -66,6 +73,7 @@ class Driver {
   int pid_ = -1;
   std::optional<int> exitCode_;
   std::filesystem::path folder_;  // private folder of the socket
+  std::filesystem::path deviceRoot_;
   std::mutex mutex_;
   AutomationClient client_;
   std::chrono::milliseconds timeout_{};
