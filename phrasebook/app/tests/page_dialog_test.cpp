@@ -5,6 +5,7 @@
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/platform/message_box.h"
+#include "karavel/platform/process.h"
 #include "karavel/ui/testing/script.h"
 #include "test_device.h"
 
@@ -137,6 +138,21 @@ TEST_F(PageDialogTest, ClosingClearsTheNavigationState) {
         EXPECT_TRUE(app.page.pendingAlternative.empty());
         EXPECT_EQ(app.page.dialog, nullptr);
       });
+}
+
+TEST_F(PageDialogTest, AMissingCompanionProgramIsReported) {
+  platform::SetProgramName(u"Wendrick.exe");
+  platform::SetLauncher(u"Glossel.exe", [](std::u16string_view) { return std::optional<platform::Process>(); });
+  responder_->Expect(u"オプションの呼び出しに失敗しました。", u"Wendrick", platform::kMbOk, platform::kIdOk);
+  PhrasebookApp app(ui_);
+  ui::testing::ScriptSteps(ui_, {[&] {
+                                   ui_.TopDialog()->Press(kButtonDictionary);
+                                   app.exitConfirm = false;
+                                   ui_.TopDialog()->ChooseMenu(kMenuExit);
+                                 }});
+  EXPECT_EQ(app.Run(), 0);
+  platform::ClearLaunchers();
+  platform::SetProgramName(u"");
 }
 
 }  // namespace
