@@ -247,6 +247,21 @@ TEST(WendrickPage, TapAndHoldOffersCopyAndPasteOnlyBeforeVersionFive) {
   }
 }
 
+TEST(WendrickMessages, AResetRequestReachingThePageDialogHasNoEffect) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  d->Press(kButtonFrequent);
+  ASSERT_EQ(d->Top()["template"].AsInt(), kPageTemplate);
+  // The page dialog carries the same caption and is the newest such window.
+  const platform::WindowHandle newest = platform::FindWindow(u"Dialog", u"ウェンドリック 中国");
+  ASSERT_NE(newest, 0u);
+  EXPECT_TRUE(platform::SendMessageWithin(newest, kUmResetPhrasebook, 0, 0, 10000).has_value());
+  EXPECT_EQ(d->Top()["template"].AsInt(), kPageTemplate);
+  EXPECT_TRUE(d->running());
+}
+
 TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndEnds) {
   ScopedDevice device;
   testing::WritePhraseBook(device);
