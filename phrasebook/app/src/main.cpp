@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wendrick: cannot open the automation socket\n");
     return 2;
   }
-  if (automation) ui::AddPlatformCommands(*automation, thread);
+  if (automation) {
+    ui::AddPlatformCommands(*automation, thread);
+  } else {
+    std::fprintf(stderr, "wendrick: no front end is attached; start it through karavel-bridge to use it\n");
+  }
   phrasebook::PhrasebookApp app(thread);
   return app.Run();
 }
