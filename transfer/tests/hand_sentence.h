@@ -38,18 +38,18 @@ class HandSentence {
   JcSentence* operator->() { return s_.get(); }
 
   // Appends a word after the last one; returns its index.
-  int Add(const WordSpec& spec) {
+  int Add(const WordSpec& described) {
     int n = ++s_->node_count;
     s_->last_word = n;
     s_->clause.last_node = n;
     WordRecord& w = s_->words[n];
-    SetText(w.surface, Utf8ToShiftJis(spec.surface));
-    SetText(w.base_form, Utf8ToShiftJis(spec.base.empty() ? spec.surface : spec.base));
-    SetText(w.pos_group, spec.group);
-    SetText(w.pos_subgroup, spec.subgroup);
-    SetText(w.conj_type, spec.type);
-    SetText(w.conj_form, spec.form);
-    SetText(w.semantic, spec.semantic);
+    SetText(w.surface, Utf8ToShiftJis(described.surface));
+    SetText(w.base_form, Utf8ToShiftJis(described.base.empty() ? described.surface : described.base));
+    SetText(w.pos_group, described.group);
+    SetText(w.pos_subgroup, described.subgroup);
+    SetText(w.conj_type, described.type);
+    SetText(w.conj_form, described.form);
+    SetText(w.semantic, described.semantic);
     w.right_sibling = 0;
     if (n > 1) s_->words[n - 1].right_sibling = n;
     return n;

@@ -116,14 +116,14 @@ void PageDialog::BuildIconTags() {
       {Icon::DirectInput, 26, 62, u"icon_input.gif\">", false},
       {Icon::AddFavourite, 26, 62, u"icon_reg.gif\">", false},
   };
-  for (const Spec& spec : specs) {
-    const bool high = app_.vgaScreen || (spec.highForSpecialModel && app_.specialModel);
+  for (const Spec& iconSpec : specs) {
+    const bool high = app_.vgaScreen || (iconSpec.highForSpecialModel && app_.specialModel);
     const std::u16string folder = high ? u"\\img_high\\" : u"\\img_low\\";
     const std::u16string opening =
-        spec.icon == Icon::Camera
+        iconSpec.icon == Icon::Camera
             ? u"<img align=middle height=14 width=27 src=\""
-            : u"<img align=middle height=" + Decimal(spec.height) + u" width=" + Decimal(spec.width) + u" src=\"";
-    iconTags_[static_cast<std::size_t>(spec.icon)] = opening + app_.dataUrlBase + folder + spec.file;
+            : u"<img align=middle height=" + Decimal(iconSpec.height) + u" width=" + Decimal(iconSpec.width) + u" src=\"";
+    iconTags_[static_cast<std::size_t>(iconSpec.icon)] = opening + app_.dataUrlBase + folder + iconSpec.file;
   }
 }
 

@@ -73,11 +73,11 @@ inline PageLook LookFor(const Device& device, int fontSize = 8) {
       {PageIcon::DirectInput, 26, 62, u"icon_input.gif\">", false},
       {PageIcon::AddFavourite, 26, 62, u"icon_reg.gif\">", false},
   };
-  for (const Spec& spec : specs) {
-    const bool high = device.vga || (spec.highOnSpecialModel && device.specialModel);
-    look.icons[static_cast<std::size_t>(spec.icon)] =
-        u"<img align=middle height=" + Number(spec.height) + u" width=" + Number(spec.width) + u" src=\"" +
-        look.dataUrlBase + (high ? u"\\img_high\\" : u"\\img_low\\") + spec.file;
+  for (const Spec& iconSpec : specs) {
+    const bool high = device.vga || (iconSpec.highOnSpecialModel && device.specialModel);
+    look.icons[static_cast<std::size_t>(iconSpec.icon)] =
+        u"<img align=middle height=" + Number(iconSpec.height) + u" width=" + Number(iconSpec.width) + u" src=\"" +
+        look.dataUrlBase + (high ? u"\\img_high\\" : u"\\img_low\\") + iconSpec.file;
   }
   return look;
 }

@@ -68,14 +68,14 @@ void AttachPlatformMessages(UiThread& ui) {
       dialog.window = 0;
       return;
     }
-    platform::WindowOptions spec;
-    spec.className = dialog.windowClass();
-    spec.title = dialog.caption();
-    spec.visible = true;
-    spec.proc = [&dialog](platform::WindowHandle, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    platform::WindowOptions options;
+    options.className = dialog.windowClass();
+    options.title = dialog.caption();
+    options.visible = true;
+    options.proc = [&dialog](platform::WindowHandle, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
       return dialog.WindowProc(message, wParam, lParam);
     };
-    dialog.window = platform::CreateWindow(spec);
+    dialog.window = platform::CreateWindow(options);
   });
 }
 
