@@ -173,14 +173,12 @@ std::string_view Text(const char (&field)[N]) {
   return {field, ::strnlen(field, N)};
 }
 
-// The one way texts enter fixed fields: cut at a whole character, always terminated. (An empty
-// view may carry no address; it is given one, since the copy hands it on to memcpy.)
-inline std::string_view Addressed(std::string_view text) { return text.data() ? text : std::string_view("", 0); }
+// The one way texts enter fixed fields: cut at a whole character, always terminated.
 inline void CopyField(char* field, std::size_t size, std::string_view text) {
-  BoundedCopy(field, size, Addressed(text), ByteCode::ShiftJis);
+  BoundedCopy(field, size, text, ByteCode::ShiftJis);
 }
 inline void AppendField(char* field, std::size_t size, std::string_view text) {
-  BoundedAppend(field, size, Addressed(text), ByteCode::ShiftJis);
+  BoundedAppend(field, size, text, ByteCode::ShiftJis);
 }
 template <std::size_t N>
 void SetText(char (&field)[N], std::string_view text) {
