@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/demo_analyser.h"
+#include "demo_analyser.h"
 #include "karavel/platform/codepage.h"
 
 namespace karavel::testing {

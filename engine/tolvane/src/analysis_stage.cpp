@@ -2,15 +2,11 @@
 
 #include <memory>
 
-#if KARAVEL_TOLVANE_HAS_ANALYSER
 #include "karavel/engine/analyser/lattice.h"
 #include "karavel/engine/analyser/morph_file.h"
 #include "karavel/platform/message_box.h"
-#endif
 
 namespace karavel::tolvane {
-
-#if KARAVEL_TOLVANE_HAS_ANALYSER
 
 void AddAnalysisStage(PipelineStages& stages) {
   // The lattice's arrays and lookups live from line to line, until the analyser is set up again.
@@ -30,14 +26,5 @@ void AddAnalysisStage(PipelineStages& stages) {
     lattice->lookups.Clear();
   };
 }
-
-#else
-
-void AddAnalysisStage(PipelineStages& stages) {
-  stages.analyse = [](AnalyzerWorkArea&, const engine::JpToQxTable&, std::FILE*) {};
-  stages.resetAnalysis = []() {};
-}
-
-#endif
 
 }  // namespace karavel::tolvane
