@@ -14,8 +14,6 @@ namespace karavel::phrasebook {
 
 namespace {
 
-static_assert(pages::kIconCount == static_cast<std::size_t>(Icon::Count), "the pages use the dialog's icons");
-
 // The dialog's page vocabulary, handed to the generators.
 pages::PageLook LookOf(const PageDialog& d) {
   pages::PageLook look;

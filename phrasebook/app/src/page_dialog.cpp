@@ -83,25 +83,21 @@ void PageDialog::EndPage() {
   stream_.End();
 }
 
-std::u16string PageDialog::FontTag(std::u16string_view script) const {
-  const std::u16string size = Decimal(app_.settings.htmlFontSize);
+std::u16string MakeFontTag(std::u16string_view script, int htmlFontSize) {
+  const std::u16string size = Decimal(htmlFontSize);
   if (script == u"JAP") return u"<font color=black face=\"ＭＳ Ｐゴシック\" size=\"" + size + u"\">";
   if (script == u"CHN") return u"<font color=blue face=\"QF-GB18030 Mincho\" size=\"" + size + u"\">";
   return u"";
 }
 
-std::u16string PageDialog::PageHeader() const {
-  return std::u16string(kPageHeaderOpen) + app_.backgroundText + u"\">";
-}
-
-void PageDialog::BuildIconTags() {
+std::array<std::u16string, pages::kIconCount> MakeIconTags(const IconDevice& device, std::u16string_view dataUrlBase) {
   struct Spec {
     Icon icon;
     int height, width;
     const char16_t* file;
     bool highForSpecialModel;  // the high-resolution folder also on the special models
   };
-  const int s = app_.smartPhoneEdition ? 22 : 16;
+  const int s = device.smartPhone ? 22 : 16;
   const Spec specs[] = {
       {Icon::MarkerEven, s, s, u"icon_wendrick-a.gif\">", true},
       {Icon::MarkerOdd, s, s, u"icon_wendrick-b.gif\">", true},
@@ -116,15 +112,26 @@ void PageDialog::BuildIconTags() {
       {Icon::DirectInput, 26, 62, u"icon_input.gif\">", false},
       {Icon::AddFavourite, 26, 62, u"icon_reg.gif\">", false},
   };
+  std::array<std::u16string, pages::kIconCount> tags;
   for (const Spec& iconSpec : specs) {
-    const bool high = app_.vgaScreen || (iconSpec.highForSpecialModel && app_.specialModel);
-    const std::u16string folder = high ? u"\\img_high\\" : u"\\img_low\\";
-    const std::u16string opening =
-        iconSpec.icon == Icon::Camera
-            ? u"<img align=middle height=14 width=27 src=\""
-            : u"<img align=middle height=" + Decimal(iconSpec.height) + u" width=" + Decimal(iconSpec.width) + u" src=\"";
-    iconTags_[static_cast<std::size_t>(iconSpec.icon)] = opening + app_.dataUrlBase + folder + iconSpec.file;
+    const bool high = device.vga || (iconSpec.highForSpecialModel && device.specialModel);
+    tags[static_cast<std::size_t>(iconSpec.icon)] =
+        u"<img align=middle height=" + Decimal(iconSpec.height) + u" width=" + Decimal(iconSpec.width) + u" src=\"" +
+        std::u16string(dataUrlBase) + (high ? u"\\img_high\\" : u"\\img_low\\") + iconSpec.file;
   }
+  return tags;
+}
+
+std::u16string PageDialog::FontTag(std::u16string_view script) const {
+  return MakeFontTag(script, app_.settings.htmlFontSize);
+}
+
+std::u16string PageDialog::PageHeader() const {
+  return std::u16string(kPageHeaderOpen) + app_.backgroundText + u"\">";
+}
+
+void PageDialog::BuildIconTags() {
+  iconTags_ = MakeIconTags({app_.smartPhoneEdition, app_.vgaScreen, app_.specialModel}, app_.dataUrlBase);
 }
 
 void PageDialog::AttachButtonBitmaps() {

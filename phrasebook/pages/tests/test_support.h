@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/data_file_store.h"
 #include "karavel/phrasebook/pages/page_model.h"
 #include "karavel/platform/codepage.h"
@@ -44,41 +45,14 @@ inline std::string DeviceTestName(const ::testing::TestParamInfo<Device>& info) 
 
 inline std::u16string Number(int n) { return Utf8ToUtf16(std::to_string(n)); }
 
-// The icon and font tags the page dialog makes for the device (its table, written out here). The
-// font size is that of a freshly installed device, whose settings say "L".
+// The icon and font tags the page dialog makes for the device. The font size is that of a freshly
+// installed device, whose settings say "L".
 inline PageLook LookFor(const Device& device, int fontSize = 8) {
   PageLook look;
   look.dataUrlBase = u"file:" + std::u16string(kDataFolder);
-  const std::u16string size = Number(fontSize);
-  look.japaneseFont = u"<font color=black face=\"ＭＳ Ｐゴシック\" size=\"" + size + u"\">";
-  look.chineseFont = u"<font color=blue face=\"QF-GB18030 Mincho\" size=\"" + size + u"\">";
-  const int s = device.smartPhone ? 22 : 16;
-  struct Spec {
-    PageIcon icon;
-    int height, width;
-    const char16_t* file;
-    bool highOnSpecialModel;
-  };
-  const Spec specs[] = {
-      {PageIcon::MarkerEven, s, s, u"icon_wendrick-a.gif\">", true},
-      {PageIcon::MarkerOdd, s, s, u"icon_wendrick-b.gif\">", true},
-      {PageIcon::GourmetEven, s, s, u"icon_chop.gif\">", true},
-      {PageIcon::GourmetOdd, s, s, u"icon_spoon.gif\">", true},
-      {PageIcon::Camera, 14, 27, u"camera.gif\">", true},
-      {PageIcon::JapaneseLine, 26, 26, u"icon_jap.gif\">", false},
-      {PageIcon::ChineseLine, 26, 26, u"icon_chn.gif\">", false},
-      {PageIcon::PinyinLine, 26, 26, u"icon_pyn.gif\">", false},
-      {PageIcon::ReadAloud, 26, 26, u"icon_sp.gif\">", false},
-      {PageIcon::MemoProgram, 26, 26, u"icon_pda.gif\">", false},
-      {PageIcon::DirectInput, 26, 62, u"icon_input.gif\">", false},
-      {PageIcon::AddFavourite, 26, 62, u"icon_reg.gif\">", false},
-  };
-  for (const Spec& iconSpec : specs) {
-    const bool high = device.vga || (iconSpec.highOnSpecialModel && device.specialModel);
-    look.icons[static_cast<std::size_t>(iconSpec.icon)] =
-        u"<img align=middle height=" + Number(iconSpec.height) + u" width=" + Number(iconSpec.width) + u" src=\"" +
-        look.dataUrlBase + (high ? u"\\img_high\\" : u"\\img_low\\") + iconSpec.file;
-  }
+  look.japaneseFont = MakeFontTag(u"JAP", fontSize);
+  look.chineseFont = MakeFontTag(u"CHN", fontSize);
+  look.icons = MakeIconTags({device.smartPhone, device.vga, device.specialModel}, look.dataUrlBase);
   return look;
 }
 

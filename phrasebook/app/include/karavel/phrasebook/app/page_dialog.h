@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "karavel/phrasebook/app/phrasebook_app.h"
+#include "karavel/phrasebook/pages/page_model.h"
 #include "karavel/ui/dialog.h"
 
 namespace karavel::phrasebook {
@@ -33,12 +34,20 @@ enum PageCommand : int {
   kCopyCommand = 57634,
 };
 
-// The ready-made icon tags of the pages.
-enum class Icon : std::size_t {
-  MarkerEven, MarkerOdd, GourmetEven, GourmetOdd, Camera,
-  JapaneseLine, ChineseLine, PinyinLine, ReadAloud, MemoProgram, DirectInput, AddFavourite,
-  Count
+// The ready-made icon tags of the pages, in the order the page generators know them.
+using Icon = pages::PageIcon;
+
+// What of a device chooses the icons' sizes and picture folder.
+struct IconDevice {
+  bool smartPhone = false;
+  bool vga = false;
+  bool specialModel = false;
 };
+
+// The icon tags the page dialog makes for a device, with the pictures under dataUrlBase.
+std::array<std::u16string, pages::kIconCount> MakeIconTags(const IconDevice& device, std::u16string_view dataUrlBase);
+// The "JAP" or "CHN" font tag at an HTML font size; empty for anything else.
+std::u16string MakeFontTag(std::u16string_view script, int htmlFontSize);
 
 // The page buffer: HTML goes to the view in chunks of at most 1,023 characters, each sent as
 // soon as it is full; nothing is kept per page.
@@ -107,7 +116,7 @@ class PageDialog : public ui::Dialog {
   void SendToMain(unsigned message, std::uintptr_t wParam);
 
   PhrasebookApp& app_;
-  std::array<std::u16string, static_cast<std::size_t>(Icon::Count)> iconTags_;
+  std::array<std::u16string, pages::kIconCount> iconTags_;
   ui::HtmlView* view_ = nullptr;
   PageStream stream_;
   ui::Rect htmlRect_;
