@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "karavel/phrasebook/data_format.h"
 
@@ -25,9 +26,9 @@ bool EndsWithEndMarker(std::string_view bytes) {
 
 std::u16string Decode(const std::string& bytes) { return DecodeUtf16Le(bytes).text; }
 
-template <class Record>
-const Record* FindById(const std::vector<Record>& records, int id) {
-  auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+template <class Records>
+const typename Records::value_type* FindById(const Records& records, int id) {
+  auto found = std::find_if(records.begin(), records.end(), [id](const auto& r) { return r.id == id; });
   return found == records.end() ? nullptr : &*found;
 }
 
@@ -190,9 +191,10 @@ std::array<std::u16string, 3> PhraseDatabase::ReadMemoFile(bool isFanTi) {
 }
 
 PhraseRecord* PhraseDatabase::FindPhrase(int id) {
-  auto found = std::find_if(phrases.begin(), phrases.end(), [id](const PhraseRecord& p) { return p.id == id; });
-  return found == phrases.end() ? nullptr : &*found;
+  return const_cast<PhraseRecord*>(std::as_const(*this).FindPhrase(id));
 }
+
+const PhraseRecord* PhraseDatabase::FindPhrase(int id) const { return FindById(phrases, id); }
 
 const ProperNounEntry* PhraseDatabase::FindProperNoun(int id) const { return FindById(properNouns, id); }
 

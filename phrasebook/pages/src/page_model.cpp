@@ -121,9 +121,4 @@ int MatchCategoryPath(const PhraseCategory& category, const std::vector<std::u16
   return d == category.levels.size() || category.levels[d].empty() ? 2 : 1;
 }
 
-const PhraseRecord* FindPhrase(const PhraseDatabase& db, int id) {
-  auto found = std::find_if(db.phrases.begin(), db.phrases.end(), [id](const PhraseRecord& p) { return p.id == id; });
-  return found == db.phrases.end() ? nullptr : &*found;
-}
-
 }  // namespace karavel::phrasebook::pages

@@ -253,7 +253,7 @@ Page ParallelPage(const PageContext& ctx) {
   PageWriter w(ctx);
   w.BeginPage();
   w.Html(TitleBar(ctx));
-  if (const PhraseRecord* phrase = FindPhrase(db, db.currentPhraseId)) {
+  if (const PhraseRecord* phrase = db.FindPhrase(db.currentPhraseId)) {
     auto text = [&](Script script) {
       return db.chosenProperNounId <= 0 ? ComposePhraseText(ctx, *phrase, script)
                                         : ComposeProperNounText(db, *phrase, script, db.chosenProperNounId);

@@ -32,7 +32,7 @@ void AlternativeLink(PageWriter& w, const std::u16string& alternative) {
   w.Html(u"</a>");
 }
 
-const PhraseRecord* CurrentPhrase(const PageContext& ctx) { return FindPhrase(ctx.db, ctx.db.currentPhraseId); }
+const PhraseRecord* CurrentPhrase(const PageContext& ctx) { return ctx.db.FindPhrase(ctx.db.currentPhraseId); }
 
 std::u16string PhraseLine(const PageContext& ctx) {
   const PhraseRecord* phrase = CurrentPhrase(ctx);
@@ -64,7 +64,7 @@ std::optional<std::u16string> ProperNounCategoryOf(const PhraseRecord* phrase,
 }
 
 bool StartProperNounPath(PhraseDatabase& db, std::u16string_view pendingAlternative) {
-  std::optional<std::u16string> category = ProperNounCategoryOf(FindPhrase(db, db.currentPhraseId), pendingAlternative);
+  std::optional<std::u16string> category = ProperNounCategoryOf(db.FindPhrase(db.currentPhraseId), pendingAlternative);
   if (!category) return false;
   db.properNounPath.push_back(std::move(*category));
   return true;

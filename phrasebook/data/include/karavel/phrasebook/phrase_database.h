@@ -52,6 +52,7 @@ class PhraseDatabase {
   std::array<std::u16string, 3> ReadMemoFile(bool isFanTi);
 
   PhraseRecord* FindPhrase(int id);
+  const PhraseRecord* FindPhrase(int id) const;
   const ProperNounEntry* FindProperNoun(int id) const;
   const DishRecord* FindDish(int id) const;
 

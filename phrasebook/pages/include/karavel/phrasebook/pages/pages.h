@@ -56,7 +56,4 @@ Page DishPage(const PageContext& ctx);
 // pinyin).
 Page MemoPage(const PageContext& ctx, const std::array<std::u16string, 3>& memo);
 
-// The phrase with the id, or nullptr.
-const PhraseRecord* FindPhrase(const PhraseDatabase& db, int id);
-
 }  // namespace karavel::phrasebook::pages
