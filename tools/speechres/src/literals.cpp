@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <set>
 
-#include "karavel/platform/codepage.h"
 #include "karavel/speechres/container.h"
 
 namespace karavel::speechres {
@@ -16,15 +15,6 @@ bool IsIdentifier(const std::string& name) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
   }
   return true;
-}
-
-std::string ToGb(const std::string& utf8) {
-  const std::u16string utf16 = Utf8ToUtf16(utf8);
-  const std::string gb = FromUtf16(CodePage::Gbk, utf16);
-  if (utf16.find(u'\uFFFD') != std::u16string::npos || ToUtf16(CodePage::Gbk, gb) != utf16) {
-    throw ManifestError("text not representable in code page 936: " + utf8);
-  }
-  return gb;
 }
 
 // "\xNN" for every byte, so the source stays ASCII whatever the text.
@@ -53,7 +43,7 @@ std::vector<Literal> ReadLiteralCatalogue(std::string_view catalogue) {
       if (!words.empty()) {
         if (words.size() != 2 || !IsIdentifier(words[0])) throw ManifestError("expected: name \"text\"");
         if (!names.insert(words[0]).second) throw ManifestError("duplicate name " + words[0]);
-        literals.push_back({words[0], words[1], ToGb(words[1])});
+        literals.push_back({words[0], words[1], Utf8ToGbk(words[1])});
       }
     } catch (const ManifestError& e) {
       throw ManifestError("line " + std::to_string(number) + ": " + e.what());

@@ -34,10 +34,7 @@ Bytes WriteText(const std::vector<std::string>& words, const std::filesystem::pa
 }
 
 Bytes WriteGbk(const std::vector<std::string>& words, const std::filesystem::path&) {
-  const std::u16string utf16 = Utf8ToUtf16(OneWord(words, "gbk"));
-  if (utf16.find(u'\uFFFD') != std::u16string::npos) throw ManifestError("gbk text is not UTF-8");
-  const std::string gb = FromUtf16(CodePage::Gbk, utf16);
-  if (ToUtf16(CodePage::Gbk, gb) != utf16) throw ManifestError("gbk text has characters GBK lacks");
+  const std::string gb = Utf8ToGbk(OneWord(words, "gbk"));
   return Bytes(gb.begin(), gb.end());
 }
 
@@ -59,6 +56,16 @@ Bytes WriteZeros(const std::vector<std::string>& words, const std::filesystem::p
 }
 
 }  // namespace
+
+std::string Utf8ToGbk(std::string_view utf8) {
+  const std::u16string utf16 = Utf8ToUtf16(utf8);
+  if (utf16.find(u'\uFFFD') != std::u16string::npos) throw ManifestError("text is not UTF-8: " + std::string(utf8));
+  const std::string gb = FromUtf16(CodePage::Gbk, utf16);
+  if (ToUtf16(CodePage::Gbk, gb) != utf16) {
+    throw ManifestError("text has characters code page 936 lacks: " + std::string(utf8));
+  }
+  return gb;
+}
 
 const std::vector<WriterKind>& SubResourceWriters() {
   static const std::vector<WriterKind> kinds = {

@@ -42,6 +42,10 @@ class ManifestError : public std::runtime_error {
   explicit ManifestError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// UTF-8 text in code page 936. Throws ManifestError when the text is not UTF-8 or holds a
+// character the code page lacks.
+std::string Utf8ToGbk(std::string_view utf8);
+
 // Turns the words after "entry {id} <kind>" into the bytes of a sub-resource. `base` is the folder
 // of the manifest, against which file names are resolved. Throws ManifestError on bad input.
 using SubResourceWriter =
