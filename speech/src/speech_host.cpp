@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "karavel/platform/files.h"
 #include "karavel/platform/window.h"
@@ -36,19 +34,16 @@ void DispatchOneMessage() {
 }
 
 bool ReadImage(void* context, void* destination, std::uint32_t offset, std::uint32_t n) {
-  const auto& image = *static_cast<const std::vector<std::uint8_t>*>(context);
+  const auto& image = *static_cast<const std::string*>(context);
   if (std::uint64_t{offset} + n > image.size()) return false;
   std::memcpy(destination, image.data() + offset, n);
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadResourceFile(const std::u16string& device_path) {
-  const auto path = platform::ResolveDevicePath(device_path);
-  if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes.size() > 0xFFFFFFFFu) return std::nullopt;
+// The whole file; none when it cannot be read or is too large for the engine's 32-bit offsets.
+std::optional<std::string> ReadResourceFile(std::u16string_view device_path) {
+  std::optional<std::string> bytes = platform::ReadFileBytes(device_path);
+  if (bytes && bytes->size() > 0xFFFFFFFFu) return std::nullopt;
   return bytes;
 }
 

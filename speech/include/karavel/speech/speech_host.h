@@ -142,7 +142,7 @@ class SpeechHost : public ThreadBase, public WavePlayer {
   const EngineApi& engine_api_;
   const HostTimeouts timeouts_;
   std::vector<std::uint64_t> work_area_;     // 128000 bytes, 8-byte aligned
-  std::vector<std::uint8_t> image_;          // the resource file
+  std::string image_;                        // the resource file
   std::vector<ResourceDescriptor> descriptors_;
   std::vector<std::vector<PageTag>> page_tables_;
   std::vector<std::vector<std::uint8_t>> page_buffers_;
