@@ -1,21 +1,17 @@
 #pragma once
 // The character tables of the build, loaded once for the tests.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "karavel/engine/jp_to_qx.h"
 #include "karavel/engine/table_file.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/testing/scoped_device.h"
 
 namespace karavel::engine::testing {
 
-// The build's resource folder: KARAVEL_BUILD when set, else the folder this test was built for.
-inline std::filesystem::path ResourceFolder() {
-  const char* build = std::getenv("KARAVEL_BUILD");
-  if (build) return std::filesystem::path(build) / "bin" / "res";
-  return KARAVEL_CODES_RESOURCES;
-}
+// The build's resource folder, where the tables are made.
+inline std::filesystem::path ResourceFolder() { return platform::testing::BuiltProgramFolder() / "res"; }
 
 // One table set, loaded once from the build's resource folder.
 template <typename Table, bool (*Load)(const std::filesystem::path&, Table&)>

@@ -6,6 +6,7 @@
 #include "karavel/engine/qx_code.h"
 #include "karavel/engine/table_file.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/testing/scoped_device.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,8 @@
 
 namespace karavel::pinyin::testing {
 
-// The build's resource folder: KARAVEL_BUILD when set, else the build this test was made in.
-inline std::filesystem::path ResourceFolder() {
-  const char* build = std::getenv("KARAVEL_BUILD");
-  return build ? std::filesystem::path(build) / "bin" / "res"
-               : std::filesystem::path(KARAVEL_PINYIN_RESOURCES);
-}
+// The build's resource folder, where the character tables are made.
+inline std::filesystem::path ResourceFolder() { return platform::testing::BuiltProgramFolder() / "res"; }
 
 inline const engine::GbUnicodeTables& GbTables() {
   static const engine::GbUnicodeTables tables = [] {

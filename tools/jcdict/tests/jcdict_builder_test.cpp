@@ -14,6 +14,7 @@
 #include "karavel/engine/table_file.h"
 #include "karavel/platform/bounded_field.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/testing/scoped_device.h"
 
 namespace karavel::jcdict {
 namespace {
@@ -43,7 +44,7 @@ class Builder : public ::testing::Test {
     ASSERT_TRUE(ParsePartOfSpeechTable(res.part_of_speech, grammar_->parts_of_speech, error));
     ASSERT_TRUE(ParseConjugationTable(res.conjugation, grammar_->conjugations, error));
     ASSERT_TRUE(ParseConnectionTables(res.connection_table, res.connection_matrix, grammar_->connections, error));
-    ASSERT_TRUE(engine::LoadGbUnicodeTables(fs::path(std::getenv("KARAVEL_BUILD")) / "bin" / "res", *chinese_));
+    ASSERT_TRUE(engine::LoadGbUnicodeTables(platform::testing::BuiltProgramFolder() / "res", *chinese_));
   }
   static void TearDownTestSuite() {
     delete grammar_;

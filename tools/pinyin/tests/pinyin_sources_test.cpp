@@ -1,10 +1,10 @@
 #include "pinyin_sources.h"
 
 #include "karavel/engine/table_file.h"
+#include "karavel/platform/testing/scoped_device.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 namespace karavel::pinyin::tools {
@@ -12,11 +12,8 @@ namespace {
 
 const engine::GbUnicodeTables& Tables() {
   static const engine::GbUnicodeTables tables = [] {
-    const char* build = std::getenv("KARAVEL_BUILD");
-    std::filesystem::path res = build ? std::filesystem::path(build) / "bin" / "res"
-                                      : std::filesystem::path(KARAVEL_PINYIN_RESOURCES);
     engine::GbUnicodeTables t;
-    engine::LoadGbUnicodeTables(res, t);
+    engine::LoadGbUnicodeTables(platform::testing::BuiltProgramFolder() / "res", t);
     return t;
   }();
   return tables;
