@@ -311,7 +311,7 @@ int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& ch
     ShowFileError(kChineseFile, kReadError);
     return -1;
   }
-  chinese = engine::GbToUnicode(gbTables_, engine::QxToGb(*qx));
+  chinese = engine::QxToUtf16(gbTables_, *qx);
   return 0;
 }
 
