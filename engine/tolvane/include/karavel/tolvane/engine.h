@@ -28,8 +28,8 @@ struct AnalyzerWorkArea;
 
 namespace karavel::tolvane {
 
-// The stages of a line that other parts of the engine provide. Each has a default; a stage whose
-// part is not built yet does what the engine can do without it.
+// The stages of a line that other parts of the engine provide (DefaultStages); tests put stand-ins
+// in their place.
 struct PipelineStages {
   // Analyses the normalised sentence of the work area and writes its morpheme lines to the stream;
   // writes nothing when the analysis finds no path. `kanji` gives the Chinese of unknown kanji.
