@@ -3,35 +3,21 @@
 //   stub.morph   written over MORPH.TMP by every JpnParse (the morphemes the parse refers to)
 //   stub.parse   copied into the parse buffer (none: the empty parse)
 //   fail_init    makes InitJpnParse fail
-// Device paths are found under $KARAVEL_DEVICE/fs, as the platform lays them out.
-#include <cstdlib>
+// Device paths are resolved by the platform layer, on the device root the engine was started on.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "karavel/platform/files.h"
+
 namespace {
 
 std::filesystem::path g_folder;
 
 std::filesystem::path HostPath(const char16_t* devicePath) {
-  std::string path;
-  for (const char16_t* p = devicePath; *p != 0; ++p) {
-    const char16_t c = *p == u'\\' ? u'/' : *p;
-    if (c < 0x80) {
-      path += static_cast<char>(c);
-    } else if (c < 0x800) {
-      path += static_cast<char>(0xC0 | (c >> 6));
-      path += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      path += static_cast<char>(0xE0 | (c >> 12));
-      path += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      path += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  const char* device = std::getenv("KARAVEL_DEVICE");
-  return std::filesystem::path(device != nullptr ? device : "") / "fs" / path.substr(path.find_first_not_of('/'));
+  return karavel::platform::ResolveDevicePath(std::u16string_view(devicePath)).value_or(std::filesystem::path());
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
