@@ -17,16 +17,12 @@ using karavel::translate::TranslationClient;
 
 // Thirty characters of travel Japanese.
 constexpr std::u16string_view kSentence = u"明日の朝九時半に東京駅の南口からタクシーに乗りたいのですが。";
-constexpr std::string_view kParse = "* -1D <係:文末>\n  乗る = 2.1.5.2 坐 V1 1\nE\n";
 
 struct Bench {
   karavel::platform::testing::ScopedDevice device;
   karavel::tolvane::testing::ProgramFolder program;
-  Bench()
-      : program(karavel::tolvane::testing::BuiltParserExists() ? karavel::tolvane::testing::ParserChoice::Built
-                                                               : karavel::tolvane::testing::ParserChoice::Stub) {
+  Bench() : program(karavel::tolvane::testing::ParserChoice::Built) {
     karavel::tolvane::testing::InstallEngineData(device);
-    karavel::tolvane::testing::ScriptParse(device, kParse);
   }
 };
 
@@ -51,7 +47,6 @@ void BM_RequestToRunningEngine(benchmark::State& state) {
     if (result.status != ClientStatus::Replied) state.SkipWithError("no reply");
   }
   state.counters["engine_rss_KiB"] = ResidentKiB(client.StartedEngine());
-  state.counters["parser_built"] = karavel::tolvane::testing::BuiltParserExists() ? 1 : 0;
   client.CloseEngine();
   if (client.StartedEngine()) client.StartedEngine()->Wait(10000);
 }

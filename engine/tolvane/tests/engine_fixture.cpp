@@ -27,8 +27,6 @@ fs::path BuildFolder() {
 
 }  // namespace
 
-bool BuiltParserExists() { return fs::exists(BuildFolder() / "bin" / "libmorvandel.so"); }
-
 fs::path DataFolderOf(const platform::testing::ScopedDevice& device) { return device.Fs() / kDataFolder; }
 
 void InstallEngineData(const platform::testing::ScopedDevice& device) {

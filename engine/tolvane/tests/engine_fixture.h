@@ -23,8 +23,6 @@ void ScriptParse(const platform::testing::ScopedDevice& device, std::string_view
 
 // Stub: the scripted stand-in; Built: the parser library of the build (bin/libmorvandel.so).
 enum class ParserChoice { Stub, Built, None, Incomplete };
-// True when the build holds the parser library.
-bool BuiltParserExists();
 
 // A folder holding tolvane (the built program), its resources and the chosen parser library;
 // StartProgram("Tolvane.exe") starts it, with its standard error kept in StandardError().
