@@ -184,7 +184,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = true;
       continue;
     }
-    std::string_view current(buffer, ::strnlen(buffer, sizeof buffer));
+    std::string_view current = Text(buffer);
     if (dep != t && !SlotText(Node(s, t), 10).empty() && (current == "ADV" || current == "ADVV")) {
       int end = ChainEnd(s, dep);
       if (IsAdverb(s, end) || IsIAdjective(s, end) || IsNaAdjective(s, end)) MoveSlot(s, t, dep, 10);

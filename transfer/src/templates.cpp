@@ -95,7 +95,7 @@ void PlaceDependentsBefore(JcSentence& s, int head, int named, TemplateWriter& o
   for (int steps = 0; steps < kListLimit; ++steps) {
     int d = TakeAnyDependent(s, head, label);
     if (d == 0) break;
-    std::string_view l(label, ::strnlen(label, sizeof label));
+    std::string_view l = Text(label);
     if (!IsSpecialLabel(l) && !IsFollowingSibling(s, named, d)) {
       if (Text(Node(s, d).mark) == "*") {
         out.NumberThenPlus(d);
@@ -159,7 +159,7 @@ void ExpandTemplate(JcSentence& s, int h) {
   }
   SetText(EditNode(s, h).template_text, out.text());
   int governor = FindHeadOfDependent(s, h, label);
-  if (governor != 0 && std::string_view(label, ::strnlen(label, sizeof label)) != "KK") {
+  if (governor != 0 && Text(label) != "KK") {
     SetText(EditNode(s, h).mark, "*");
   }
 }

@@ -1,7 +1,6 @@
 #include "karavel/engine/analyser/lattice.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <span>
@@ -696,7 +695,7 @@ int AnalyzeSentence(AnalyzerWorkArea& area, Lattice& lattice, const engine::JpTo
   lattice.failure_message.clear();
   lattice.end_node = -1;
   lattice.analysed_length = 0;
-  std::string_view text(area.sentence, strnlen(area.sentence, kSentenceTextSize));
+  std::string_view text = Text(area.sentence);
   // A text that fills the whole buffer has lost its end: analyse what fits, in whole characters.
   if (text.size() > static_cast<std::size_t>(kMaxLineBytes)) {
     text = text.substr(0, WholeCharPrefix(ByteCode::ShiftJis, text, kMaxLineBytes));

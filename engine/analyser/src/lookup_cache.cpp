@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "analyser_text.h"
+
 namespace karavel {
 namespace {
 
@@ -108,7 +110,7 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   std::int32_t n = 1;
   for (; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
     if (n == 1) first_record_ = record;
-    AddHeadword(std::string_view(record.headword, strnlen(record.headword, sizeof record.headword)));
+    AddHeadword(analyser_text::Text(record.headword));
   }
   record_count_ = n - 1;
   complete_ = n > 1 && EndsAfter(dictionary, record_count_);
