@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "internal.h"
@@ -28,7 +29,8 @@ struct ProcessState {
   std::u16string commandLine;
   std::u16string programName;  // override
   std::map<std::string, Launcher> launchers;
-  std::map<pid_t, int> finished;  // reaped children and their exit codes
+  std::set<pid_t> spawned;        // children started here and not yet collected
+  std::map<pid_t, int> finished;  // collected children and their exit codes
   std::function<bool(const LaunchRecord&)> launchHandler;
 };
 
@@ -51,6 +53,7 @@ int ExitCodeOf(int status) {
 
 void RecordFinished(pid_t pid, int code) {
   std::lock_guard lock(State().mutex);
+  State().spawned.erase(pid);
   State().finished[pid] = code;
 }
 
@@ -61,13 +64,17 @@ std::optional<int> FinishedCode(pid_t pid) {
   return it->second;
 }
 
-// Collects ended children so none stays a zombie; their codes are kept for Wait.
+// Collects the ended children started here so none stays a zombie; their codes are kept for Wait.
+// Children that other code started (the headless driver's) are left to their own waiters.
 void ReapFinished() {
-  for (;;) {
+  std::vector<pid_t> children;
+  {
+    std::lock_guard lock(State().mutex);
+    children.assign(State().spawned.begin(), State().spawned.end());
+  }
+  for (const pid_t pid : children) {
     int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
-    if (pid <= 0) return;
-    RecordFinished(pid, ExitCodeOf(status));
+    if (::waitpid(pid, &status, WNOHANG) == pid) RecordFinished(pid, ExitCodeOf(status));
   }
 }
 
@@ -245,6 +252,10 @@ std::optional<Process> SpawnExecutable(const fs::path& executable, std::u16strin
   envp.push_back(nullptr);
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return std::nullopt;
+  {
+    std::lock_guard lock(State().mutex);
+    State().spawned.insert(pid);
+  }
   return Process(pid);
 }
 

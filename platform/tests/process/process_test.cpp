@@ -1,10 +1,14 @@
 #include "karavel/platform/process.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/files.h"
 #include "karavel/platform/testing/scoped_device.h"
+
+extern char** environ;
 
 namespace karavel::platform {
 namespace {
@@ -47,6 +51,23 @@ TEST(StartProgramTest, OnlySiblingsStart) {
   EXPECT_FALSE(StartProgram(u"\\Windows\\platform_child.exe", u"echo"));
   EXPECT_FALSE(StartProgram(u"Missing.exe", u""));
   EXPECT_FALSE(StartProgram(u"..\\platform_child.exe", u"echo"));
+}
+
+TEST(StartProgramTest, LeavesChildrenOfOtherCodeToTheirOwnWaiters) {
+  ScopedDevice device;
+  // A child this process starts without the platform (as the headless driver does), ended but
+  // not yet collected when the platform starts a program of its own.
+  pid_t other = 0;
+  char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>("exit 7"), nullptr};
+  ASSERT_EQ(::posix_spawn(&other, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+  siginfo_t ended{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(other), &ended, WEXITED | WNOWAIT), 0);
+  const auto child = StartProgram(u"Platform_child.exe", u"echo");
+  ASSERT_TRUE(child);
+  int status = 0;
+  EXPECT_EQ(::waitpid(other, &status, 0), other) << "the platform collected a child it did not start";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+  EXPECT_TRUE(child->Wait(10000));
 }
 
 TEST(StartProgramTest, ALauncherTakesTheProgramsPlace) {
