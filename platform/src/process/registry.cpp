@@ -315,6 +315,33 @@ void CollectKeys(const fs::path& folder, std::vector<fs::path>& keys) {
   for (const fs::path& child : children) CollectKeys(child, keys);
 }
 
+// A value query on one reading of the key's file. With `expected`, a value of another type is not
+// taken, and its buffer arguments are checked only once the type is right.
+long QueryIn(const fs::path& folder, std::u16string_view name, std::optional<std::uint32_t> expected,
+             std::uint32_t* type, void* data, std::uint32_t* size) {
+  if (folder.empty()) return kRegInvalidHandle;
+  const bool badBuffer = data != nullptr && size == nullptr;
+  if (!ValidName(name) || (badBuffer && !expected)) return kRegInvalidParameter;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return kRegKeyDeleted;
+  auto values = LoadValues(folder);
+  if (!values) return kRegBadDatabase;
+  const Value* value = FindValue(*values, Utf16ToUtf8(name));
+  if (value == nullptr) return kRegNotFound;
+  if (expected && value->type != *expected) return kRegWrongType;
+  if (badBuffer) return kRegInvalidParameter;
+  if (type != nullptr) *type = value->type;
+  if (size == nullptr) return kRegOk;
+  const auto needed = static_cast<std::uint32_t>(value->bytes.size());
+  if (data != nullptr && *size < needed) {
+    *size = needed;
+    return kRegMoreData;
+  }
+  if (data != nullptr) std::memcpy(data, value->bytes.data(), needed);
+  *size = needed;
+  return kRegOk;
+}
+
 }  // namespace
 
 long RegistryKey::Open(RegRoot root, std::u16string_view subKey, RegistryKey& key) {
@@ -339,42 +366,19 @@ long RegistryKey::Create(RegRoot root, std::u16string_view subKey, RegistryKey& 
 
 long RegistryKey::QueryValue(std::u16string_view name, std::uint32_t* type, void* data,
                              std::uint32_t* size) const {
-  if (folder_.empty()) return kRegInvalidHandle;
-  if (!ValidName(name) || (data != nullptr && size == nullptr)) return kRegInvalidParameter;
-  std::error_code ec;
-  if (!fs::is_directory(folder_, ec)) return kRegKeyDeleted;
-  auto values = LoadValues(folder_);
-  if (!values) return kRegBadDatabase;
-  const Value* value = FindValue(*values, Utf16ToUtf8(name));
-  if (value == nullptr) return kRegNotFound;
-  if (type != nullptr) *type = value->type;
-  if (size == nullptr) return kRegOk;
-  const auto needed = static_cast<std::uint32_t>(value->bytes.size());
-  if (data != nullptr && *size < needed) {
-    *size = needed;
-    return kRegMoreData;
-  }
-  if (data != nullptr) std::memcpy(data, value->bytes.data(), needed);
-  *size = needed;
-  return kRegOk;
+  return QueryIn(folder_, name, std::nullopt, type, data, size);
 }
 
 long RegistryKey::QueryTyped(std::u16string_view name, std::uint32_t expected, void* data,
                              std::uint32_t* size) const {
-  std::uint32_t type = kRegNone;
-  const long probe = QueryValue(name, &type, nullptr, nullptr);
-  if (probe != kRegOk) return probe;
-  if (type != expected) return kRegWrongType;
-  return QueryValue(name, nullptr, data, size);
+  return QueryIn(folder_, name, expected, nullptr, data, size);
 }
 
 long RegistryKey::QueryDword(std::u16string_view name, std::uint32_t& value) const {
-  std::uint32_t size = 0;
-  long result = QueryTyped(name, kRegDword, nullptr, &size);
-  if (result != kRegOk) return result;
-  if (size != 4) return kRegWrongType;
   std::uint32_t read = 0;
-  result = QueryTyped(name, kRegDword, &read, &size);
+  std::uint32_t size = sizeof read;
+  const long result = QueryTyped(name, kRegDword, &read, &size);
+  if (result == kRegMoreData || (result == kRegOk && size != sizeof read)) return kRegWrongType;
   if (result == kRegOk) value = read;
   return result;
 }
