@@ -41,6 +41,11 @@ Tables& Global() {
   return *tables;
 }
 
+int SendTimeoutMs() {
+  std::lock_guard lock(Global().mutex);
+  return Global().sendTimeoutMs;
+}
+
 std::shared_ptr<WindowObject> Lookup(WindowHandle handle) {
   std::lock_guard lock(Global().mutex);
   const auto it = Global().windows.find(handle);
@@ -251,7 +256,7 @@ bool DestroyWindow(WindowHandle handle) {
     if (window->destroying) return false;
     window->destroying = true;
   }
-  SendMessageWithin(handle, kWmDestroy, 0, 0, Global().sendTimeoutMs);
+  SendMessageWithin(handle, kWmDestroy, 0, 0, SendTimeoutMs());
   std::vector<WindowHandle> children;
   {
     std::lock_guard lock(Global().mutex);
@@ -357,12 +362,7 @@ std::optional<std::intptr_t> SendMessageWithin(WindowHandle window, unsigned mes
 }
 
 std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  int timeout = 0;
-  {
-    std::lock_guard lock(Global().mutex);
-    timeout = Global().sendTimeoutMs;
-  }
-  return SendMessageWithin(window, message, wParam, lParam, timeout).value_or(0);
+  return SendMessageWithin(window, message, wParam, lParam, SendTimeoutMs()).value_or(0);
 }
 
 void SetSendTimeout(int timeoutMs) {
