@@ -57,9 +57,8 @@ class WavFileWaveOut final : public PacedWaveOut {
       std::fprintf(stderr, "audio: cannot write %s\n", (folder_ / name).c_str());
       return false;
     }
-    format_ = format;
     data_bytes_ = 0;
-    file_ << WavHeader(format_, 0);
+    file_ << WavHeader(format, 0);  // format_ becomes `format` once the opening has succeeded
     return true;
   }
   void OnPlayed(const WaveHeader& h) override {
@@ -80,7 +79,6 @@ class WavFileWaveOut final : public PacedWaveOut {
 
   std::filesystem::path folder_;
   std::ofstream file_;
-  WaveFormat format_;
   std::uint32_t data_bytes_ = 0;
   int files_ = 0;
 };
