@@ -8,8 +8,6 @@
 #include <fstream>
 #include <memory>
 
-#include <unistd.h>
-
 #include "fixture.h"
 #include "karavel/morvandel/jpn_parse.h"
 #include "karavel/morvandel/parser.h"
@@ -85,28 +83,15 @@ void ExpectWellFormed(const std::string& buffer) {
   EXPECT_EQ(roots + phrases + words, 0) << "the last sentence has no end line";
 }
 
-TransferFiles::TransferFiles(const std::string& morph) {
-  static int counter = 0;
-  folder_ = std::filesystem::temp_directory_path() /
-            ("karavel-morvandel-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(folder_);
-  std::ofstream(morph_path(), std::ios::binary) << morph;
-}
-
-TransferFiles::~TransferFiles() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
 bool TransferWritesChinese(const Parsed& p) {
-  TransferFiles files(p.morph);
+  transfer::testing::ParseFiles files({p.morph, p.buffer});
   return transfer::RunJcTransfer(0, files.morph_path(), p.buffer, files.chngen_path()) == transfer::kTransferDone &&
          !transfer::ReadChineseOutput(files.chngen_path()).empty();
 }
 
 // Reads every sentence of the buffer with the transfer's intake; the relation lists per sentence.
 std::vector<std::vector<std::string>> ReadThroughIntake(const Parsed& p) {
-  TransferFiles files(p.morph);
+  transfer::testing::ParseFiles files({p.morph, p.buffer});
   std::FILE* morph = std::fopen(files.morph_path().c_str(), "rb");
   EXPECT_NE(morph, nullptr);
   transfer::ParseBuffer buffer(p.buffer);

@@ -1,7 +1,6 @@
 #pragma once
 // Checks shared by the parser's tests: the parse-buffer contract, the transfer's intake over a
 // parse, and the travel corpus.
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,20 +20,6 @@ std::vector<std::string> Lines(const std::string& text);
 // The contract of the parse buffer: size, line lengths, sentence count, one root per sentence,
 // every other phrase modifying a later one, value tags last, node counts.
 void ExpectWellFormed(const std::string& buffer);
-
-// A folder with MORPH.TMP (and the place of CHNGEN.TMP) for the transfer; removed at the end.
-class TransferFiles {
- public:
-  explicit TransferFiles(const std::string& morph);
-  ~TransferFiles();
-  TransferFiles(const TransferFiles&) = delete;
-  TransferFiles& operator=(const TransferFiles&) = delete;
-  std::filesystem::path morph_path() const { return folder_ / "MORPH.TMP"; }
-  std::filesystem::path chngen_path() const { return folder_ / "CHNGEN.TMP"; }
-
- private:
-  std::filesystem::path folder_;
-};
 
 // Reads every sentence of the buffer with the transfer's intake; the relation lists per sentence.
 std::vector<std::vector<std::string>> ReadThroughIntake(const Parsed& p);

@@ -69,7 +69,7 @@ std::string PhraseLineOf(const Parsed& p, int index) {
 
 // What the intake makes of phrase `index` of the first sentence: "<relation code> <case value>".
 std::string IntakeCase(const Parsed& p, int index) {
-  TransferFiles files(p.morph);
+  transfer::testing::ParseFiles files({p.morph, p.buffer});
   std::FILE* morph = std::fopen(files.morph_path().c_str(), "rb");
   transfer::ParseBuffer buffer(p.buffer);
   auto s = std::make_unique<transfer::JcSentence>();

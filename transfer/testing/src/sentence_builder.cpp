@@ -140,10 +140,10 @@ std::vector<std::string> Relations(const JcSentence& s) {
   return out;
 }
 
-ParseFiles::ParseFiles(std::string_view description) : folder_(NewFolder()) {
-  BuiltParse built = BuildParse(description);
+ParseFiles::ParseFiles(std::string_view description) : ParseFiles(BuildParse(description)) {}
+
+ParseFiles::ParseFiles(BuiltParse built) : folder_(NewFolder()), parse_(std::move(built.parse)) {
   std::ofstream(morph_path(), std::ios::binary) << built.morph;
-  parse_ = std::move(built.parse);
 }
 
 ParseFiles::~ParseFiles() {

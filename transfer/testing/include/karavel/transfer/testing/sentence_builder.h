@@ -43,6 +43,8 @@ std::vector<std::string> Relations(const JcSentence& s);
 class ParseFiles {
  public:
   explicit ParseFiles(std::string_view description);
+  // MORPH.TMP and the parse buffer as they stand (the parser's own output, say).
+  explicit ParseFiles(BuiltParse built);
   ~ParseFiles();
   ParseFiles(const ParseFiles&) = delete;
   ParseFiles& operator=(const ParseFiles&) = delete;
