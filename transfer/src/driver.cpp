@@ -56,10 +56,6 @@ void FixPhraseFrameCodes(JcSentence& s) {
   }
 }
 
-struct SentenceDeleter {
-  void operator()(JcSentence* s) const { delete s; }
-};
-
 }  // namespace
 
 TransferPhases& InstalledPhases() {
@@ -118,7 +114,7 @@ int RunJcTransfer(int first_sentence, const std::filesystem::path& morph_path, s
     std::fclose(morph);
     return kNoChineseFile;
   }
-  std::unique_ptr<JcSentence, SentenceDeleter> s(new (std::nothrow) JcSentence);
+  std::unique_ptr<JcSentence> s(new (std::nothrow) JcSentence);
   if (s == nullptr) {
     std::fclose(morph);
     std::fclose(chinese);
