@@ -1,9 +1,10 @@
-// qx_catalogue <catalogue.tsv> <header.h> <namespace>
+// qx_catalogue <catalogue.tsv> <header.h> <namespace> <resource folder>
 //
 // Turns a catalogue of Chinese texts (UTF-8 lines "id TAB field TAB byte length TAB text"; "#"
-// starts a comment line) into a header of QX-coded string constants. It fails, naming the line,
-// when a text has no QX code, when its QX length differs from the length written beside it, or when
-// it does not fit the field it is meant for, so that no text is cut silently at run time.
+// starts a comment line) into a header of QX-coded string constants, converted with the GB tables
+// of the resource folder (CVDATA/GB-UNI and UNI-GB) as the engine converts. It fails, naming the
+// line, when a text has no QX code, when its QX length differs from the length written beside it,
+// or when it does not fit the field it is meant for, so that no text is cut silently at run time.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "karavel/engine/table_file.h"
 #include "karavel/tools/qx_text.h"
 
 namespace {
@@ -46,7 +48,8 @@ bool IsIdentifier(const std::string& id) {
   return true;
 }
 
-bool ParseLine(const std::string& line, Entry& entry, std::string& error) {
+bool ParseLine(const karavel::engine::GbUnicodeTables& tables, const std::string& line, Entry& entry,
+               std::string& error) {
   std::vector<std::string> parts = SplitTabs(line);
   if (parts.size() != 4) return error = "expected id, field, byte length and text", false;
   entry.id = parts[0];
@@ -61,7 +64,7 @@ bool ParseLine(const std::string& line, Entry& entry, std::string& error) {
   } catch (...) {
     return error = "bad byte length '" + parts[2] + "'", false;
   }
-  std::optional<std::string> qx = karavel::tools::Utf8ToQx(entry.text);
+  std::optional<std::string> qx = karavel::tools::Utf8ToQx(tables, entry.text);
   if (!qx) return error = "text without a QX code: " + entry.text, false;
   entry.qx = *qx;
   if (entry.qx.size() != length) {
@@ -86,9 +89,14 @@ std::string CppBytes(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: qx_catalogue <catalogue.tsv> <header.h> <namespace>\n";
+  if (argc != 5) {
+    std::cerr << "usage: qx_catalogue <catalogue.tsv> <header.h> <namespace> <resource folder>\n";
     return 2;
+  }
+  karavel::engine::GbUnicodeTables tables;
+  if (!karavel::engine::LoadGbUnicodeTables(argv[4], tables)) {
+    std::cerr << argv[4] << ": no GB tables\n";
+    return 1;
   }
   std::ifstream in(argv[1]);
   if (!in) {
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
     if (line.empty() || line[0] == '#') continue;
     Entry entry;
     std::string error;
-    if (!ParseLine(line, entry, error) || (seen[entry.id]++ > 0 && (error = "duplicate id", true))) {
+    if (!ParseLine(tables, line, entry, error) || (seen[entry.id]++ > 0 && (error = "duplicate id", true))) {
       std::cerr << argv[1] << ":" << number << ": " << error << "\n";
       ok = false;
       continue;

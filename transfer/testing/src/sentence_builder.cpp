@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "karavel/engine/table_file.h"
+#include "karavel/platform/testing/scoped_device.h"
 #include "karavel/tools/qx_text.h"
 #include "karavel/transfer/driver.h"
 #include "karavel/transfer/intake.h"
@@ -119,10 +121,20 @@ std::filesystem::path NewFolder() {
   return folder;
 }
 
+// The GB tables of the build's resources, as the engine converts with them.
+const engine::GbUnicodeTables& GbTables() {
+  static const engine::GbUnicodeTables tables = [] {
+    engine::GbUnicodeTables t;
+    engine::LoadGbUnicodeTables(platform::testing::BuiltProgramFolder() / "res", t);
+    return t;
+  }();
+  return tables;
+}
+
 }  // namespace
 
 std::string Qx(std::string_view utf8) {
-  std::optional<std::string> qx = tools::Utf8ToQx(utf8);
+  std::optional<std::string> qx = tools::Utf8ToQx(GbTables(), utf8);
   if (!qx) throw std::invalid_argument("no QX code for: " + std::string(utf8));
   return *qx;
 }

@@ -1,14 +1,16 @@
 #pragma once
 // UTF-8 text to QX code, for the catalogues of Chinese texts that the transfer and the rules write
-// and for test fixtures that need QX bytes. Each character goes to GB2312 through the platform's
-// code page and then through the engine's own GB-to-QX converter.
+// and for test fixtures that need QX bytes: the engine's own converter over the GB tables the build
+// makes, refusing any text that does not come back whole.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "karavel/engine/qx_code.h"
+
 namespace karavel::tools {
 
-// QX bytes of the UTF-8 text, or nothing when a character is outside GB2312.
-std::optional<std::string> Utf8ToQx(std::string_view utf8);
+// QX bytes of the UTF-8 text, or nothing when a character has no GB2312 code.
+std::optional<std::string> Utf8ToQx(const engine::GbUnicodeTables& tables, std::string_view utf8);
 
 }  // namespace karavel::tools
