@@ -3,6 +3,8 @@
 // lookup that met such a read finds nothing, so the character reads as silent.
 #include "karavel/speech/chinese_lexicon.h"
 
+#include "karavel/speech/chinese_categories.h"
+
 #include <cstring>
 
 namespace karavel::speech {
@@ -54,31 +56,6 @@ std::size_t CategoryLetters(FrontEndContext* fe, std::size_t number, std::uint8_
   if (number >= count) return 0;
   const std::uint16_t offset = ReadU16At(s, fe->category_table + 2 + 2 * static_cast<std::uint32_t>(number));
   return ReadLetters(s, fe->category_table + offset, out, kMaxCategoryLetters);
-}
-
-std::uint8_t CategoryCode(std::uint8_t letter) {
-  switch (letter) {
-    case 'a': return 1;
-    case 'c': return 2;
-    case 'd': return 3;
-    case 'f': return 4;
-    case 'm': return 5;
-    case '|': return 7;
-    case 'p': return 8;
-    case 'q': return 9;
-    case 's': return 10;
-    case 't': return 11;
-    case 'u': return 12;
-    case 'v': return 13;
-    case 'h': return 14;
-    case 'k': return 15;
-    case 'o': return 16;
-    case 'r': return 17;
-    case 'R': return 18;
-    case 'y': return 19;
-    case '}': return 20;
-    default: return 6;
-  }
 }
 
 // u16 words taken by an extended category (the extension word and its weight words) at the
@@ -261,7 +238,7 @@ std::size_t ReadCategoryString(FrontEndContext* fe, std::size_t number, std::uin
   if (!fe->lexicon) return 0;
   std::uint8_t letters[kMaxCategoryLetters];
   const std::size_t n = CategoryLetters(fe, number, letters);
-  for (std::size_t i = 0; i < n; ++i) out[i] = CategoryCode(letters[i]);
+  for (std::size_t i = 0; i < n; ++i) out[i] = CategoryCode(static_cast<char>(letters[i]));
   return n;
 }
 

@@ -13,8 +13,9 @@
 // {u16 syllable-text id, u16 tone digit} per own reading, then the sub-word lengths as 2-bit
 // fields (length - 1), four per byte from bit 0, until they add up to the word's length.
 //
-// Every walk is bounded by a step limit and every read by the stream, so a damaged module ends
-// the search without a word.
+// A node's child and sibling lie after it (the writer lays chains out in that order), so a link
+// that points back is damage. Every walk is bounded by a step limit and every read by the
+// stream, so a damaged module ends the search without a word.
 #include <algorithm>
 
 #include "karavel/speech/chinese_lexicon.h"
@@ -73,6 +74,9 @@ bool WalkFrom(WordDictionary* wd, std::uint32_t first, const std::uint8_t* text,
   for (std::size_t step = 0; step < kMaxWalkSteps && matched < chars; ++step) {
     Node node;
     if (!ReadNode(wd, offset, &node)) break;
+    if ((node.child != kNone && node.child <= offset) || (node.sibling != kNone && node.sibling <= offset)) {
+      return false;  // a link back: damaged
+    }
     Seek(wd, node.edge);
     if (ReadResU16(wd->stream) != StoredChar(text + 2 * matched)) {
       offset = node.sibling;

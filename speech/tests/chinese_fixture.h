@@ -79,7 +79,20 @@ class ChineseFrontEndFixture {
   // Readings of the utterance's syllables from the first one, joined by blanks.
   std::string Readings() const {
     std::string out;
-    for (std::size_t i = 2; i < sentence->syllable_count; ++i) out += (out.empty() ? "" : " ") + Reading(i);
+    for (std::size_t i = 2; i < sentence->syllable_count; ++i) out += (i > 2 ? " " : "") + Reading(i);
+    return out;
+  }
+  // The same for the open chunk, as segmentation left it (before the chunk stages run).
+  std::string ChunkReadings() const {
+    const FrontEndWork& w = sentence->work;
+    std::string out;
+    for (std::size_t i = 0; i < w.syllable_count; ++i) {
+      const std::uint16_t p = w.syllables[i].first_phone;
+      const std::uint16_t index = FindMandarinSyllable(w.phones[p], w.phones[p + 1]);
+      char name[8];
+      const std::size_t n = MandarinSyllableName(index, name);
+      out += (i ? " " : "") + (w.phones[p + 1] ? std::string(name, n) + std::to_string(w.syllables[i].tone - kMandarinToneBase) : "");
+    }
     return out;
   }
 

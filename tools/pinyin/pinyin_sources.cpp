@@ -94,20 +94,31 @@ bool IsReadingSyntax(std::string_view reading) {
   return !reading.empty() && reading.back() != '/';
 }
 
-SourceResult ReadUnihanReadings(std::istream& in, const engine::GbUnicodeTables& tables) {
-  std::map<std::uint16_t, DictionaryWord> byGb;
+std::map<char32_t, std::vector<std::string>> ReadUnihanMandarin(std::istream& in) {
+  std::map<char32_t, std::vector<std::string>> readings;
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields = SplitTabs(line);
     if (fields.size() != 3 || fields[1] != "kMandarin" || fields[0].rfind("U+", 0) != 0) continue;
-    unsigned long codePoint = std::stoul(fields[0].substr(2), nullptr, 16);
+    const char32_t codePoint = static_cast<char32_t>(std::stoul(fields[0].substr(2), nullptr, 16));
+    std::stringstream values(fields[2]);
+    for (std::string value; values >> value;) {
+      std::optional<std::string> reading = ToneNumberReading(value);
+      if (reading) readings[codePoint].push_back(*reading);
+    }
+  }
+  return readings;
+}
+
+SourceResult ReadUnihanReadings(std::istream& in, const engine::GbUnicodeTables& tables) {
+  std::map<std::uint16_t, DictionaryWord> byGb;
+  for (const auto& [codePoint, readings] : ReadUnihanMandarin(in)) {
     if (codePoint > 0xFFFF) continue;  // GB2312 holds only BMP characters
     char16_t unit = static_cast<char16_t>(codePoint);
     std::optional<std::uint16_t> gb = tables.FindUnicodeInUniGb(unit);
     std::optional<std::string> qx = HanziQx(Utf16ToUtf8(std::u16string(1, unit)), tables);
     // kMandarin lists the mainland reading first.
-    std::optional<std::string> reading = ToneNumberReading(fields[2].substr(0, fields[2].find(' ')));
-    if (!gb || !qx || !reading) continue;
-    byGb[*gb] = {*qx, *reading};
+    if (!gb || !qx || readings.empty()) continue;
+    byGb[*gb] = {*qx, readings.front()};
   }
   SourceResult result;
   for (auto& [gb, word] : byGb) result.words.push_back(std::move(word));
@@ -117,23 +128,66 @@ SourceResult ReadUnihanReadings(std::istream& in, const engine::GbUnicodeTables&
   return result;
 }
 
-SourceResult ReadWordList(std::istream& in, const engine::GbUnicodeTables& tables) {
-  SourceResult result;
+WordListResult ReadWordListEntries(std::istream& in) {
+  WordListResult result;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> fields = SplitTabs(line);
-    std::optional<std::string> qx = fields.size() == 2 ? HanziQx(fields[0], tables) : std::nullopt;
-    if (!qx || qx->size() > kMaxWordBytes || !IsReadingSyntax(fields[1]) ||
-        SyllableCount(fields[1]) != qx->size() / 2) {
+    WordListEntry entry;
+    entry.line = number;
+    bool good = fields.size() >= 2 && fields.size() <= 4 && IsReadingSyntax(fields[1]);
+    if (good) {
+      entry.reading = fields[1];
+      std::u16string word = Utf8ToUtf16(fields[0]);
+      std::u16string plain;
+      for (char16_t unit : word) {
+        if (unit != u'|') {
+          plain += unit;
+        } else if (plain.empty() || (!entry.boundaries.empty() && entry.boundaries.back() == plain.size())) {
+          good = false;  // a boundary needs characters on both sides
+        } else {
+          entry.boundaries.push_back(plain.size());
+        }
+      }
+      good = good && !plain.empty() && (entry.boundaries.empty() || entry.boundaries.back() < plain.size()) &&
+             SyllableCount(fields[1]) == plain.size();
+      entry.word = Utf16ToUtf8(plain);
+    }
+    if (good && fields.size() >= 3 && !fields[2].empty()) {
+      const bool digits = fields[2].size() <= 3 && std::all_of(fields[2].begin(), fields[2].end(), ::isdigit);
+      entry.weight = digits ? std::stoi(fields[2]) : -1;
+      good = digits && entry.weight <= 255;
+    }
+    if (good && fields.size() == 4) {
+      entry.categories = fields[3];
+      good = entry.categories.size() <= 8;
+    }
+    if (!good) {
       result.error = "line " + std::to_string(number) + ": \"" + line +
                      "\" is not a word of GB2312 hanzi (at most 19), a TAB and its reading of "
-                     "one syllable a character";
+                     "one syllable a character, then optionally a weight (0-255) and category letters";
       return result;
     }
-    result.words.push_back({*qx, fields[1]});
+    result.entries.push_back(std::move(entry));
+  }
+  return result;
+}
+
+SourceResult ReadWordList(std::istream& in, const engine::GbUnicodeTables& tables) {
+  WordListResult entries = ReadWordListEntries(in);
+  SourceResult result;
+  result.error = entries.error;
+  for (const WordListEntry& entry : entries.entries) {
+    std::optional<std::string> qx = HanziQx(entry.word, tables);
+    if (!qx || qx->size() > kMaxWordBytes) {
+      result.error = "line " + std::to_string(entry.line) + ": \"" + entry.word +
+                     "\" is not a word of GB2312 hanzi (at most 19)";
+      return result;
+    }
+    result.words.push_back({*qx, entry.reading});
   }
   return result;
 }

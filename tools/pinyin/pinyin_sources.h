@@ -5,6 +5,7 @@
 #include "karavel/engine/pinyin/dictionary_writer.h"
 
 #include <istream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,27 @@ SourceResult ReadUnihanReadings(std::istream& in, const engine::GbUnicodeTables&
 
 // The word list: "word<TAB>Reading" lines; "#" starts a comment line. Every character of a word
 // must be a GB2312 hanzi. The first faulty line stops the reading with its line number.
+// Optional columns that the speech lexicon uses and the pinyin dictionaries ignore follow:
+//   word<TAB>Reading[<TAB>weight[<TAB>category letters]]
+// and "|" inside a word marks an inner boundary (火车|站). An empty column keeps the default.
 SourceResult ReadWordList(std::istream& in, const engine::GbUnicodeTables& tables);
+
+// Every kMandarin reading of Unihan (mainland reading first), by code point, in reading syntax.
+std::map<char32_t, std::vector<std::string>> ReadUnihanMandarin(std::istream& in);
+
+struct WordListEntry {
+  std::string word;                 // UTF-8, without boundary marks
+  std::string reading;              // reading syntax, one syllable a character
+  int weight = -1;                  // -1 when not given
+  std::string categories;           // category letters, empty when not given
+  std::vector<std::size_t> boundaries;  // characters before each inner boundary
+  int line = 0;
+};
+struct WordListResult {
+  std::vector<WordListEntry> entries;
+  std::string error;  // empty when every line was taken
+};
+// The word list's lines with their columns, checked for syntax (not for the characters' codes).
+WordListResult ReadWordListEntries(std::istream& in);
 
 }  // namespace karavel::pinyin::tools

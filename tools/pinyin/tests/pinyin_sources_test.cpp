@@ -77,5 +77,31 @@ TEST(PinyinSourcesTest, AFaultyWordListLineStopsWithItsNumber) {
   }
 }
 
+TEST(PinyinSourcesTest, WordListColumnsForTheSpeechLexicon) {
+  std::istringstream in("火车|站\tHuo3Che1Zhan4\t12\tn\n纸|老虎\tZhi3Lao3Hu3\n你好\tNi3Hao3\t\tl\n");
+  WordListResult entries = ReadWordListEntries(in);
+  EXPECT_EQ(entries.error, "");
+  ASSERT_EQ(entries.entries.size(), 3u);
+  EXPECT_EQ(entries.entries[0].word, "火车站");
+  EXPECT_EQ(entries.entries[0].boundaries, std::vector<std::size_t>{2});
+  EXPECT_EQ(entries.entries[0].weight, 12);
+  EXPECT_EQ(entries.entries[0].categories, "n");
+  EXPECT_EQ(entries.entries[1].boundaries, std::vector<std::size_t>{1});
+  EXPECT_EQ(entries.entries[1].weight, -1);
+  EXPECT_EQ(entries.entries[2].weight, -1);
+  EXPECT_EQ(entries.entries[2].categories, "l");
+
+  std::istringstream again("火车|站\tHuo3Che1Zhan4\t12\tn\n");
+  SourceResult words = ReadWordList(again, Tables());  // the pinyin dictionaries see the plain word
+  ASSERT_EQ(words.words.size(), 1u);
+  EXPECT_EQ(words.words[0].text, engine::Utf8ToQx(Tables(), "火车站"));
+
+  for (const char* bad : {"火车|\tHuo3Che1\n", "|火车\tHuo3Che1\n", "火||车\tHuo3Che1\n",
+                          "火车\tHuo3Che1\tx\n", "火车\tHuo3Che1\t256\n", "火车\tHuo3Che1\t1\tn\textra\n"}) {
+    std::istringstream line(std::string("# first\n") + bad);
+    EXPECT_EQ(ReadWordListEntries(line).error.rfind("line 2:", 0), 0u) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace karavel::pinyin::tools

@@ -145,7 +145,24 @@ std::vector<std::string> SplitManifestLine(std::string_view line) {
   return words;
 }
 
-Bytes BuildContainer(std::string_view manifest, const std::filesystem::path& base) {
+namespace {
+
+void SubstituteVariables(std::vector<std::string>& words, const std::map<std::string, std::string>& variables) {
+  for (std::string& word : words) {
+    for (const auto& [name, value] : variables) {
+      const std::string key = "${" + name + "}";
+      for (std::size_t at = word.find(key); at != std::string::npos; at = word.find(key, at + value.size())) {
+        word.replace(at, key.size(), value);
+      }
+    }
+    if (word.find("${") != std::string::npos) throw ManifestError("no value for the variable in " + word);
+  }
+}
+
+}  // namespace
+
+Bytes BuildContainer(std::string_view manifest, const std::filesystem::path& base,
+                     const std::map<std::string, std::string>& variables) {
   std::vector<Frame> stack(1);
   int number = 0;
   std::size_t start = 0;
@@ -153,7 +170,8 @@ Bytes BuildContainer(std::string_view manifest, const std::filesystem::path& bas
     const std::size_t end = std::min(manifest.find('\n', start), manifest.size());
     ++number;
     try {
-      const auto words = SplitManifestLine(manifest.substr(start, end - start));
+      auto words = SplitManifestLine(manifest.substr(start, end - start));
+      SubstituteVariables(words, variables);
       if (!words.empty()) ParseLine(words, stack, base, number);
     } catch (const ManifestError& e) {
       throw ManifestError("line " + std::to_string(number) + ": " + e.what());

@@ -1,13 +1,23 @@
-// speechres <manifest> <output>: builds a Resource.irf container from its manifest.
+// speechres <manifest> <output> [NAME=value ...]: builds a Resource.irf container from its
+// manifest; "${NAME}" in the manifest stands for the value (paths of the build).
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <string>
 #include <sstream>
 
 #include "karavel/speechres/container.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: speechres <manifest> <output>\n");
+  std::map<std::string, std::string> variables;
+  for (int i = 3; i < argc; ++i) {
+    const std::string setting = argv[i];
+    const std::size_t equals = setting.find('=');
+    if (equals == std::string::npos || equals == 0) argc = 0;
+    else variables[setting.substr(0, equals)] = setting.substr(equals + 1);
+  }
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: speechres <manifest> <output> [NAME=value ...]\n");
     return 2;
   }
   const std::filesystem::path manifest_path = argv[1];
@@ -20,7 +30,7 @@ int main(int argc, char** argv) {
   std::ostringstream text;
   text << in.rdbuf();
   try {
-    const auto bytes = karavel::speechres::BuildContainer(text.str(), manifest_path.parent_path());
+    const auto bytes = karavel::speechres::BuildContainer(text.str(), manifest_path.parent_path(), variables);
     // Written beside the target and renamed, so a failed build never leaves half a file.
     const std::filesystem::path temp = output_path.string() + ".tmp";
     {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "karavel/platform/codepage.h"
+#include "karavel/speechres/chinese_lexicon_writer.h"
 #include "karavel/speechres/container.h"
 
 namespace karavel::speechres {
@@ -55,6 +56,15 @@ Bytes WriteZeros(const std::vector<std::string>& words, const std::filesystem::p
   return Bytes(count, 0);
 }
 
+Bytes WriteLexicon(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  if (words.size() != 2) throw ManifestError("lexicon takes the Unihan readings and the word list");
+  return WriteChineseLexicon(ReadLexiconSource(base / words[0], base / words[1]));
+}
+
+Bytes WriteDictionary(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WriteWordDictionary(ReadDictionaryWords(base / OneWord(words, "worddict")));
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -71,6 +81,7 @@ const std::vector<WriterKind>& SubResourceWriters() {
   static const std::vector<WriterKind> kinds = {
       {"bytes", WriteHexBytes}, {"text", WriteText}, {"gbk", WriteGbk},
       {"file", WriteFile},      {"zeros", WriteZeros},
+      {"lexicon", WriteLexicon}, {"worddict", WriteDictionary},
   };
   return kinds;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,10 +67,14 @@ const std::vector<WriterKind>& SubResourceWriters();
 //   entry {GUID} gbk "..."              (UTF-8 text written in code page 936)
 //   entry {GUID} file name.bin          (a file's bytes, relative to the manifest's folder)
 //   entry {GUID} zeros 100
+//   entry {GUID} lexicon <Unihan readings> <word list>   (the Chinese lexicon)
+//   entry {GUID} worddict <dictionary words>            (the Chinese word dictionary)
 //   entry {GUID} container              (nested container; its lines follow, up to "end")
 //   end
-// Throws ManifestError with the line number on a fault.
-Bytes BuildContainer(std::string_view manifest, const std::filesystem::path& base);
+// Throws ManifestError with the line number on a fault. "${NAME}" in a word is replaced by the
+// variable's value (paths of the build, given on speechres's command line as NAME=value).
+Bytes BuildContainer(std::string_view manifest, const std::filesystem::path& base,
+                     const std::map<std::string, std::string>& variables = {});
 
 // Splits a manifest line into words; a double-quoted word keeps its blanks and escapes are decoded.
 std::vector<std::string> SplitManifestLine(std::string_view line);
