@@ -5,6 +5,7 @@
 
 #include "karavel/speech/chinese_categories.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace karavel::speech {
@@ -172,6 +173,30 @@ CharacterRecord ParseCharacterRecord(FrontEndContext* fe, std::uint32_t r, Lexic
   return rec;
 }
 
+// Where a referenced entry's parts lie.
+struct EntryParts {
+  std::uint32_t length = 0;      // characters
+  std::uint32_t first = 0;       // offset of H or the head
+  std::uint16_t head = 0;
+  std::uint32_t extension = 0;   // offset of the extension word (0 = not extended)
+  std::uint32_t after = 0;       // first word after the characters and the extension word
+};
+
+bool LocateEntry(FrontEndContext* fe, std::uint32_t reference, EntryParts* parts) {
+  parts->length = reference >> 24;
+  if (!fe->lexicon || parts->length < 1 || parts->length > kMaxWordChars) return false;
+  fe->lexicon->failed = false;
+  parts->first = (reference & 0xFFFFFF) * 2;
+  parts->head = ReadU16At(fe->lexicon, parts->first);
+  // A character record's own word has no characters after its H.
+  parts->after = parts->first + 2 * parts->length;
+  if (((parts->head >> 8) & 0x0F) == kExtendedCategory) {
+    parts->extension = parts->after;
+    parts->after += 2;
+  }
+  return !fe->lexicon->failed && (parts->length == 1 || (parts->head & kHeadBit));
+}
+
 }  // namespace
 
 std::uint16_t FindWordInList(FrontEndContext* fe, const std::uint8_t* rest, std::size_t length, std::uint32_t list,
@@ -253,6 +278,87 @@ bool IsSplitEntry(FrontEndContext* fe, std::uint32_t reference) {
   const std::uint32_t length = reference >> 24;
   if (!fe->lexicon || length < 2 || length > kMaxWordChars) return false;
   return (ReadU16At(fe->lexicon, (reference & 0xFFFFFF) * 2) & kSplitBit) != 0;
+}
+
+std::size_t ReadCategoryCandidates(TtsContext*, FrontEndContext* fe, std::uint32_t reference, std::uint8_t* codes,
+                                   std::uint8_t* weights) {
+  EntryParts e;
+  if (!LocateEntry(fe, reference, &e)) {
+    codes[0] = 6;
+    weights[0] = 0;
+    return 1;
+  }
+  ResStream* s = fe->lexicon;
+  std::size_t number = (e.head >> 8) & 0x0F;
+  std::uint8_t hi = e.head >> 8;
+  if (e.extension) {
+    const std::uint16_t extension = ReadU16At(s, e.extension);
+    number = (extension & 0xFF) + kExtendedCategory;
+    hi = static_cast<std::uint8_t>(extension >> 7);
+  }
+  const std::size_t n = ReadCategoryString(fe, number, codes);
+  std::memset(weights, 0, n);
+  // The weight words follow the characters and the extension word.
+  auto weightWord = [&](std::size_t i) { return ReadU16At(s, e.after + 2 * static_cast<std::uint32_t>(i)); };
+  if (fe->language_mode == kCantoneseMode) {
+    if (n > 0) weights[0] = 128;
+    if (n > 1) weights[1] = hi;
+    for (std::size_t i = 2; i < n; ++i) {
+      const std::uint16_t w = weightWord((i - 2) / 2);
+      weights[i] = static_cast<std::uint8_t>((i % 2 == 0 ? w : w >> 8) & 0x7F);
+    }
+  } else if (n == 1) {
+    weights[0] = number < kExtendedCategory ? 1 : 0;
+  } else if (n == 2) {
+    weights[1] = hi;
+  } else if (n >= 3) {
+    const std::uint16_t w = weightWord(0);
+    const std::size_t at = n == 3 ? 0 : 1;  // four categories start with a 0
+    weights[at] = hi;
+    weights[at + 1] = static_cast<std::uint8_t>(w << 1);
+    weights[at + 2] = static_cast<std::uint8_t>(w >> 7);
+  }
+  if (s->failed) {
+    codes[0] = 6;
+    weights[0] = 0;
+    return 1;
+  }
+  return n;
+}
+
+std::size_t ReadWordClasses(TtsContext*, FrontEndContext* fe, std::uint32_t reference, std::uint8_t* letters,
+                            std::uint8_t* values) {
+  EntryParts e;
+  if (!LocateEntry(fe, reference, &e)) return 0;
+  ResStream* s = fe->lexicon;
+  std::uint32_t at = e.after;
+  if (e.extension) {
+    const std::size_t categories = CategoryLetters(fe, (ReadU16At(s, e.extension) & 0xFF) + kExtendedCategory, nullptr);
+    if (categories > 2) at += 2 * static_cast<std::uint32_t>((categories - 1) / 2);
+  }
+  std::size_t valuesInWord = 2;  // values in the class word itself: none for W and two-character words
+  if (e.length == 1) {
+    valuesInWord = 0;            // W
+  } else if (!(e.head & kClassesBit)) {
+    return 0;
+  } else if (e.length == 2) {
+    valuesInWord = 0;            // its high byte holds the readings
+  } else {
+    if (e.head & kReadingsBit) at += 2;
+    valuesInWord = 1;
+  }
+  const std::uint16_t classWord = ReadU16At(s, at);
+  const std::size_t number = classWord & 0xFF;
+  if (number == 0) return 0;
+  const std::size_t n = std::min(ReadClassString(fe, number, letters), kMaxClassLetters);
+  std::size_t v = 0;
+  if (valuesInWord == 1) values[v++] = static_cast<std::uint8_t>(classWord >> 7);
+  for (std::uint32_t word = at + 2; v < n && !s->failed; word += 2) {
+    const std::uint16_t w = ReadU16At(s, word);
+    values[v++] = static_cast<std::uint8_t>((w & 0x7F) << 1);
+    if (v < n) values[v++] = static_cast<std::uint8_t>(w >> 7);
+  }
+  return s->failed ? 0 : n;
 }
 
 std::uint8_t SetReadingFromLexicon(FrontEndContext* fe, std::uint32_t readingList, std::uint8_t readingNumber,

@@ -66,6 +66,18 @@ TEST(ChineseFrontEndTest, ChunksAppendToTheUtteranceAndFinishingFramesIt) {
   EXPECT_EQ(s.syllables[5].kind, kChineseSyllable);
 }
 
+TEST(ChineseFrontEndTest, AGivenMajorBreakOnTheFirstChunkStartsItWithAPause) {
+  ChineseFrontEndFixture f;
+  f.sentence->work.flags[0] = kGivenMajorBreakFlag;
+  f.Append(kChineseRun, PrivateCode(kMa, 1));
+  f.Run();
+  ASSERT_EQ(f.sentence->phone_count, 5);
+  EXPECT_EQ(f.sentence->phones[2], kPausePhone);
+  EXPECT_EQ(f.sentence->phone_syllables[2], 1);  // the syllable before the first one
+  EXPECT_EQ(f.Syllable(2).first_phone, 3);
+  EXPECT_EQ(f.Syllable(2).break_level, kMajorBreak);
+}
+
 TEST(ChineseFrontEndTest, AnEmptyChunkLeavesTheRecordAlone) {
   ChineseFrontEndFixture f;
   f.Append(kNoRun, {'.', '.'});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -371,6 +372,75 @@ TEST(ChineseFrontEndMemoryTest, ARunGivesItsTemporariesBack) {
   EXPECT_GT(f.ctx->arena->peak_used(), peakBefore);  // segmentation's temporary was taken
   RecordProperty("arena_peak_used", static_cast<int>(f.ctx->arena->peak_used()));
   std::printf("arena peak use after a 126-byte chunk: %zu bytes\n", f.ctx->arena->peak_used());
+}
+
+}  // namespace
+}  // namespace karavel::speech
+
+namespace karavel::speech {
+namespace {
+
+TEST(ChineseLexiconTest, CategoryCandidatesReadBack) {
+  LexiconSource source;
+  source.words = {{Cs("长"), Rs({"Chang2"}), 7, "v", 0},
+                  {Cs("火车"), Rs({"Huo3", "Che1"}), 0, "nv", 0},
+                  {Cs("火车站"), Rs({"Huo3", "Che1", "Zhan4"}), 0, "nvadq", 0}};
+  ChineseFrontEndFixture f(Image(speechres::WriteChineseLexicon(source)));
+  std::uint8_t codes[8], weights[8];
+  LexiconMatch m;
+  const auto chang = Gb("长");
+  LookupLexicon(f.ctx, &f.fe, chang.data(), 1, &m);
+  ASSERT_EQ(ReadCategoryCandidates(f.ctx, &f.fe, m.reference[0], codes, weights), 1u);
+  EXPECT_EQ(codes[0], 13);
+  EXPECT_EQ(weights[0], 1);  // a single category of a short string
+  const auto huo = Gb("火车站");
+  LookupLexicon(f.ctx, &f.fe, huo.data(), 3, &m);
+  ASSERT_EQ(ReadCategoryCandidates(f.ctx, &f.fe, m.reference[1], codes, weights), 2u);
+  EXPECT_EQ(codes[0], 6);
+  EXPECT_EQ(codes[1], 13);
+  EXPECT_EQ(weights[0], 0);
+  ASSERT_EQ(ReadCategoryCandidates(f.ctx, &f.fe, m.reference[2], codes, weights), 5u);
+  const std::uint8_t expected[] = {6, 13, 1, 3, 9};
+  EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), codes));
+  EXPECT_EQ(ReadCategoryCandidates(f.ctx, &f.fe, 0, codes, weights), 1u);  // no entry: 6
+  EXPECT_EQ(codes[0], 6);
+  EXPECT_EQ(weights[0], 0);
+}
+
+// A character record with classes, laid out by hand: the writer has no class data yet.
+TEST(ChineseLexiconTest, ClassValuesAreSkippedAndReadBack) {
+  std::vector<std::uint8_t> bytes(8 + 4 * 6823, 0);
+  for (std::size_t i = 8; i < bytes.size(); i += 4) PutU32At(bytes, i, kReadinglessSlot);
+  auto put16 = [&bytes](std::uint16_t v) { bytes.insert(bytes.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); };
+  const std::uint32_t record = static_cast<std::uint32_t>(bytes.size());
+  PutU32At(bytes, SlotAt(C("甲")), record);
+  put16(1 | 1 << 12);                      // H: weight 1, category 0, one reading
+  put16(1 | 3 << 14);                      // W: class string 1, no word lists
+  put16(0x5B | 0xB7 << 7);                 // class values 0xB6 and 0xB7
+  put16(R("Ma3"));
+  PutU32At(bytes, 0, static_cast<std::uint32_t>(bytes.size()));
+  put16(1);                                // category table: one string, "n"
+  put16(4);
+  bytes.insert(bytes.end(), {'n', 0});
+  PutU32At(bytes, 4, static_cast<std::uint32_t>(bytes.size()));
+  put16(4);                                // class table: string 0 empty, string 1 "qr"
+  put16(5);
+  bytes.insert(bytes.end(), {0, 'q', 'r', 0});
+  ChineseFrontEndFixture f(Image(bytes));
+  const auto jia = Gb("甲");
+  LexiconMatch m;
+  LookupLexicon(f.ctx, &f.fe, jia.data(), 1, &m);
+  ASSERT_NE(m.reference[0], 0u);
+  PhoneId initial, final;
+  std::uint8_t tone;
+  EXPECT_EQ(SetReadingFromLexicon(&f.fe, m.reading_list, m.readings[0][0], &initial, &final, &tone), 3);
+  EXPECT_EQ(PhoneName(final), "a");
+  std::uint8_t letters[9], values[9];
+  ASSERT_EQ(ReadWordClasses(f.ctx, &f.fe, m.reference[0], letters, values), 2u);
+  EXPECT_EQ(letters[0], 'q');
+  EXPECT_EQ(letters[1], 'r');
+  EXPECT_EQ(values[0], 0xB6);
+  EXPECT_EQ(values[1], 0xB7);
 }
 
 }  // namespace

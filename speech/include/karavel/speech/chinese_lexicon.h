@@ -69,6 +69,14 @@ std::size_t ReadClassString(FrontEndContext* fe, std::size_t number, std::uint8_
 
 bool IsSplitEntry(FrontEndContext* fe, std::uint32_t reference);
 
+// The category candidates of a word's lexicon entry (at most 8): codes and weight bytes. A
+// reference outside the one- to four-character range has the single candidate 6 with weight 0.
+std::size_t ReadCategoryCandidates(TtsContext* ctx, FrontEndContext* fe, std::uint32_t reference,
+                                   std::uint8_t* codes, std::uint8_t* weights);
+// The class letters of a word's lexicon entry (at most 9) with their value bytes; 0 without.
+std::size_t ReadWordClasses(TtsContext* ctx, FrontEndContext* fe, std::uint32_t reference, std::uint8_t* letters,
+                            std::uint8_t* values);
+
 // Writes the reading at list + 2 * (number & 0x7F) with the setter of the language mode.
 std::uint8_t SetReadingFromLexicon(FrontEndContext* fe, std::uint32_t readingList, std::uint8_t readingNumber,
                                    PhoneId* initial, PhoneId* final, std::uint8_t* tone);
