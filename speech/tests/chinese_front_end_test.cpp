@@ -78,6 +78,23 @@ TEST(ChineseFrontEndTest, AGivenMajorBreakOnTheFirstChunkStartsItWithAPause) {
   EXPECT_EQ(f.Syllable(2).break_level, kMajorBreak);
 }
 
+TEST(ChineseFrontEndTest, TextOffsetsBecomeUtteranceRelativeOnce) {
+  ChineseFrontEndFixture f;
+  f.Append(kChineseRun, PrivateCode(kMa, 1));
+  f.Run();
+  // ai4 has no initial, and B0 80 (outside GB2312) reads as silence.
+  f.Append(kChineseRun, Join({PrivateCode(FindMandarinSyllableByName("ai", 2), 4), {0xB0, 0x80}, PrivateCode(kMa, 2)}));
+  f.Run();
+  ASSERT_EQ(f.sentence->syllable_count, 6);
+  EXPECT_EQ(f.Syllable(3).text_offset, 2);
+  EXPECT_EQ(f.Syllable(4).text_offset, 4);
+  EXPECT_EQ(f.Syllable(5).text_offset, 6);
+  EXPECT_EQ(f.Syllable(3).first_phone, 4);
+  EXPECT_EQ(f.Syllable(4).first_phone, 5);  // silent: where the next syllable starts
+  EXPECT_EQ(f.Syllable(5).first_phone, 5);
+  EXPECT_EQ(f.Readings(), "ma1 ai4  ma2");
+}
+
 TEST(ChineseFrontEndTest, AnEmptyChunkLeavesTheRecordAlone) {
   ChineseFrontEndFixture f;
   f.Append(kNoRun, {'.', '.'});
