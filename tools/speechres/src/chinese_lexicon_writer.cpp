@@ -137,6 +137,7 @@ void PutWordEntry(Bytes& out, const LexiconWord& w, const std::map<GbChar, Chara
   std::uint16_t head = 0x8000 | categories.HeadBits(category) | (readings ? 0x2000 : 0);
   if (n == 2) {
     if (weight > 0xFF) throw ManifestError("a two-character word's weight is at most 255");
+    if (w.shape != 0) throw ManifestError("a two-character word has no inner shape");
     head = static_cast<std::uint16_t>(head | weight);
   } else {
     if (weight % 4 != 0 || weight > 252) throw ManifestError("a longer word's weight is a multiple of 4 up to 252");
