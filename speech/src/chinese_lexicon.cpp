@@ -15,6 +15,8 @@ constexpr std::uint8_t kFirstHanziRow = 0xB0;
 constexpr std::uint8_t kLastHanziRow = 0xF7;
 constexpr std::uint8_t kFirstCell = 0xA1;
 constexpr std::uint32_t kRowsPerCell = 72;
+constexpr std::uint8_t kPseudoCell = 0xFF;           // Cantonese-only characters: B0+i FF
+constexpr std::uint8_t kCantoneseOnlyCount = 55;
 constexpr std::size_t kMaxCategoryLetters = 8;
 constexpr std::size_t kMaxClassLetters = 9;
 constexpr std::uint16_t kHeadBit = 0x8000;
@@ -88,7 +90,7 @@ WordEntry ParseWordEntry(FrontEndContext* fe, std::uint32_t at, std::size_t leng
         e.readings[0] = (w >> 8) & 7;
         e.readings[1] = (w >> 11) & 7;
       }
-      if (e.head & kClassesBit) words += static_cast<std::uint32_t>((ReadClassString(fe, w & 0xFF) + 1) / 2);
+      if ((e.head & kClassesBit) && (w & 0xFF)) words += static_cast<std::uint32_t>((ReadClassString(fe, w & 0xFF) + 1) / 2);
     }
   } else {
     if (e.head & kReadingsBit) {
@@ -98,7 +100,7 @@ WordEntry ParseWordEntry(FrontEndContext* fe, std::uint32_t at, std::size_t leng
     }
     if (e.head & kClassesBit) {
       const std::uint16_t w = ReadU16At(s, at + 2 * words);
-      words += 1 + static_cast<std::uint32_t>(ReadClassString(fe, w & 0xFF) / 2);
+      words += 1 + ((w & 0xFF) ? static_cast<std::uint32_t>(ReadClassString(fe, w & 0xFF) / 2) : 0);
     }
   }
   e.words = words;
@@ -230,6 +232,7 @@ void LookupLexicon(TtsContext*, FrontEndContext* fe, const std::uint8_t* text, s
   const std::uint8_t b1 = text[0], b2 = text[1];
   ResStream* s = fe->lexicon;
   if (!s || b1 < kFirstHanziRow || b1 > kLastHanziRow || b2 < kFirstCell) return;
+  if (b2 == kPseudoCell && b1 - kFirstHanziRow >= kCantoneseOnlyCount) return;  // no slot: past the table
   s->failed = false;
   const std::uint32_t slotNumber = (b2 - kFirstCell) * kRowsPerCell + (b1 - kFirstHanziRow);
   const std::uint32_t slotAt = (slotNumber + 2) * 4;

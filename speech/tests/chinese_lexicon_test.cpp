@@ -273,9 +273,16 @@ TEST(ChineseSegmentationTest, CharactersWithoutAReadingOrOutsideTheLexiconAreSil
   LexiconSource source;
   source.characters[C("甲")] = {};
   source.characters[C("乙")] = Rs({"Yi3"});
+  source.characters[C("丙")] = Rs({"Bing3", "Bing4"});  // the first record: its words look like a slot
   ChineseFrontEndFixture f(Image(speechres::WriteChineseLexicon(source)));
-  f.Read("甲乙丙");
+  f.Read("甲乙丁");
   EXPECT_EQ(f.Readings(), " yi3 ");
+  f.Reset();
+  // A pseudo character past the 55 Cantonese-only ones has no slot: silent, not the bytes after
+  // the slot table.
+  f.Append(kChineseRun, {0xB0 + 55, 0xFF, 0xB0 + 71, 0xFF});
+  f.Run();
+  EXPECT_EQ(f.Readings(), " ");
   ChineseFrontEndFixture none;  // no lexicon at all
   none.Read("乙");
   EXPECT_EQ(none.Readings(), "");
