@@ -142,3 +142,59 @@ TEST(ChineseFrontEndTest, TheCantoneseMarkerInTheSpeakersContainerSelectsCantone
 
 }  // namespace
 }  // namespace karavel::speech
+
+namespace karavel::speech {
+namespace {
+
+using testing::ChineseFrontEndFixture;
+using testing::PrivateCode;
+
+// Adds an English syllable to the open chunk by hand, as the English stage will: its text, its
+// phones and a one-syllable word.
+void AddEnglishSyllable(FrontEndWork& w, char letter, std::initializer_list<PhoneId> phones) {
+  const std::size_t i = w.syllable_count;
+  w.chunk_text[w.length] = static_cast<std::uint8_t>(letter);
+  w.syllables[i] = SyllableEntry{};
+  w.syllables[i].kind = kEnglishSyllable;
+  w.syllables[i].tone = 2;
+  w.syllables[i].text_offset = w.length;
+  w.syllables[i].first_phone = w.phone_count;
+  for (PhoneId p : phones) {
+    w.phones[w.phone_count] = p;
+    w.phone_syllables[w.phone_count++] = static_cast<std::uint8_t>(i);
+  }
+  w.word_length[i] = 1;
+  w.word_shape[i] = 1;
+  w.length = static_cast<std::uint8_t>(w.length + 1);
+  w.syllable_count = static_cast<std::uint8_t>(i + 1);
+  w.syllables[i + 1] = SyllableEntry{};
+  w.syllables[i + 1].text_offset = w.length;
+}
+
+TEST(ChineseFrontEndTest, EnglishAfterChineseGetsABoundaryAndAFinalLetterAReadsEy) {
+  constexpr PhoneId kAe = 115, kEy = 117, kB = 92, kIy = 124;
+  ChineseFrontEndFixture f;
+  f.Append(kChineseRun, PrivateCode(190, 1));  // ma1
+  CloseRun(f.ctx, &f.fe, &f.sentence->work);
+  AddEnglishSyllable(f.sentence->work, 'b', {kB, kIy});
+  AddEnglishSyllable(f.sentence->work, 'a', {kAe});
+  f.Run();
+  const ChineseSentence& s = *f.sentence;
+  const std::uint8_t phones[] = {19, 22, kBoundaryPhone, kB, kIy, kEy};
+  ASSERT_EQ(s.phone_count, 2 + std::size(phones));
+  for (std::size_t p = 0; p < std::size(phones); ++p) EXPECT_EQ(s.phones[2 + p], phones[p]) << p;
+  EXPECT_EQ(s.phone_syllables[4], 2);  // the boundary belongs to the Chinese syllable
+  EXPECT_EQ(s.syllables[3].first_phone, 5);
+
+  // An "a" that does not end the chunk keeps the phones of its written form.
+  ChineseFrontEndFixture g;
+  g.Append(kChineseRun, PrivateCode(190, 1));
+  CloseRun(g.ctx, &g.fe, &g.sentence->work);
+  AddEnglishSyllable(g.sentence->work, 'a', {kAe});
+  AddEnglishSyllable(g.sentence->work, 'b', {kB, kIy});
+  g.Run();
+  EXPECT_EQ(g.sentence->phones[5], kAe);
+}
+
+}  // namespace
+}  // namespace karavel::speech

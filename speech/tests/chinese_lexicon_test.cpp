@@ -452,3 +452,34 @@ TEST(ChineseLexiconTest, ClassValuesAreSkippedAndReadBack) {
 
 }  // namespace
 }  // namespace karavel::speech
+
+namespace karavel::speech {
+namespace {
+
+TEST(ChineseSegmentationTest, CantoneseModeReadsTheCantoneseLexiconWithoutTheDictionary) {
+  const std::size_t nei = FindCantoneseSyllableByName("nei", 3), hou = FindCantoneseSyllableByName("hou", 3);
+  LexiconSource source;
+  source.words = {{Cs("你好"), {MakeSyllableCode(nei, 5), MakeSyllableCode(hou, 2)}, 0, "", 0}};
+  const speechres::Bytes lexicon = speechres::WriteChineseLexicon(source);
+  speechres::ContainerBuilder speaker;
+  speaker.Add(kCantoneseMarkerId, {0});
+  speechres::ContainerBuilder builder;
+  builder.Add(testing::kTestSpeaker, speaker.Build());
+  builder.Add(kCantoneseLexiconId, lexicon);
+  builder.Add(kMandarinLexiconId, lexicon);  // present, but not the mode's
+  builder.Add(kWordDictionaryId, speechres::WriteWordDictionary({{Cs("你好"), {R("Ka3"), 0}, {2}, 9}}));
+  ChineseFrontEndFixture f(builder.Build());
+  ASSERT_EQ(f.fe.language_mode, kCantoneseMode);
+  f.Read("你好");
+  const ChineseSentence& s = *f.sentence;
+  ASSERT_EQ(s.syllable_count, 4);
+  const std::string expected[] = {"n", "ei", "h", "ou"};
+  for (std::size_t p = 0; p < 4; ++p) EXPECT_EQ(PhoneName(s.phones[2 + p]), expected[p]) << p;
+  EXPECT_GE(s.phones[2], 128);  // Cantonese phones, not their Mandarin namesakes
+  EXPECT_EQ(s.syllables[2].tone, CantoneseToneId(5));
+  EXPECT_EQ(s.syllables[3].tone, CantoneseToneId(2));
+  EXPECT_EQ(s.syllables[2].category, 0);  // the dictionary word (category 9) was not taken
+}
+
+}  // namespace
+}  // namespace karavel::speech
