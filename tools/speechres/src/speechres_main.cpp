@@ -8,15 +8,24 @@
 
 #include "karavel/speechres/container.h"
 
-int main(int argc, char** argv) {
-  std::map<std::string, std::string> variables;
+namespace {
+
+// NAME=value settings; false when one lacks its name or "=".
+bool ReadVariables(int argc, char** argv, std::map<std::string, std::string>& variables) {
   for (int i = 3; i < argc; ++i) {
     const std::string setting = argv[i];
     const std::size_t equals = setting.find('=');
-    if (equals == std::string::npos || equals == 0) argc = 0;
-    else variables[setting.substr(0, equals)] = setting.substr(equals + 1);
+    if (equals == std::string::npos || equals == 0) return false;
+    variables[setting.substr(0, equals)] = setting.substr(equals + 1);
   }
-  if (argc < 3) {
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> variables;
+  if (argc < 3 || !ReadVariables(argc, argv, variables)) {
     std::fprintf(stderr, "usage: speechres <manifest> <output> [NAME=value ...]\n");
     return 2;
   }
