@@ -123,10 +123,11 @@ int RunJcTransfer(int first_sentence, const std::filesystem::path& morph_path, s
   ParseBuffer buffer(parse);
   for (int count = 1; !buffer.AtEnd() && count <= kMaxSentences; ++count) {
     std::memset(static_cast<void*>(s.get()), 0, sizeof(JcSentence));
-    LoadParsedSentence(*s, buffer, morph);
-    // A sentence whose lists could not be made is read but not transferred.
-    bool ready = s->relations != nullptr && s->agenda != nullptr && s->saved_clause != nullptr &&
-                 s->walk_stack != nullptr && s->order_head != nullptr;
+    int read = LoadParsedSentence(*s, buffer, morph);
+    // A sentence the intake rejected, or whose lists could not be made, is read but not
+    // transferred: what the intake left of it (relations, root phrase) is no sentence.
+    bool ready = read >= 0 && s->relations != nullptr && s->agenda != nullptr &&
+                 s->saved_clause != nullptr && s->walk_stack != nullptr && s->order_head != nullptr;
     if (count >= first_sentence && ready) {
       ApplyTransferPasses(*s);
       std::fputs(s->output, chinese);

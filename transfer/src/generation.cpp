@@ -181,9 +181,9 @@ void EmitSlots(JcSentence& s, int n) {
 void ApplyFlagTexts(JcSentence& s, int n) {
   TransferRecord& r = EditNode(s, n);
   if (r.flags & kFlagExperienced) Slot(r, 14).Append(zh::kFlagExperienced);
-  if (r.mark1 == 'B') AppendText(r.text_a, zh::kAspectContinuing);
+  if (r.mark1 == 'B') AppendText(r.text_a, zh::kAspectFirst);
   if (r.mark2 == 'B') Slot(r, 9).Append(zh::kAspectInProgress);
-  if (r.mark2 == 'C') AppendText(r.text_a, zh::kAspectContinuing);
+  if (r.mark2 == 'C') AppendText(r.text_a, zh::kAspectFirst);
   if (r.flags & kFlagPotential) Slot(r, 5).Append(zh::kFlagPotential);
   if (r.flags & kFlagPassive) Slot(r, 8).Append(zh::kFlagPassive);
   if (r.flags & kFlagNotYet) Slot(r, 8).Append(zh::kFlagNotYet);

@@ -95,6 +95,9 @@ bool IsAdverb(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n) =
 bool IsSahenNoun(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|2|"}}); }
 bool IsNumeral(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|7|"}}); }
 bool IsCounterSuffix(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"14", "|3|"}}); }
+bool IsInflectingSuffix(const JcSentence& s, int n) {
+  return RangeB(s, n) && PosMatches(s, n, {{"14", "|5|6|7|"}});
+}
 bool IsIntransitiveVerb(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"2", "|2|"}}); }
 
 bool IsNounLike(const JcSentence& s, int n) {

@@ -195,6 +195,17 @@ bool RemoveRelation(JcSentence& s, int head, int dependent, std::string_view lab
   return false;
 }
 
+void SetRelationEnabled(JcSentence& s, int head, int dependent, std::uint8_t value) {
+  AgendaItem* item = s.relations;
+  for (int steps = 0; item != nullptr && item->next != nullptr && steps < kListLimit; ++steps) {
+    if (item->head == head && item->dependent == dependent) {
+      item->enabled = value;
+      return;
+    }
+    item = item->next;
+  }
+}
+
 namespace {
 
 int DependentByLabel(const AgendaItem* list, int head, std::string_view label) {

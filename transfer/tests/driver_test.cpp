@@ -7,6 +7,7 @@
 
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/japanese.h"
+#include "karavel/transfer/testing/phase_support.h"
 #include "karavel/transfer/testing/sentence_builder.h"
 
 namespace karavel::transfer {
@@ -15,6 +16,7 @@ namespace {
 using testing::LoadedSentence;
 using testing::ParseFiles;
 using testing::Qx;
+using testing::ScopedPhases;
 
 // A stand-in for the case-role phase: topics become subjects and を-objects objects.
 void CaseRolesForTests(JcSentence& s) {
@@ -24,17 +26,6 @@ void CaseRolesForTests(JcSentence& s) {
     if (label == "D11") AddAgenda(s, it->head, it->dependent, "OBJ1");
   }
 }
-
-class InstallPhase {
- public:
-  InstallPhase(TransferPhase TransferPhases::*slot, TransferPhase phase) : slot_(slot) {
-    InstalledPhases().*slot_ = phase;
-  }
-  ~InstallPhase() { InstalledPhases().*slot_ = nullptr; }
-
- private:
-  TransferPhase TransferPhases::*slot_;
-};
 
 std::string Transfer(const std::string& description, int first_sentence = 0) {
   ParseFiles files(description);
@@ -48,7 +39,8 @@ const std::string kEat = "* -1D <係:文末>\n  食べる = 2.1.1.2 吃 V1 1\nE\
 TEST(DriverTest, OnePhraseSentenceComesBackAsChinese) { EXPECT_EQ(Transfer(kGo), Qx("去。")); }
 
 TEST(DriverTest, SubjectVerbObjectInChineseOrder) {
-  InstallPhase roles(&TransferPhases::case_roles, CaseRolesForTests);
+  ScopedPhases phases;
+  phases.Set(&TransferPhases::case_roles, CaseRolesForTests);
   EXPECT_EQ(Transfer(R"(* 2D <係:未格><提題><WA1>
   私 = 6.1 我 N 1
   は = 9.2
@@ -100,15 +92,44 @@ TEST(DriverTest, ARejectedSentenceGivesNothingAndTheNextStillComes) {
   EXPECT_EQ(Transfer("* 9D <係:ニ格>\n  駅 = 6.1 车站\n* -1D\nE\n" + kEat), Qx("吃"));
 }
 
+// A rejected sentence keeps its relation list and root phrase from the intake: no phase may run
+// on it, or one that writes through the relations would print Chinese for it.
+TEST(DriverTest, NoPhaseRunsOnARejectedSentence) {
+  static int runs;
+  runs = 0;
+  ScopedPhases phases;
+  phases.Set(&TransferPhases::symbols, [](JcSentence& js) {
+    ++runs;
+    AppendText(js.output, "!");
+  });
+  ParseFiles good(kEat);
+  // The second word line points past MORPH.TMP: the intake rejects the sentence.
+  std::string bad = "* 1D <係:ガ格>\n! 0\n* -1D <係:文末>\n! 99999\nE\n";
+  ASSERT_EQ(RunJcTransfer(0, good.morph_path(), bad + good.parse(), good.chngen_path()), kTransferDone);
+  EXPECT_EQ(ReadChineseOutput(good.chngen_path()), "!" + Qx("吃"));
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(DriverTest, TheTransfersOwnPhasesAreInstalledByDefault) {
+  EXPECT_EQ(TransferPhases{}.symbols, &RunSymbolPrepass);
+  EXPECT_EQ(InstalledPhases().symbols, &RunSymbolPrepass);
+}
+
 TEST(DriverTest, InstalledPhasesRunInTheirOrder) {
   static std::string order;
   order.clear();
-  InstallPhase a(&TransferPhases::particles, [](JcSentence&) { order += "9"; });
-  InstallPhase b(&TransferPhases::symbols, [](JcSentence&) { order += "1"; });
-  InstallPhase c(&TransferPhases::case_roles, [](JcSentence&) { order += "7"; });
-  InstallPhase d(&TransferPhases::expressions, [](JcSentence&) { order += "2"; });
-  Transfer(kGo);
-  EXPECT_EQ(order, "1279");
+  {
+    ScopedPhases phases;
+    phases.Set(&TransferPhases::particles, [](JcSentence&) { order += "9"; })
+        .Set(&TransferPhases::symbols, [](JcSentence&) { order += "1"; })
+        .Set(&TransferPhases::case_roles, [](JcSentence&) { order += "7"; })
+        .Set(&TransferPhases::expressions, [](JcSentence&) { order += "2"; });
+    Transfer(kGo);
+    EXPECT_EQ(order, "1279");
+  }
+  // The guard puts every entry back, the defaults included.
+  EXPECT_EQ(InstalledPhases().symbols, &RunSymbolPrepass);
+  EXPECT_EQ(InstalledPhases().particles, nullptr);
 }
 
 TEST(DriverTest, VowelVerbWithRareruIsAPotentialFrame) {

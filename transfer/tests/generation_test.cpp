@@ -76,6 +76,14 @@ TEST(GenerationTest, FlagsAndModesAddTheirTexts) {
                               std::string(zh::kFlagExperienced) + Qx("看"));
 }
 
+TEST(GenerationTest, CompletedModesAddTheFirstAspectText) {
+  for (auto mode : {&TransferRecord::mark1, &TransferRecord::mark2}) {
+    LoadedSentence s(OneWord("看"));
+    s->nodes[1].*mode = mode == &TransferRecord::mark1 ? 'B' : 'C';
+    EXPECT_EQ(Generate(*s), Qx("看了"));
+  }
+}
+
 TEST(GenerationTest, PendingBracketTextsFlushBeforeTheirWords) {
   LoadedSentence s(OneWord("看"));
   s->pending[0] = PendingText{1, 1, {}};

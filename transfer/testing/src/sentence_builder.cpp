@@ -133,6 +133,8 @@ const engine::GbUnicodeTables& GbTables() {
 
 }  // namespace
 
+std::string Utf8(std::string_view qx) { return engine::QxToUtf8(GbTables(), qx); }
+
 std::string Qx(std::string_view utf8) {
   std::optional<std::string> qx = tools::Utf8ToQx(GbTables(), utf8);
   if (!qx) throw std::invalid_argument("no QX code for: " + std::string(utf8));
@@ -141,16 +143,23 @@ std::string Qx(std::string_view utf8) {
 
 BuiltParse BuildParse(std::string_view description) { return Builder().Build(description); }
 
-std::vector<std::string> Relations(const JcSentence& s) {
+namespace {
+
+std::vector<std::string> Items(const AgendaItem* list) {
   std::vector<std::string> out;
   int guard = 0;
-  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && guard < kListLimit;
+  for (const AgendaItem* it = list; it != nullptr && it->next != nullptr && guard < kListLimit;
        it = it->next, ++guard) {
     out.push_back(std::to_string(it->head) + "<" + std::to_string(it->dependent) + ":" +
                   std::string(Text(it->label)));
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<std::string> Relations(const JcSentence& s) { return Items(s.relations); }
+std::vector<std::string> Agenda(const JcSentence& s) { return Items(s.agenda); }
 
 ParseFiles::ParseFiles(std::string_view description) : ParseFiles(BuildParse(description)) {}
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "karavel/transfer/intake.h"
+#include "karavel/transfer/phases.h"
 #include "karavel/transfer/records.h"
 
 namespace karavel::transfer {
@@ -21,12 +22,12 @@ inline constexpr int kMaxSentences = 4;
 // The most CHNGEN.TMP can hold: four outputs of up to 1023 bytes and the closing "\n".
 inline constexpr std::size_t kChineseFileCapacity = kMaxSentences * 1023 + 1;
 
-// A phase of the transfer that another part of the engine provides. A phase that is not
-// installed does nothing.
+// The phases the driver calls, each defaulting to the transfer's own; the expression rules fill
+// theirs from rules/. An empty entry does nothing.
 using TransferPhase = void (*)(JcSentence&);
 struct TransferPhases {
-  TransferPhase symbols = nullptr;       // 1: symbols, brackets, punctuation
-  TransferPhase expressions = nullptr;   // 2: the expression rules
+  TransferPhase symbols = RunSymbolPrepass;  // 1: symbols, brackets, punctuation
+  TransferPhase expressions = nullptr;       // 2: the expression rules
   TransferPhase word_rules = nullptr;    // 3: word-specific rules
   TransferPhase formal_nouns = nullptr;  // 4
   TransferPhase suffixes = nullptr;      // 5: suffixes and auxiliary verbs

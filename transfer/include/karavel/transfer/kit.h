@@ -4,6 +4,7 @@
 // the first matching node index or 0; predicates return true or false. Out-of-range indexes make a
 // predicate false and a search 0.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "karavel/transfer/records.h"
@@ -61,6 +62,8 @@ bool IsAdverb(const JcSentence& s, int n);
 bool IsSahenNoun(const JcSentence& s, int n);
 bool IsNumeral(const JcSentence& s, int n);
 bool IsCounterSuffix(const JcSentence& s, int n);
+// A conjugating suffix: POS 14 with subgroup 5, 6 or 7.
+bool IsInflectingSuffix(const JcSentence& s, int n);
 bool IsIntransitiveVerb(const JcSentence& s, int n);
 bool IsNounLike(const JcSentence& s, int n);
 bool IsPredicateWord(const JcSentence& s, int n);
@@ -151,6 +154,9 @@ void AddRelation(JcSentence& s, int head, int dependent, std::string_view label,
 // Removes the first item with this head, dependent and label and returns true, giving its handled
 // flag through `handled` (when not null); when none matches, `handled` becomes 0.
 bool RemoveRelation(JcSentence& s, int head, int dependent, std::string_view label, int* handled);
+// Sets the enabled byte of the first item with this head and dependent (0 makes the case-role
+// phase pass the relation over); no item, no change.
+void SetRelationEnabled(JcSentence& s, int head, int dependent, std::uint8_t value);
 int RelationDependentByLabel(const JcSentence& s, int head, std::string_view label);
 int AgendaDependentByLabel(const JcSentence& s, int head, std::string_view label);
 

@@ -27,6 +27,8 @@ namespace karavel::transfer::testing {
 
 // QX code of a UTF-8 Chinese text; throws std::invalid_argument when it has none.
 std::string Qx(std::string_view utf8);
+// UTF-8 of a QX text (single bytes pass as they are).
+std::string Utf8(std::string_view qx);
 
 struct BuiltParse {
   std::string morph;  // MORPH.TMP, ending with "E\n"
@@ -38,6 +40,8 @@ BuiltParse BuildParse(std::string_view description);
 
 // The relation list as "head<dependent:label" texts, in list order.
 std::vector<std::string> Relations(const JcSentence& s);
+// The Chinese relation agenda the same way.
+std::vector<std::string> Agenda(const JcSentence& s);
 
 // A folder of its own holding MORPH.TMP (and the place of CHNGEN.TMP); removed at the end.
 class ParseFiles {

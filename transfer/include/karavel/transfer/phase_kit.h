@@ -1,0 +1,129 @@
+#pragma once
+// What the transfer phases and the expression rules are written in, beside the rule kit: the
+// particle-style dispatcher, the two scan forms of a rule, and the writers of a rule's effects.
+//
+// Every writer of a Chinese text checks the fit first: a text that does not fit its field is not
+// written, and the field keeps what it held (a cut rule text would be wrong Chinese). Writers
+// return whether they wrote.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "karavel/transfer/kit.h"
+#include "karavel/transfer/records.h"
+
+namespace karavel::transfer {
+
+// ---- Writers of effects ----
+
+// Clears the active flag: the word is consumed and emits nothing.
+void SwitchOff(JcSentence& s, int w);
+bool SetMainText(JcSentence& s, int w, std::string_view text);
+bool AppendMainText(JcSentence& s, int w, std::string_view text);
+
+// Slot k (1-17) of node n := text, and the slot's link := link. Slots 11 and 17 have no link.
+bool SetSlot(JcSentence& s, int n, int k, std::string_view text, int link);
+bool AppendSlot(JcSentence& s, int n, int k, std::string_view text, int link);
+// The same where a rule names no link: the link stays as it was.
+bool SetSlotText(JcSentence& s, int n, int k, std::string_view text);
+bool AppendSlotText(JcSentence& s, int n, int k, std::string_view text);
+void SetSlotLink(JcSentence& s, int n, int k, int link);
+
+enum class SideText { kA, kB, kC, kD, kE };
+bool SetSideText(JcSentence& s, int n, SideText which, std::string_view text);
+bool AppendSideText(JcSentence& s, int n, SideText which, std::string_view text);
+
+void SetClassLetter(JcSentence& s, int n, char letter);
+bool SetClassOverride(JcSentence& s, int n, std::string_view code);
+// The first character of node n's mark ("*", "K", "?"); the rest of the mark stays.
+void SetMarkFirst(JcSentence& s, int n, char c);
+
+// Appends to the sentence's Chinese output.
+bool AppendOutput(JcSentence& s, std::string_view text);
+
+// The Chinese of a word's first translation ("" when it has none).
+std::string_view FirstTranslation(const JcSentence& s, int w);
+
+// Copies `text`, or while the sentence's pending-override counter is not 0 the override text
+// (zh::kOverride) instead, lowering the counter. Nothing is written, and the counter stays, when
+// the text does not fit.
+bool CopyWithPendingOverride(JcSentence& s, char* field, std::size_t size, std::string_view text);
+template <std::size_t N>
+bool CopyWithPendingOverride(JcSentence& s, char (&field)[N], std::string_view text) {
+  return CopyWithPendingOverride(s, field, N, text);
+}
+// Slot k of node n through the pending override, with its link.
+bool SetSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view text, int link);
+
+// True when node n's Chinese (its main text, else its first translation) ends with the の-text.
+bool EndsWithNoText(const JcSentence& s, int n);
+
+// ---- The particle-style dispatcher ----
+
+using WordHandler = void (*)(JcSentence&, int);
+
+enum class KeyTest {
+  kSurface,         // the word's surface
+  kBaseForm,        // its base form
+  kActiveBaseForm,  // its base form, the word being active
+  kAny,             // every word (a last "otherwise" row)
+};
+
+struct DispatchKey {
+  KeyTest test;
+  std::string_view text;
+  WordHandler handler;
+};
+
+// The words a dispatcher visits: by part of speech (an empty subgroup takes any); when the
+// primary search finds nothing further, the fallback search from the same place (formal nouns:
+// subgroup 9 only after the last subgroup 8). `accepts`, when set, is a further test on an active
+// word (the case particles' mark test).
+struct DispatchScope {
+  std::string_view group;
+  std::string_view subgroup = {};
+  std::string_view fallback_subgroup = {};
+  bool (*accepts)(const JcSentence&, int) = nullptr;
+};
+
+// The loop shared by the dispatchers: each word found, when active (and accepted), runs the
+// handler of the first matching key once; the next search starts after that word, whatever the
+// handler changed.
+void DispatchWords(JcSentence& s, const DispatchScope& scope, std::span<const DispatchKey> keys);
+
+// The case particles' test: the mark of the particle's phrase begins with '*' or '?'.
+bool PhraseMarkIsOpen(const JcSentence& s, int w);
+
+// ---- Scan forms of the rule contract ----
+
+enum class KeyField { kSurface, kBaseForm };
+
+// The first active word at or after `start` (up to the last word) whose surface or base form is
+// one of `forms`, tried form by form: the first form that yields any word wins. 0 when none.
+int FindNextActiveKey(const JcSentence& s, int start, KeyField field,
+                      std::initializer_list<std::string_view> forms);
+
+// A rule's answer to a key: where the scan resumes, or kEndRule to end the rule for this sentence.
+inline constexpr int kEndRule = 0;
+
+// Find-next form: from word 1, `rule(k)` for each key word k found; it returns where the next
+// search starts (k + 1 as a rule), or kEndRule.
+template <typename Rule>
+void ScanKeys(JcSentence& s, KeyField field, std::initializer_list<std::string_view> forms, Rule rule) {
+  int start = 1;
+  for (int steps = 0; start >= 1 && start <= s.last_word && steps < kWalkLimit; ++steps) {
+    int k = FindNextActiveKey(s, start, field, forms);
+    if (k == 0) return;
+    start = rule(k);
+  }
+}
+
+// Position form: `rule(i)` for i from 1 to the last word index, the bound read at every step.
+template <typename Rule>
+void ScanPositions(JcSentence& s, Rule rule) {
+  for (int i = 1; i <= s.last_word && i < kMaxNodes; ++i) rule(i);
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,71 @@
+#pragma once
+// The transfer phases of a sentence and the handlers that one phase calls in another. Every phase
+// is a plain function of the work area; it reads and writes the sentence through the rule kit,
+// the agenda and the writers of phase_kit.h, and returns nothing. A phase plugs in through the
+// defaults of TransferPhases (driver.h).
+#include "karavel/transfer/agenda.h"
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/japanese.h"
+#include "karavel/transfer/kit.h"
+#include "karavel/transfer/phase_kit.h"
+#include "karavel/transfer/records.h"
+
+namespace karavel::transfer {
+
+// ---- Phases, in the driver's order (the expression phase lives in rules/) ----
+
+// Symbols, brackets and punctuation taken out of the word stream.
+void RunSymbolPrepass(JcSentence& s);
+void RunWordRules(JcSentence& s);
+void RunFormalNounRules(JcSentence& s);
+// Suffixes and auxiliary verbs.
+void RunSuffixRules(JcSentence& s);
+// Sentence-final auxiliaries.
+void RunAuxiliaryRules(JcSentence& s);
+void RunCaseRoleRules(JcSentence& s);
+void RunParticleRules(JcSentence& s);
+
+// ---- Steps of the case-role phase ----
+
+void ApplyVoiceRules(JcSentence& s);
+void ApplyVerbFrames(JcSentence& s);
+// The adverbial-modifier treatment (D2); the に rule hands NI16 to it.
+void TranslateRenyouModifier(JcSentence& s, int head, int dependent);
+
+// The case-particle sense rules, one per particle, called with a relation's head and dependent.
+void TranslateNiCase(JcSentence& s, int head, int dependent);
+void TranslateDeCase(JcSentence& s, int head, int dependent);
+void TranslateWoCase(JcSentence& s, int head, int dependent);
+void TranslateHeCase(JcSentence& s, int head, int dependent);
+void TranslateMadeCase(JcSentence& s, int head, int dependent);
+void TranslateYoriCase(JcSentence& s, int head, int dependent);
+void TranslateKaraCase(JcSentence& s, int head, int dependent);
+void TranslateGaCase(JcSentence& s, int head, int dependent);
+// May set `rescan` to 0 to have the case-role scan start again.
+void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan);
+void TranslateNoCase(JcSentence& s, int head, int dependent);
+
+// ---- Steps of the particle phase, in its order ----
+
+void RunCaseParticleRules(JcSentence& s);
+void RunAdverbialParticleRules(JcSentence& s);
+void RunConjunctiveParticleRules(JcSentence& s);
+void RunFinalParticleRules(JcSentence& s);
+void RunPostParticlePass(JcSentence& s);
+
+// ---- Handlers that other phases call, each on one word w ----
+
+// Formal nouns: marks conditional clauses and drops もし (run by the symbol prepass).
+void MarkConditionals(JcSentence& s);
+// Formal nouns: の and ん (also the conjunctive の).
+void TranslateFormalNo(JcSentence& s, int w);
+// Formal nouns: つもり (also the auxiliary つもりだ).
+void TranslateFormalTsumori(JcSentence& s, int w);
+// Sentence-final auxiliaries: ばかりだ (also the adverbial ばかり).
+void TranslateBakarida(JcSentence& s, int w);
+// The negation handler of the suffix phase: ない, ぬ (also the auxiliary ぬ).
+void TranslateNegation(JcSentence& s, int w);
+// Adverbial particles: も and でも (also an expression rule's でも).
+void TranslateQuestionWord(JcSentence& s, int w);
+
+}  // namespace karavel::transfer

@@ -1,0 +1,195 @@
+// The dispatcher, the scan forms and the effect writers of the transfer phases.
+#include "karavel/transfer/phase_kit.h"
+
+#include <cstring>
+
+#include "karavel/transfer/chinese_texts.h"
+
+namespace karavel::transfer {
+namespace {
+
+bool FitsCopy(std::size_t size, std::string_view text) { return text.size() + 1 <= size; }
+
+bool FitsAppend(const char* field, std::size_t size, std::string_view text) {
+  std::size_t held = ::strnlen(field, size);
+  return held < size && held + text.size() + 1 <= size;
+}
+
+bool CopyChecked(char* field, std::size_t size, std::string_view text) {
+  if (!FitsCopy(size, text)) return false;
+  CopyField(field, size, text);
+  return true;
+}
+
+bool AppendChecked(char* field, std::size_t size, std::string_view text) {
+  if (!FitsAppend(field, size, text)) return false;
+  AppendField(field, size, text);
+  return true;
+}
+
+struct FieldRef {
+  char* data;
+  std::size_t size;
+};
+
+FieldRef SideField(TransferRecord& r, SideText which) {
+  switch (which) {
+    case SideText::kA: return {r.text_a, sizeof r.text_a};
+    case SideText::kB: return {r.text_b, sizeof r.text_b};
+    case SideText::kC: return {r.text_c, sizeof r.text_c};
+    case SideText::kD: return {r.text_d, sizeof r.text_d};
+    case SideText::kE: return {r.text_e, sizeof r.text_e};
+  }
+  return {r.text_e, sizeof r.text_e};
+}
+
+FieldRef SlotRef(JcSentence& s, int n, int k) {
+  SlotField slot = Slot(EditNode(s, n), k);
+  return {slot.data, slot.size};
+}
+
+bool WriteField(FieldRef f, std::string_view text, bool append) {
+  return append ? AppendChecked(f.data, f.size, text) : CopyChecked(f.data, f.size, text);
+}
+
+bool KeyMatches(const JcSentence& s, int w, const DispatchKey& key) {
+  switch (key.test) {
+    case KeyTest::kSurface: return SurfaceIs(s, w, key.text);
+    case KeyTest::kBaseForm: return BaseFormIs(s, w, key.text);
+    case KeyTest::kActiveBaseForm: return ActiveBaseFormIs(s, w, key.text);
+    case KeyTest::kAny: return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SwitchOff(JcSentence& s, int w) { EditNode(s, w).active = 0; }
+
+bool SetMainText(JcSentence& s, int w, std::string_view text) {
+  TransferRecord& r = EditNode(s, w);
+  return CopyChecked(r.main_text, sizeof r.main_text, text);
+}
+
+bool AppendMainText(JcSentence& s, int w, std::string_view text) {
+  TransferRecord& r = EditNode(s, w);
+  return AppendChecked(r.main_text, sizeof r.main_text, text);
+}
+
+bool SetSlotText(JcSentence& s, int n, int k, std::string_view text) {
+  return WriteField(SlotRef(s, n, k), text, false);
+}
+
+bool AppendSlotText(JcSentence& s, int n, int k, std::string_view text) {
+  return WriteField(SlotRef(s, n, k), text, true);
+}
+
+void SetSlotLink(JcSentence& s, int n, int k, int link) {
+  if (std::int32_t* l = SlotLink(EditNode(s, n), k)) *l = link;
+}
+
+bool SetSlot(JcSentence& s, int n, int k, std::string_view text, int link) {
+  if (!SetSlotText(s, n, k, text)) return false;
+  SetSlotLink(s, n, k, link);
+  return true;
+}
+
+bool AppendSlot(JcSentence& s, int n, int k, std::string_view text, int link) {
+  if (!AppendSlotText(s, n, k, text)) return false;
+  SetSlotLink(s, n, k, link);
+  return true;
+}
+
+bool SetSideText(JcSentence& s, int n, SideText which, std::string_view text) {
+  return WriteField(SideField(EditNode(s, n), which), text, false);
+}
+
+bool AppendSideText(JcSentence& s, int n, SideText which, std::string_view text) {
+  return WriteField(SideField(EditNode(s, n), which), text, true);
+}
+
+void SetClassLetter(JcSentence& s, int n, char letter) { EditNode(s, n).class_letter = letter; }
+
+bool SetClassOverride(JcSentence& s, int n, std::string_view code) {
+  TransferRecord& r = EditNode(s, n);
+  return CopyChecked(r.class_override, sizeof r.class_override, code);
+}
+
+void SetMarkFirst(JcSentence& s, int n, char c) {
+  TransferRecord& r = EditNode(s, n);
+  // An empty mark becomes the one character; a longer one keeps the rest.
+  if (r.mark[0] == '\0') r.mark[1] = '\0';
+  r.mark[0] = c;
+}
+
+bool AppendOutput(JcSentence& s, std::string_view text) {
+  return AppendChecked(s.output, sizeof s.output, text);
+}
+
+std::string_view FirstTranslation(const JcSentence& s, int w) {
+  const TranslationEntry* e = Node(s, w).translations;
+  return e == nullptr ? std::string_view() : Text(e->chinese);
+}
+
+bool CopyWithPendingOverride(JcSentence& s, char* field, std::size_t size, std::string_view text) {
+  bool override = s.pending_override != 0;
+  if (!CopyChecked(field, size, override ? zh::kOverride : text)) return false;
+  if (override) --s.pending_override;
+  return true;
+}
+
+bool SetSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view text, int link) {
+  SlotField slot = Slot(EditNode(s, n), k);
+  if (!CopyWithPendingOverride(s, slot.data, slot.size, text)) return false;
+  SetSlotLink(s, n, k, link);
+  return true;
+}
+
+bool EndsWithNoText(const JcSentence& s, int n) {
+  std::string_view chinese = Text(Node(s, n).main_text);
+  if (chinese.empty()) chinese = FirstTranslation(s, n);
+  // The last character, found from the start so that a trail byte is never taken for a lead.
+  std::size_t i = 0;
+  std::size_t last = 0;
+  while (i < chinese.size()) {
+    last = i;
+    i += IsDoubleByteLead(ByteCode::Qx, static_cast<unsigned char>(chinese[i])) ? 2 : 1;
+  }
+  return !chinese.empty() && chinese.substr(last) == zh::kDe;
+}
+
+void DispatchWords(JcSentence& s, const DispatchScope& scope, std::span<const DispatchKey> keys) {
+  int position = 0;
+  for (int steps = 0; steps < kWalkLimit; ++steps) {
+    int w = FindNextByPos(s, position + 1, scope.group, scope.subgroup);
+    if (w == 0 && !scope.fallback_subgroup.empty()) {
+      w = FindNextByPos(s, position + 1, scope.group, scope.fallback_subgroup);
+    }
+    if (w == 0) return;
+    position = w;
+    if (!IsActive(s, w) || (scope.accepts != nullptr && !scope.accepts(s, w))) continue;
+    for (const DispatchKey& key : keys) {
+      if (KeyMatches(s, w, key)) {
+        key.handler(s, w);
+        break;
+      }
+    }
+  }
+}
+
+bool PhraseMarkIsOpen(const JcSentence& s, int w) {
+  char first = Node(s, PhraseHeadOf(s, w)).mark[0];
+  return first == '*' || first == '?';
+}
+
+int FindNextActiveKey(const JcSentence& s, int start, KeyField field,
+                      std::initializer_list<std::string_view> forms) {
+  for (std::string_view form : forms) {
+    int k = field == KeyField::kSurface ? FindNextActiveSurface(s, start, form)
+                                        : FindNextActiveBaseForm(s, start, form);
+    if (k != 0) return k;
+  }
+  return 0;
+}
+
+}  // namespace karavel::transfer
