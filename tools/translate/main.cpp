@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   karavel::translate::TranslationClient client;
   const karavel::translate::ClientResult result = client.Translate(request, data);
   if (close) client.CloseEngine();
+  if (result.cut) std::fprintf(stderr, "karavel_translate: warning: %s\n", karavel::translate::CutWarning().c_str());
   if (result.status != karavel::translate::ClientStatus::Replied) {
     std::fprintf(stderr, "karavel_translate: %s\n", karavel::translate::StatusText(result.status));
     return 1;

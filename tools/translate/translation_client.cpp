@@ -23,8 +23,17 @@ const char* StatusText(ClientStatus status) {
     case ClientStatus::EngineEnded: return "the engine ended without a reply";
     case ClientStatus::TimedOut: return "no reply in time";
     case ClientStatus::BadReply: return "the reply has no TAB";
+    case ClientStatus::Busy: return "the engine is busy with another caller's request";
+    case ClientStatus::EngineGone: return "the engine ended before it replied";
+    case ClientStatus::Refused: return "the engine could not translate (its data is missing or damaged)";
   }
   return "";
+}
+
+std::string CutWarning() {
+  const std::string limit = std::to_string(tolvane::kRequestLimit);
+  return "the text is longer than the engine reads (" + limit + " characters): only its first " + limit +
+         " were translated";
 }
 
 std::u16string DefaultDataDirectory() {
@@ -81,32 +90,58 @@ bool TranslationClient::WriteRequest(std::u16string_view text) {
 ClientResult TranslationClient::Translate(std::u16string_view text, std::u16string_view dataDirectory,
                                           int timeoutMs) {
   ClientResult result;
-  reply_.reset();
-  if (window_ == 0 || !WriteRequest(text)) {
+  if (window_ == 0) {
     result.status = ClientStatus::NoMapping;
     return result;
   }
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const WindowHandle engine = platform::FindWindow(tolvane::kEngineWindowName, tolvane::kEngineWindowName);
-  std::optional<platform::Process> starting;
-  if (engine != 0) {
-    // The engine answers inside its handler: the reply arrives while this send waits. An engine
-    // started by another caller announces it to that caller, but the reply is written all the
-    // same before the handler returns.
-    ClearReply();
-    if (platform::SendMessageWithin(engine, tolvane::kUmTranslate, tolvane::kTranslateRequest, 0, timeoutMs) &&
-        !reply_) {
-      ReadReply();
-    }
-  } else {
-    starting = platform::StartProgram(u"Tolvane.exe", tolvane::MakeHandleArgument(dataDirectory, window_));
-    if (!starting) {
-      result.status = ClientStatus::NotStarted;
-      return result;
-    }
-    started_ = starting;
-    result.startedEngine = true;
+  std::optional<tolvane::CallerTurn> turn = tolvane::CallerTurn::Take(timeoutMs, [this] { ServeMessages(); });
+  if (!turn) {
+    result.status = ClientStatus::Busy;
+    return result;
   }
+  // Announcements that came while waiting belong to other callers' requests.
+  reply_.reset();
+  result = Ask(text, dataDirectory, timeoutMs);
+  result.cut = text.size() > tolvane::kRequestLimit;
+  return result;
+}
+
+ClientResult TranslationClient::Ask(std::u16string_view text, std::u16string_view dataDirectory, int timeoutMs) {
+  if (!WriteRequest(text)) {
+    ClientResult result;
+    result.status = ClientStatus::NoMapping;
+    return result;
+  }
+  const WindowHandle engine = platform::FindWindow(tolvane::kEngineWindowName, tolvane::kEngineWindowName);
+  return engine != 0 ? AskRunningEngine(engine, timeoutMs) : StartEngineAndWait(dataDirectory, timeoutMs);
+}
+
+// The engine answers inside its handler and writes the reply before the handler returns; the
+// announcement goes to the window that started it, which may be another caller's. So the reply is
+// read from the mapping once the send is back.
+ClientResult TranslationClient::AskRunningEngine(WindowHandle engine, int timeoutMs) {
+  ClientResult result;
+  ClearReply();
+  if (!platform::SendMessageWithin(engine, tolvane::kUmTranslate, tolvane::kTranslateRequest, 0, timeoutMs)) {
+    result.status = platform::IsWindow(engine) ? ClientStatus::TimedOut : ClientStatus::EngineGone;
+    return result;
+  }
+  ReadReply();
+  return Result(result);
+}
+
+ClientResult TranslationClient::StartEngineAndWait(std::u16string_view dataDirectory, int timeoutMs) {
+  ClientResult result;
+  ClearReply();
+  std::optional<platform::Process> starting =
+      platform::StartProgram(u"Tolvane.exe", tolvane::MakeHandleArgument(dataDirectory, window_));
+  if (!starting) {
+    result.status = ClientStatus::NotStarted;
+    return result;
+  }
+  started_ = starting;
+  result.startedEngine = true;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!reply_) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
@@ -114,7 +149,7 @@ ClientResult TranslationClient::Translate(std::u16string_view text, std::u16stri
     if (platform::GetMessageWithin(message, static_cast<int>(std::min<long long>(left, 50))).value_or(false)) {
       platform::DispatchMessage(message);
     }
-    if (!reply_ && starting && starting->Id() != 0 && starting->Wait(0, &result.exitCode)) {
+    if (!reply_ && starting->Id() != 0 && starting->Wait(0, &result.exitCode)) {
       result.status = ClientStatus::EngineEnded;
       return result;
     }
@@ -123,10 +158,24 @@ ClientResult TranslationClient::Translate(std::u16string_view text, std::u16stri
     result.status = ClientStatus::TimedOut;
     return result;
   }
-  const std::optional<tolvane::Reply> halves = tolvane::SplitReply(*reply_);
-  result.status = halves ? ClientStatus::Replied : ClientStatus::BadReply;
-  if (halves) result.reply = *halves;
+  return Result(result);
+}
+
+ClientResult TranslationClient::Result(ClientResult result) const {
+  const std::optional<tolvane::Reply> halves = reply_ ? tolvane::SplitReply(*reply_) : std::nullopt;
+  if (halves) {
+    result.status = ClientStatus::Replied;
+    result.reply = *halves;
+  } else {
+    // An engine that cannot translate answers with an empty text, without the TAB.
+    result.status = reply_ && reply_->empty() ? ClientStatus::Refused : ClientStatus::BadReply;
+  }
   return result;
+}
+
+void TranslationClient::ServeMessages() {
+  platform::Message message;
+  while (platform::PeekMessage(message)) platform::DispatchMessage(message);
 }
 
 bool TranslationClient::CloseEngine() {

@@ -9,6 +9,7 @@
 #include "karavel/platform/named_objects.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/window.h"
+#include "karavel/tolvane/caller_turn.h"
 #include "karavel/tolvane/protocol.h"
 
 namespace karavel::translate {
@@ -22,13 +23,19 @@ enum class ClientStatus {
   EngineEnded,     // the engine started for the request ended without replying
   TimedOut,        // no reply within the time limit
   BadReply,        // the reply held no TAB
+  Busy,            // another caller kept the engine for the whole time limit
+  EngineGone,      // the running engine ended (or its window went) before it replied
+  Refused,         // the engine could not translate (its data is missing or damaged)
 };
 const char* StatusText(ClientStatus status);
+// The warning for a text the engine did not read whole.
+std::string CutWarning();
 
 struct ClientResult {
   ClientStatus status = ClientStatus::TimedOut;
   tolvane::Reply reply;
   bool startedEngine = false;  // the request started a new engine
+  bool cut = false;            // the engine read only the first kRequestLimit units of the text
   int exitCode = 0;            // of an engine that ended (EngineEnded)
 };
 
@@ -43,7 +50,8 @@ class TranslationClient {
   TranslationClient& operator=(const TranslationClient&) = delete;
 
   platform::WindowHandle Window() const { return window_; }
-  // Sends one request and waits for its reply.
+  // Sends one request and waits for its reply, in turn with every other caller of the engine: the
+  // turn is awaited for at most the time limit, then the reply for at most the time limit again.
   ClientResult Translate(std::u16string_view text, std::u16string_view dataDirectory,
                          int timeoutMs = kReplyTimeoutMs);
   // Asks a running engine to close; false when none runs.
@@ -53,6 +61,12 @@ class TranslationClient {
 
  private:
   bool WriteRequest(std::u16string_view text);
+  ClientResult Ask(std::u16string_view text, std::u16string_view dataDirectory, int timeoutMs);
+  ClientResult AskRunningEngine(platform::WindowHandle engine, int timeoutMs);
+  ClientResult StartEngineAndWait(std::u16string_view dataDirectory, int timeoutMs);
+  ClientResult Result(ClientResult result) const;
+  // Serves the messages that wait for this client's window.
+  void ServeMessages();
   void ReadReply();
   // Empties the reply mapping, so an old reply is never taken for a new one.
   void ClearReply();

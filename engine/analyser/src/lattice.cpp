@@ -59,6 +59,21 @@ bool ContinuesRun(CharClass first, CharClass next) {
          (first == CharClass::Latin && next == CharClass::FullStop);
 }
 
+// A full stop between two digits (12．50) is a decimal point: part of the number, never a word of
+// its own that could end the sentence.
+bool IsDecimalPoint(std::string_view text, std::size_t position) {
+  int length = 0;
+  if (CharacterClass(text, position, &length) != CharClass::FullStop || position < 2) return false;
+  return CharacterClass(text, position - 2) == CharClass::Digit &&
+         CharacterClass(text, position + static_cast<std::size_t>(length)) == CharClass::Digit;
+}
+
+// The class of the character at `position` as a run sees it: a decimal point counts as a digit.
+CharClass RunClass(std::string_view text, std::size_t position, int* length) {
+  const CharClass c = CharacterClass(text, position, length);
+  return IsDecimalPoint(text, position) ? CharClass::Digit : c;
+}
+
 // Builds one sentence's lattice inside the lattice arrays.
 class LatticeBuilder {
  public:
@@ -580,7 +595,7 @@ void LatticeBuilder::AddTransparentNodes(int position, int word) {
 void LatticeBuilder::AddUndefinedWord(int position) {
   const SpecialCodes& special = area_.special;
   int length = 0;
-  CharClass first = CharacterClass(text_, static_cast<std::size_t>(position), &length);
+  CharClass first = RunClass(text_, static_cast<std::size_t>(position), &length);
   LatticeMorpheme m{};
   m.group = static_cast<std::int8_t>(special.undefined_group);
   m.position = static_cast<std::int8_t>(special.other_position);
@@ -595,7 +610,7 @@ void LatticeBuilder::AddUndefinedWord(int position) {
     if (first != CharClass::Hiragana && first != CharClass::Kanji) {
       int next = 0;
       while (length < kMaxRunBytes &&
-             ContinuesRun(first, CharacterClass(text_, static_cast<std::size_t>(position + length), &next)) &&
+             ContinuesRun(first, RunClass(text_, static_cast<std::size_t>(position + length), &next)) &&
              length + next <= kMaxRunBytes) {
         length += next;
       }
@@ -653,7 +668,7 @@ int LatticeBuilder::Run() {
     int length = 1;
     CharacterClass(text_, static_cast<std::size_t>(p), &length);
     step = length;
-    if (length == 2 && !AddDictionaryWords(p)) return 0;
+    if (length == 2 && !IsDecimalPoint(text_, static_cast<std::size_t>(p)) && !AddDictionaryWords(p)) return 0;
     AddUndefinedWord(p);
   }
   ListNodesEndingAt(n_);

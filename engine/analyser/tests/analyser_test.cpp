@@ -88,6 +88,37 @@ TEST_F(DemoTest, ALongKatakanaRunIsCutIntoPiecesOfFortyBytes) {
   EXPECT_EQ(ChosenSurfaces(demo_->Morph(name)), (std::vector<std::string>{name.substr(0, 60), name.substr(60)}));
 }
 
+// A full stop between two digits is a decimal point inside the number, in either width; after a
+// digit with no digit behind it, it is still a full stop of its own.
+TEST_F(DemoTest, AFullStopBetweenDigitsStaysInsideTheNumber) {
+  struct Case {
+    std::string text;
+    std::string number;   // the chosen word that holds the number
+    std::string chinese;  // its Chinese field
+  };
+  const std::vector<Case> cases = {
+      {"値段は12.50元です。", "１２．５０", "12.50"},
+      {"１２．５０元", "１２．５０", "12.50"},
+      {"12.30に出発", "１２．３０", "12.30"},
+      {"バージョン1.2.3です", "１．２．３", "1.2.3"},
+      {"0.5", "０．５", "0.5"},
+  };
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const std::string& line : Lines(demo_->Readable(demo_->Morph(c.text)))) {
+      const std::vector<std::string> f = Fields(line);
+      if (f[0] == "D" || f[1] != c.number) continue;
+      found = true;
+      EXPECT_EQ(f[4], c.chinese) << c.text;
+    }
+    EXPECT_TRUE(found) << c.text << "\n" << demo_->Readable(demo_->Morph(c.text));
+  }
+  for (const std::string text : {"3個です.", "3.です", ".5です", "12．"}) {
+    const std::vector<std::string> surfaces = ChosenSurfaces(demo_->Morph(text));
+    EXPECT_NE(std::find(surfaces.begin(), surfaces.end(), "．"), surfaces.end()) << text;
+  }
+}
+
 TEST_F(DemoTest, UndefinedRowsOfMinusOneAnalyseWithoutTheClassCache) {
   SpecialCodes saved = demo_->area().special;
   demo_->area().special.other_row = demo_->area().special.katakana_row = -1;

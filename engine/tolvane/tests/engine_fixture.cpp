@@ -60,6 +60,8 @@ ProgramFolder::ProgramFolder(ParserChoice parser) {
   if (parser == ParserChoice::Stub) Link(KARAVEL_TEST_STUB_PARSER, folder_ / "libmorvandel.so");
   if (parser == ParserChoice::Built) Link(bin / "libmorvandel.so", folder_ / "libmorvandel.so");
   if (parser == ParserChoice::Incomplete) Link(KARAVEL_TEST_INCOMPLETE_PARSER, folder_ / "libmorvandel.so");
+  // A caller started from here finds this folder's engine as its sibling.
+  Link(KARAVEL_TEST_CALLER, folder_ / "tolvane_test_caller");
   // A wrapper keeps the engine's standard error (its message boxes) for the test to read.
   const fs::path wrapper = folder_ / "run-tolvane";
   std::ofstream(wrapper) << "#!/bin/sh\nexec \"" << (folder_ / "tolvane").string() << "\" \"$@\" 2>>\""

@@ -1,7 +1,13 @@
 // The engine as a real process, driven through the real protocol by the shell client's library.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <fstream>
 #include <filesystem>
 #include <string>
@@ -94,6 +100,16 @@ TEST_F(EngineProcessTest, FreshEngineAnswersTheWaitingTextThenServesTheNextReque
   EXPECT_EQ(second.reply.chinese, u"头发");
   EXPECT_EQ(second.reply.pinyin, first.reply.pinyin);
   EXPECT_EQ(program_.StandardError().find("message box"), std::string::npos) << program_.StandardError();
+}
+
+// The engine reads 129 characters of a request; the client says when it sent more.
+TEST_F(EngineProcessTest, TextPastTheRequestLimitIsMarkedCut) {
+  for (std::size_t length : {kRequestLimit, kRequestLimit + 1}) {
+    const auto result = client_.Translate(std::u16string(length, u'a'), kDataDirectory);
+    ASSERT_EQ(result.status, ClientStatus::Replied);
+    EXPECT_EQ(result.cut, length > kRequestLimit) << length;
+  }
+  EXPECT_NE(translate::CutWarning().find(std::to_string(kRequestLimit)), std::string::npos);
 }
 
 TEST_F(EngineProcessTest, SecondInstanceEndsAndLeavesTheFirstServing) {
@@ -228,6 +244,121 @@ TEST_F(EngineProcessTest, MissingCheckFileIsReportedOnceAndTheEngineServes) {
   const std::string err = program_.StandardError();
   EXPECT_EQ(Count(Utf8ToUtf16(err), u"日中翻訳チェックファイルを開けませんでした。"), 1u) << err;
   EXPECT_EQ(Count(Utf8ToUtf16(err), u"中日翻訳チェックファイルを開けませんでした。"), 1u) << err;
+}
+
+// Several callers in processes of their own, each sending numbered requests to one engine with the
+// parser of the build: every reply must hold its own request's number.
+class SeveralCallersTest : public ::testing::Test {
+ protected:
+  SeveralCallersTest() : program_(ParserChoice::Built) { testing::InstallEngineData(device_); }
+  ~SeveralCallersTest() override { CloseTheEngine(); }
+
+  struct Tally {
+    int replies = 0, mismatched = 0, failed = 0, started = 0;
+  };
+
+  // Runs `callers` callers at once, each sending `count` requests; the sum of what they saw.
+  Tally RunCallers(int callers, int count) {
+    std::vector<platform::Process> running;
+    for (int i = 0; i < callers; ++i) {
+      const fs::path wrapper = program_.Path() / ("caller-" + std::to_string(i));
+      std::ofstream(wrapper) << "#!/bin/sh\nexec \"" << (program_.Path() / "tolvane_test_caller").string()
+                             << "\" \"$@\" >\"" << Output(i).string() << "\" 2>&1\n";
+      fs::permissions(wrapper, fs::perms::owner_all);
+      const std::string arguments = std::to_string(count) + " " + std::to_string(10000 * (i + 1));
+      const auto process = platform::SpawnExecutable(wrapper, Utf8ToUtf16(arguments));
+      if (process) running.push_back(*process);
+    }
+    EXPECT_EQ(running.size(), static_cast<std::size_t>(callers));
+    Tally sum;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+      if (!running[i].Wait(120000)) {
+        running[i].Kill();
+        ADD_FAILURE() << "caller " << i << " did not end";
+      }
+      std::ifstream in(Output(static_cast<int>(i)));
+      const std::string text((std::istreambuf_iterator<char>(in)), {});
+      Tally one;
+      const std::size_t at = text.rfind("replies ");
+      if (at == std::string::npos ||
+          std::sscanf(text.c_str() + at, "replies %d mismatched %d failed %d started %d", &one.replies,
+                      &one.mismatched, &one.failed, &one.started) != 4) {
+        ADD_FAILURE() << "caller " << i << " said: " << text;
+      }
+      EXPECT_EQ(one.mismatched + one.failed, 0) << text;
+      sum.replies += one.replies;
+      sum.mismatched += one.mismatched;
+      sum.failed += one.failed;
+      sum.started += one.started;
+    }
+    return sum;
+  }
+
+  fs::path Output(int caller) const { return program_.Path() / ("caller-" + std::to_string(caller) + ".out"); }
+
+  // The engine was started by a caller that has ended: it is closed through its window.
+  static void CloseTheEngine() {
+    const platform::WindowHandle engine = platform::FindWindow(kEngineWindowName, kEngineWindowName);
+    if (engine == 0) return;
+    platform::SendMessageWithin(engine, platform::kWmClose, 0, 0, 5000);
+    for (int i = 0; i < 200 && platform::IsWindow(engine); ++i) usleep(50000);
+    EXPECT_FALSE(platform::IsWindow(engine)) << "the engine did not close";
+  }
+
+  ScopedDevice device_;
+  ProgramFolder program_;
+};
+
+TEST_F(SeveralCallersTest, EveryReplyGoesToItsOwnRequest) {
+  for (int callers : {2, 4}) {
+    const Tally tally = RunCallers(callers, 100);
+    EXPECT_EQ(tally.replies, 100 * callers);
+    EXPECT_EQ(tally.mismatched, 0);
+    EXPECT_LE(tally.started, 1);
+  }
+  EXPECT_NE(platform::FindWindow(kEngineWindowName, kEngineWindowName), 0u);
+}
+
+TEST_F(SeveralCallersTest, CallersThatFindNoEngineStartOnlyOne) {
+  for (int trial = 0; trial < 3; ++trial) {
+    const Tally tally = RunCallers(3, 2);
+    EXPECT_EQ(tally.replies, 6);
+    EXPECT_EQ(tally.started, 1) << "trial " << trial;
+    CloseTheEngine();
+  }
+}
+
+// An engine that ends while a caller waits for it is seen within a second, whether the caller
+// started it or found it running; the next request starts a new one.
+TEST_F(EngineProcessTest, AKilledEngineIsReportedAtOnceAndTheNextRequestStartsAnother) {
+  ASSERT_EQ(client_.Translate(u"髪", kDataDirectory).status, ClientStatus::Replied);
+  const platform::Process first = *client_.StartedEngine();
+  const fs::path parser = testing::DataFolderOf(device_) / "Jcfrdic";
+  std::ofstream(parser / "stall") << "";
+  for (bool running : {true, false}) {
+    fs::remove(parser / "stalled.pid");
+    // Kills the engine once it hangs in the parser.
+    std::thread killer([&parser] {
+      for (int i = 0; i < 200 && !fs::exists(parser / "stalled.pid"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      pid_t pid = 0;
+      std::ifstream(parser / "stalled.pid") >> pid;
+      if (pid > 0) ::kill(pid, SIGKILL);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = client_.Translate(u"髪", kDataDirectory);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    killer.join();
+    EXPECT_EQ(result.status, running ? ClientStatus::EngineGone : ClientStatus::EngineEnded);
+    EXPECT_EQ(result.startedEngine, !running);
+    EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "running " << running;
+  }
+  EXPECT_NE(client_.StartedEngine()->Id(), first.Id());
+  fs::remove(parser / "stall");
+  const auto again = client_.Translate(u"髪", kDataDirectory);
+  EXPECT_EQ(again.status, ClientStatus::Replied);
+  EXPECT_TRUE(again.startedEngine);
 }
 
 class ParserLibraryTest : public ::testing::TestWithParam<ParserChoice> {};

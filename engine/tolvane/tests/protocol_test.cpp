@@ -98,6 +98,14 @@ TEST(SentenceTest, SplitsWhereTheRequestEndsItsSentences) {
   const std::vector<Case> cases = {
       {u"3.14です。", {u"3.14です。"}},
       {u"3．１４です", {u"3．１４です"}},
+      // Prices, times and versions keep their decimal points; a full stop after a digit with no
+      // digit behind it still ends the sentence.
+      {u"値段は12.50元です。", {u"値段は12.50元です。"}},
+      {u"１２.５０元です", {u"１２.５０元です"}},
+      {u"12.30に出発します", {u"12.30に出発します"}},
+      {u"バージョン1.2.3です", {u"バージョン1.2.3です"}},
+      {u"全部で3.次は5", {u"全部で3.", u"次は5"}},
+      {u"12.5.次", {u"12.5.", u"次"}},
       {u"駅はどこ？ありがとう", {u"駅はどこ？", u"ありがとう"}},
       {u"行く?はい", {u"行く?", u"はい"}},
       {u"これは本です(注意)", {u"これは本です", u"(注意)"}},

@@ -3,12 +3,18 @@
 //   stub.morph   written over MORPH.TMP by every JpnParse (the morphemes the parse refers to)
 //   stub.parse   copied into the parse buffer (none: the empty parse)
 //   fail_init    makes InitJpnParse fail
+//   stall        makes every JpnParse take 30 seconds (an engine that hangs), after writing the
+//                engine's process id into stalled.pid
 // Device paths are resolved by the platform layer, on the device root the engine was started on.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "karavel/platform/files.h"
 
@@ -38,6 +44,10 @@ int InitJpnParse(const char16_t* dictionaryFolder) {
 int JpnParse(int, const char16_t* morphPath, char* buffer, int, int) {
   if (morphPath == nullptr || buffer == nullptr) return 2;
   buffer[0] = '\0';
+  if (std::filesystem::exists(g_folder / "stall")) {
+    std::ofstream(g_folder / "stalled.pid") << ::getpid();
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+  }
   if (std::filesystem::exists(g_folder / "stub.morph")) {
     std::ofstream(HostPath(morphPath), std::ios::binary | std::ios::trunc) << ReadAll(g_folder / "stub.morph");
   }
