@@ -1,6 +1,7 @@
 #include "translation_client.h"
 
 #include <chrono>
+#include <thread>
 
 #include "karavel/platform/device.h"
 #include "karavel/platform/codepage.h"
@@ -122,8 +123,11 @@ ClientResult TranslationClient::Ask(std::u16string_view text, std::u16string_vie
 ClientResult TranslationClient::AskRunningEngine(WindowHandle engine, int timeoutMs) {
   ClientResult result;
   ClearReply();
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   if (!platform::SendMessageWithin(engine, tolvane::kUmTranslate, tolvane::kTranslateRequest, 0, timeoutMs)) {
-    result.status = platform::IsWindow(engine) ? ClientStatus::TimedOut : ClientStatus::EngineGone;
+    // A send cut short means the engine ended under it.
+    result.status = Clock::now() < deadline ? ClientStatus::EngineGone : ClientStatus::TimedOut;
+    if (result.status == ClientStatus::EngineGone) WaitUntilGone(engine);
     return result;
   }
   ReadReply();
@@ -171,6 +175,15 @@ ClientResult TranslationClient::Result(ClientResult result) const {
     result.status = reply_ && reply_->empty() ? ClientStatus::Refused : ClientStatus::BadReply;
   }
   return result;
+}
+
+// An engine that died can stay registered for a moment after its connection closed; the next
+// request must not find it. An engine this client started is collected.
+void TranslationClient::WaitUntilGone(WindowHandle engine) {
+  for (int i = 0; i < 20 && platform::IsWindow(engine); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (started_ && started_->Id() != 0) started_->Wait(0);
 }
 
 void TranslationClient::ServeMessages() {

@@ -65,6 +65,7 @@ class TranslationClient {
   ClientResult AskRunningEngine(platform::WindowHandle engine, int timeoutMs);
   ClientResult StartEngineAndWait(std::u16string_view dataDirectory, int timeoutMs);
   ClientResult Result(ClientResult result) const;
+  void WaitUntilGone(platform::WindowHandle engine);
   // Serves the messages that wait for this client's window.
   void ServeMessages();
   void ReadReply();
