@@ -338,21 +338,23 @@ TEST_F(EngineProcessTest, AKilledEngineIsReportedAtOnceAndTheNextRequestStartsAn
   for (bool running : {true, false}) {
     fs::remove(parser / "stalled.pid");
     // Kills the engine once it hangs in the parser.
-    std::thread killer([&parser] {
-      for (int i = 0; i < 200 && !fs::exists(parser / "stalled.pid"); ++i) {
+    std::chrono::steady_clock::time_point killedAt;
+    std::thread killer([&parser, &killedAt] {
+      for (int i = 0; i < 400 && !fs::exists(parser / "stalled.pid"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
       pid_t pid = 0;
       std::ifstream(parser / "stalled.pid") >> pid;
+      killedAt = std::chrono::steady_clock::now();
       if (pid > 0) ::kill(pid, SIGKILL);
     });
-    const auto start = std::chrono::steady_clock::now();
-    const auto result = client_.Translate(u"髪", kDataDirectory);
-    const auto waited = std::chrono::steady_clock::now() - start;
+    const auto result = client_.Translate(u"髪", kDataDirectory, 20000);
+    const auto answered = std::chrono::steady_clock::now();
     killer.join();
+    const auto waited = answered - killedAt;
     EXPECT_EQ(result.status, running ? ClientStatus::EngineGone : ClientStatus::EngineEnded);
     EXPECT_EQ(result.startedEngine, !running);
-    EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "running " << running;
+    EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "running " << running;
   }
   EXPECT_NE(client_.StartedEngine()->Id(), first.Id());
   fs::remove(parser / "stall");
