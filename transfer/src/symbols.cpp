@@ -1,8 +1,201 @@
-// The symbol and bracket prepass: marks that carry no words taken out of the word stream.
+// The symbol and bracket prepass: marks that carry no words taken out of the word stream and put
+// where the Chinese needs them (the output's start, a phrase's closing text D, a pending bracket).
+#include <string>
+#include <string_view>
+
 #include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
+namespace {
 
-void RunSymbolPrepass(JcSentence& s) { MarkConditionals(s); }
+bool SurfaceIsOneOf(const JcSentence& s, int w, std::initializer_list<const std::string*> marks) {
+  for (const std::string* m : marks) {
+    if (SurfaceIs(s, w, *m)) return true;
+  }
+  return false;
+}
+
+bool IsListSymbol(const JcSentence& s, int w) {
+  return SurfaceIsOneOf(s, w, {&Sj<"●">(), &Sj<"■">(), &Sj<"▼">(), &Sj<"▲">(), &Sj<"◆">(), &Sj<"○">(),
+                               &Sj<"□">(), &Sj<"▽">(), &Sj<"△">(), &Sj<"◇">(), &Sj<"～">(), &Sj<"◎">(),
+                               &Sj<"※">()});
+}
+
+bool IsSentenceEnd(const JcSentence& s, int w) {
+  return SurfaceIsOneOf(s, w, {&Sj<"｡">(), &Sj<"。">(), &Sj<"？">(), &Sj<"!">(), &Sj<"！">()}) ||
+         (SurfaceIs(s, w, Sj<"．">()) && Word(s, w).right_sibling == 0);
+}
+
+bool IsInnerMark(const JcSentence& s, int w) {
+  return SurfaceIsOneOf(s, w, {&Sj<"、">(), &Sj<"，">(), &Sj<"・">(), &Sj<"――">(), &Sj<"…">(),
+                               &Sj<"･･･">(), &Sj<"～">(), &Sj<"＝">()});
+}
+
+bool IsClosingBracket(const JcSentence& s, int w) {
+  if (!IsActive(s, w)) return false;
+  return SurfaceIsOneOf(s, w, {&Sj<"』">(), &Sj<"」">(), &Sj<"》">(), &Sj<"＞">(), &Sj<"〕">(), &Sj<"】">(),
+                               &Sj<"≫">(), &Sj<"｝">(), &Sj<"］">(), &Sj<"’">(), &Sj<"）">(), &Sj<"〉">()});
+}
+
+// The closing bracket an active opening bracket expects, or null when w is none.
+const std::string* ExpectedClosing(const JcSentence& s, int w) {
+  struct Pair {
+    const std::string& open;
+    const std::string& close;
+  };
+  static const Pair pairs[] = {
+      {Sj<"「">(), Sj<"」">()}, {Sj<"『">(), Sj<"』">()}, {Sj<"（">(), Sj<"）">()}, {Sj<"｛">(), Sj<"｝">()},
+      {Sj<"＜">(), Sj<"＞">()}, {Sj<"【">(), Sj<"】">()}, {Sj<"［">(), Sj<"］">()}, {Sj<"《">(), Sj<"》">()},
+      {Sj<"≪">(), Sj<"≫">()}, {Sj<"〈">(), Sj<"〉">()}, {Sj<"〔">(), Sj<"〕">()}, {Sj<"‘">(), Sj<"’">()},
+      {Sj<"“">(), Sj<"”">()},
+  };
+  for (const Pair& p : pairs) {
+    if (ActiveSurfaceIs(s, w, p.open)) return &p.close;
+  }
+  return nullptr;
+}
+
+// A symbol's Chinese: its translation, or its own surface when it has none.
+std::string_view ChineseOrSurface(const JcSentence& s, int w) {
+  return Node(s, w).translations != nullptr ? FirstTranslation(s, w) : Text(Word(s, w).surface);
+}
+
+// The text of a mark that closes a phrase: a question mark after the final particle か.
+std::string_view MarkText(const JcSentence& s, int i, std::string_view own) {
+  const WordRecord& before = Word(s, i - 1);
+  bool after_ka = i > 1 && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "4" &&
+                  SurfaceIs(s, i - 1, Sj<"か">());
+  return after_ka ? zh::kQuestionMark : own;
+}
+
+// The mark leaves the word stream only when its text fits the phrase's text D; otherwise it stays
+// where it is and keeps its own Chinese.
+void AttachToPhrase(JcSentence& s, int i, std::string_view text) {
+  if (AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, text)) SwitchOff(s, i);
+}
+
+void LeadingListSymbols(JcSentence& s) {
+  for (int i = 1; i < kMaxNodes && IsListSymbol(s, i); ++i) {
+    AppendOutput(s, FirstTranslation(s, i));
+    SwitchOff(s, i);
+  }
+}
+
+void LeadingNumeral(JcSentence& s) {
+  if (IsNumeral(s, 1) && RightChildOf(s, HeadOf(s, 1)) == 1) {
+    AppendOutput(s, FirstTranslation(s, 1));
+    SwitchOff(s, 1);
+  }
+}
+
+void BracketedNumeral(JcSentence& s) {
+  bool opens = ActiveSurfaceIs(s, 1, Sj<"(">()) || ActiveSurfaceIs(s, 1, Sj<"（">());
+  bool closes = ActiveSurfaceIs(s, 3, Sj<")">()) || ActiveSurfaceIs(s, 3, Sj<"）">());
+  if (!opens || !IsNumeral(s, 2) || !closes) return;
+  for (int w = 1; w <= 3; ++w) {
+    AppendOutput(s, FirstTranslation(s, w));
+    SwitchOff(s, w);
+  }
+}
+
+void EndMark(JcSentence& s, int i) { AttachToPhrase(s, i, MarkText(s, i, Text(Word(s, i).surface))); }
+
+void InnerMark(JcSentence& s, int i) {
+  int p = HeadOf(s, i);
+  int e = ChainEnd(s, p);
+  for (int steps = 0; IsParticle(s, e) && steps < kWalkLimit; ++steps) --e;
+  bool comma = SurfaceIs(s, i, Sj<"、">());
+  if (RightChildOf(s, p) == i || e == i) {
+    std::string_view own = comma                                ? zh::kComma
+                           : SurfaceIs(s, i, Sj<"・">())        ? zh::kIdeographicComma
+                                                                : Text(Word(s, i).surface);
+    return AttachToPhrase(s, i, MarkText(s, i, own));
+  }
+  if (comma && Node(s, i).translations != nullptr) {
+    SetText(EditNode(s, i).translations->chinese, zh::kComma);
+  }
+}
+
+bool ClosesAfterPredicate(const JcSentence& s, int i) {
+  return IsPredicateWord(s, i - 1) || IsInflectingSuffix(s, i - 1) || SurfaceIs(s, i - 1, Sj<"か">()) ||
+         IsFinalParticle(s, i - 1) || IsSymbolWord(s, i - 1);
+}
+
+void ClosingBracket(JcSentence& s, int i) {
+  if (!ClosesAfterPredicate(s, i)) return;
+  int h = HeadOf(s, i);
+  for (const PendingText& p : s.pending) {
+    if (p.start != 0 && HeadOf(s, p.start) == h) return;  // it closes a pending pair
+  }
+  AttachToPhrase(s, i, ChineseOrSurface(s, i));
+}
+
+bool BeginsItsPhrase(const JcSentence& s, int i) {
+  int first = LeftChildOf(s, HeadOf(s, i));
+  if (first == i) return true;
+  if (first <= 0 || first > i) return false;
+  for (int w = first; w < i; ++w) {
+    if (!IsSymbolWord(s, w)) return false;
+  }
+  return true;
+}
+
+void OpeningBracket(JcSentence& s, int i, const std::string& closing) {
+  PendingText* slot = nullptr;
+  for (PendingText& p : s.pending) {
+    if (p.start == 0) {
+      slot = &p;
+      break;
+    }
+  }
+  if (slot == nullptr || !BeginsItsPhrase(s, i)) return;
+  int c = FindNextSurface(s, i + 1, closing);
+  if (c == 0) c = s.last_word;
+  if (c == 0) return;
+  // A bracket whose Chinese does not fit the pending text stays where it is.
+  std::string_view text = ChineseOrSurface(s, i);
+  if (text.size() + 1 > sizeof slot->text) return;
+  slot->start = i;
+  slot->end = c;
+  SetText(slot->text, text);
+  SwitchOff(s, i);
+}
+
+void TrailingListSymbols(JcSentence& s) {
+  int last = s.last_word;
+  int w = last;
+  for (int steps = 0; w != 0 && IsActive(s, w) && IsListSymbol(s, w) && steps < kWalkLimit; ++steps) {
+    w = LeftSiblingOf(s, w);
+  }
+  if (w == 0 || w == last) return;
+  int q = PhraseHeadOf(s, last);
+  int t = Word(s, w).right_sibling;
+  for (int steps = 0; t != 0 && t <= last && steps < kWalkLimit; ++steps) {
+    AppendSideText(s, q, SideText::kD, FirstTranslation(s, t));
+    SwitchOff(s, t);
+    t = Word(s, t).right_sibling;
+  }
+}
+
+}  // namespace
+
+void RunSymbolPrepass(JcSentence& s) {
+  MarkConditionals(s);
+  LeadingListSymbols(s);
+  LeadingNumeral(s);
+  BracketedNumeral(s);
+  for (int i = 1; i <= s.last_word && i < kMaxNodes; ++i) {
+    if (IsSentenceEnd(s, i)) {
+      EndMark(s, i);
+    } else if (IsInnerMark(s, i)) {
+      InnerMark(s, i);
+    } else if (IsClosingBracket(s, i)) {
+      ClosingBracket(s, i);
+    } else if (const std::string* closing = ExpectedClosing(s, i)) {
+      OpeningBracket(s, i, *closing);
+    }
+  }
+  TrailingListSymbols(s);
+}
 
 }  // namespace karavel::transfer
