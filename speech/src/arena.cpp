@@ -1,6 +1,7 @@
 #include "karavel/speech/arena.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace karavel::speech {
 namespace {
@@ -46,13 +47,13 @@ void* ArenaAlloc(TtsArena* arena, std::size_t n) {
   return arena->top;
 }
 
-void ArenaFree(TtsArena* arena, void*, std::size_t n) {
+// Blocks are given back by size; debug builds check that the block really is the one at the top
+// (or bottom), so that a module freeing out of order fails at once instead of corrupting others.
+void ArenaFree(TtsArena* arena, [[maybe_unused]] void* block, std::size_t n) {
   n = ArenaRound(n);
-  if (SubArena* sub = arena->current) {
-    sub->top += n;
-  } else {
-    arena->top += n;
-  }
+  std::byte*& top = arena->current ? arena->current->top : arena->top;
+  assert(n == 0 || block == top);
+  top += n;
 }
 
 void* ArenaAllocTemp(TtsArena* arena, std::size_t n) {
@@ -64,7 +65,11 @@ void* ArenaAllocTemp(TtsArena* arena, std::size_t n) {
   return block;
 }
 
-void ArenaFreeTemp(TtsArena* arena, void*, std::size_t n) { arena->bottom -= ArenaRound(n); }
+void ArenaFreeTemp(TtsArena* arena, [[maybe_unused]] void* block, std::size_t n) {
+  n = ArenaRound(n);
+  assert(n == 0 || static_cast<std::byte*>(block) + n == arena->bottom);
+  arena->bottom -= n;
+}
 
 std::size_t ArenaFreeSpace(const TtsArena* arena) {
   if (SubArena* sub = arena->current) return static_cast<std::size_t>(sub->top - SubArenaFloor(sub));

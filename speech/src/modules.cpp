@@ -2,10 +2,33 @@
 // made: decoding, text side, front end, processor and back end.
 #include "karavel/speech/modules.h"
 
+#include "karavel/speech/engine.h"
+#include "karavel/speech/text_controller.h"
+#include "karavel/speech/text_input.h"
+
 namespace karavel::speech {
+namespace {
+
+EngineModule* MakeMapping(TtsInstance& in) { return UnicodeGbMapping::Create(in.context, in.resources, &in.params); }
+
+InputDecoder* MakeDecoder(TtsInstance& in, std::uint16_t code_page) {
+  return CreateInputDecoder(in.context, code_page, &in.input, dynamic_cast<UnicodeGbMapping*>(in.mapping),
+                            in.resources);
+}
+
+CodePageSelector* MakeSelector(TtsInstance& in) { return CreateCodePageSelector(in.context, in.decoders, 7); }
+
+}  // namespace
 
 const EngineModules& DefaultEngineModules() {
-  static const EngineModules modules{};
+  static const EngineModules modules = [] {
+    EngineModules m;
+    m.mapping = MakeMapping;
+    m.decoder = MakeDecoder;
+    m.selector = MakeSelector;
+    m.text_controller = CreateTextController;
+    return m;
+  }();
   return modules;
 }
 

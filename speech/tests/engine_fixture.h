@@ -46,6 +46,18 @@ class StandInProcessor final : public SegmentProcessor {
   std::string name_;
 };
 
+class StandInDispatcher final : public SegmentDispatcher {
+ public:
+  StandInDispatcher() { g_log->events.push_back("create dispatcher"); }
+  void Destroy(TtsContext* context) override {
+    g_log->events.push_back("destroy dispatcher");
+    ArenaDelete(context->arena, this);
+  }
+  std::uint16_t Begin(TtsContext*) override { return 0; }
+  std::uint16_t End(TtsContext*) override { return 0; }
+  std::uint16_t Dispatch(TtsContext*, std::uint8_t, const std::uint8_t*, std::uint32_t) override { return 0; }
+};
+
 class StandInDecoder final : public CodePageSelector {
  public:
   explicit StandInDecoder(std::string name) : name_(std::move(name)) { g_log->events.push_back("create " + name_); }
@@ -80,7 +92,7 @@ inline EngineModules StandInModules() {
   m.markup_processor = [](TtsInstance& in) -> SegmentProcessor* { return ArenaNew<StandInProcessor>(in.context->arena, "markup"); };
   m.pause_processor = [](TtsInstance& in) -> SegmentProcessor* { return ArenaNew<StandInProcessor>(in.context->arena, "pause"); };
   m.chinese_processor = [](TtsInstance& in) -> SegmentProcessor* { return ArenaNew<StandInProcessor>(in.context->arena, "chinese"); };
-  m.dispatcher = [](TtsInstance& in) -> EngineModule* { return ArenaNew<StandInProcessor>(in.context->arena, "dispatcher"); };
+  m.dispatcher = [](TtsInstance& in) -> SegmentDispatcher* { return ArenaNew<StandInDispatcher>(in.context->arena); };
   m.text_controller = [](TtsInstance& in) -> TextController* { return ArenaNew<StandIn>(in.context->arena, in, "controller"); };
   return m;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "unihan.h"
+#include "karavel/unihan/unihan.h"
 
 namespace karavel::chartables {
 

@@ -73,8 +73,8 @@ std::vector<std::string> CommaList(const std::string& text) {
   return items;
 }
 
-kc::Unihan ReadUnihan(const Options& options) {
-  kc::Unihan unihan;
+karavel::Unihan ReadUnihan(const Options& options) {
+  karavel::Unihan unihan;
   for (const auto& file : CommaList(Need(options, "unihan"))) unihan.Read(file);
   return unihan;
 }

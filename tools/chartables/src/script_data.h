@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "unihan.h"
+#include "karavel/unihan/unihan.h"
 
 namespace karavel::chartables {
 

@@ -7,6 +7,8 @@
 #include "karavel/platform/codepage.h"
 #include "karavel/speechres/chinese_lexicon_writer.h"
 #include "karavel/speechres/container.h"
+#include "karavel/speechres/mapping_tables.h"
+#include "karavel/speechres/text_rules.h"
 
 namespace karavel::speechres {
 namespace {
@@ -82,6 +84,10 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"bytes", WriteHexBytes}, {"text", WriteText}, {"gbk", WriteGbk},
       {"file", WriteFile},      {"zeros", WriteZeros},
       {"lexicon", WriteLexicon}, {"worddict", WriteDictionary},
+      {"gbmap", WriteGbMap},    {"mapping", WriteExplicitMapping},
+      {"big5-main", WriteBig5Main}, {"gbk-main", WriteGbkMain},
+      {"big5-supplement", WriteBig5Supplement}, {"gbk-four-byte", WriteGbkFourByte},
+      {"four-byte", WriteFourByteRanges}, {"textrules", WriteTextRules},
   };
   return kinds;
 }

@@ -97,7 +97,7 @@ struct TtsInstance {
   SegmentProcessor* markup_processor = nullptr;
   SegmentProcessor* pause_processor = nullptr;
   SegmentProcessor* chinese_processor = nullptr;
-  EngineModule* dispatcher = nullptr;
+  SegmentDispatcher* dispatcher = nullptr;
   TextController* text_controller = nullptr;
 
   void* host_user = nullptr;

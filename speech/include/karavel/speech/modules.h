@@ -57,6 +57,20 @@ class CodePageSelector : public InputDecoder {
   ~CodePageSelector() = default;
 };
 
+// Receives the typed segments of the text side (begin, each segment, end) and passes them to the
+// processors.
+class SegmentDispatcher : public EngineModule {
+ public:
+  virtual std::uint16_t Begin(TtsContext* context) = 0;
+  // Ends the current channel, which flushes the last sentence.
+  virtual std::uint16_t End(TtsContext* context) = 0;
+  virtual std::uint16_t Dispatch(TtsContext* context, std::uint8_t type, const std::uint8_t* text,
+                                 std::uint32_t length) = 0;
+
+ protected:
+  ~SegmentDispatcher() = default;
+};
+
 class SegmentProcessor : public EngineModule {
  protected:
   ~SegmentProcessor() = default;
@@ -83,7 +97,7 @@ struct EngineModules {
   SegmentProcessor* (*markup_processor)(TtsInstance& instance) = nullptr;
   SegmentProcessor* (*pause_processor)(TtsInstance& instance) = nullptr;
   SegmentProcessor* (*chinese_processor)(TtsInstance& instance) = nullptr;
-  EngineModule* (*dispatcher)(TtsInstance& instance) = nullptr;
+  SegmentDispatcher* (*dispatcher)(TtsInstance& instance) = nullptr;
   TextController* (*text_controller)(TtsInstance& instance) = nullptr;
 };
 

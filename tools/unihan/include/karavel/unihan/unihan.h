@@ -1,12 +1,12 @@
 #pragma once
-// The parts of the Unihan database (Debian's unicode-data package) that the tables use: the
+// The parts of the Unihan database (Debian's unicode-data package) that the data builders use: the
 // variant fields and the frequency grades, for characters of the Basic Multilingual Plane.
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace karavel::chartables {
+namespace karavel {
 
 class Unihan {
  public:
@@ -27,4 +27,4 @@ class Unihan {
 
 bool IsHanIdeograph(char16_t c);
 
-}  // namespace karavel::chartables
+}  // namespace karavel

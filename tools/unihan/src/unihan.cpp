@@ -1,10 +1,10 @@
-#include "unihan.h"
+#include "karavel/unihan/unihan.h"
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-namespace karavel::chartables {
+namespace karavel {
 namespace {
 
 // "U+4E00" (maybe followed by "<source...") to a BMP unit; 0 for anything else.
@@ -65,4 +65,4 @@ bool IsHanIdeograph(char16_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF);
 }
 
-}  // namespace karavel::chartables
+}  // namespace karavel
