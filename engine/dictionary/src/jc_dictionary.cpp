@@ -22,12 +22,29 @@ std::string_view KeyText(std::string_view key) {
   return end == std::string_view::npos ? key : key.substr(0, end);
 }
 
+// The records the file holds: its size less the record base must be whole records, and their
+// number the one the header gives; -1 when it is not.
+std::int64_t RecordsInFile(std::FILE* file, int base, int size, std::span<const std::uint8_t> header) {
+  if (fseeko(file, 0, SEEK_END) != 0) return -1;
+  const off_t bytes = ftello(file);
+  if (bytes < base || (bytes - base) % size != 0) return -1;
+  const std::int64_t records = (bytes - base) / size;
+  const std::uint32_t stated = static_cast<std::uint32_t>(jcmain::ReadU16(header, jcmain::kRecordCountOffset)) |
+                               static_cast<std::uint32_t>(jcmain::ReadU16(header, jcmain::kRecordCountOffset + 2))
+                                   << 16;
+  return stated == records ? records : -1;
+}
+
 }  // namespace
 
 // Reads the index stream and grows the tree, item by item, as the stream lays it out.
 class IndexBuilder {
  public:
-  explicit IndexBuilder(JcDictionary& d) : d_(d) {}
+  // Record numbers past `records` (what the record file holds) are damage.
+  IndexBuilder(JcDictionary& d, std::int64_t records) : d_(d), records_(records) {}
+
+  // Whether the stream ended right after the tree: anything behind it is damage too.
+  bool AtEnd() { return ReadIndexByte() < 0 && d_.reader_status_ == -1 && std::ferror(d_.index_) == 0; }
 
   // Builds one item whose record runs belong to `home`; null on a read error or damage.
   const IndexNode* BuildItem(IndexNode& home, int depth) {
@@ -61,7 +78,7 @@ class IndexBuilder {
         b = static_cast<std::uint8_t>(next);
       }
       std::int32_t record = jcmain::RunEntryRecord(e0, e[0], e[1], e[2]);
-      if (record == 0) return false;  // records count from 1
+      if (record == 0 || record > records_) return false;  // records count from 1
       d_.AddLeafRecord(home, record);
       if (jcmain::IsLastRunEntry(e0)) return true;
       int next = ReadIndexByte();
@@ -86,6 +103,7 @@ class IndexBuilder {
   }
 
   JcDictionary& d_;
+  std::int64_t records_;
 };
 
 JcDictionary::JcDictionary() { root_.one = root_.zero = &root_; }
@@ -125,6 +143,9 @@ int OpenDictionary(JcDictionary& d, std::string_view base_path) {
   d.base_path_ = std::string(base_path);
   d.records_ = std::fopen((d.base_path_ + ".DDB").c_str(), "rb");
   if (d.records_ == nullptr) return kDictRecordOpenError;
+  // Records are read one at a time where they stand: a file that changes under the engine (a card
+  // going bad) gives read errors, never bytes kept from an earlier read.
+  std::setvbuf(d.records_, nullptr, _IONBF, 0);
   if (std::fread(d.header_.data(), 1, d.header_.size(), d.records_) != d.header_.size()) {
     return kDictRecordReadError;
   }
@@ -135,15 +156,19 @@ int OpenDictionary(JcDictionary& d, std::string_view base_path) {
       base < static_cast<int>(jcmain::kHeaderSize)) {
     return kDictContentError;
   }
+  const std::int64_t records = RecordsInFile(d.records_, base, size, d.header_);
+  if (records < 1) return kDictContentError;
   d.index_ = std::fopen((d.base_path_ + ".DIC").c_str(), "rb");
   if (d.index_ == nullptr) return kDictIndexOpenError;
   d.FreeIndex();
   d.remaining_ = 0;
   d.reader_status_ = 0;
-  const IndexNode* top = IndexBuilder(d).BuildItem(d.root_, 0);
+  IndexBuilder builder(d, records);
+  const IndexNode* top = builder.BuildItem(d.root_, 0);
+  const bool whole = top != nullptr && builder.AtEnd();
   std::fclose(d.index_);
   d.index_ = nullptr;
-  if (top == nullptr) {
+  if (!whole) {
     d.FreeIndex();
     return kDictIndexReadError;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <array>
 #include <fstream>
 #include <set>
 
@@ -59,6 +60,25 @@ class DictionaryFiles : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(BuildDictionaryImage(items, image_, error)) << error;
     ASSERT_TRUE(WriteDictionaryFiles(base_, image_, error)) << error;
+  }
+  // Makes the record file hold `count` records (a sparse file) and its header say so.
+  void GrowRecordFile(std::int64_t count) {
+    std::fstream file(base_ + ".DDB", std::ios::binary | std::ios::in | std::ios::out);
+    std::array<std::uint8_t, jcmain::kHeaderSize> header{};
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    jcmain::ScrambleDictionaryBlock(header, 0);
+    const auto base = jcmain::ReadU16(header, jcmain::kRecordBaseOffset);
+    const auto size = jcmain::ReadU16(header, jcmain::kRecordSizeOffset);
+    jcmain::WriteU32(header, jcmain::kRecordCountOffset, static_cast<std::uint32_t>(count));
+    jcmain::ScrambleDictionaryBlock(header, 0);
+    file.seekp(0);
+    file.write(reinterpret_cast<const char*>(header.data()), header.size());
+    file.close();
+    fs::resize_file(base_ + ".DDB", base + static_cast<std::uintmax_t>(size) * static_cast<std::uintmax_t>(count));
+  }
+  // Cuts the record file after the dictionary was opened: the records read later come short.
+  void CutOpenRecordFile(std::size_t bytesOff) {
+    fs::resize_file(base_ + ".DDB", fs::file_size(base_ + ".DDB") - bytesOff);
   }
   void WriteRaw(const char* extension, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(base_ + extension, std::ios::binary)
@@ -144,8 +164,8 @@ TEST_F(DictionaryFiles, EntriesKeepTheirCodesRecordNumbersAndCompoundParts) {
 
 TEST_F(DictionaryFiles, CachedRecordsGiveTheSameLookups) {
   Write(Plain({"日", "日本", "日本語", "本", "本屋"}));
-  WriteRaw(".DDB", {image_.records.begin(), image_.records.end() - 1});  // the last record is cut
   ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  CutOpenRecordFile(1);  // the last record is cut
   std::vector<std::vector<DictEntry>> before;
   for (const char* key : {"日本語を", "本", "日"}) before.push_back(Lookup(dict_, key));
   std::vector<DictEntry> slots(8);
@@ -210,6 +230,9 @@ TEST_F(DictionaryFiles, LongRunsAndLargeRecordNumbersAreKeptExactly) {
   jcmain::AppendRecordRun(index, zero_side);
   jcmain::AppendRecordRun(index, one_side);
   WriteRaw(".DIC", index);
+  // Numbers past the records the file holds are damage.
+  EXPECT_EQ(OpenDictionary(dict_, base_), kDictIndexReadError);
+  GrowRecordFile((1 << 29) + 7);
   ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
   const IndexNode& node = IndexBranchOne(DictionaryRoot(dict_));
   EXPECT_EQ(node.bit_index, 3);
@@ -300,8 +323,8 @@ TEST_F(DictionaryFiles, MissingFilesAndUnreadableRecordsAreReported) {
   EXPECT_FALSE(dict_.is_open());
 
   Write(Plain({"日", "本"}));
-  WriteRaw(".DDB", {image_.records.begin(), image_.records.end() - 10});  // record 2 is cut short
   ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  CutOpenRecordFile(10);  // record 2 is cut short
   std::vector<DictEntry> slots(8);
   EXPECT_EQ(LookupPrefixes(dict_, Sjis("日"), slots), kDictOk);
   EXPECT_EQ(LookupPrefixes(dict_, Sjis("本"), slots), kDictRecordReadError);
@@ -309,6 +332,39 @@ TEST_F(DictionaryFiles, MissingFilesAndUnreadableRecordsAreReported) {
   EXPECT_EQ(ReadDictionaryRecord(dict_, 0, entry), kDictRecordReadError);
   EXPECT_EQ(ReadDictionaryRecord(dict_, -1, entry), kDictRecordReadError);
   EXPECT_EQ(DictionaryRecordSize(dict_), 128);
+}
+
+// Either file cut, filled with noise, emptied or swapped with the other is refused at open with
+// the code that names it; the dictionary is then not open.
+TEST_F(DictionaryFiles, DamagedFilesAreRefusedAtOpen) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    int expected;
+  };
+  const Case cases[] = {
+      {"index cut", ".DIC", kDictIndexReadError},     {"index noise", ".DIC", kDictIndexReadError},
+      {"index empty", ".DIC", kDictIndexReadError},   {"index swapped", ".DIC", kDictIndexReadError},
+      {"records cut", ".DDB", kDictContentError},     {"records noise", ".DDB", kDictContentError},
+      {"records empty", ".DDB", kDictRecordReadError}, {"records swapped", ".DDB", kDictRecordReadError},  // short of a header
+  };
+  for (const Case& c : cases) {
+    Write(Plain({"日", "日本", "日本語", "本", "本屋", "駅", "東京", "東京駅"}));
+    const std::string kind = c.name;
+    const std::vector<std::uint8_t> own = std::string(c.extension) == ".DIC" ? image_.index : image_.records;
+    const std::vector<std::uint8_t> other = std::string(c.extension) == ".DIC" ? image_.records : image_.index;
+    std::vector<std::uint8_t> bytes;
+    if (kind.ends_with("cut")) bytes.assign(own.begin(), own.end() - 1);
+    if (kind.ends_with("noise")) {
+      std::uint32_t seed = 2024;
+      for (std::size_t i = 0; i < own.size(); ++i) bytes.push_back(static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24));
+    }
+    if (kind.ends_with("swapped")) bytes = other;
+    WriteRaw(c.extension, bytes);
+    EXPECT_EQ(OpenDictionary(dict_, base_), c.expected) << c.name;
+    EXPECT_NE(ReportDictionaryError(dict_, c.expected).find(Utf8ToUtf16(std::string(c.extension))), std::u16string::npos);
+    EXPECT_FALSE(dict_.is_open()) << c.name;
+  }
 }
 
 TEST(DictionaryMessages, EveryCodeHasItsText) {

@@ -152,28 +152,58 @@ bool WordDictionary::OpenRecords(const std::filesystem::path& path) {
   if (!IsRegularFile(path)) return false;
   records_.open(path, std::ios::binary);
   if (!records_.is_open()) return false;
-  recordCount_ = FileSize(records_) / kWordRecordSize;
+  const std::uint64_t bytes = FileSize(records_);
+  recordCount_ = bytes / kWordRecordSize;
+  // Whole records only: a cut or foreign file is not read at all.
+  if (bytes % kWordRecordSize != 0) {
+    Close();
+    return false;
+  }
   return true;
 }
 
-bool WordDictionary::LoadIndex(const std::filesystem::path& path) {
+bool WordDictionary::LoadIndex(const std::filesystem::path& path, bool* runsOutside) {
   index_.clear();
+  if (runsOutside != nullptr) *runsOutside = false;
   if (!IsRegularFile(path)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) return false;
-  std::vector<unsigned char> bytes(kMaxIndexEntries * kIndexEntrySize);
+  // One byte more than the largest index shows an index that is too long.
+  std::vector<unsigned char> bytes(kMaxIndexEntries * kIndexEntrySize + 1);
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  std::size_t count = static_cast<std::size_t>(file.gcount()) / kIndexEntrySize;
+  const std::size_t got = static_cast<std::size_t>(file.gcount());
+  if (got == 0 || got % kIndexEntrySize != 0 || got > kMaxIndexEntries * kIndexEntrySize) return false;
+  std::size_t count = got / kIndexEntrySize;
   for (std::size_t i = 0; i < count; ++i) {
     IndexEntry entry = DecodeIndexEntry(&bytes[i * kIndexEntrySize]);
-    bool sorted = index_.empty() || index_.back().code < entry.code;
-    bool runInside = entry.childCount == 0 ||
-                     std::uint64_t{entry.start} + entry.childCount <= recordCount_;
-    if (!sorted || !runInside) {
+    if (!index_.empty() && index_.back().code >= entry.code) {
       index_.clear();
       return false;
     }
     index_.push_back(entry);
+  }
+  // A sorted index whose runs pass the end of the dictionary file: the dictionary file is short.
+  for (const IndexEntry& entry : index_) {
+    if (entry.childCount != 0 && std::uint64_t{entry.start} + entry.childCount > recordCount_) {
+      index_.clear();
+      if (runsOutside != nullptr) *runsOutside = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WordDictionary::CheckValues(std::uint64_t readingBytes) const {
+  auto isWordValue = [readingBytes](std::uint32_t value) {
+    return value % kReadingRecordSize == 0 && value < readingBytes;
+  };
+  for (const IndexEntry& entry : index_) {
+    if (entry.childCount == 0 && !isWordValue(entry.start)) return false;
+  }
+  for (std::uint64_t i = 0; i < recordCount_; ++i) {
+    const WordRecord record = ReadRecord(static_cast<std::uint32_t>(i));
+    const bool valid = (record.flags & kWordEndsHere) ? isWordValue(record.value) : record.value < recordCount_;
+    if (!valid) return false;
   }
   return true;
 }
@@ -271,22 +301,8 @@ int PinyinDictionaries::OpenPinyinDictionaries(std::u16string_view dataDirectory
 
 int PinyinDictionaries::OpenWith(const Resolver& resolve) {
   ClosePinyinDictionaries();
-  // A name that does not resolve opens nothing.
-  auto path = [&resolve](const char* name) {
-    return resolve(name).value_or(std::filesystem::path());
-  };
-  status_ = kPinyinReady;
-  if (!backward_.OpenRecords(path(kBackwardDictionaryFile))) {
-    status_ = kNoBackwardDictionary;
-  } else if (!forward_.OpenRecords(path(kForwardDictionaryFile)) ||
-             !forward_.LoadIndex(path(kForwardIndexFile)) ||
-             !backward_.LoadIndex(path(kBackwardIndexFile))) {
-    status_ = kNoForwardDictionary;
-  } else {
-    std::filesystem::path readings = path(kReadingFile);
-    if (IsRegularFile(readings)) readings_.open(readings, std::ios::binary);
-    if (!readings_.is_open()) status_ = kNoReadingDictionary;
-  }
+  failedFile_.clear();
+  status_ = OpenFiles(resolve);
   if (status_ != kPinyinReady) {
     // Nothing half-open is ever read: a failed open leaves every file closed.
     int failed = status_;
@@ -296,12 +312,55 @@ int PinyinDictionaries::OpenWith(const Resolver& resolve) {
   return status_;
 }
 
+// Opens and checks the files one by one; the first that fails names the status and the file.
+int PinyinDictionaries::OpenFiles(const Resolver& resolve) {
+  // A name that does not resolve opens nothing.
+  auto path = [&resolve](const char* name) { return resolve(name).value_or(std::filesystem::path()); };
+  auto fail = [this](const char* name, int status) {
+    failedFile_ = name;
+    return status;
+  };
+  if (!backward_.OpenRecords(path(kBackwardDictionaryFile))) return fail(kBackwardDictionaryFile, kNoBackwardDictionary);
+  if (!forward_.OpenRecords(path(kForwardDictionaryFile))) return fail(kForwardDictionaryFile, kNoForwardDictionary);
+  // An index whose runs pass the end of its dictionary file names the dictionary file.
+  bool runsOutside = false;
+  if (!forward_.LoadIndex(path(kForwardIndexFile), &runsOutside)) {
+    return fail(runsOutside ? kForwardDictionaryFile : kForwardIndexFile, kNoForwardDictionary);
+  }
+  if (!backward_.LoadIndex(path(kBackwardIndexFile), &runsOutside)) {
+    return fail(runsOutside ? kBackwardDictionaryFile : kBackwardIndexFile, kNoForwardDictionary);
+  }
+  const std::filesystem::path readings = path(kReadingFile);
+  if (IsRegularFile(readings)) readings_.open(readings, std::ios::binary);
+  if (!readings_.is_open() || !CheckReadings()) return fail(kReadingFile, kNoReadingDictionary);
+  if (!forward_.CheckValues(readingBytes_)) return fail(kForwardDictionaryFile, kNoForwardDictionary);
+  if (!backward_.CheckValues(readingBytes_)) return fail(kBackwardDictionaryFile, kNoBackwardDictionary);
+  return kPinyinReady;
+}
+
+// Every reading record descrambles to "\" and a line of printable ASCII that ends inside it.
+bool PinyinDictionaries::CheckReadings() {
+  readingBytes_ = FileSize(readings_);
+  if (readingBytes_ == 0 || readingBytes_ % kReadingRecordSize != 0) return false;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(readingBytes_));
+  if (ReadAt(readings_, 0, bytes.data(), bytes.size()) != bytes.size()) return false;
+  for (std::size_t at = 0; at < bytes.size(); at += kReadingRecordSize) {
+    unsigned char* record = &bytes[at];
+    DescramblePinyinRecord(record, kReadingRecordSize, static_cast<std::uint32_t>(at));
+    const std::size_t length = strnlen(reinterpret_cast<const char*>(record), kReadingRecordSize);
+    if (length == kReadingRecordSize || length == 0 || record[0] != '\\') return false;
+    if (!std::all_of(record, record + length, [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) return false;
+  }
+  return true;
+}
+
 int PinyinDictionaries::ClosePinyinDictionaries() {
   int status = status_;
   forward_.Close();
   backward_.Close();
   if (readings_.is_open()) readings_.close();
   readings_.clear();
+  readingBytes_ = 0;
   status_ = kPinyinNotOpened;
   return status;
 }

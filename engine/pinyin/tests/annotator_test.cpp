@@ -92,9 +92,8 @@ TEST_F(AnnotatorTest, MissingDictionariesKeepTheChineseText) {
 }
 
 TEST_F(AnnotatorTest, ATruncatedReadingFileRendersTheLostWordsInJapanese) {
-  dictionaries_.ClosePinyinDictionaries();
+  // Cut while it is open (a card going bad): a cut file is never opened again.
   std::filesystem::resize_file(folder_.Path() / kReadingFile, 4 * kReadingRecordSize);
-  ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   EXPECT_EQ(Line("我们去中国"), "wǒ men qù 中国");
 }
 

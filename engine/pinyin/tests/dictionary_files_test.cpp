@@ -99,12 +99,51 @@ TEST_F(DictionaryFilesTest, AnUnsortedIndexIsRefused) {
 }
 
 TEST_F(DictionaryFilesTest, ATruncatedReadingFileGivesWhatItHolds) {
-  Truncate(kReadingFile, ValueOf(3) + 6);
+  // Cut while it is open: reads past the cut come back short.
   ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
+  Truncate(kReadingFile, ValueOf(3) + 6);
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(2)), "\\Zhong1Guo2");
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong");
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(6)), "");
   EXPECT_EQ(dictionaries_.ReadRecordText(0xFFFFFFF0u), "");
+  // Opened again, the cut file is refused.
+  EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), kNoReadingDictionary);
+  EXPECT_EQ(dictionaries_.FailedFile(), kReadingFile);
+}
+
+// Each file, cut, filled with noise, emptied or swapped with another, is refused at open and named;
+// nothing half-open is read.
+TEST_F(DictionaryFilesTest, DamagedFilesAreRefusedAndNamed) {
+  const std::vector<const char*> files = {kBackwardDictionaryFile, kForwardDictionaryFile, kForwardIndexFile,
+                                          kBackwardIndexFile, kReadingFile};
+  // The fixture's files are small: make them as large as a sound set would hold.
+  auto damage = [this](const char* name, int kind) {
+    const std::filesystem::path path = folder_.Path() / name;
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    if (kind == 0) Truncate(name, size - 3);
+    if (kind == 1) {
+      std::string noise(size, '\0');
+      std::uint32_t seed = 12345;
+      for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << noise;
+    }
+    if (kind == 2) Truncate(name, 0);
+    if (kind == 3) {
+      const char* other = std::string(name) == kReadingFile ? kForwardIndexFile : kReadingFile;
+      std::filesystem::copy_file(folder_.Path() / other, path, std::filesystem::copy_options::overwrite_existing);
+    }
+  };
+  for (const char* name : files) {
+    for (int kind = 0; kind < 4; ++kind) {
+      SetUp();
+      ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
+      damage(name, kind);
+      EXPECT_NE(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady) << name << " " << kind;
+      EXPECT_EQ(dictionaries_.FailedFile(), name) << name << " " << kind;
+      EXPECT_FALSE(dictionaries_.Forward().IsOpen());
+      EXPECT_EQ(dictionaries_.ReadRecordText(0), "");
+    }
+  }
 }
 
 TEST_F(DictionaryFilesTest, ATruncatedDictionaryDeeperThanItsIndexFindsShorterWords) {

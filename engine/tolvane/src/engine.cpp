@@ -32,6 +32,7 @@ constexpr std::u16string_view kParserMissing =
 constexpr std::u16string_view kJapaneseCheckMissing = u"日中翻訳チェックファイルを開けませんでした。";
 constexpr std::u16string_view kChineseCheckMissing = u"中日翻訳チェックファイルを開けませんでした。";
 constexpr std::u16string_view kReinitFailed = u"翻訳初期化に失敗しました。いったん終了してください";
+constexpr std::u16string_view kDamagedData = u"翻訳データ(%s)が壊れているか、読めません。翻訳できません。";
 constexpr std::u16string_view kOpenError = u" オープンエラー";
 constexpr std::u16string_view kWriteError = u" ライトエラー";
 constexpr std::u16string_view kReadError = u" リードエラー";
@@ -47,6 +48,13 @@ void Show(std::u16string_view text, unsigned type) {
 void ShowFileError(std::u16string_view file, std::u16string_view what) {
   MessageBeep(platform::kMbIconExclamation);
   Show(std::u16string(file) + std::u16string(what), platform::kMbIconExclamation);
+}
+
+void ShowDamagedData(std::u16string_view name) {
+  std::u16string text(kDamagedData);
+  text.replace(text.find(u"%s"), 2, name);
+  MessageBeep(platform::kMbIconExclamation);
+  MessageBox(0, text, kCaption, platform::kMbIconExclamation);
 }
 
 bool PumpWindowMessages() {
@@ -127,7 +135,7 @@ bool TranslationEngine::InitTranslationEngine() {
     MessageBox(0, kParserMissing, kParserCaption, platform::kMbIconExclamation);
     return false;
   }
-  LoadTables();
+  tablesBroken_ = !LoadTables();
   if (!CreateAnalyser()) {
     MessageBox(0, kOutOfMemory, kCaption, platform::kMbOk);
     parseBuffer_.clear();
@@ -142,24 +150,38 @@ bool TranslationEngine::InitTranslationEngine() {
   if (!japaneseCheck_.Open()) MessageBox(0, kJapaneseCheckMissing, kCaption, platform::kMbOk);
   engine::LoadJpToQxTable(platform::ResourceFolder(), jpToQx_);
   if (!chineseCheck_.Open()) MessageBox(0, kChineseCheckMissing, kCaption, platform::kMbOk);
-  OpenPinyin();
+  // Damaged pinyin files are named once; every request fails until they open whole.
+  if (!tablesBroken_ && !OpenPinyin()) {
+    ShowDamagedData(settings_.dataDirectory + Utf8ToUtf16(pinyinDictionaries_.FailedFile()));
+    chineseLost_ = chineseReported_ = true;
+  }
   return true;
 }
 
-void TranslationEngine::LoadTables() {
+bool TranslationEngine::LoadTables() {
   const fs::path resources = platform::ResourceFolder();
-  engine::LoadGbUnicodeTables(resources, gbTables_);
-  engine::LoadScriptTables(resources, scriptTables_);
-  engine::LoadQxUnicodeTables(resources, qxTables_);
+  const bool gb = engine::LoadGbUnicodeTables(resources, gbTables_);
+  const bool script = engine::LoadScriptTables(resources, scriptTables_);
+  const bool qx = engine::LoadQxUnicodeTables(resources, qxTables_);
   const platform::ResourceResult qxToJp = platform::LoadResource("CVDATA", "QX2JP_TBL");
   if (qxToJp.found) qxToJp_ = qxToJp.bytes;
+  const bool kana = qxToJp_.size() >= pinyin::kQx2JpEntries * 2 && qxToJp_.size() <= pinyin::kQx2JpSize;
   annotator_ = std::make_unique<pinyin::PinyinAnnotator>(pinyinDictionaries_, gbTables_, qxTables_, qxToJp_);
   if (settings_.fanTi) {
     annotator_->SetSimplifier([this](std::u16string& text) { engine::ToSimplifiedChinese(scriptTables_, text); });
   }
+  const char16_t* broken = !gb ? u"CVDATA GB-UNI, UNI-GB"
+                           : !qx ? u"CVDATA QXK_UNI, QXH_UNI"
+                           : !kana ? u"CVDATA QX2JP_TBL"
+                           : !script ? u"TEXT 165-174"
+                           : nullptr;
+  if (broken != nullptr) ShowDamagedData(broken);
+  return broken == nullptr;
 }
 
-void TranslationEngine::OpenPinyin() { pinyinDictionaries_.OpenPinyinDictionaries(settings_.dataDirectory); }
+bool TranslationEngine::OpenPinyin() {
+  return pinyinDictionaries_.OpenPinyinDictionaries(settings_.dataDirectory) == pinyin::kPinyinReady;
+}
 
 bool TranslationEngine::CreateAnalyser() {
   try {
@@ -190,30 +212,42 @@ void TranslationEngine::Shutdown() {
 
 bool TranslationEngine::Pump() { return !stages_.pump || stages_.pump(); }
 
-// The pinyin files are re-opened when the card that holds them went away (or came back).
+// The pinyin files are re-opened when the card that holds them went away (or came back), and for
+// every line while they cannot be opened whole.
 TranslationEngine::HalfCheck TranslationEngine::CheckChineseHalf() {
-  if (chineseCheck_.IsOpen() && chineseCheck_.StillReachable()) return HalfCheck::Ready;
+  if (!chineseLost_ && chineseCheck_.IsOpen() && chineseCheck_.StillReachable()) return HalfCheck::Ready;
   const bool wasOpen = chineseCheck_.IsOpen();
   chineseCheck_.Close();
   // A check file that was missing from the start was reported once; it does not reopen the
   // files for every line.
-  if (!wasOpen && !chineseCheck_.Open()) return HalfCheck::Ready;
-  OpenPinyin();
+  if (!wasOpen && !chineseLost_ && !chineseCheck_.Open()) return HalfCheck::Ready;
+  chineseCheck_.Close();
+  if (!OpenPinyin()) {
+    chineseLost_ = true;
+    return HalfCheck::Failed;
+  }
+  chineseLost_ = chineseReported_ = false;
   chineseCheck_.Open();
   return HalfCheck::Ready;
 }
 
+// The analyser and the parser are set up again when the card went away (or came back), and for
+// every line while that fails; the failure is shown once.
 TranslationEngine::HalfCheck TranslationEngine::CheckJapaneseHalf() {
-  if (japaneseCheck_.IsOpen() && japaneseCheck_.StillReachable()) return HalfCheck::Ready;
+  if (!japaneseLost_ && japaneseCheck_.IsOpen() && japaneseCheck_.StillReachable()) return HalfCheck::Ready;
   const bool wasOpen = japaneseCheck_.IsOpen();
   japaneseCheck_.Close();
-  if (!wasOpen && !japaneseCheck_.Open()) return HalfCheck::Ready;
+  if (!wasOpen && !japaneseLost_ && !japaneseCheck_.Open()) return HalfCheck::Ready;
   japaneseCheck_.Close();
   if (!ReinitJapaneseHalf()) {
-    MessageBeep(platform::kMbIconInformation);
-    Show(kReinitFailed, platform::kMbIconStop);
-    return HalfCheck::EndRequest;
+    if (!japaneseLost_) {
+      MessageBeep(platform::kMbIconInformation);
+      Show(kReinitFailed, platform::kMbIconStop);
+    }
+    japaneseLost_ = true;
+    return HalfCheck::Failed;
   }
+  japaneseLost_ = false;
   engine::LoadJpToQxTable(platform::ResourceFolder(), jpToQx_);
   japaneseCheck_.Open();
   return HalfCheck::Ready;
@@ -235,13 +269,14 @@ bool TranslationEngine::ReinitJapaneseHalf() {
   return ready && parserReady;
 }
 
-void TranslationEngine::TranslateRequest(std::u16string_view request, std::u16string& chinese,
+bool TranslationEngine::TranslateRequest(std::u16string_view request, std::u16string& chinese,
                                          std::u16string& pinyin) {
-  if (shutDown_) return;
+  if (shutDown_) return true;
+  if (tablesBroken_) return false;
   std::u16string sentence;
   std::size_t rest = 0;
   while (true) {
-    if (!Pump() || shutDown_) return;
+    if (!Pump() || shutDown_) return true;
     const std::u16string_view text = request.substr(rest);
     const std::size_t cut = SplitSentence(text, sentence);
     rest += cut == 0 ? text.size() : cut;  // a cut of nothing would never end
@@ -250,23 +285,30 @@ void TranslationEngine::TranslateRequest(std::u16string_view request, std::u16st
       sjis = FromUtf16(CodePage::ShiftJis, sentence);
     } catch (const std::bad_alloc&) {
       Show(kOutOfMemoryNow, platform::kMbIconExclamation);
-      return;
+      return true;
     }
-    bool ended = false;
-    TranslateSentence(sjis, chinese, pinyin, ended);
-    if (ended || rest >= request.size()) return;
+    const HalfCheck sentenceEnd = TranslateSentence(sjis, chinese, pinyin);
+    if (sentenceEnd == HalfCheck::Failed) return false;
+    if (sentenceEnd == HalfCheck::EndRequest || rest >= request.size()) return true;
   }
 }
 
-void TranslationEngine::TranslateSentence(std::string_view sjis, std::u16string& chinese, std::u16string& pinyin,
-                                          bool& ended) {
+TranslationEngine::HalfCheck TranslationEngine::TranslateSentence(std::string_view sjis, std::u16string& chinese,
+                                                                  std::u16string& pinyin) {
   bool first = true;
   for (std::string_view line : SplitLines(sjis)) {
     std::u16string chineseLine;
     if (!line.empty()) {
-      if (CheckChineseHalf() == HalfCheck::EndRequest || CheckJapaneseHalf() == HalfCheck::EndRequest) {
-        ended = true;
-        return;
+      const HalfCheck chineseHalf = CheckChineseHalf();
+      const HalfCheck japaneseHalf = CheckJapaneseHalf();
+      if (japaneseHalf != HalfCheck::Ready) {
+        chineseReported_ = chineseLost_;  // a removed card is reported once, by the Japanese half
+        return japaneseHalf;
+      }
+      if (chineseHalf != HalfCheck::Ready) {
+        if (!chineseReported_) ShowDamagedData(settings_.dataDirectory + Utf8ToUtf16(pinyinDictionaries_.FailedFile()));
+        chineseReported_ = true;
+        return chineseHalf;
       }
       if (TranslateLineJc(line, chineseLine) != 0) chineseLine.clear();
     }
@@ -280,6 +322,7 @@ void TranslationEngine::TranslateSentence(std::string_view sjis, std::u16string&
     pinyin += pinyinLine;
     first = false;
   }
+  return HalfCheck::Ready;
 }
 
 int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& chinese) {

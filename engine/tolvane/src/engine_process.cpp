@@ -133,8 +133,9 @@ class EngineProcess {
     const std::u16string request = ReadRequestText();
     std::u16string chinese;
     std::u16string pinyin;
-    engine_->TranslateRequest(request, chinese, pinyin);
-    const std::u16string reply = ComposeReply(chinese, pinyin);
+    // A request the engine cannot translate is answered with an empty text, without the TAB.
+    const bool translated = engine_->TranslateRequest(request, chinese, pinyin);
+    const std::u16string reply = translated ? ComposeReply(chinese, pinyin) : std::u16string();
     if (!WriteReply(reply)) {
       MessageBox(0, u"メモリアクセス失敗", platform::ProgramTitle(), platform::kMbOk);
       return;

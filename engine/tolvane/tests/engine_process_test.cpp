@@ -225,6 +225,28 @@ TEST_F(EngineProcessTest, MissingDictionaryIsReportedAndTheEngineEnds) {
   EXPECT_EQ(platform::FindWindow(kEngineWindowName, kEngineWindowName), 0u);
 }
 
+// A damaged dictionary ends the engine at start with a message that names it; damaged pinyin
+// files are named once and every request is refused (an empty reply without the TAB).
+TEST_F(EngineProcessTest, DamagedDataIsNamedAndNoRequestIsAnsweredFromIt) {
+  const fs::path data = testing::DataFolderOf(device_);
+  fs::copy_file(data / "JCMAIN.DIC", data / "sound.DIC");
+  fs::resize_file(data / "JCMAIN.DIC", fs::file_size(data / "JCMAIN.DIC") / 2);
+  const auto ended = client_.Translate(u"髪", kDataDirectory);
+  EXPECT_EQ(ended.status, ClientStatus::EngineEnded);
+  EXPECT_NE(program_.StandardError().find("JCMAIN.DIC)の 読み込みでエラーが発生しました！"), std::string::npos)
+      << program_.StandardError();
+  fs::rename(data / "sound.DIC", data / "JCMAIN.DIC");
+
+  fs::resize_file(data / "zfcp.idx", fs::file_size(data / "zfcp.idx") - 5);
+  for (int i = 0; i < 2; ++i) {
+    const auto refused = client_.Translate(u"髪", kDataDirectory);
+    EXPECT_EQ(refused.status, ClientStatus::Refused) << i;
+    EXPECT_TRUE(refused.reply.chinese.empty());
+  }
+  EXPECT_EQ(Count(Utf8ToUtf16(program_.StandardError()), u"Pekkarodic\\zfcp.idx)が壊れているか、読めません。"), 1u)
+      << program_.StandardError();
+}
+
 TEST_F(EngineProcessTest, ParserThatFailsToStartEndsTheEngineSilently) {
   std::ofstream(testing::DataFolderOf(device_) / "Jcfrdic" / "fail_init") << "";
   const auto result = client_.Translate(u"髪", kDataDirectory);

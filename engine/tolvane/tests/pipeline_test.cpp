@@ -120,25 +120,56 @@ TEST_F(PipelineTest, LongChineseLineIsCutAtACharacterBoundary) {
   EXPECT_EQ(Translate(u"髪").chinese, std::u16string(2045, u'a') + u"头");
 }
 
-TEST_F(PipelineTest, RemovedCardReportsOnceItIsGoneAndReopensWhenItIsBack) {
+// Every request while the card is gone fails; the message comes once for each removal, and the
+// engine recovers by itself when the card is back.
+TEST_F(PipelineTest, RemovedCardFailsEveryRequestReportsOnceAndRecoversWhenItIsBack) {
   Engine();
   ASSERT_EQ(Translate(u"髪").chinese, u"头发");
-  const int initsAtStart = counters_.parserInits;
   const fs::path data = testing::DataFolderOf(device_);
   const fs::path away = data.parent_path() / "away";
-  fs::rename(data, away);
-  responder_->Expect(u"翻訳初期化に失敗しました。いったん終了してください", u"Tolvane", platform::kMbIconStop,
-                     platform::kIdOk);
-  const Reply gone = Translate(u"髪\r\n髪");
-  EXPECT_TRUE(gone.chinese.empty());
-  EXPECT_TRUE(responder_->Failures().empty());
-  EXPECT_GT(counters_.parserInits, initsAtStart);
+  for (int removal = 1; removal <= 2; ++removal) {
+    const int initsAtStart = counters_.parserInits;
+    fs::rename(data, away);
+    responder_->Expect(u"翻訳初期化に失敗しました。いったん終了してください", u"Tolvane", platform::kMbIconStop,
+                       platform::kIdOk);
+    for (int request = 0; request < 3; ++request) {
+      Reply gone;
+      EXPECT_FALSE(engine_->TranslateRequest(u"髪\r\n髪", gone.chinese, gone.pinyin)) << request;
+      EXPECT_TRUE(gone.chinese.empty());
+    }
+    EXPECT_GT(counters_.parserInits, initsAtStart + 1) << "the engine stopped trying";
+    EXPECT_EQ(responder_->Shown().size(), static_cast<std::size_t>(removal));
 
-  fs::rename(away, data);
-  const Reply back = Translate(u"髪");
-  EXPECT_EQ(back.chinese, u"头发");
-  EXPECT_FALSE(back.pinyin.empty());
+    fs::rename(away, data);
+    Reply back;
+    EXPECT_TRUE(engine_->TranslateRequest(u"髪", back.chinese, back.pinyin));
+    EXPECT_EQ(back.chinese, u"头发");
+    EXPECT_FALSE(back.pinyin.empty());
+    EXPECT_EQ(responder_->Shown().size(), static_cast<std::size_t>(removal));
+  }
+  EXPECT_TRUE(responder_->Failures().empty());
+}
+
+// Pinyin files that cannot be opened whole are named once, and no request gives text from them;
+// put right, they are used again.
+TEST_F(PipelineTest, DamagedPinyinFileIsNamedOnceAndFailsEveryRequestUntilItIsSound) {
+  const fs::path file = testing::DataFolderOf(device_) / "qxcdicp.dic";
+  const fs::path sound = file.string() + ".sound";
+  fs::copy_file(file, sound);
+  fs::resize_file(file, fs::file_size(file) - 100);
+  responder_->Expect(u"翻訳データ(\\Storage Card\\Quilmera\\Karavel\\Pekkarodic\\qxcdicp.dic)が壊れているか、読めません。翻訳できません。",
+                     u"翻訳", platform::kMbIconExclamation, platform::kIdOk);
+  Engine();
+  for (int request = 0; request < 2; ++request) {
+    Reply reply;
+    EXPECT_FALSE(engine_->TranslateRequest(u"髪", reply.chinese, reply.pinyin));
+  }
   EXPECT_EQ(responder_->Shown().size(), 1u);
+  fs::rename(sound, file);
+  Reply reply;
+  EXPECT_TRUE(engine_->TranslateRequest(u"髪", reply.chinese, reply.pinyin));
+  EXPECT_EQ(reply.chinese, u"头发");
+  EXPECT_TRUE(responder_->Failures().empty());
 }
 
 TEST_F(PipelineTest, CardPutBackWithNewFilesReopensTheAnalyserWithoutAMessage) {

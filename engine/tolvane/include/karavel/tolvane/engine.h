@@ -62,8 +62,10 @@ class TranslationEngine {
 
   // Sets up everything; false (after its message) when the engine cannot run.
   bool InitTranslationEngine();
-  // Translates a request; the outputs hold what was translated, also when it ends early.
-  void TranslateRequest(std::u16string_view request, std::u16string& chinese, std::u16string& pinyin);
+  // Translates a request; the outputs hold what was translated, also when it ends early. False
+  // when the engine cannot translate: a data file it refused, or data on a card that is gone
+  // (the outputs are then not an answer).
+  bool TranslateRequest(std::u16string_view request, std::u16string& chinese, std::u16string& pinyin);
   // One Shift-JIS line to UTF-16 Chinese: 0, or -1 (the output is left alone).
   int TranslateLineJc(std::string_view line, std::u16string& chinese);
   // Frees everything in the shut-down order; requests after it are refused.
@@ -71,19 +73,20 @@ class TranslationEngine {
   bool ShutDown() const { return shutDown_; }
 
  private:
-  enum class HalfCheck { Ready, EndRequest };
+  enum class HalfCheck { Ready, EndRequest, Failed };
   HalfCheck CheckChineseHalf();
   HalfCheck CheckJapaneseHalf();
   bool ReinitJapaneseHalf();
   bool CreateAnalyser();
   void ReleaseAnalyser();
-  void LoadTables();
-  void OpenPinyin();
+  // Loads the character tables; false (after naming the first broken one) when any is.
+  bool LoadTables();
+  bool OpenPinyin();
   bool Pump();
   std::filesystem::path HostPath(std::u16string_view devicePath) const;
   std::string HostDataDirectory() const;
   std::u16string ParserFolder() const;
-  void TranslateSentence(std::string_view sjis, std::u16string& chinese, std::u16string& pinyin, bool& ended);
+  HalfCheck TranslateSentence(std::string_view sjis, std::u16string& chinese, std::u16string& pinyin);
 
   EngineSettings settings_;
   PipelineStages stages_;
@@ -102,6 +105,13 @@ class TranslationEngine {
   std::unique_ptr<pinyin::PinyinAnnotator> annotator_;
   CheckFile japaneseCheck_;
   CheckFile chineseCheck_;
+  // A half whose data could not be opened again (the card is gone, or its files are damaged):
+  // reported once, then every request fails until its data opens again.
+  bool japaneseLost_ = false;
+  bool chineseLost_ = false;
+  bool chineseReported_ = false;
+  // A character table of the program was broken at start: nothing can be translated.
+  bool tablesBroken_ = false;
   bool shutDown_ = false;
 };
 

@@ -79,8 +79,13 @@ class WordDictionary {
  public:
   // Opens the dictionary file; false when it cannot be opened.
   bool OpenRecords(const std::filesystem::path& path);
-  // Reads and checks the index (sorted codes, child runs inside the dictionary file).
-  bool LoadIndex(const std::filesystem::path& path);
+  // Reads and checks the index (whole entries, at most kMaxIndexEntries, sorted codes, child runs
+  // inside the dictionary file).
+  // *runsOutside tells that the index was sound but a run lies past the dictionary file's end.
+  bool LoadIndex(const std::filesystem::path& path, bool* runsOutside = nullptr);
+  // Checks every record and index entry against the dictionary and the reading file of
+  // `readingBytes` bytes: child runs inside the file, word values at a reading record.
+  bool CheckValues(std::uint64_t readingBytes) const;
   void Close();
   bool IsOpen() const { return records_.is_open(); }
   std::size_t IndexCount() const { return index_.size(); }
@@ -111,6 +116,8 @@ class PinyinDictionaries {
   int OpenFolder(const std::filesystem::path& folder);
   // Closes every open file; returns the status it had.
   int ClosePinyinDictionaries();
+  // The name of the file that the last open refused (missing, short or damaged); "" when ready.
+  const std::string& FailedFile() const { return failedFile_; }
   int Status() const { return status_; }
   bool Ready() const { return status_ == kPinyinReady; }
 
@@ -123,11 +130,15 @@ class PinyinDictionaries {
  private:
   using Resolver = std::function<std::optional<std::filesystem::path>(const char* name)>;
   int OpenWith(const Resolver& resolve);
+  int OpenFiles(const Resolver& resolve);
+  bool CheckReadings();
 
   WordDictionary forward_;
   WordDictionary backward_;
   mutable std::ifstream readings_;
+  std::uint64_t readingBytes_ = 0;
   int status_ = kPinyinNotOpened;
+  std::string failedFile_;
 };
 
 }  // namespace karavel::pinyin
