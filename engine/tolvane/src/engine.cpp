@@ -39,6 +39,7 @@ constexpr std::u16string_view kReadError = u" リードエラー";
 constexpr std::u16string_view kMorphFile = u"MORPH.TMP";
 constexpr std::u16string_view kChineseFile = u"CHNGEN.TMP";
 constexpr std::size_t kChineseLineLimit = 2047;
+constexpr std::size_t kMorphBufferBytes = 64 * 1024;
 
 // Boxes the engine shows without a caption of their own carry the program's title.
 void Show(std::u16string_view text, unsigned type) {
@@ -71,8 +72,8 @@ bool PumpWindowMessages() {
 
 // The first line of CHNGEN.TMP, at most kChineseLineLimit bytes and never a broken character;
 // nullopt when the file cannot be opened or read.
-std::optional<std::string> ReadChineseLine(std::u16string_view path) {
-  std::FILE* in = platform::OpenFile(path, "rt");
+std::optional<std::string> ReadChineseLine(const fs::path& path) {
+  std::FILE* in = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
   if (in == nullptr) return std::nullopt;
   std::string line;
   for (int c = std::fgetc(in); c != EOF && c != '\n' && line.size() <= kChineseLineLimit; c = std::fgetc(in)) {
@@ -273,6 +274,8 @@ bool TranslationEngine::TranslateRequest(std::u16string_view request, std::u16st
                                          std::u16string& pinyin) {
   if (shutDown_) return true;
   if (tablesBroken_) return false;
+  morphHost_ = HostPath(morphPath_);
+  chineseHost_ = HostPath(chinesePath_);
   std::u16string sentence;
   std::size_t rest = 0;
   while (true) {
@@ -327,13 +330,16 @@ TranslationEngine::HalfCheck TranslationEngine::TranslateSentence(std::string_vi
 
 int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& chinese) {
   if (!workArea_ || !parser_) return -1;
-  const fs::path morphHost = HostPath(morphPath_);
-  const fs::path chineseHost = HostPath(chinesePath_);
-  std::FILE* morph = platform::OpenFile(morphPath_, "wt");
+  // A line translated outside a request finds its paths itself.
+  const fs::path morphHost = morphHost_.empty() ? HostPath(morphPath_) : morphHost_;
+  const fs::path chineseHost = chineseHost_.empty() ? HostPath(chinesePath_) : chineseHost_;
+  std::FILE* morph = morphHost.empty() ? nullptr : std::fopen(morphHost.c_str(), "w");
   if (morph == nullptr) {
     ShowFileError(kMorphFile, kOpenError);
     return -1;
   }
+  // The whole file goes out in one write when it is closed.
+  std::setvbuf(morph, nullptr, _IOFBF, kMorphBufferBytes);
   const std::string normalised =
       normaliser_.WidenText(normaliser_.FixKatakanaLookalikes(normaliser_.CollapseSpaces(line)));
   BoundedCopy(workArea_->sentence, normalised, ByteCode::ShiftJis);
@@ -349,7 +355,7 @@ int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& ch
   parseBuffer_[kParseBufferSize] = '\0';  // a parser that filled every byte still ends here
   const std::string_view parse(parseBuffer_.data(), std::strlen(parseBuffer_.data()));
   if (!stages_.transfer || stages_.transfer(morphHost, parse, chineseHost) < 0) return -1;
-  const std::optional<std::string> qx = ReadChineseLine(chinesePath_);
+  const std::optional<std::string> qx = ReadChineseLine(chineseHost);
   if (!qx) {
     ShowFileError(kChineseFile, kReadError);
     return -1;

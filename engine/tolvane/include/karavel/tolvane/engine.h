@@ -92,6 +92,9 @@ class TranslationEngine {
   PipelineStages stages_;
   std::u16string morphPath_;
   std::u16string chinesePath_;
+  // The two temporary files on this machine, found once per request.
+  std::filesystem::path morphHost_;
+  std::filesystem::path chineseHost_;
   std::vector<char> parseBuffer_;
   std::unique_ptr<Parser> parser_;
   std::unique_ptr<AnalyzerWorkArea> workArea_;
