@@ -87,17 +87,31 @@ std::uint32_t AttributesOf(const fs::path& path, const struct stat& st) {
   return attributes;
 }
 
+// "*" and "?" without case, in one pass: on a mismatch only the most recent "*" takes one more
+// character, which is enough because every earlier "*" has already matched as little as it can.
 bool MatchesPattern(std::u16string_view pattern, std::u16string_view name) {
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == u'*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (MatchesPattern(pattern.substr(1), name.substr(skip))) return true;
+  constexpr std::size_t kNone = std::u16string_view::npos;
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t star = kNone;  // the pattern position after the last "*" seen
+  std::size_t starName = 0;  // where that "*" ends in the name so far
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      star = ++p;
+      starName = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == u'?' || internal::FoldCase(pattern[p]) == internal::FoldCase(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != kNone) {
+      p = star;
+      n = ++starName;
+    } else {
+      return false;
     }
-    return false;
   }
-  if (name.empty()) return false;
-  if (pattern[0] != u'?' && internal::FoldCase(pattern[0]) != internal::FoldCase(name[0])) return false;
-  return MatchesPattern(pattern.substr(1), name.substr(1));
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
 }
 
 std::vector<FolderEntry> OrderEntries(std::vector<FolderEntry> entries, bool inRoot) {

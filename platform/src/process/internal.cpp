@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,15 +154,48 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 std::atomic<unsigned> g_tempCounter{0};
+
+constexpr std::string_view kTempMark = ".tmp";
+
+// The writer's process id in a temporary's name (".<name>.tmp<pid>-<n>"), or 0 when the name is
+// not one of ours.
+pid_t TempWriter(std::string_view name) {
+  const std::size_t mark = name.rfind(kTempMark);
+  if (name.empty() || name[0] != '.' || mark == std::string_view::npos) return 0;
+  const std::string_view tail = name.substr(mark + kTempMark.size());
+  const std::size_t dash = tail.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == tail.size()) return 0;
+  const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(tail.substr(0, dash))));
+}
+
+bool ProcessEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A writer killed between creating its temporary and renaming it leaves the temporary behind;
+// the next writer in the folder takes away those whose process has ended. A live writer's (the
+// process exists, or the file is still locked) is never touched.
+void RemoveDeadTemporaries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const pid_t writer = TempWriter(name);
+    if (writer <= 0 || !ProcessEnded(writer)) continue;
+    UniqueFd fd(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Valid() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+  }
+}
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  RemoveDeadTemporaries(path.parent_path());
   const std::filesystem::path temp =
-      path.parent_path() / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                            std::to_string(g_tempCounter++));
+      path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) + std::to_string(::getpid()) +
+                            "-" + std::to_string(g_tempCounter++));
   {
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.Valid()) return false;
+    ::flock(fd.Get(), LOCK_EX);  // held while written: marks it live to other writers' clean-up
     if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) {
       ::unlink(temp.c_str());
       return false;

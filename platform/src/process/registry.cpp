@@ -468,13 +468,25 @@ long SeedRegistry(std::string_view text, std::string* error) {
       const auto slash = title.find('\\');
       const auto root = RootFromName(title.substr(0, slash));
       if (!root || slash == std::string_view::npos) return fail("a key starts with HKLM\\ or HKCU\\");
-      keys.push_back({*root, Utf8ToUtf16(title.substr(slash + 1)), {}});
+      const std::u16string path = Utf8ToUtf16(title.substr(slash + 1));
+      if (!SplitKeyPath(path)) return fail("a key name is too long");
+      keys.push_back({*root, path, {}});
       continue;
     }
     auto value = ParseValueLine(line);
     if (!value) return fail("not a value line: " + std::string(line));
     if (keys.empty()) return fail("a value before any key");
+    if (!ValidName(Utf8ToUtf16(value->name))) return fail("a value name is too long or holds %00");
+    if (value->bytes.size() > kMaxValueBytes) return fail("a value holds more than 1 MiB");
     keys.back().values.push_back(std::move(*value));
+  }
+  // A key that is already damaged would stop the seed half-way: found before anything is written.
+  for (const SeedKey& seed : keys) {
+    const auto folder = WalkKey(seed.root, *SplitKeyPath(seed.path), false, nullptr);
+    if (folder && !LoadValues(*folder)) {
+      if (error != nullptr) *error = "key " + Utf16ToUtf8(seed.path) + " is damaged";
+      return kRegBadDatabase;
+    }
   }
   for (SeedKey& seed : keys) {
     RegistryKey key;

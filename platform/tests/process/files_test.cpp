@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/testing/scoped_device.h"
@@ -70,6 +74,38 @@ TEST(FolderListingTest, PatternsMatchWithoutCaseAndMissingFoldersFail) {
   EXPECT_FALSE(ListFolder(u"\\Storage Card\\none\\*"));
 }
 
+TEST(FolderListingTest, WildcardsMatchAsTheDeviceDoes) {
+  ScopedDevice device;
+  const std::u16string name = u"Karavel_Phrase-Book.TXT";
+  device.WriteFsFile("Storage Card/d/" + Utf16ToUtf8(name), "x");
+  const std::pair<const char16_t*, bool> patterns[] = {
+      {u"*", true},           {u"karavel_phrase-book.txt", true}, {u"*.txt", true},
+      {u"*.tx", false},       {u"K*", true},                      {u"*K", false},
+      {u"*a*a*a*", true},       {u"*a*a*a*a*", false},          {u"K?ravel*", true},
+      {u"???????_*", true},   {u"????????_*", false},             {u"*Book.TXT*", true},
+      {u"*B*k*.*T", true},    {u"*B*k*.*X", false},               {u"Karavel_Phrase-Book.TXT?", false},
+      {u"**.txt", true},      {u"Karavel", false},                {u"*-*-*", false},
+  };
+  for (const auto& [pattern, matches] : patterns) {
+    const auto found = ListFolder(u"\\Storage Card\\d\\" + std::u16string(pattern));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->size(), matches ? 1u : 0u) << Utf16ToUtf8(pattern);
+  }
+}
+
+TEST(FolderListingTest, ManyStarsTakeNoLongerThanFew) {
+  ScopedDevice device;
+  device.WriteFsFile("Storage Card/d/" + std::string(24, 'a'), "x");
+  std::u16string pattern;
+  for (int i = 0; i < 13; ++i) pattern += u"*a";
+  pattern += u"b";
+  const auto start = std::chrono::steady_clock::now();
+  const auto found = ListFolder(u"\\Storage Card\\d\\" + pattern);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
 TEST(FileOperationsTest, CopyHonoursOverwriteAndReadOnly) {
   ScopedDevice device;
   device.WriteFsFile("Storage Card/src.txt", "new");
@@ -119,6 +155,33 @@ TEST(FileOperationsTest, ReadLastBytes) {
   EXPECT_EQ(*ReadLastBytes(u"\\Storage Card\\f.bin", 0), "");
   EXPECT_FALSE(ReadLastBytes(u"\\Storage Card\\none.bin", 4));
   EXPECT_FALSE(ReadLastBytes(u"\\Storage Card", 4));
+}
+
+// A process id that has ended: a child that exits at once, collected.
+pid_t EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(FileOperationsTest, AWriteTakesAwayTheTemporariesOfEndedWriters) {
+  ScopedDevice device;
+  const fs::path folder = device.Fs() / "Storage Card";
+  const std::string dead = std::to_string(EndedProcessId());
+  const std::string self = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  const std::pair<std::string, bool> temporaries[] = {
+      {".values.reg.tmp" + dead + "-0", false},  {".phrases.txt.tmp" + dead + "-17", false},
+      {".values.reg.tmp" + self + "-3", true},   {".values.reg.tmp" + parent + "-0", true},
+      {".notes.tmp", true},                      {"values.reg.tmp" + dead + "-0", true},
+      {".values.reg.tmp" + dead + "-", true},    {".values.reg.tmp" + dead + "-1x", true},
+      {".values.reg.tmp-" + dead, true},
+  };
+  for (const auto& [name, kept] : temporaries) device.WriteFsFile("Storage Card/" + name, "part");
+  ASSERT_TRUE(WriteFileBytes(u"\\Storage Card\\new.txt", "whole"));
+  for (const auto& [name, kept] : temporaries) EXPECT_EQ(fs::exists(folder / name), kept) << name;
+  EXPECT_EQ(*ReadFileBytes(u"\\Storage Card\\new.txt"), "whole");
 }
 
 }  // namespace

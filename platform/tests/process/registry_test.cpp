@@ -241,5 +241,35 @@ TEST(RegistryTest, DumpAndSeedRoundTrip) {
   EXPECT_EQ(RegistryKey::Open(RegRoot::LocalMachine, u"SOFTWARE\\X", untouched), kRegNotFound);
 }
 
+TEST(RegistryTest, AFailedSeedLeavesNothingBehind) {
+  ScopedDevice device;
+  RegistryKey damaged;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::CurrentUser, u"Damaged", damaged), kRegOk);
+  std::ofstream(device.Root() / "registry/HKCU/Damaged/values.reg") << "not a value\n";
+  const std::string before = DumpRegistry();
+  const std::string longName(256, 'n');
+  const std::string tooBig = "binary Big = " + std::string(2 * ((1 << 20) + 1), 'a') + "\n";
+  const std::pair<std::string, long> seeds[] = {
+      {"[HKLM\\l]\nsz %00 = 41\n", kRegInvalidParameter},
+      {"[HKLM\\l]\nsz " + longName + " = 41\n", kRegInvalidParameter},
+      {"[HKLM\\l]\n" + tooBig, kRegInvalidParameter},
+      {"[HKLM\\l\\" + longName + "]\n", kRegInvalidParameter},
+      {"[HKLM\\l]\ndword A = 01000000\n[HKCU\\damaged]\ndword A = 01000000\n", kRegBadDatabase},
+  };
+  for (const auto& [seed, result] : seeds) {
+    std::string error;
+    EXPECT_EQ(SeedRegistry(seed, &error), result) << seed.substr(0, 40);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(DumpRegistry(), before) << seed.substr(0, 40);
+  }
+  // At the limits the same seeds go in.
+  std::string error;
+  EXPECT_EQ(SeedRegistry("[HKLM\\l\\" + longName.substr(1) + "]\nsz " + longName.substr(1) + " = 41\n" +
+                             "binary Big = " + std::string(2 << 20, 'a') + "\n",
+                         &error),
+            kRegOk)
+      << error;
+}
+
 }  // namespace
 }  // namespace karavel::platform

@@ -78,7 +78,8 @@ long DeleteKeyTree(RegRoot root, std::u16string_view subKey);
 
 // The whole registry of the current device as text: a "[HKLM\A\B]" line per key (sorted), then its
 // value lines as above. SeedRegistry reads the same text and creates the keys and values it names
-// (existing values are replaced); on a bad line it changes nothing and says why in `error`.
+// (existing values are replaced); on a bad line, or when a key it names is damaged, it changes
+// nothing and says why in `error`.
 std::string DumpRegistry();
 long SeedRegistry(std::string_view text, std::string* error);
 
