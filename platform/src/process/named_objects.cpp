@@ -6,7 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -185,18 +192,128 @@ void FileMapping::Close() {
 
 // --- mutexes ---
 
+namespace internal {
+
+// A named mutex as one process sees it: which of its threads owns it, and how many times. While
+// one of its threads owns it the process holds an exclusive lock on the mutex's owner file, so
+// other processes wait, and a process that dies lets go. All handles of a process to one mutex
+// share this, so ownership follows the thread, not the handle.
+class MutexOwnership : public std::enable_shared_from_this<MutexOwnership> {
+ public:
+  explicit MutexOwnership(UniqueFd ownerFd) : ownerFd_(std::move(ownerFd)) {}
+
+  // The process's state for the mutex whose owner file is `ownerPath`, shared by all its handles.
+  static std::shared_ptr<MutexOwnership> For(const fs::path& ownerPath);
+
+  bool Wait(int timeoutMs);
+  bool Release();
+  // `thread` ended while owning it: the mutex is abandoned, and the next wait takes it.
+  void Abandon(std::thread::id thread);
+
+ private:
+  bool TryTake(std::thread::id self);
+  void LetGo();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  UniqueFd ownerFd_;
+  std::optional<std::thread::id> owner_;
+  int count_ = 0;
+};
+
+namespace {
+// The mutexes a thread has owned, abandoned if it still owns them when it ends.
+struct ThreadOwnerships {
+  std::vector<std::weak_ptr<MutexOwnership>> owned;
+  ~ThreadOwnerships() {
+    for (const auto& weak : owned) {
+      if (const auto ownership = weak.lock()) ownership->Abandon(std::this_thread::get_id());
+    }
+  }
+  void Add(const std::shared_ptr<MutexOwnership>& ownership) {
+    std::erase_if(owned, [](const std::weak_ptr<MutexOwnership>& w) { return w.expired(); });
+    for (const auto& w : owned) {
+      if (w.lock() == ownership) return;
+    }
+    owned.push_back(ownership);
+  }
+};
+thread_local ThreadOwnerships t_ownerships;
+
+std::mutex g_ownershipsMutex;
+std::map<std::string, std::weak_ptr<MutexOwnership>> g_ownerships;
+}  // namespace
+
+std::shared_ptr<MutexOwnership> MutexOwnership::For(const fs::path& ownerPath) {
+  const std::lock_guard lock(g_ownershipsMutex);
+  std::erase_if(g_ownerships, [](const auto& entry) { return entry.second.expired(); });
+  if (auto existing = g_ownerships[ownerPath.string()].lock()) return existing;
+  UniqueFd fd(::open(ownerPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd.Valid()) return nullptr;
+  auto ownership = std::make_shared<MutexOwnership>(std::move(fd));
+  g_ownerships[ownerPath.string()] = ownership;
+  return ownership;
+}
+
+bool MutexOwnership::TryTake(std::thread::id self) {
+  if (owner_ == self) {
+    ++count_;
+    return true;
+  }
+  if (owner_ || ::flock(ownerFd_.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+  owner_ = self;
+  count_ = 1;
+  return true;
+}
+
+void MutexOwnership::LetGo() {
+  owner_.reset();
+  count_ = 0;
+  ::flock(ownerFd_.Get(), LOCK_UN);
+  changed_.notify_all();
+}
+
+bool MutexOwnership::Wait(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto self = std::this_thread::get_id();
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  std::unique_lock lock(mutex_);
+  while (!TryTake(self)) {
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    // A thread of this process gives notice when it lets go; another process does not, so look
+    // again shortly.
+    changed_.wait_until(lock, owner_ ? deadline : std::min(deadline, now + std::chrono::milliseconds(1)));
+  }
+  if (count_ == 1) t_ownerships.Add(shared_from_this());
+  return true;
+}
+
+bool MutexOwnership::Release() {
+  const std::lock_guard lock(mutex_);
+  if (owner_ != std::this_thread::get_id()) return false;
+  if (--count_ == 0) LetGo();
+  return true;
+}
+
+void MutexOwnership::Abandon(std::thread::id thread) {
+  const std::lock_guard lock(mutex_);
+  if (owner_ == thread) LetGo();
+}
+
+}  // namespace internal
+
+using internal::MutexOwnership;
+
 NamedMutex::NamedMutex() = default;
 NamedMutex::~NamedMutex() { Close(); }
-
-NamedMutex::NamedMutex(NamedMutex&& other) noexcept
-    : hold_(std::move(other.hold_)), ownerFd_(std::exchange(other.ownerFd_, -1)), owned_(std::exchange(other.owned_, 0)) {}
+NamedMutex::NamedMutex(NamedMutex&&) noexcept = default;
 
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
   if (this != &other) {
     Close();
+    ownership_ = std::move(other.ownership_);
     hold_ = std::move(other.hold_);
-    ownerFd_ = std::exchange(other.ownerFd_, -1);
-    owned_ = std::exchange(other.owned_, 0);
   }
   return *this;
 }
@@ -208,12 +325,11 @@ std::optional<NamedMutex> NamedMutex::Acquire(std::u16string_view name, bool cre
   auto hold = NamedHold::Acquire(*path, create ? NamedHold::Mode::Create : NamedHold::Mode::Open, alreadyExisted, {},
                                  {owner});
   if (!hold) return std::nullopt;
-  // Ownership is an exclusive lock on a companion file, so a dead owner lets go.
-  const int ownerFd = ::open(owner.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (ownerFd < 0) return std::nullopt;
+  auto ownership = MutexOwnership::For(owner);
+  if (!ownership) return std::nullopt;
   NamedMutex mutex;
   mutex.hold_ = std::move(hold);
-  mutex.ownerFd_ = ownerFd;
+  mutex.ownership_ = std::move(ownership);
   return mutex;
 }
 
@@ -225,27 +341,13 @@ std::optional<NamedMutex> NamedMutex::Create(std::u16string_view name, bool init
 
 std::optional<NamedMutex> NamedMutex::Open(std::u16string_view name) { return Acquire(name, false, nullptr); }
 
-bool NamedMutex::Wait(int timeoutMs) {
-  if (ownerFd_ < 0) return false;
-  if (owned_ > 0) {
-    ++owned_;
-    return true;
-  }
-  if (!internal::LockWithTimeout(ownerFd_, true, timeoutMs)) return false;
-  owned_ = 1;
-  return true;
-}
+bool NamedMutex::Wait(int timeoutMs) { return ownership_ && ownership_->Wait(timeoutMs); }
 
-bool NamedMutex::Release() {
-  if (owned_ == 0) return false;
-  if (--owned_ == 0) ::flock(ownerFd_, LOCK_UN);
-  return true;
-}
+bool NamedMutex::Release() { return ownership_ && ownership_->Release(); }
 
 void NamedMutex::Close() {
-  if (ownerFd_ >= 0) ::close(ownerFd_);  // closing also ends any ownership
-  ownerFd_ = -1;
-  owned_ = 0;
+  // The process's last handle takes its lock on the owner file with it.
+  ownership_.reset();
   hold_.reset();
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <string_view>
 #include <thread>
 
 #include "karavel/platform/testing/scoped_device.h"
@@ -53,7 +56,7 @@ TEST(FileMappingTest, BadNamesAndSizesAreRefused) {
   EXPECT_TRUE(FileMapping::Create(std::u16string(250, u'名'), 16)) << "long names are shortened safely";
 }
 
-TEST(NamedMutexTest, ExistenceAndOwnership) {
+TEST(NamedMutexTest, ExistsWhileAnyHandleIsOpen) {
   ScopedDevice device;
   bool existed = true;
   auto a = NamedMutex::Create(u"Sprakel_Reading", false, &existed);
@@ -62,25 +65,97 @@ TEST(NamedMutexTest, ExistenceAndOwnership) {
   auto b = NamedMutex::Create(u"Sprakel_Reading", false, &existed);
   ASSERT_TRUE(b);
   EXPECT_TRUE(existed);
-  EXPECT_TRUE(a->Wait(0));
-  EXPECT_TRUE(a->Wait(0)) << "the owner takes it again";
-  EXPECT_FALSE(b->Wait(20));
-  EXPECT_TRUE(a->Release());
-  EXPECT_FALSE(b->Wait(0)) << "still owned once";
-  EXPECT_TRUE(a->Release());
-  EXPECT_FALSE(a->Release());
-  EXPECT_TRUE(b->Wait(0));
   a->Close();
+  EXPECT_TRUE(NamedMutex::Open(u"Sprakel_Reading"));
   b->Close();
   EXPECT_FALSE(NamedMutex::Open(u"Sprakel_Reading"));
-  // Closing gives ownership up.
-  auto c = NamedMutex::Create(u"\\Program Files\\Quilmera Lumbrook\\Setwick.exe", true, &existed);
-  ASSERT_TRUE(c);
-  auto d = NamedMutex::Open(u"\\Program Files\\Quilmera Lumbrook\\Setwick.exe");
-  ASSERT_TRUE(d);
-  EXPECT_FALSE(d->Wait(0));
+  EXPECT_FALSE(NamedMutex::Create(u""));
+}
+
+// What a thread does with two handles to one mutex: W/R = wait/release through the first handle,
+// w/r through the second; every step must succeed.
+void RunSteps(std::string_view steps, NamedMutex& first, NamedMutex& second) {
+  for (char step : steps) {
+    switch (step) {
+      case 'W': EXPECT_TRUE(first.Wait(0)) << steps; break;
+      case 'w': EXPECT_TRUE(second.Wait(0)) << steps; break;
+      case 'R': EXPECT_TRUE(first.Release()) << steps; break;
+      case 'r': EXPECT_TRUE(second.Release()) << steps; break;
+      default: FAIL() << step;
+    }
+  }
+}
+
+TEST(NamedMutexTest, OwnershipBelongsToTheThread) {
+  struct Case {
+    std::string_view ownerSteps;
+    bool ownerEnds;  // before the other thread tries
+    bool otherTakesIt;
+  };
+  const Case cases[] = {
+      {"", false, true},
+      {"W", false, false},
+      {"WW", false, false},
+      {"WWR", false, false},
+      {"WWRR", false, true},
+      {"Ww", false, false},        // a second handle in the owning thread takes it too
+      {"WwR", false, false},
+      {"WwrR", false, true},
+      {"WR", true, true},
+      {"W", true, true},           // an owner that ends abandons it
+      {"WWw", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ownerSteps);
+    ScopedDevice device;
+    auto first = NamedMutex::Create(u"Sprakel_Reading");
+    auto second = NamedMutex::Open(u"Sprakel_Reading");
+    ASSERT_TRUE(first && second);
+    std::promise<void> stepsDone;
+    std::promise<void> mayEnd;
+    std::thread owner([&, mayEndFuture = mayEnd.get_future()]() mutable {
+      RunSteps(c.ownerSteps, *first, *second);
+      stepsDone.set_value();
+      if (!c.ownerEnds) mayEndFuture.wait();
+    });
+    stepsDone.get_future().wait();
+    if (c.ownerEnds) owner.join();
+    // The other thread shares the owner's first handle.
+    EXPECT_FALSE(first->Release()) << "only the owning thread gives it back";
+    EXPECT_EQ(first->Wait(c.otherTakesIt ? 0 : 30), c.otherTakesIt);
+    if (c.otherTakesIt) {
+      EXPECT_TRUE(first->Release());
+    }
+    mayEnd.set_value();
+    if (owner.joinable()) owner.join();
+  }
+}
+
+TEST(NamedMutexTest, AWaitingThreadTakesItWhenTheOwnerLetsGo) {
+  ScopedDevice device;
+  auto mutex = NamedMutex::Create(u"\\Program Files\\Quilmera Lumbrook\\Setwick.exe", true);
+  ASSERT_TRUE(mutex);
+  std::future<bool> waiter = std::async(std::launch::async, [&] { return mutex->Wait(5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(mutex->Release());
+  EXPECT_TRUE(waiter.get()) << "the waiting thread took it, and abandoned it when it ended";
+  EXPECT_TRUE(mutex->Wait(0));
+}
+
+TEST(NamedMutexTest, TheProgramsLastHandleGivesOwnershipUp) {
+  ScopedDevice device;
+  auto c = NamedMutex::Create(u"Sprakel_Reading", true);
+  auto d = NamedMutex::Open(u"Sprakel_Reading");
+  ASSERT_TRUE(c && d);
   c->Close();
-  EXPECT_TRUE(d->Wait(0));
+  EXPECT_EQ(std::async(std::launch::async, [&] { return d->Wait(0); }).get(), false)
+      << "the thread still owns it through the program's other handle";
+  d->Close();
+  EXPECT_TRUE(std::async(std::launch::async, [&] {
+                auto again = NamedMutex::Create(u"Sprakel_Reading");
+                return again && again->Wait(0);
+              }).get())
+      << "a mutex made afresh is free";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace karavel::platform {
 
 namespace internal {
 class NamedHold;
+class MutexOwnership;
 }
 
 // A mapped view: the mapping's bytes, shared with every other view of it.
@@ -76,18 +77,21 @@ class NamedMutex {
                                           bool* alreadyExisted = nullptr);
   static std::optional<NamedMutex> Open(std::u16string_view name);
 
-  // Takes ownership within timeoutMs (the owner may take it again: counted); false when not taken.
-  // An owner that dies releases it.
+  // Ownership belongs to a thread, as on the device: the owning thread may take it again through
+  // any handle (counted), and other threads, of this program or another, wait for it.
+  // Takes ownership within timeoutMs; false when not taken. A thread or program that ends while
+  // owning it abandons it, and the next wait takes it.
   bool Wait(int timeoutMs);
-  // Gives one ownership back; false when not owned through this handle.
+  // Gives one ownership back; false when the calling thread does not own it.
   bool Release();
-  void Close();  // also gives up any ownership
+  // Closes the handle. Ownership stays with the thread while the program has other handles to
+  // the mutex; the program's last handle gives it up.
+  void Close();
 
  private:
   static std::optional<NamedMutex> Acquire(std::u16string_view name, bool create, bool* alreadyExisted);
+  std::shared_ptr<internal::MutexOwnership> ownership_;
   std::unique_ptr<internal::NamedHold> hold_;
-  int ownerFd_ = -1;
-  int owned_ = 0;
 };
 
 }  // namespace karavel::platform
