@@ -349,7 +349,7 @@ std::optional<std::intptr_t> SendMessageWithin(WindowHandle window, unsigned mes
   const auto self = CurrentQueue();
   const auto owner = OwnerOf(window);
   if (owner == self) return CallProc(m);
-  if (!owner) return RemoteSend(window, m, false, timeoutMs);
+  if (!owner) return RemoteSend(window, m, timeoutMs);
   auto sent = std::make_shared<SentMessage>();
   sent->message = m;
   sent->waiter = self;
@@ -374,7 +374,7 @@ bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, s
   if (window == 0) return false;
   const Message m{window, message, wParam, lParam};
   const auto owner = OwnerOf(window);
-  if (!owner) return RemoteSend(window, m, true, 5000).has_value();
+  if (!owner) return RemotePost(window, m);
   {
     std::lock_guard lock(owner->mutex);
     owner->posted.push_back(m);

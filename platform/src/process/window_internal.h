@@ -63,8 +63,10 @@ std::shared_ptr<Registration> RegisterWindow(WindowHandle window, std::u16string
 void UpdateRegistration(Registration& registration, std::u16string_view className, std::u16string_view title);
 void Unregister(const std::shared_ptr<Registration>& registration);
 bool IsRemoteWindowAlive(WindowHandle window);
-// Sends (or posts) to a window of another program. nullopt: gone, refused or timed out.
-std::optional<std::intptr_t> RemoteSend(WindowHandle window, const Message& message, bool post, int timeoutMs);
+// Sends to a window of another program and waits for the result. nullopt: gone, refused or timed out.
+std::optional<std::intptr_t> RemoteSend(WindowHandle window, const Message& message, int timeoutMs);
+// Posts to a window of another program without waiting; false only when the window is gone.
+bool RemotePost(WindowHandle window, const Message& message);
 // Writes a sent message's reply back to the other program.
 void ReplyRemote(SentMessage& sent);
 

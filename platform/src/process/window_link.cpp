@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "karavel/platform/codepage.h"
@@ -69,11 +71,17 @@ sockaddr_un SocketAddress(WindowHandle window, socklen_t& length) {
   return address;
 }
 
-bool SameUser(int fd) {
+// The peer's process, or nullopt when it is not a program of this user.
+std::optional<pid_t> SameUserPeer(int fd) {
   ucred credentials{};
   socklen_t size = sizeof credentials;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::geteuid();
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != ::geteuid()) {
+    return std::nullopt;
+  }
+  return credentials.pid;
 }
+
+bool SameUser(int fd) { return SameUserPeer(fd).has_value(); }
 
 // Reads or writes exactly `size` bytes on a non-blocking socket before the deadline.
 bool Transfer(int fd, void* data, std::size_t size, bool reading, std::int64_t deadline) {
@@ -100,12 +108,9 @@ void SendReply(int fd, std::uint32_t status, std::int64_t result) {
   Transfer(fd, &reply, sizeof reply, false, MonotonicMs() + kRequestReadMs);
 }
 
-// Takes one connection: checks the peer, reads the request and queues it for the window's thread.
-void Accept(UniqueFd connection, WindowHandle window) {
-  Request request{};
-  if (!SameUser(connection.Get()) ||
-      !Transfer(connection.Get(), &request, sizeof request, true, MonotonicMs() + kRequestReadMs) ||
-      request.magic != kRequestMagic || request.window != window ||
+// Queues a whole request for the window's thread (a send keeps its connection for the reply).
+void Dispatch(UniqueFd connection, const Request& request, WindowHandle window) {
+  if (request.magic != kRequestMagic || request.window != window ||
       (request.kind != kKindSend && request.kind != kKindPost)) {
     return;
   }
@@ -135,7 +140,41 @@ void Accept(UniqueFd connection, WindowHandle window) {
   owner->Wake();
 }
 
-// One thread per program accepts the connections of all its windows.
+// A connection whose request is still coming in, or has come in and waits for an older one from
+// the same program.
+struct Incoming {
+  UniqueFd fd;
+  WindowHandle window = 0;
+  pid_t peer = 0;
+  std::int64_t deadline = 0;
+  Request request{};
+  std::size_t received = 0;
+  bool whole = false;
+};
+
+enum class ReadState { Whole, More, Failed };
+
+ReadState ReadSome(Incoming& in) {
+  auto* bytes = reinterpret_cast<char*>(&in.request);
+  while (in.received < sizeof in.request) {
+    const ssize_t n = ::recv(in.fd.Get(), bytes + in.received, sizeof in.request - in.received, 0);
+    if (n > 0) {
+      in.received += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return ReadState::More;
+    return ReadState::Failed;
+  }
+  in.whole = true;
+  return ReadState::Whole;
+}
+
+// One thread per program serves the connections of all its windows. It waits on every listening
+// socket and every connection at once, so a client that sends nothing (or half a request) holds
+// up no other: each connection has its own deadline, and past kMaxIncoming open ones the oldest
+// that is still incomplete is dropped. One program's requests are handed on in the order it
+// connected, so its posts keep their order.
 class ListenerThread {
  public:
   static ListenerThread& Get() {
@@ -159,39 +198,85 @@ class ListenerThread {
   }
 
  private:
+  static constexpr std::size_t kMaxIncoming = 32;
+
   ListenerThread() : wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) { std::thread([this] { Run(); }).detach(); }
   void Wake() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(wake_.Get(), &one, sizeof one);
   }
+  std::map<int, WindowHandle> Listeners() {
+    std::lock_guard lock(mutex_);
+    for (int fd : closing_) ::close(fd);  // closed here, so poll never sees a reused number
+    closing_.clear();
+    return sockets_;
+  }
+  // Makes room for one more: drops the oldest connection whose request has not come in.
+  void DropOldestIdle() {
+    for (auto it = incoming_.begin(); it != incoming_.end(); ++it) {
+      if (it->whole || ReadSome(*it) == ReadState::Whole) continue;
+      incoming_.erase(it);
+      return;
+    }
+  }
+  void AcceptSome(int listener, WindowHandle window) {
+    for (std::size_t taken = 0; taken < kMaxIncoming; ++taken) {
+      UniqueFd client(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+      if (!client.Valid()) return;
+      const auto peer = SameUserPeer(client.Get());
+      if (!peer) continue;
+      if (incoming_.size() >= kMaxIncoming) DropOldestIdle();
+      incoming_.push_back({std::move(client), window, *peer, MonotonicMs() + kRequestReadMs});
+      ReadSome(incoming_.back());
+    }
+  }
+  void ServeIncoming() {
+    const std::int64_t now = MonotonicMs();
+    std::set<pid_t> waiting;  // programs with an older request still coming in
+    for (auto it = incoming_.begin(); it != incoming_.end();) {
+      const ReadState state = it->whole ? ReadState::Whole : ReadSome(*it);
+      if (state == ReadState::Failed || (state == ReadState::More && now >= it->deadline)) {
+        it = incoming_.erase(it);
+      } else if (state == ReadState::Whole && !waiting.contains(it->peer)) {
+        Dispatch(std::move(it->fd), it->request, it->window);
+        it = incoming_.erase(it);
+      } else {
+        waiting.insert(it->peer);
+        ++it;
+      }
+    }
+  }
+  int PollTimeout() const {
+    std::optional<std::int64_t> nearest;
+    for (const Incoming& in : incoming_) {
+      if (!in.whole) nearest = std::min(nearest.value_or(in.deadline), in.deadline);
+    }
+    if (!nearest) return -1;
+    return static_cast<int>(std::max<std::int64_t>(0, *nearest - MonotonicMs()));
+  }
   void Run() {
     for (;;) {
+      const std::map<int, WindowHandle> listeners = Listeners();
       std::vector<pollfd> fds{{wake_.Get(), POLLIN, 0}};
-      std::map<int, WindowHandle> sockets;
-      {
-        std::lock_guard lock(mutex_);
-        for (int fd : closing_) ::close(fd);  // closed here, so poll never sees a reused number
-        closing_.clear();
-        sockets = sockets_;
+      for (const auto& [fd, window] : listeners) fds.push_back({fd, POLLIN, 0});
+      for (const Incoming& in : incoming_) {
+        if (!in.whole) fds.push_back({in.fd.Get(), POLLIN, 0});
       }
-      for (const auto& [fd, window] : sockets) fds.push_back({fd, POLLIN, 0});
-      ::poll(fds.data(), fds.size(), -1);
+      ::poll(fds.data(), fds.size(), PollTimeout());
       std::uint64_t count = 0;
       [[maybe_unused]] const auto read = ::read(wake_.Get(), &count, sizeof count);
-      for (std::size_t i = 1; i < fds.size(); ++i) {
-        if ((fds[i].revents & POLLIN) == 0) continue;
-        for (;;) {
-          const int client = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-          if (client < 0) break;
-          Accept(UniqueFd(client), sockets[fds[i].fd]);
-        }
+      std::size_t i = 1;
+      for (const auto& [fd, window] : listeners) {
+        if ((fds[i++].revents & POLLIN) != 0) AcceptSome(fd, window);
       }
+      ServeIncoming();
     }
   }
 
   std::mutex mutex_;
   std::map<int, WindowHandle> sockets_;
   std::vector<int> closing_;
+  std::deque<Incoming> incoming_;  // only the thread itself touches these
   UniqueFd wake_;
 };
 
@@ -256,25 +341,64 @@ std::optional<WindowHandle> HandleFromName(const std::string& stem) {
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kCounterWidth = 10;  // every handle fits in ten digits
+
+// The highest handle any registration under run/windows names: where a counter that cannot be
+// read starts again from.
+unsigned long HighestRegisteredHandle() {
+  unsigned long highest = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(WindowsFolder(), ec)) {
+    const auto handle = HandleFromName(entry.path().stem().string());
+    if (handle) highest = std::max<unsigned long>(highest, *handle);
+  }
+  return highest;
+}
+
+std::optional<unsigned long> ReadCounter(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return std::nullopt;
+  std::string_view digits(text, static_cast<std::size_t>(n));
+  while (!digits.empty() && (digits.back() == '\n' || digits.back() == '\r' || digits.back() == ' ')) {
+    digits.remove_suffix(1);
+  }
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  const auto value = HandleFromName(std::string(digits));
+  if (!value) return std::nullopt;
+  return *value;
+}
+
+// Overwrites the counter in place, never truncating first, so a program killed at any point
+// leaves the old number or the new one. The tail is cut only once the new number is there (an
+// older, longer text may remain).
+bool WriteCounter(int fd, unsigned long value) {
+  std::string text = std::to_string(value);
+  text.insert(0, kCounterWidth - text.size(), '0');
+  return ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+}
+}  // namespace
+
+// The last handle given out is kept, ten digits, in run/handles (whose lock serialises the
+// programs) and again in run/handles.copy. A counter that cannot be read (another hand wrote to
+// it) is taken from the other; with both lost, numbering starts again above every handle still
+// registered.
 WindowHandle AllocateHandle() {
   const UniqueFd fd = LockFile(RunFolder() / "handles", kLockTimeoutMs);
-  if (!fd.Valid()) return 0;
-  char text[32] = {};
-  const ssize_t n = ::pread(fd.Get(), text, sizeof text - 1, 0);
-  if (n < 0) return 0;
+  const UniqueFd copy(::open((RunFolder() / "handles.copy").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd.Valid() || !copy.Valid()) return 0;
+  const auto counter = ReadCounter(fd.Get());
+  const auto copied = ReadCounter(copy.Get());
   unsigned long last = kFirstHandle - 1;
-  if (n > 0) {
-    // A counter that cannot be read is refused rather than restarted: handles are never reused.
-    const auto given = HandleFromName(std::string(text, static_cast<std::size_t>(n)));
-    if (!given) return 0;
-    last = std::max<unsigned long>(last, *given);
+  if (counter || copied) {
+    last = std::max({last, counter.value_or(0), copied.value_or(0)});
+  } else {
+    last = std::max(last, HighestRegisteredHandle());
   }
   if (last >= 0x7FFFFFFF) return 0;
-  const std::string next = std::to_string(last + 1);
-  if (::ftruncate(fd.Get(), 0) != 0 ||
-      ::pwrite(fd.Get(), next.data(), next.size(), 0) != static_cast<ssize_t>(next.size())) {
-    return 0;
-  }
+  if (!WriteCounter(fd.Get(), last + 1) || !WriteCounter(copy.Get(), last + 1)) return 0;
   return static_cast<WindowHandle>(last + 1);
 }
 
@@ -325,28 +449,147 @@ bool IsRemoteWindowAlive(WindowHandle window) {
   return CheckAlive(folder / (stem + ".info"), folder / (stem + ".alive"));
 }
 
-std::optional<std::intptr_t> RemoteSend(WindowHandle window, const Message& message, bool post, int timeoutMs) {
-  const std::int64_t deadline = MonotonicMs() + timeoutMs;
-  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+namespace {
+
+enum class Connected { Yes, Busy, Gone };
+
+// Connects to a window's socket: Busy when its program has not taken up earlier connections yet
+// (a full backlog), Gone when nobody listens there.
+Connected Connect(WindowHandle window, UniqueFd& fd) {
+  fd = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.Valid()) return Connected::Gone;
   socklen_t length = 0;
   const sockaddr_un address = SocketAddress(window, length);
+  if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    return SameUser(fd.Get()) ? Connected::Yes : Connected::Gone;
+  }
+  return errno == EAGAIN ? Connected::Busy : Connected::Gone;
+}
+
+Request MakeRequest(WindowHandle window, const Message& message, std::uint32_t kind) {
+  return Request{kRequestMagic, kind, window, message.message, static_cast<std::uint64_t>(message.wParam),
+                 static_cast<std::int64_t>(message.lParam)};
+}
+
+// Writes a post into a fresh connection; the receiving program reads it whenever it runs, even
+// after this end has closed.
+bool WritePost(WindowHandle window, const Message& message, UniqueFd& fd) {
+  Request request = MakeRequest(window, message, kKindPost);
+  return Transfer(fd.Get(), &request, sizeof request, false, MonotonicMs() + kRequestReadMs);
+}
+
+// Posts that found their window's program not taking connections (stopped, or flooded): kept in
+// order per window and tried again until they go through or the window is gone.
+class Outbox {
+ public:
+  static Outbox& Get() {
+    static Outbox* outbox = new Outbox;
+    return *outbox;
+  }
+  // Takes the post when earlier posts to the window still wait here, so the order holds.
+  bool TakeIfWaiting(WindowHandle window, const Message& message) {
+    std::lock_guard lock(mutex_);
+    auto it = waiting_.find(window);
+    if (it == waiting_.end()) return false;
+    it->second.push_back(message);
+    return true;
+  }
+  void Add(WindowHandle window, const Message& message) {
+    std::lock_guard lock(mutex_);
+    waiting_[window].push_back(message);
+    if (!running_) {
+      running_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+  }
+
+ private:
+  static constexpr int kRetryMs = 5;
+
+  // Delivers what it can of one window's posts; false once the window is done with (all delivered
+  // or gone).
+  bool Deliver(WindowHandle window) {
+    for (;;) {
+      Message next;
+      {
+        std::lock_guard lock(mutex_);
+        auto& queue = waiting_[window];
+        if (queue.empty()) {
+          waiting_.erase(window);
+          return false;
+        }
+        next = queue.front();
+      }
+      UniqueFd fd;
+      const Connected state = Connect(window, fd);
+      if (state == Connected::Busy) return true;
+      const bool written = state == Connected::Yes && WritePost(window, next, fd);
+      std::lock_guard lock(mutex_);
+      if (!written) {
+        waiting_.erase(window);
+        return false;
+      }
+      waiting_[window].pop_front();
+    }
+  }
+  void Run() {
+    for (;;) {
+      std::vector<WindowHandle> windows;
+      {
+        std::lock_guard lock(mutex_);
+        if (waiting_.empty()) {
+          running_ = false;
+          return;
+        }
+        for (const auto& [window, queue] : waiting_) windows.push_back(window);
+      }
+      for (WindowHandle window : windows) Deliver(window);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+    }
+  }
+
+  std::mutex mutex_;
+  std::map<WindowHandle, std::deque<Message>> waiting_;
+  bool running_ = false;
+};
+
+}  // namespace
+
+bool RemotePost(WindowHandle window, const Message& message) {
+  Outbox& outbox = Outbox::Get();
+  if (outbox.TakeIfWaiting(window, message)) return true;
+  UniqueFd fd;
+  switch (Connect(window, fd)) {
+    case Connected::Yes:
+      return WritePost(window, message, fd);
+    case Connected::Busy:
+      outbox.Add(window, message);
+      return true;
+    case Connected::Gone:
+      break;
+  }
+  return false;
+}
+
+std::optional<std::intptr_t> RemoteSend(WindowHandle window, const Message& message, int timeoutMs) {
+  const std::int64_t deadline = MonotonicMs() + timeoutMs;
+  UniqueFd fd;
   for (;;) {
-    if (!fd.Valid()) return std::nullopt;
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) break;
+    const Connected state = Connect(window, fd);
+    if (state == Connected::Yes) break;
     // A full backlog says "busy", not "gone": try again until the time is up.
-    if (errno != EAGAIN || MonotonicMs() >= deadline) return std::nullopt;
+    if (state == Connected::Gone || MonotonicMs() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  Request request{kRequestMagic, post ? kKindPost : kKindSend, window, message.message,
-                  static_cast<std::uint64_t>(message.wParam), static_cast<std::int64_t>(message.lParam)};
-  if (!SameUser(fd.Get()) || !Transfer(fd.Get(), &request, sizeof request, false, deadline)) return std::nullopt;
+  Request request = MakeRequest(window, message, kKindSend);
+  if (!Transfer(fd.Get(), &request, sizeof request, false, deadline)) return std::nullopt;
   const auto self = CurrentQueue();
   for (;;) {
-    if (!post) ServeSentMessages(self);
+    ServeSentMessages(self);
     const std::int64_t remaining = deadline - MonotonicMs();
     if (remaining <= 0) return std::nullopt;
     pollfd fds[2] = {{fd.Get(), POLLIN, 0}, {self->event.Get(), POLLIN, 0}};
-    ::poll(fds, post ? 1 : 2, static_cast<int>(remaining));
+    ::poll(fds, 2, static_cast<int>(remaining));
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       Reply reply{};
       if (!Transfer(fd.Get(), &reply, sizeof reply, true, deadline) || reply.magic != kReplyMagic ||
@@ -355,7 +598,7 @@ std::optional<std::intptr_t> RemoteSend(WindowHandle window, const Message& mess
       }
       return static_cast<std::intptr_t>(reply.result);
     }
-    if (!post && (fds[1].revents & POLLIN) != 0) {
+    if ((fds[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const auto read = ::read(self->event.Get(), &count, sizeof count);
     }

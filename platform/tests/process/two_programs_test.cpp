@@ -1,11 +1,22 @@
 // Real programs talking to each other through the platform: the test is program A, platform_child
 // program B.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <future>
+#include <numeric>
 #include <cstring>
 #include <thread>
 
+#include "karavel/platform/device.h"
+#include "karavel/platform/files.h"
 #include "karavel/platform/named_objects.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/testing/scoped_device.h"
@@ -145,13 +156,137 @@ TEST_F(TwoProgramsTest, AKilledMutexHolderReleasesIt) {
     ASSERT_TRUE(mutex);
     EXPECT_TRUE(existed);
     EXPECT_FALSE(mutex->Wait(0)) << "the holder owns it";
+    std::future<bool> waiter = std::async(std::launch::async, [&] { return mutex->Wait(5000); });
+    child_->Kill();
+    ASSERT_TRUE(child_->Wait(5000));
+    EXPECT_TRUE(waiter.get()) << "a thread waiting in this program takes it";
   }
-  child_->Kill();
-  ASSERT_TRUE(child_->Wait(5000));
   auto mutex = NamedMutex::Create(u"Sprakel_Reading", false, &existed);
   ASSERT_TRUE(mutex);
   EXPECT_FALSE(existed);
   EXPECT_TRUE(mutex->Wait(0));
+}
+
+TEST_F(TwoProgramsTest, WritesKilledMidWayLeaveNoTemporariesBehind) {
+  const std::filesystem::path folder = device_.Fs() / "Storage Card";
+  auto temporaries = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      count += entry.path().filename().string().starts_with(".big.bin.tmp");
+    }
+    return count;
+  };
+  int left = 0;
+  for (int kill = 0; kill < 10; ++kill) {
+    child_ = StartChild(u"write-loop \\Storage Card\\big.bin");
+    ASSERT_TRUE(child_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * kill));
+    child_->Kill();
+    ASSERT_TRUE(child_->Wait(5000));
+    left = std::max(left, temporaries());
+  }
+  child_.reset();
+  EXPECT_LE(left, 1) << "each writer takes away what the killed ones left";
+  ASSERT_TRUE(WriteFileBytes(u"\\Storage Card\\big.bin", "whole"));
+  EXPECT_EQ(temporaries(), 0);
+  EXPECT_EQ(ReadFileBytes(u"\\Storage Card\\big.bin"), "whole");
+}
+
+TEST_F(TwoProgramsTest, HandlesStayNewAcrossProgramsKilledWhileMakingWindows) {
+  WindowHandle last = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    child_ = StartChild(u"window-loop");
+    ASSERT_TRUE(child_);
+    ASSERT_NE(AwaitWindow(u"LoopChild"), 0u);
+    std::this_thread::sleep_for(std::chrono::microseconds(500 * (kill % 7)));
+    child_->Kill();
+    ASSERT_TRUE(child_->Wait(5000));
+    WindowOptions options;
+    options.className = u"Parent";
+    const WindowHandle mine = CreateWindow(options);
+    ASSERT_GT(mine, last) << "after kill " << kill;
+    DestroyWindow(mine);
+    last = mine;
+  }
+  child_.reset();
+}
+
+// Another program of this user that opens `count` idle connections and `count` junk ones (half a
+// request, or a whole bad one) to a window's socket and holds them until told to end (a byte on
+// `hold`); it writes one byte to `ready` once all are open.
+pid_t StartHostileProgram(WindowHandle window, int count, int ready, int hold) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = "karavel-" + DevicePrefix() + "-w" + std::to_string(window);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  char junk[32];
+  std::memset(junk, 'J', sizeof junk);
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // Only plain system calls from here on: the test program has threads.
+  for (int i = 0; i < 2 * count; ++i) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) ::_exit(1);
+    if (i % 2 == 1 && ::write(fd, junk, i % 4 == 1 ? 7 : sizeof junk) < 0) ::_exit(1);
+  }
+  char byte = 1;
+  if (::write(ready, &byte, 1) != 1) ::_exit(1);
+  [[maybe_unused]] const auto ended = ::read(hold, &byte, 1);
+  ::_exit(0);
+}
+
+TEST_F(TwoProgramsTest, IdleAndJunkConnectionsDelayNoSend) {
+  child_ = StartChild(u"window Busy");
+  ASSERT_TRUE(child_);
+  const WindowHandle child = AwaitWindow(u"Busy");
+  ASSERT_NE(child, 0u);
+  int ready[2];
+  int hold[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t hostile = StartHostileProgram(child, 50, ready[1], hold[0]);
+  ASSERT_GT(hostile, 0);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the hostile program could not connect";
+  for (int round = 0; round < 3; ++round) {
+    const auto start = Clock::now();
+    EXPECT_EQ(SendMessageWithin(child, kWmUser + 50, 0, 0, 5000), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100)) << "round " << round;
+  }
+  [[maybe_unused]] const auto told = ::write(hold[1], &byte, 1);
+  ::waitpid(hostile, nullptr, 0);
+  for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
+}
+
+TEST_F(TwoProgramsTest, PostsToAStoppedProgramReturnAtOnceAndArriveInOrder) {
+  std::vector<std::uintptr_t> pongs;
+  WindowOptions options;
+  options.className = u"Parent";
+  options.proc = [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+    if (m == kPong) pongs.push_back(wp);
+    return 0;
+  };
+  const WindowHandle parent = CreateWindow(options);
+  child_ = StartChild(u"window Sleeper");
+  ASSERT_TRUE(child_);
+  const WindowHandle child = AwaitWindow(u"Sleeper");
+  ASSERT_NE(child, 0u);
+  ASSERT_EQ(::kill(child_->Id(), SIGSTOP), 0);
+  constexpr int kPosts = 60;  // more than the socket's backlog
+  const auto start = Clock::now();
+  for (int i = 0; i < kPosts; ++i) EXPECT_TRUE(PostMessage(child, kPost, parent, i));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "no post waits for the stopped program";
+  ASSERT_EQ(::kill(child_->Id(), SIGCONT), 0);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (pongs.size() < kPosts && Clock::now() < deadline) {
+    Message m;
+    if (GetMessageWithin(m, 50).value_or(false)) DispatchMessage(m);
+  }
+  std::vector<std::uintptr_t> expected(kPosts);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(pongs, expected) << "each delivered once, in the order posted";
+  DestroyWindow(parent);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 namespace karavel::platform {
 namespace {
 using testing::ScopedDevice;
+namespace fs = std::filesystem;
 
 constexpr unsigned kPing = kWmUser + 1;
 constexpr unsigned kPong = kWmUser + 2;
@@ -179,9 +180,43 @@ TEST(WindowTest, HandlesAreNeverReused) {
   other.join();
   for (std::size_t i = 1; i < handles.size(); ++i) EXPECT_GT(handles[i], handles[i - 1]);
   EXPECT_LE(handles.back(), 0x7FFFFFFFu);
-  // A damaged counter stops window creation instead of starting the numbers again.
-  std::ofstream(device.Root() / "run/handles", std::ios::trunc) << "junk";
-  EXPECT_EQ(MakeWindow(u"Once", u""), 0u);
+}
+
+TEST(WindowTest, AnUnreadableHandleCounterIsRecoveredWithoutReuse) {
+  ScopedDevice device;
+  const WindowHandle first = MakeWindow(u"Once", u"");
+  ASSERT_NE(first, 0u);
+  const WindowHandle kept = MakeWindow(u"Kept", u"");
+  DestroyWindow(first);
+  WindowHandle last = kept;
+  const fs::path counter = device.Root() / "run/handles";
+  const fs::path copy = device.Root() / "run/handles.copy";
+  struct Damage {
+    std::string counterText;
+    bool copyLost;
+  };
+  const Damage damages[] = {
+      {std::to_string(kept) + "\n", false},
+      {"junk", false},
+      {"", false},
+      {"00000000000000000000000000000000000042", false},
+      {"junk", true},
+      {"", true},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.counterText + (d.copyLost ? " without its copy" : ""));
+    std::ofstream(counter, std::ios::trunc) << d.counterText;
+    if (d.copyLost) std::ofstream(copy, std::ios::trunc) << "\x01";
+    const WindowHandle next = MakeWindow(u"Once", u"");
+    if (d.copyLost) {
+      EXPECT_GT(next, kept) << "with both records lost, numbering goes on above the windows still there";
+    } else {
+      EXPECT_EQ(next, last + 1) << "numbers go on from the copy";
+    }
+    DestroyWindow(next);
+    last = next;
+  }
+  DestroyWindow(kept);
 }
 
 TEST(WindowTest, AForeignLoopIsWokenForItsQueue) {
