@@ -120,6 +120,17 @@ std::string TranslationEngine::HostDataDirectory() const {
   return folder.empty() ? std::string() : (folder / "").string();
 }
 
+// The analyser's start-up. A data folder that does not lie inside the device opens no dictionary
+// at all (never one from the working folder): the user hears that the dictionary cannot be opened.
+int TranslationEngine::InitAnalyser(std::u16string& message) const {
+  const std::string folder = HostDataDirectory();
+  if (folder.empty()) {
+    message = DictionaryErrorMessage(Utf16ToUtf8(settings_.dataDirectory) + "JCMAIN", kDictIndexOpenError);
+    return 0;
+  }
+  return InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), folder, message);
+}
+
 bool TranslationEngine::InitTranslationEngine() {
   morphPath_ = settings_.engineFolder + std::u16string(kMorphFile);
   chinesePath_ = settings_.engineFolder + std::u16string(kChineseFile);
@@ -143,7 +154,7 @@ bool TranslationEngine::InitTranslationEngine() {
     return false;
   }
   std::u16string message;
-  if (!InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), HostDataDirectory(), message)) {
+  if (!InitAnalyser(message)) {
     MessageBox(0, message, kCaption, platform::kMbIconExclamation);
     return false;
   }
@@ -262,8 +273,7 @@ bool TranslationEngine::ReinitJapaneseHalf() {
   bool ready = CreateAnalyser();
   if (ready) {
     std::u16string message;
-    ready = InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), HostDataDirectory(),
-                              message) != 0;
+    ready = InitAnalyser(message) != 0;
     if (!ready) ReleaseAnalyser();
   }
   const bool parserReady = parser_->Init(ParserFolder()) == 0;

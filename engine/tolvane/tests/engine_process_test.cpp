@@ -247,6 +247,20 @@ TEST_F(EngineProcessTest, DamagedDataIsNamedAndNoRequestIsAnsweredFromIt) {
       << program_.StandardError();
 }
 
+TEST_F(EngineProcessTest, ADataFolderOutsideTheDeviceOpensNoDictionary) {
+  // A whole dictionary in the working folder, where a refused path must never lead.
+  const fs::path working = device_.Root() / "working";
+  fs::create_directories(working);
+  for (const char* file : {"JCMAIN.DDB", "JCMAIN.DIC"}) fs::copy_file(testing::DataFolderOf(device_) / file, working / file);
+  const fs::path previous = fs::current_path();
+  fs::current_path(working);
+  const auto result = client_.Translate(u"髪", u"\\..\\x\\");
+  fs::current_path(previous);
+  EXPECT_EQ(result.status, ClientStatus::EngineEnded);
+  const std::string err = program_.StandardError();
+  EXPECT_NE(err.find("JCMAIN.DIC)が オープンできません！"), std::string::npos) << err;
+}
+
 TEST_F(EngineProcessTest, ParserThatFailsToStartEndsTheEngineSilently) {
   std::ofstream(testing::DataFolderOf(device_) / "Jcfrdic" / "fail_init") << "";
   const auto result = client_.Translate(u"髪", kDataDirectory);

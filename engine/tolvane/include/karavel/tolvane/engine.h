@@ -85,6 +85,7 @@ class TranslationEngine {
   bool Pump();
   std::filesystem::path HostPath(std::u16string_view devicePath) const;
   std::string HostDataDirectory() const;
+  int InitAnalyser(std::u16string& message) const;
   std::u16string ParserFolder() const;
   HalfCheck TranslateSentence(std::string_view sjis, std::u16string& chinese, std::u16string& pinyin);
 
