@@ -4,7 +4,6 @@
 //   map-write <name> <text>  writes <text> (UTF-16) into a new 1024-byte mapping, then runs window MapChild
 //   hold-mutex <name>        creates and owns the named mutex, then runs window MutexChild
 //   stall                    a window StallChild that is never served (the program sleeps 20 s)
-//   window-loop              a window LoopChild, then creates and destroys windows over and over (20 s)
 //   write-loop <path>        replaces the device file <path> with 256 KiB over and over (20 s)
 // Every loop gives up after 20 s without messages, so a forgotten child ends by itself.
 #include <chrono>
@@ -74,21 +73,6 @@ int HoldMutex(const std::u16string& name) {
   return RunWindow(u"MutexChild");
 }
 
-int WindowLoop() {
-  WindowOptions options;
-  options.className = u"LoopChild";
-  options.title = u"child";
-  if (CreateWindow(options) == 0) return 4;
-  options.className = u"Passing";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
-    const WindowHandle passing = CreateWindow(options);
-    if (passing == 0) return 5;
-    DestroyWindow(passing);
-  }
-  return 0;
-}
-
 int WriteLoop(const std::u16string& path) {
   const std::string bytes(256 * 1024, 'k');
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -113,7 +97,6 @@ int main(int argc, char** argv) {
   if (mode == u"window") return RunWindow(arg);
   if (mode == u"map-write") return MapWrite(arg, tail);
   if (mode == u"hold-mutex") return HoldMutex(arg);
-  if (mode == u"window-loop") return WindowLoop();
   if (mode == u"write-loop") return WriteLoop(arg);
   if (mode == u"stall") {
     WindowOptions options;

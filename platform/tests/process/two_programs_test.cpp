@@ -192,23 +192,50 @@ TEST_F(TwoProgramsTest, WritesKilledMidWayLeaveNoTemporariesBehind) {
   EXPECT_EQ(ReadFileBytes(u"\\Storage Card\\big.bin"), "whole");
 }
 
-TEST_F(TwoProgramsTest, HandlesStayNewAcrossProgramsKilledWhileMakingWindows) {
-  WindowHandle last = 0;
-  for (int kill = 0; kill < 200; ++kill) {
-    child_ = StartChild(u"window-loop");
-    ASSERT_TRUE(child_);
-    ASSERT_NE(AwaitWindow(u"LoopChild"), 0u);
-    std::this_thread::sleep_for(std::chrono::microseconds(500 * (kill % 7)));
-    child_->Kill();
-    ASSERT_TRUE(child_->Wait(5000));
-    WindowOptions options;
-    options.className = u"Parent";
-    const WindowHandle mine = CreateWindow(options);
-    ASSERT_GT(mine, last) << "after kill " << kill;
-    DestroyWindow(mine);
-    last = mine;
+// A program forked from this one (cheaper than starting one) that makes a window, writes its
+// handle to `report`, then, with `loop`, creates and destroys windows until it is killed.
+pid_t ForkWindowMaker(int report, bool loop) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  WindowOptions options;
+  options.className = u"Maker";
+  const WindowHandle first = CreateWindow(options);
+  if (::write(report, &first, sizeof first) != sizeof first || first == 0) ::_exit(1);
+  while (loop) {
+    const WindowHandle passing = CreateWindow(options);
+    if (passing == 0) ::_exit(1);
+    DestroyWindow(passing);
   }
-  child_.reset();
+  ::_exit(0);
+}
+
+TEST(ProgramsKilledTest, HandlesStayNewAcrossProgramsKilledWhileMakingWindows) {
+  // This program makes no window itself, so it has no threads of the platform's while it forks.
+  ScopedDevice device;
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  constexpr int kRounds = 10;
+  constexpr int kAtOnce = 10;  // 100 kills
+  WindowHandle last = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<pid_t> makers;
+    for (int i = 0; i < kAtOnce; ++i) makers.push_back(ForkWindowMaker(report[1], true));
+    for (int i = 0; i < kAtOnce; ++i) {
+      WindowHandle first = 0;
+      ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300 * (round % 7)));
+    for (pid_t maker : makers) ::kill(maker, SIGKILL);
+    for (pid_t maker : makers) ::waitpid(maker, nullptr, 0);
+    const pid_t checker = ForkWindowMaker(report[1], false);
+    WindowHandle next = 0;
+    ASSERT_EQ(::read(report[0], &next, sizeof next), static_cast<ssize_t>(sizeof next));
+    ::waitpid(checker, nullptr, 0);
+    ASSERT_GT(next, last) << "after round " << round;
+    last = next;
+  }
+  ::close(report[0]);
+  ::close(report[1]);
 }
 
 // Another program of this user that opens `count` idle connections and `count` junk ones (half a
