@@ -200,8 +200,7 @@ TEST(WindowTest, AnUnreadableHandleCounterIsRecoveredWithoutReuse) {
       {"junk", false},
       {"", false},
       {"00000000000000000000000000000000000042", false},
-      {"junk", true},
-      {"", true},
+      {"junk", true},  // last: a handle given out since may come again (its window is gone)
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.counterText + (d.copyLost ? " without its copy" : ""));
