@@ -164,6 +164,20 @@ TEST(ResourceCache, BlocksAboveTheEightBitRangeKeepTheirOwnPages) {
   EXPECT_EQ(beyond[0], 0);
 }
 
+TEST(ResourceCache, ReadsEndAtTheImageEnd) {
+  for (bool cached : {true, false}) {
+    TestResource r(Counting(1000), 16, 4, 1);
+    ResourceCache cache;
+    InitResourceCache(&cache, r.Descriptor(cached));
+    std::uint8_t out[4];
+    EXPECT_TRUE(CacheRead(&cache, out, 996, 4)) << cached;  // the last four bytes
+    EXPECT_TRUE(std::equal(out, out + 4, r.image.begin() + 996));
+    EXPECT_FALSE(CacheRead(&cache, out, 997, 4)) << cached;  // one byte past
+    EXPECT_EQ(CacheMap(&cache, 997, 4), nullptr);
+    EXPECT_EQ(r.outside_reads, 0) << cached;
+  }
+}
+
 TEST_F(ResourceTest, SecondMapWhileMappedIsACopy) {
   TestResource r = TestResource::FromManifest(kManifest);
   Open(r);
@@ -208,6 +222,35 @@ TEST_F(ResourceTest, EntryOutsideItsContainerIsCorrupt) {
   CloseResStream(context_, s);
 }
 
+// Little-endian u32 of the image, as the directory stores it.
+std::uint32_t ImageU32(const std::vector<std::uint8_t>& image, std::size_t at) {
+  return image[at] | image[at + 1] << 8 | image[at + 2] << 16 | static_cast<std::uint32_t>(image[at + 3]) << 24;
+}
+
+void SetImageU32(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+TEST_F(ResourceTest, AnEntryMayEndAtTheImageEndButNotOnePast) {
+  const std::size_t last = 16 + 2 * 24;  // the directory entry of "second", the third one
+  for (std::uint32_t past : {0u, 1u}) {
+    TestResource r = TestResource::FromManifest(kManifest);
+    const std::uint32_t offset = ImageU32(r.image, last + 16);
+    SetImageU32(r.image, last + 20, static_cast<std::uint32_t>(r.image.size()) - offset + past);
+    Open(r);
+    EXPECT_EQ(CheckResourceDirectory(&set_->streams[0]),
+              past == 0 ? ResourceStatus::kFound : ResourceStatus::kCorrupt) << past;
+    ResourceStatus status;
+    ResourceSet* found = SelectResourcesByGuid(context_, set_, kTwice, &status);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->count, past == 0 ? 2u : 1u) << past;
+    EXPECT_EQ(status, ResourceStatus::kFound);
+    CloseResourceSet(context_, found);
+    CloseResourceSet(context_, set_);
+    ArenaRelease(context_);
+  }
+}
+
 TEST_F(ResourceTest, TruncatedDirectoryIsCorrupt) {
   TestResource r = TestResource::FromManifest(kManifest);
   r.image.resize(40);  // count says 3 entries, one fits
@@ -224,9 +267,10 @@ TEST_F(ResourceTest, DamagedFilesNeverReadOutsideTheImage) {
   for (int round = 0; round < 300; ++round) {
     TestResource r(good.image);
     for (int k = 0; k < 4; ++k) r.image[random() % r.image.size()] = static_cast<std::uint8_t>(random());
-    if (round % 3 == 0) r.image.resize(random() % r.image.size());
+    // Cut short, never to nothing: a descriptor size of 0 means the size is not known.
+    if (round % 3 == 0) r.image.resize(std::max<std::size_t>(1, random() % r.image.size()));
     ASSERT_TRUE(ArenaInit(&context_, work_.data(), work_.size));
-    InitResourceCache(&cache_, r.Descriptor());
+    InitResourceCache(&cache_, r.Descriptor(round % 2 == 0));  // cached and straight to the callback
     set_ = OpenResourceSet(context_, &cache_, 1);
     for (const Guid& id : {kOuter, kInner, kTwice}) {
       if (ResourceSet* found = SelectResourcesByGuid(context_, set_, id)) {
@@ -241,6 +285,7 @@ TEST_F(ResourceTest, DamagedFilesNeverReadOutsideTheImage) {
     CloseResourceSet(context_, set_);
     ArenaRelease(context_);
     ASSERT_TRUE(context_->arena->empty());
+    ASSERT_EQ(r.outside_reads, 0) << "round " << round;
   }
 }
 

@@ -13,7 +13,8 @@ struct TestResource {
   std::vector<std::uint8_t> image;
   std::vector<PageTag> page_table;
   std::vector<std::uint8_t> page_buffer;
-  int reads = 0;  // calls of the read callback
+  int reads = 0;          // calls of the read callback
+  int outside_reads = 0;  // of which asked for bytes beyond the image: never right
 
   explicit TestResource(std::vector<std::uint8_t> bytes, std::uint32_t page_size = kHostPageSize,
                         std::uint32_t page_count = kHostPageCount, std::uint32_t spare = kHostSparePages)
@@ -31,7 +32,10 @@ struct TestResource {
   static bool Read(void* context, void* destination, std::uint32_t offset, std::uint32_t n) {
     auto* self = static_cast<TestResource*>(context);
     ++self->reads;
-    if (std::uint64_t{offset} + n > self->image.size()) return false;
+    if (std::uint64_t{offset} + n > self->image.size()) {
+      ++self->outside_reads;
+      return false;
+    }
     std::memcpy(destination, self->image.data() + offset, n);
     return true;
   }

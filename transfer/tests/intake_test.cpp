@@ -227,6 +227,27 @@ TEST(IntakeTest, BadInputRejectsOnlyItsSentence) {
   }
 }
 
+// Node numbers run from 1 and the records hold 300, so 299 words and phrases is the most a
+// sentence may have.
+TEST(IntakeTest, NodeLimitAtThreeHundred) {
+  const struct {
+    int nodes;
+    int result;
+  } cases[] = {{299, kSentenceRead}, {300, kBadLine}};
+  for (const auto& c : cases) {
+    const int phrases = c.nodes / 2;  // one word each; the last phrase a second one when odd
+    std::string sentence;
+    for (int i = 0; i + 1 < phrases; ++i) sentence += "* " + std::to_string(i + 1) + "D <係:連用>\n  駅 = 6.1\n";
+    sentence += "* -1D <係:文末>\n  行く = 2.1.5.2\n";
+    if (c.nodes % 2 == 1) sentence += "  。 = 1.1\n";
+    std::vector<int> counts;
+    EXPECT_EQ(ReadAll(sentence + "E\n" + kSecond, &counts), (std::vector<int>{c.result, kSentenceRead})) << c.nodes;
+    if (c.result == kSentenceRead) {
+      EXPECT_EQ(counts[0], c.nodes);
+    }
+  }
+}
+
 TEST(IntakeTest, MorphLineOfAnotherKindIsABadLine) {
   ParseFiles files(kSecond);
   std::FILE* morph = std::fopen(files.morph_path().c_str(), "w");

@@ -360,6 +360,30 @@ TEST_F(DemoTest, AfterATwoCharacterWordATwoCharacterWordIsPreferred) {
   }
 }
 
+// The two-character preference looks at the word before the two-character word: it holds when that
+// word is two to four characters long (it starts 8 to 12 bytes before the last word), not for one
+// or five.
+TEST_F(DemoTest, TheTwoCharacterPreferenceLooksTwoToFourCharactersBack) {
+  const struct {
+    const char* before;
+    bool prefers_two;
+  } cases[] = {{"甲", false}, {"甲乙", true}, {"甲乙戊", true}, {"甲乙戊庚", true}, {"甲乙戊庚辛", false}};
+  for (const auto& c : cases) {
+    auto lattice = std::make_unique<Lattice>();
+    HandLattice hand(*lattice);
+    const int p = 2 * static_cast<int>(Utf8ToUtf16(c.before).size());
+    int first = hand.Node(c.before, 0, p, {0});
+    int two = hand.Node("丙丁", p, p + 4, {first});
+    int one = hand.Node("丁", p + 2, p + 4, {hand.Node("丙", p, p + 2, {first})});
+    hand.Node("", p + 6, p + 6, {hand.Node("己", p + 4, p + 6, {one, two})});
+    MemoryStream out;
+    ASSERT_EQ(WriteMorphemeFile(demo_->area(), *lattice, out.get()), 1);
+    std::vector<std::string> expected = c.prefers_two ? std::vector<std::string>{c.before, "丙丁", "己"}
+                                                      : std::vector<std::string>{c.before, "丙", "丁", "己"};
+    EXPECT_EQ(ChosenSurfaces(out.Text()), expected) << c.before;
+  }
+}
+
 TEST_F(DemoTest, ALatticeWithoutAnEndNodeWritesNothing) {
   auto lattice = std::make_unique<Lattice>();
   HandLattice hand(*lattice);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "test_tables.h"
@@ -40,6 +47,60 @@ TEST_F(JpToQxTest, KanjiBecomeTheirChineseCounterparts) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Chinese(c.japanese), c.chinese) << Hex(Sjis(c.japanese));
+  }
+}
+
+// One character between two code pages through the C library's iconv, which the tables under test
+// do not go through; empty when `to` has no code for it.
+std::string Iconv(const char* to, const char* from, const std::string& text) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+  std::string in = text, out(16, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t left = in.size(), room = out.size();
+  const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && left == 0;
+  iconv_close(cd);
+  return ok ? out.substr(0, out.size() - room) : "";
+}
+
+// The kanji the exception list gives another counterpart than themselves (their first column).
+std::set<std::string> ExceptionKanji() {
+  const char* source = std::getenv("KARAVEL_SOURCE");
+  std::ifstream file(std::filesystem::path(source ? source : ".") / "data/chartables/kanji_exceptions.txt");
+  std::set<std::string> kanji;
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string first;
+    if (words >> first && first != ">") kanji.insert(first);
+  }
+  return kanji;
+}
+
+// Every row of the table, against iconv: a character of code page 932 that GB2312 also holds (and
+// that the exception list leaves alone) becomes that GB2312 character. Every row has such
+// characters but 0xEB, 0xEC and 0xEF, which code page 932 leaves empty.
+TEST_F(JpToQxTest, EveryRowAgreesWithTheCodePages) {
+  const std::set<std::string> exceptions = ExceptionKanji();
+  ASSERT_GT(exceptions.size(), 100u);
+  std::vector<unsigned> leads;
+  for (unsigned lead = 0x87; lead <= 0x9F; ++lead) leads.push_back(lead);
+  for (unsigned lead = 0xE0; lead <= 0xEF; ++lead) leads.push_back(lead);
+  for (unsigned lead : leads) {
+    int checked = 0;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string sjis{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string utf8 = Iconv("UTF-8", "CP932", sjis);
+      if (utf8.empty() || exceptions.contains(utf8)) continue;
+      const std::string gb = Iconv("GB2312", "UTF-8", utf8);
+      if (gb.size() != 2) continue;
+      ASSERT_EQ(Hex(QxToGb(JpToQx(BuiltJpTable(), sjis))), Hex(gb)) << Hex(sjis) << " " << utf8;
+      ++checked;
+    }
+    if (lead != 0xEB && lead != 0xEC && lead != 0xEF) {
+      EXPECT_GT(checked, 0) << std::hex << lead;
+    }
   }
 }
 
@@ -84,7 +145,7 @@ TEST(KanjiTables, JpToQxTableReadsLikeText) {
   EXPECT_EQ(text.substr(kJpToQxTableSize - 2), "\r\n");
   // 亜 (0x889F) sits in row 1, slot (0x5F + 0x5F / 16).
   std::size_t at = kJpToQxHeadSize + kJpToQxRowStride + (0x5F + 0x5F / 16) * 2;
-  EXPECT_EQ(Hex(text.substr(at, 2)), Hex(Utf8ToQx(BuiltGbTables(), "亚")));
+  EXPECT_EQ(Hex(text.substr(at, 2)), "99 66");  // 亚, GB2312 D1C7
 }
 
 TEST(KanjiTables, QxToJpTableHasItsLayout) {

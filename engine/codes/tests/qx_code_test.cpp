@@ -110,7 +110,7 @@ TEST_F(QxCodeTest, QxToUnicodePicksTheTableByScript) {
   const auto& t = BuiltQxTables();
   EXPECT_EQ(QxToUnicode(t, Bytes("9BCE8D9A A6 41"), Script::Simplified), u"中国āA");
   EXPECT_EQ(QxToUnicode(t, Bytes("D9 DE"), Script::Simplified), u"\u1E3F\u00B7");
-  EXPECT_EQ(QxToUnicode(t, Utf8ToQx(BuiltGbTables(), "头发台湾"), Script::Traditional), u"頭發臺灣");
+  EXPECT_EQ(QxToUnicode(t, Bytes("9756 8C41 96A6 9785"), Script::Traditional), u"頭發臺灣");  // 头发台湾
   // Leads 0xF0-0xF9: "?" with the simplified table, the traditional table's own entries else.
   EXPECT_EQ(QxToUnicode(t, Bytes("F040 F9FC"), Script::Simplified), u"??");
   EXPECT_NE(QxToUnicode(t, Bytes("F040"), Script::Traditional), u"?");
@@ -181,8 +181,8 @@ TEST(QxCodeHelpers, RemapAndRecordSearch) {
 
 TEST_F(QxCodeTest, Utf8AndQxRoundTrip) {
   const auto& t = BuiltGbTables();
-  EXPECT_EQ(Hex(Utf8ToQx(t, "你好，nǐ hǎo？")), Hex(Utf8ToQx(t, "你好") + Bytes("8143") + "n" +
-                                                    Bytes("B0") + " h" + Bytes("A8") + "o" + Bytes("8148")));
+  EXPECT_EQ(Hex(Utf8ToQx(t, "你好，nǐ hǎo？")), Hex(Bytes("92E1 8DC1 8143") + "n" + Bytes("B0") + " h" +
+                                                    Bytes("A8") + "o" + Bytes("8148")));
   EXPECT_EQ(QxToUtf8(t, Utf8ToQx(t, "请给我一杯水。显示器 ā ü ê")), "请给我一杯水。显示器 ā ü ê");
 }
 

@@ -44,8 +44,17 @@ TEST(Normaliser, FixKatakanaLookalikes) {
   ExpectAll(&Normaliser::FixKatakanaLookalikes, {
       {"カ一ド", "カード"},
       {"漢一字", "漢一字"},
+      // Every code of both look-alike ranges, and the codes just outside them.
       {"ひヘひ", "ひへひ"},
+      {"ひベひ", "ひべひ"},
+      {"ひペひ", "ひぺひ"},
       {"カへカ", "カヘカ"},
+      {"カべカ", "カベカ"},
+      {"カぺカ", "カペカ"},
+      {"カぷカ", "カぷカ"},
+      {"カほカ", "カほカ"},
+      {"ひプひ", "ひプひ"},
+      {"ひホひ", "ひホひ"},
       {"カ力ド", "カカド"},
       {"漢カ字", "漢カ字"},              // plain katakana are no look-alikes
       {"一ド", "一ド"},                  // at the ends of the text

@@ -39,6 +39,30 @@ TEST(ToneMarksTest, FormatsReadingsWithTheirMarkedVowels) {
   }
 }
 
+// Every final of Mandarin, the mark placed as a dictionary writes it: a or e when there is one, the
+// o of ou, else the last vowel (iu gives u, ui gives i).
+TEST(ToneMarksTest, EveryFinalCarriesTheMarkOnTheRightVowel) {
+  const ReadingCase cases[] = {
+      {"Ma3", "mǎ"},       {"Mo3", "mǒ"},       {"Ge3", "gě"},       {"Ni3", "nǐ"},
+      {"Wu3", "wǔ"},       {"Nv3", "nǚ"},       {"Zhi3", "zhǐ"},     {"Er3", "ěr"},
+      {"Mai3", "mǎi"},     {"Mei3", "měi"},     {"Hao3", "hǎo"},     {"Gou3", "gǒu"},
+      {"Man3", "mǎn"},     {"Hen3", "hěn"},     {"Tang3", "tǎng"},   {"Leng3", "lěng"},
+      {"Dong3", "dǒng"},   {"Jia3", "jiǎ"},     {"Jie3", "jiě"},     {"Xiao3", "xiǎo"},
+      {"Jiu3", "jiǔ"},     {"Dian3", "diǎn"},   {"Jin3", "jǐn"},     {"Xiang3", "xiǎng"},
+      {"Jing3", "jǐng"},   {"Jiong3", "jiǒng"}, {"Hua3", "huǎ"},     {"Duo3", "duǒ"},
+      {"Kuai3", "kuǎi"},   {"Gui3", "guǐ"},     {"Huan3", "huǎn"},   {"Kun3", "kǔn"},
+      {"Guang3", "guǎng"}, {"Weng3", "wěng"},   {"Lve3", "lüě"},     {"Xue3", "xuě"},
+      {"Yuan3", "yuǎn"},   {"Jun3", "jǔn"},     {"Ai4", "ài"},       {"Ei4", "èi"},
+      {"Ao4", "ào"},       {"Ou1", "ōu"},       {"An1", "ān"},       {"En1", "ēn"},
+      {"Ang2", "áng"},     {"Wai4", "wài"},     {"Wei4", "wèi"},     {"You2", "yóu"},
+      {"Yao2", "yáo"},     {"Ye4", "yè"},       {"Yong3", "yǒng"},   {"Ying2", "yíng"},
+      {"Yue4", "yuè"},     {"Yun2", "yún"},     {"Yu2", "yú"},       {"Lv2", "lǘ"},
+  };
+  for (const ReadingCase& c : cases) {
+    EXPECT_EQ(Utf8(FormatReading(c.reading)), c.pinyin) << c.reading;
+  }
+}
+
 TEST(ToneMarksTest, ALeadingBlankEmptiesTheSyllable) {
   std::string syllable = " Ma1";
   ApplyToneMarks(syllable);

@@ -12,14 +12,16 @@
 #include "karavel/platform/testing/scoped_device.h"
 #include "karavel/tolvane/engine.h"
 #include "karavel/tolvane/protocol.h"
-#include "karavel/transfer/testing/sentence_builder.h"
 
 namespace karavel::tolvane {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ScriptedResponder;
-using transfer::testing::Qx;
+
+// QX code written out by hand from GB2312 (头 CDB7, 发 B7A2), not made by the converters under test.
+constexpr const char* kQxTou = "\x97\x56";
+constexpr const char* kQxTouFa = "\x97\x56\x8C\x41";
 
 struct Counters {
   int parserInits = 0;
@@ -53,7 +55,7 @@ class PipelineTest : public ::testing::Test {
     platform::SetProgramName(u"Tolvane.exe");
     platform::SetMessageBoxResponder(responder_);
     testing::InstallEngineData(device_);
-    counters_.chinese = Qx("头发");
+    counters_.chinese = kQxTouFa;
   }
   ~PipelineTest() override {
     engine_.reset();
@@ -114,9 +116,9 @@ TEST_F(PipelineTest, TraditionalHalfKeepsThePinyinOfTheSimplifiedText) {
 
 TEST_F(PipelineTest, LongChineseLineIsCutAtACharacterBoundary) {
   Engine();
-  counters_.chinese = std::string(2046, 'a') + Qx("头") + "tail";
+  counters_.chinese = std::string(2046, 'a') + kQxTou + "tail";
   EXPECT_EQ(Translate(u"髪").chinese, std::u16string(2046, u'a'));
-  counters_.chinese = std::string(2045, 'a') + Qx("头");
+  counters_.chinese = std::string(2045, 'a') + kQxTou;
   EXPECT_EQ(Translate(u"髪").chinese, std::u16string(2045, u'a') + u"头");
 }
 

@@ -1,7 +1,7 @@
 // End to end in a real headless browser: Debian's chromium driven through chromedriver (WebDriver)
 // opens the browser bridge in front of wendrick, presses a main-menu button, sees the page in its
-// frame and follows a link. Skipped when chromium or chromedriver is not installed; every step is
-// bounded in time.
+// frame and follows a link. Skipped when chromium or chromedriver is not installed (a failure under
+// CI, which installs them); every step is bounded in time.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "karavel/platform/files.h"
@@ -125,6 +127,9 @@ class WebDriver {
 
 TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   if (::access(kChromium, X_OK) != 0 || ::access(kChromeDriver, X_OK) != 0) {
+    // CI installs both: there a missing browser is a broken set-up, not a reason to pass.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << "chromium or chromedriver is missing under CI";
     GTEST_SKIP() << "chromium and chromedriver are not installed";
   }
   platform::testing::ScopedDevice device;
@@ -142,6 +147,12 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
 
   WebDriver browser;
   ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  // A wrong token of the right length shows the browser nothing of the program.
+  std::string wrongUrl = bridge.Url();
+  wrongUrl.back() = wrongUrl.back() == '0' ? '1' : '0';
+  browser.Go(wrongUrl);
+  EXPECT_EQ(browser.Source().find("場面から選ぶ"), std::string::npos);
+  EXPECT_TRUE(browser.Find("button[value=\"press:1001\"]").empty());
   browser.Go(bridge.Url());
   const std::string button = browser.Find("button[value=\"press:1001\"]");
   ASSERT_FALSE(button.empty()) << browser.Source();

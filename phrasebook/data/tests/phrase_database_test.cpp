@@ -67,9 +67,11 @@ TEST_F(PhraseDatabaseTest, RestoreRuleAtTheSizeLimit) {
     bool fromBackup;
   };
   const Case cases[] = {
+      // A sound file is even-sized: 99,998 bytes is the largest restored, 100,000 the smallest kept.
       {PhraseFileOfSize(100'000, u"本体"), "", false},
       {PhraseFileOfSize(99'998, u"本体"), "", true},
-      {PhraseFileOfSize(99'998, u"本体"), "x", true},  // 99,999 bytes, ending with the marker
+      // 99,999 bytes (the limit itself) can only be an odd size, which is damaged whatever the size.
+      {PhraseFileOfSize(99'998, u"本体"), "x", true},
   };
   for (const Case& c : cases) {
     files.files[Simplified().phrases] = c.extraByte + EncodeUtf16Le(c.main);
@@ -104,6 +106,16 @@ TEST_F(PhraseDatabaseTest, DamagedFileWithoutSoundBackupIsNeverSavedOver) {
   EXPECT_FALSE(db.SavePhraseFile(false));
   EXPECT_EQ(files.files[Simplified().phrases], damaged);
   EXPECT_EQ(files.files[Simplified().backup], EncodeUtf16Le(PhraseLine(u"控え")));
+}
+
+TEST_F(PhraseDatabaseTest, DamagedBackupLoadedForAMissingFileIsNeverSavedOver) {
+  const std::string damaged = EncodeUtf16Le(PhraseLine(u"控え") + u"short\n");
+  files.files[Simplified().backup] = damaged;
+  ASSERT_TRUE(db.LoadPhraseDatabase(false));
+  EXPECT_EQ(FirstJapanese(), u"控え");
+  EXPECT_FALSE(db.SavePhraseFile(false));
+  EXPECT_FALSE(files.files.contains(Simplified().phrases));
+  EXPECT_EQ(files.files[Simplified().backup], damaged);
 }
 
 TEST_F(PhraseDatabaseTest, SoundSmallFileIsKeptWhenTheBackupIsMissingOrDamaged) {

@@ -273,6 +273,55 @@ TEST_P(GoldenPages, EveryPageKindMatchesItsGoldenPageAndLinks) {
   }
 }
 
+// What a person read off the demo data (data/phrases) for one page of each kind: title, texts in
+// the three scripts with their slots filled, and links. Written by hand, so that a fault in the
+// page makers cannot pass here by passing into the goldens too.
+struct CheckedPage {
+  const char* scenario;
+  std::vector<std::string> fragments;
+};
+
+const std::vector<CheckedPage>& CheckedPages() {
+  static const std::vector<CheckedPage> pages = {
+      {"scenes-top", {">場面から探す<", "href=\"C_1空港\"", "href=\"C_8基本会話\""}},
+      {"scenes-leaf", {">空港⇒入国審査<", "href=\"S_1\"", ">これが私のパスポートです。<",
+                       "<a href=\"H_2\">観光</a>で来ました。"}},
+      {"favourites", {">お気に入り文例<", "<a href=\"H_2\">観光</a>で来ました。", ">私は<a href="}},
+      {"search-none", {">文例を探す<"}},
+      {"parallel", {">空港⇒入国審査<", ">観光で来ました。<", ">我是来旅游的。<", ">Wǒ shì lái lǚyóu de.<",
+                    "href=\"V_\"", "href=\"R_\""}},
+      {"parallel-user-name", {">私は山田太郎です。<", ">我叫山田太郎。<", ">Wǒ jiào Shāntián Tàiláng.<"}},
+      {"parallel-proper-noun",
+       {">上海までの切符を一枚ください。<", ">请给我一张去上海的票。<", ">Qǐng gěi wǒ yì zhāng qù Shànghǎi de piào.<"}},
+      {"slot", {">部屋のエアコンが壊れています。<", "<a href=\"H_W_シャワー\">シャワー</a>", "href=\"D_\""}},
+      {"multi-slot", {">よく使う文例<", "（ホテル名）までお願いします。", "<a href=\"MULTI_（駅名）\">（駅名）</a>"}},
+      {"nouns-top", {">（駅名）までの切符を一枚ください。<", "<a href=\"N_都市名\">都市名</a>"}},
+      {"nouns-leaf", {">上海</a>", ">杭州</a>"}},
+      {"dishes-top", {">グルメ辞典<", "<a href=\"K_点心\">点心</a>", "<a href=\"K_地方料理\">地方料理</a>"}},
+      {"dishes-leaf", {">点心<", "href=\"O_1\">餃子<img", "camera.gif", ">焼売</a>"}},
+      {"dish-with-picture", {">餃子<", ">饺子<", ">jiǎozi<", "Data\\img\\Cu_jiaozi.gif",
+                             ">小麦粉の皮で肉や野菜の餡を包んだ料理。北の地方では焼き餃子より水餃子が主流です。<"}},
+      {"memo", {">書いてもらう<", ">お手数ですが、ここに書いていただけますか？<", ">麻烦您，能写在这里吗？<",
+                ">Máfan nín, néng xiě zài zhèlǐ ma?<", "href=\"M_\""}},
+  };
+  return pages;
+}
+
+TEST_P(GoldenPages, EveryPageKindShowsWhatAPersonChecked) {
+  const Device& device = GetParam();
+  for (const CheckedPage& checked : CheckedPages()) {
+    auto scenario = std::find_if(Scenarios().begin(), Scenarios().end(),
+                                 [&](const Scenario& s) { return s.name == std::string(checked.scenario); });
+    ASSERT_NE(scenario, Scenarios().end()) << checked.scenario;
+    Screen screen(device);
+    ASSERT_TRUE(screen.loaded);
+    const std::string html = Rendered(scenario->make(screen));
+    for (const std::string& fragment : checked.fragments) {
+      EXPECT_NE(html.find(fragment), std::string::npos) << checked.scenario << ": " << fragment;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, GoldenPages, ::testing::ValuesIn(testing::kDevices),
                          testing::DeviceTestName);
 

@@ -63,6 +63,16 @@ TEST_F(BridgeTest, RefusesEveryRequestWithoutTheToken) {
     EXPECT_EQ(Get(target).status, 403) << target;
   }
   EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act", "do=press%3A1000&t=" + bridge_->token()).status, 403);
+  // Wrong tokens of the right length: each differs from the real one in its first or last character.
+  const std::string token = bridge_->token();
+  ASSERT_FALSE(token.empty());
+  auto other = [](char c) { return c == '0' ? '1' : '0'; };
+  for (std::size_t at : {std::size_t{0}, token.size() - 1}) {
+    std::string wrong = token;
+    wrong[at] = other(wrong[at]);
+    EXPECT_EQ(Get("/?t=" + wrong).status, 403) << wrong;
+    EXPECT_EQ(Get("/view?t=" + wrong).status, 403) << wrong;
+  }
   EXPECT_EQ(Get("/?" + t_).status, 200);
   EXPECT_NE(bridge_->Url().find("http://127.0.0.1:"), std::string::npos);
 }
