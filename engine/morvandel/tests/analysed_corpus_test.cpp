@@ -44,6 +44,27 @@ TEST(MorvandelAnalysedCorpus, EverySentenceParsesAndReadsThroughTheTransfer) {
   EXPECT_GE(same * 10, static_cast<int>(corpus.size()) * 9);
 }
 
+// A handful of sentences the current transfer phases translate right, word by word. Update the rows
+// as the transfer learns more; never loosen them to "not empty".
+TEST(MorvandelAnalysedCorpus, SentencesTheTransferTranslates) {
+  karavel::testing::DemoAnalyser analyser;
+  ASSERT_TRUE(analyser.ready());
+  const struct {
+    const char* japanese;
+    const char* chinese;
+  } cases[] = {
+      {"すみません。", "对不起。"},         {"ありがとうございます。", "谢谢。"},
+      {"北京駅", "北京站"},                 {"三百五十元", "三百五十元"},
+      {"中国銀行", "中国银行"},             {"北京料理", "北京菜"},
+  };
+  for (const auto& c : cases) {
+    testing::Parsed p;
+    p.morph = analyser.Morph(c.japanese) + "E\n";
+    p.result = ParseMorphemeText(p.morph, p.buffer);
+    ASSERT_EQ(p.result, kParseOk) << c.japanese;
+    EXPECT_EQ(testing::TransferredChinese(p), c.chinese) << c.japanese;
+  }
+}
 
 // The Japanese of the phrase book's demo phrases, each slot filled with its default text; phrases
 // whose slot is a bare placeholder such as （ホテル名） lose the placeholder.

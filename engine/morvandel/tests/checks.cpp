@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "fixture.h"
+#include "karavel/engine/qx_code.h"
+#include "karavel/engine/table_file.h"
+#include "karavel/platform/testing/scoped_device.h"
 #include "karavel/morvandel/jpn_parse.h"
 #include "karavel/morvandel/parser.h"
 #include "karavel/transfer/driver.h"
@@ -83,10 +86,17 @@ void ExpectWellFormed(const std::string& buffer) {
   EXPECT_EQ(roots + phrases + words, 0) << "the last sentence has no end line";
 }
 
-bool TransferWritesChinese(const Parsed& p) {
+bool TransferWritesChinese(const Parsed& p) { return !TransferredChinese(p).empty(); }
+
+std::string TransferredChinese(const Parsed& p) {
+  static const engine::GbUnicodeTables gb = [] {
+    engine::GbUnicodeTables t;
+    engine::LoadGbUnicodeTables(platform::testing::BuiltProgramFolder() / "res", t);
+    return t;
+  }();
   transfer::testing::ParseFiles files({p.morph, p.buffer});
-  return transfer::RunJcTransfer(0, files.morph_path(), p.buffer, files.chngen_path()) == transfer::kTransferDone &&
-         !transfer::ReadChineseOutput(files.chngen_path()).empty();
+  if (transfer::RunJcTransfer(0, files.morph_path(), p.buffer, files.chngen_path()) != transfer::kTransferDone) return "";
+  return engine::QxToUtf8(gb, transfer::ReadChineseOutput(files.chngen_path()));
 }
 
 // Reads every sentence of the buffer with the transfer's intake; the relation lists per sentence.

@@ -25,6 +25,8 @@ void ExpectWellFormed(const std::string& buffer);
 std::vector<std::vector<std::string>> ReadThroughIntake(const Parsed& p);
 // Runs the transfer driver over the parse; true when it ran and wrote some Chinese.
 bool TransferWritesChinese(const Parsed& p);
+// The Chinese the transfer driver writes for the parse, in UTF-8; empty when it failed.
+std::string TransferredChinese(const Parsed& p);
 
 int PhraseCount(const std::string& buffer);
 

@@ -92,7 +92,7 @@ TEST_F(EngineProcessTest, FreshEngineAnswersTheWaitingTextThenServesTheNextReque
   ASSERT_EQ(first.status, ClientStatus::Replied) << program_.StandardError();
   EXPECT_TRUE(first.startedEngine);
   EXPECT_EQ(first.reply.chinese, u"头发");
-  EXPECT_NE(first.reply.pinyin.find(u"tóu"), std::u16string::npos) << Utf16ToUtf8(first.reply.pinyin);
+  EXPECT_EQ(Utf16ToUtf8(first.reply.pinyin), "tóu fa");
 
   const auto second = client_.Translate(u"髪です", kDataDirectory);
   ASSERT_EQ(second.status, ClientStatus::Replied);
@@ -397,6 +397,38 @@ TEST_F(EngineProcessTest, AKilledEngineIsReportedAtOnceAndTheNextRequestStartsAn
   const auto again = client_.Translate(u"髪", kDataDirectory);
   EXPECT_EQ(again.status, ClientStatus::Replied);
   EXPECT_TRUE(again.startedEngine);
+}
+
+// The whole chain with the built parser, for sentences the current phases translate word by word.
+// Update the rows as the transfer learns more; never loosen them to "not empty".
+TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
+  struct Case {
+    std::u16string japanese;
+    std::string chinese, pinyin;
+  };
+  const Case cases[] = {
+      {u"すみません。", "对不起。", "duì bu qǐ 。"},
+      {u"ありがとうございます。", "谢谢。", "xiè xie 。"},
+      {u"こんにちは。", "你好。", "nǐ hǎo 。"},
+      {u"北京駅", "北京站", "běi jīng zhàn"},
+      {u"三百五十元", "三百五十元", "sān bǎi wǔ shí yuán"},
+      {u"中国銀行", "中国银行", "zhōng guó yín háng"},
+  };
+  ScopedDevice device;
+  testing::InstallEngineData(device);
+  ProgramFolder program(ParserChoice::Built);
+  TranslationClient client;
+  for (const Case& c : cases) {
+    const auto result = client.Translate(c.japanese, kDataDirectory);
+    ASSERT_EQ(result.status, ClientStatus::Replied) << program.StandardError();
+    EXPECT_EQ(Utf16ToUtf8(result.reply.chinese), c.chinese) << Utf16ToUtf8(c.japanese);
+    EXPECT_EQ(Utf16ToUtf8(result.reply.pinyin), c.pinyin) << Utf16ToUtf8(c.japanese);
+  }
+  client.CloseEngine();
+  if (client.StartedEngine() && client.StartedEngine()->Id() != 0) {
+    EXPECT_TRUE(client.StartedEngine()->Wait(10000)) << "the engine did not close";
+    client.StartedEngine()->Kill();
+  }
 }
 
 class ParserLibraryTest : public ::testing::TestWithParam<ParserChoice> {};

@@ -97,7 +97,7 @@ TEST_F(PipelineTest, LinesTranslateWithPinyinAndAFailedLineStaysEmpty) {
   Engine();
   const Reply good = Translate(u"髪");
   EXPECT_EQ(good.chinese, u"头发");
-  EXPECT_FALSE(good.pinyin.empty());
+  EXPECT_EQ(good.pinyin, u"tóu fa");
   counters_.failingTransfer = counters_.transfers + 2;
   const Reply lines = Translate(u"髪\r\n髪\r\n髪");
   EXPECT_EQ(lines.chinese, u"头发\r\n\r\n头发");
@@ -146,7 +146,7 @@ TEST_F(PipelineTest, RemovedCardFailsEveryRequestReportsOnceAndRecoversWhenItIsB
     Reply back;
     EXPECT_TRUE(engine_->TranslateRequest(u"髪", back.chinese, back.pinyin));
     EXPECT_EQ(back.chinese, u"头发");
-    EXPECT_FALSE(back.pinyin.empty());
+    EXPECT_EQ(back.pinyin, u"tóu fa");
     EXPECT_EQ(responder_->Shown().size(), static_cast<std::size_t>(removal));
   }
   EXPECT_TRUE(responder_->Failures().empty());
