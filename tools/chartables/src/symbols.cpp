@@ -18,7 +18,6 @@ using engine::kQxToGbSymbolRows;
 using engine::QxSymbolTables;
 
 constexpr int kRowAd = 4;  // index of GB row AD among the QX-to-GB rows
-constexpr int kRowA8 = 3;
 
 std::uint16_t GbCode(unsigned row, int cell) { return static_cast<std::uint16_t>(row << 8 | (0xA1 + cell)); }
 
