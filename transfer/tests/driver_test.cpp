@@ -129,7 +129,7 @@ TEST(DriverTest, InstalledPhasesRunInTheirOrder) {
   }
   // The guard puts every entry back, the defaults included.
   EXPECT_EQ(InstalledPhases().symbols, &RunSymbolPrepass);
-  EXPECT_EQ(InstalledPhases().particles, nullptr);
+  EXPECT_EQ(InstalledPhases().particles, &RunParticleRules);
 }
 
 TEST(DriverTest, VowelVerbWithRareruIsAPotentialFrame) {

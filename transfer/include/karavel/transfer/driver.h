@@ -33,7 +33,7 @@ struct TransferPhases {
   TransferPhase suffixes = nullptr;      // 5: suffixes and auxiliary verbs
   TransferPhase auxiliaries = nullptr;   // 6: sentence-final auxiliaries
   TransferPhase case_roles = nullptr;    // 7: case roles into agenda relations
-  TransferPhase particles = nullptr;     // 9
+  TransferPhase particles = RunParticleRules;  // 9
 };
 TransferPhases& InstalledPhases();
 

@@ -1,0 +1,194 @@
+// Adverbial particles: topic, focus, limiting and approximating particles. Most move their Chinese
+// into a slot or a side text of the phrase before them.
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+bool FollowsQuestionWord(const JcSentence& s, int w) {
+  for (std::string_view q : {Sj<"誰">(), Sj<"だれ">(), Sj<"どこ">(), Sj<"どちら">(), Sj<"どれ">()}) {
+    if (SurfaceIs(s, w - 1, q)) return true;
+  }
+  return false;
+}
+
+int PhraseBefore(const JcSentence& s, int w) { return PhraseHeadOf(s, w - 1); }
+
+void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
+void HandleNothing(JcSentence&, int) {}
+
+void HandleNara(JcSentence& s, int w) {
+  if (SetSlot(s, PhraseBefore(s, w), 7, zh::kNaraTopic, w)) SwitchOff(s, w);
+}
+
+void HandleSae(JcSentence& s, int w) {
+  int p = PhraseBefore(s, w);
+  SetSlot(s, p, 7, zh::kMade, w);
+  SetSideText(s, p, SideText::kA, zh::kMo);
+}
+
+void HandleSura(JcSentence& s, int w) {
+  int p = PhraseBefore(s, w);
+  SetSlot(s, p, 7, zh::kSura, w);
+  SetSideText(s, p, SideText::kA, zh::kMo);
+}
+
+// だって and とて: "even" before the phrase, "also" in the particle's place.
+void HandleEvenAlso(JcSentence& s, int w) {
+  SetSlot(s, PhraseBefore(s, w), 7, zh::kSura, w);
+  SetMainText(s, w, zh::kMo);
+}
+
+void HandleDatte(JcSentence& s, int w) {
+  if (FollowsQuestionWord(s, w)) {
+    SetMainText(s, w, zh::kQuestionMo);
+  } else {
+    HandleEvenAlso(s, w);
+  }
+}
+
+void HandleDake(JcSentence& s, int w) {
+  int p = PhraseBefore(s, w);
+  int parent = HeadOf(s, w);
+  int hp = HeadPhraseOf(s, parent);
+  SwitchOff(s, w);
+  if (SurfaceIs(s, w + 1, Sj<"に">()) && Node(s, p).mark[0] != 'K' &&
+      (IsSymbolWord(s, w + 2) || !IsNounLike(s, w - 1))) {
+    SwitchOff(s, w + 1);
+    SetSlot(s, RootOf(s, w - 1), 7, zh::kDakeNi, w);
+    return;
+  }
+  bool demonstrative = ActiveSurfaceIs(s, w - 1, Sj<"これ">()) || ActiveSurfaceIs(s, w - 1, Sj<"それ">()) ||
+                       ActiveSurfaceIs(s, w - 1, Sj<"あれ">());
+  if (demonstrative && (IsNaAdjective(s, w + 1) || IsIAdjective(s, w + 1))) {
+    SetMainText(s, w - 1, SurfaceIs(s, w - 1, Sj<"これ">()) ? zh::kKoreDake : zh::kSoreDake);
+    return;
+  }
+  std::string_view relation = Text(Word(s, parent).relation);
+  if (relation == "D1" || relation == "D20") {
+    SetSlot(s, p, 10, zh::kDake, w);
+  } else if ((relation == "D13" || relation == "D11") && hp != 0) {
+    SetSlot(s, hp, 10, zh::kDake, w);
+  } else if (IsVerbLike(s, w - 1)) {
+    SetSlot(s, p, 10, zh::kVerbDake, w);
+    if (ActiveBaseFormIs(s, w + 1, Sj<"だ">())) SwitchOff(s, w + 1);
+  } else {
+    SetSlot(s, p, 10, zh::kDake, w);
+  }
+}
+
+void HandleBakari(JcSentence& s, int w) {
+  if (IsNumeral(s, w - 1)) {
+    SetMainText(s, w, zh::kApproximately);
+  } else {
+    TranslateBakarida(s, w);
+  }
+}
+
+void HandleNomi(JcSentence& s, int w) {
+  if (SetSlotText(s, PhraseBefore(s, w), 11, zh::kDake)) SwitchOff(s, w);
+}
+
+void HandleShika(JcSentence& s, int w) {
+  if (AppendSideText(s, PhraseBefore(s, w), SideText::kA, zh::kShika)) SwitchOff(s, w);
+}
+
+void HandleKoso(JcSentence& s, int w) {
+  if (SetSlot(s, PhraseBefore(s, w), 13, zh::kKoso, w)) SwitchOff(s, w);
+}
+
+void HandleNado(JcSentence& s, int w) {
+  int q = PhraseHeadOf(s, w);
+  if (IsSymbolWord(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"の">())) {
+    if (AppendSideText(s, q, SideText::kD, zh::kNado)) SwitchOff(s, w);
+  } else if (IsVerbLike(s, w - 1)) {
+    if (AppendSideText(s, q, SideText::kB, zh::kNado)) SwitchOff(s, w);
+  } else {
+    SetMainText(s, w, zh::kNado);
+  }
+}
+
+void HandleNanka(JcSentence& s, int w) { SetMainText(s, w, zh::kNanka); }
+void HandleKurai(JcSentence& s, int w) { SetMainText(s, w, zh::kApproximately); }
+
+void HandleDokoro(JcSentence& s, int w) {
+  if (SetSlotText(s, PhraseBefore(s, w), 11, zh::kDokoro)) SwitchOff(s, w);
+}
+
+void HandleJa(JcSentence& s, int w) {
+  if (w == 1 || IsSymbolWord(s, w - 1)) {
+    SetMainText(s, w, zh::kJa);
+  } else if (SurfaceIs(s, w + 1, Sj<"ない">()) || SurfaceIs(s, w + 1, Sj<"あり">())) {
+    // じゃない, じゃありません: the negation renders it.
+  } else if (ActiveSurfaceIs(s, w - 1, Sj<"それ">())) {
+    if (SetMainText(s, w - 1, zh::kJa)) SwitchOff(s, w);
+  } else {
+    SetMainText(s, w, zh::kCopulaJa);
+  }
+  if (ActiveSurfaceIs(s, w + 1, Sj<"あ">())) SwitchOff(s, w + 1);
+}
+
+void HandleTomo(JcSentence& s, int w) {
+  if (ActiveBaseFormIs(s, w + 1, Sj<"言える">()) || ActiveBaseFormIs(s, w + 1, Sj<"いえる">())) {
+    SetSlot(s, HeadOf(s, w + 1), 16, zh::kMo, w);
+    SetMainText(s, w + 1, zh::kToMoIeru);
+    SwitchOff(s, w);
+  }
+  if (IsSymbolWord(s, w - 1)) SwitchOff(s, w);
+}
+
+// The も of a も…も pair gets "and", its partner "all"; both stay in place.
+bool RenderMoPair(JcSentence& s, int w, int governor) {
+  int e = ChainEnd(s, governor);
+  for (int steps = 0; e > 0 && IsSymbolWord(s, e) && steps < kWalkLimit; ++steps) --e;
+  if (!ActiveSurfaceIs(s, e, Sj<"も">())) return false;
+  SetMainText(s, w, zh::kTo);
+  SetMainText(s, e, zh::kQuestionMo);
+  return true;
+}
+
+// Moves も's Chinese into slot 16 of the phrase it belongs to in Chinese. A main text longer than
+// the slot (an expression rule's, say) stays with the particle.
+void MoveIntoSlot16(JcSentence& s, int w, int target) {
+  if (SetSlot(s, target, 16, Text(Node(s, w).main_text), w)) SwitchOff(s, w);
+}
+
+}  // namespace
+
+void TranslateQuestionWord(JcSentence& s, int w) {
+  int a = PhraseHeadOf(s, w);
+  int g = HeadPhraseOf(s, a);
+  if (FollowsQuestionWord(s, w)) {
+    SetMainText(s, w, zh::kQuestionMo);
+  } else if (IsCounterSuffix(s, w - 1) && FindNextNegation(s, w + 1) == 0) {
+    return SwitchOff(s, w);
+  } else if (Node(s, w).main_text[0] == '\0') {
+    SetMainText(s, w, zh::kMo);
+  }
+  int target = EffectiveGovernorOf(s, w);
+  if (target == 0) return;
+  if (target != g) return MoveIntoSlot16(s, w, target);
+  if (RenderMoPair(s, w, g)) return;
+  MoveIntoSlot16(s, w, g);
+}
+
+void RunAdverbialParticleRules(JcSentence& s) {
+  static const DispatchKey keys[] = {
+      {KeyTest::kSurface, Sj<"は">(), HandleVanishing},   {KeyTest::kSurface, Sj<"なら">(), HandleNara},
+      {KeyTest::kSurface, Sj<"ったら">(), HandleNara},    {KeyTest::kSurface, Sj<"って">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"も">(), TranslateQuestionWord},
+      {KeyTest::kSurface, Sj<"さえ">(), HandleSae},       {KeyTest::kSurface, Sj<"でも">(), TranslateQuestionWord},
+      {KeyTest::kSurface, Sj<"すら">(), HandleSura},      {KeyTest::kSurface, Sj<"だって">(), HandleDatte},
+      {KeyTest::kSurface, Sj<"まで">(), HandleNothing},   {KeyTest::kSurface, Sj<"だけ">(), HandleDake},
+      {KeyTest::kSurface, Sj<"ばかり">(), HandleBakari},  {KeyTest::kSurface, Sj<"ばっかり">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"のみ">(), HandleNomi},      {KeyTest::kSurface, Sj<"しか">(), HandleShika},
+      {KeyTest::kSurface, Sj<"こそ">(), HandleKoso},      {KeyTest::kSurface, Sj<"など">(), HandleNado},
+      {KeyTest::kSurface, Sj<"なんか">(), HandleNanka},   {KeyTest::kSurface, Sj<"なんて">(), HandleNanka},
+      {KeyTest::kSurface, Sj<"くらい">(), HandleKurai},   {KeyTest::kSurface, Sj<"ぐらい">(), HandleKurai},
+      {KeyTest::kSurface, Sj<"どころ">(), HandleDokoro},  {KeyTest::kSurface, Sj<"とて">(), HandleEvenAlso},
+      {KeyTest::kSurface, Sj<"じゃ">(), HandleJa},        {KeyTest::kSurface, Sj<"とも">(), HandleTomo},
+  };
+  DispatchWords(s, {.group = "9", .subgroup = "2"}, keys);
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,138 @@
+// Conjunctive and coordinating particles: coordinators take a Chinese conjunction of their own
+// and mark the coordinated structure 'z'; clause linkers move their Chinese before or after the
+// clause they close and vanish.
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+int PhraseBefore(const JcSentence& s, int w) { return PhraseHeadOf(s, w - 1); }
+
+void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
+void HandleNothing(JcSentence&, int) {}
+
+void HandleYa(JcSentence& s, int w) {
+  int h = HeadOf(s, w);
+  if (SurfaceIs(s, w - 1, Sj<"ん">())) {
+    SwitchOff(s, w - 1);
+    SwitchOff(s, w);
+    if (LeftChildOf(s, h) == w - 1) SetClassLetter(s, LeftSiblingOf(s, h), 'z');
+  } else if (!IsSymbolWord(s, w + 1) && IsLeaf(s, w + 1)) {
+    SetMainText(s, w, zh::kTo);
+  }
+  SetClassLetter(s, h, 'z');
+  SetClassLetter(s, PhraseHeadOf(s, w), 'z');
+}
+
+void HandleAnd(JcSentence& s, int w) {
+  SetMainText(s, w, zh::kAnd);
+  SetClassLetter(s, HeadOf(s, w), 'z');
+}
+
+void HandleMo(JcSentence& s, int w) {
+  if (SetSlot(s, PhraseBefore(s, w), 7, zh::kSura, w)) SwitchOff(s, w);
+}
+
+void HandleKa(JcSentence& s, int w) {
+  if (IsParticle(s, w + 1)) return SwitchOff(s, w);
+  char kind[4] = {};
+  HandleDou(s, w, Sj<"か">(), kind, sizeof kind);
+  std::string_view k = Text(kind);
+  if (k == "1" || k == "2" || k == "3H") {
+    SwitchOff(s, w);
+  } else if (k == "3M") {
+    SetMainText(s, w, zh::kOr);
+  } else if (k == "5") {
+    SetSlotText(s, PhraseHeadOf(s, w), 2, zh::kKadouka);
+    SwitchOff(s, w + 1);
+    SwitchOff(s, w + 2);
+  }
+}
+
+void HandleNari(JcSentence& s, int w) {
+  SetSlot(s, PhraseBefore(s, w), 12, zh::kNari, w);
+  SetSlotText(s, MainClauseHead(s, w + 2), 17, zh::kNariEnd);
+}
+
+void HandleOr(JcSentence& s, int w) { SetMainText(s, w, zh::kOr); }
+void HandleMata(JcSentence& s, int w) { SetMainText(s, w, zh::kMata); }
+void HandleMataKanji(JcSentence& s, int w) { SetMainText(s, w, zh::kMataKanji); }
+void HandleKatsu(JcSentence& s, int w) { SetMainText(s, w, zh::kKatsu); }
+void HandleNaishi(JcSentence& s, int w) { SetMainText(s, w, zh::kNaishi); }
+void HandleSoshite(JcSentence& s, int w) { SetMainText(s, w, zh::kSoshite); }
+
+void HandleGa(JcSentence& s, int w) {
+  int q = PhraseHeadOf(s, w);
+  if (LeftChildOf(s, q) == w) {
+    SetMainText(s, w, zh::kGa);
+    return;
+  }
+  SwitchOff(s, w);
+  if (SurfaceIs(s, w + 1, Sj<"、">())) SetSideText(s, q, SideText::kB, zh::kKedo);
+}
+
+void HandleNara(JcSentence& s, int w) {
+  if (SetSlot(s, PhraseBefore(s, w), 1, zh::kNaraSlot, w)) SwitchOff(s, w);
+}
+
+void HandleKedo(JcSentence& s, int w) {
+  if (SetSideText(s, PhraseBefore(s, w), SideText::kB, zh::kKedo)) SwitchOff(s, w);
+}
+
+void HandleKara(JcSentence& s, int w) {
+  if (!SurfaceIs(s, w + 1, Sj<"と">()) || !IsPredicateWord(s, w - 1)) return;
+  if (SetSlotText(s, HeadOf(s, w - 1), 1, zh::kKaraTo)) SwitchOff(s, w);
+}
+
+// The clause before まで ends in time: its agenda relation becomes "HT".
+void HandleMade(JcSentence& s, int w) {
+  int q = PhraseHeadOf(s, w);
+  int g = HeadPhraseOf(s, q);
+  AgendaItem* found = nullptr;
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head == g && it->dependent == q) {
+      found = it;
+      break;
+    }
+  }
+  if (found != nullptr) {
+    SetText(found->label, "HT");
+  } else {
+    AddAgenda(s, g, q, "HT");
+  }
+  SetText(EditNode(s, q).relation_label, "HT");
+  if (SetSlot(s, PhraseBefore(s, w), 1, zh::kMadeTime, w)) SwitchOff(s, w);
+}
+
+}  // namespace
+
+void RunConjunctiveParticleRules(JcSentence& s) {
+  static const DispatchKey keys[] = {
+      {KeyTest::kSurface, Sj<"の">(), TranslateFormalNo},    {KeyTest::kSurface, Sj<"と">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"や">(), HandleYa},             {KeyTest::kSurface, Sj<"および">(), HandleAnd},
+      {KeyTest::kSurface, Sj<"及び">(), HandleAnd},          {KeyTest::kSurface, Sj<"ならびに">(), HandleAnd},
+      {KeyTest::kSurface, Sj<"も">(), HandleMo},             {KeyTest::kSurface, Sj<"やら">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"だの">(), HandleVanishing},    {KeyTest::kSurface, Sj<"に">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"か">(), HandleKa},             {KeyTest::kSurface, Sj<"かも">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"なり">(), HandleNari},         {KeyTest::kSurface, Sj<"または">(), HandleOr},
+      {KeyTest::kSurface, Sj<"又は">(), HandleOr},           {KeyTest::kSurface, Sj<"また">(), HandleMata},
+      {KeyTest::kSurface, Sj<"又">(), HandleMataKanji},      {KeyTest::kSurface, Sj<"かつ">(), HandleKatsu},
+      {KeyTest::kSurface, Sj<"かつまた">(), HandleKatsu},    {KeyTest::kSurface, Sj<"もしくは">(), HandleOr},
+      {KeyTest::kSurface, Sj<"若しくは">(), HandleOr},       {KeyTest::kSurface, Sj<"あるいは">(), HandleOr},
+      {KeyTest::kSurface, Sj<"或いは">(), HandleOr},         {KeyTest::kSurface, Sj<"ないしは">(), HandleNaishi},
+      {KeyTest::kSurface, Sj<"ないし">(), HandleNaishi},     {KeyTest::kSurface, Sj<"そして">(), HandleSoshite},
+      {KeyTest::kSurface, Sj<"し">(), HandleVanishing},      {KeyTest::kSurface, Sj<"が">(), HandleGa},
+      {KeyTest::kSurface, Sj<"なら">(), HandleNara},         {KeyTest::kSurface, Sj<"けど">(), HandleKedo},
+      {KeyTest::kSurface, Sj<"けども">(), HandleKedo},       {KeyTest::kSurface, Sj<"けれど">(), HandleKedo},
+      {KeyTest::kSurface, Sj<"けれども">(), HandleKedo},     {KeyTest::kSurface, Sj<"から">(), HandleKara},
+      {KeyTest::kSurface, Sj<"まで">(), HandleMade},         {KeyTest::kSurface, Sj<"より">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"まま">(), HandleNothing},      {KeyTest::kSurface, Sj<"きり">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"っきり">(), HandleNothing},    {KeyTest::kSurface, Sj<"つつ">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"ながら">(), HandleNothing},    {KeyTest::kSurface, Sj<"やいなや">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"ど">(), HandleNothing},        {KeyTest::kSurface, Sj<"ども">(), HandleNothing},
+  };
+  DispatchWords(s, {.group = "9", .subgroup = "3"}, keys);
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,162 @@
+// Final particles, and the pass that closes the particle phase: the class-j texts and the aspect
+// of verbs in a past or perfective construction.
+#include "karavel/transfer/generation.h"
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
+
+// A final か asks a question unless an earlier question word already does.
+void HandleKa(JcSentence& s, int w) {
+  int h = HeadOf(s, w);
+  int q = FindPrevQuestionWord(s, w);
+  SwitchOff(s, w);
+  if (q == 0 || !IsActive(s, q) || SurfaceIs(s, q + 1, Sj<"か">()) || SurfaceIs(s, q + 1, Sj<"も">())) {
+    SetSideText(s, h, SideText::kC, zh::kQuestion);
+    return;
+  }
+  int g = HeadPhraseOf(s, HeadOf(s, q));
+  if (g == 0) return;
+  int e = HeadWordOf(s, g);
+  for (int steps = 0; e > 0 && IsSymbolWord(s, e) && steps < kWalkLimit; ++steps) --e;
+  if (SurfaceIs(s, e, Sj<"も">())) SetSideText(s, h, SideText::kC, zh::kQuestion);
+}
+
+void HandleNa(JcSentence& s, int w) {
+  if (IsVerbLike(s, w - 1) && Text(Word(s, w - 1).conj_form) == "2") {
+    SetSlot(s, HeadOf(s, w - 1), 2, zh::kProhibitive, w);
+  }
+  SwitchOff(s, w);
+}
+
+void HandleYo(JcSentence& s, int w) { SetMainText(s, w, zh::kYo); }
+
+void HandleZe(JcSentence& s, int w) {
+  SwitchOff(s, w);
+  SetSideText(s, PhraseHeadOf(s, w), SideText::kB, zh::kToKa);
+}
+
+void HandleNaa(JcSentence& s, int w) {
+  SetMainText(s, w, zh::kNaa);
+  if (IsIAdjective(s, w - 1)) SetSlotText(s, w - 1, 12, zh::kAdjectiveNaa);
+}
+
+void HandleQuestionSuffix(JcSentence& s, int w) {
+  SetSideText(s, HeadOf(s, w), SideText::kC, zh::kQuestion);
+  SwitchOff(s, w);
+}
+
+// ---- The post-particle pass ----
+
+bool FormIs(const JcSentence& s, int n, std::string_view form) { return Text(Word(s, n).conj_form) == form; }
+bool TypeIs(const JcSentence& s, int n, std::string_view type) { return Text(Word(s, n).conj_type) == type; }
+bool GroupIs(const JcSentence& s, int n, std::string_view group) { return Text(Word(s, n).pos_group) == group; }
+
+void AddClassJTexts(JcSentence& s) {
+  for (int i = 1; i <= s.node_count && i < kMaxNodes; ++i) {
+    if (Node(s, i).class_letter != 'j') continue;
+    AppendSlot(s, PhraseHeadOf(s, i), 1, zh::kNaraSlot, Node(s, i).left_child);
+  }
+}
+
+// A past form that modifies an ordinary noun is no aspect ("the book I read").
+bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
+  std::string_view sub = Text(Word(s, k + 1).pos_subgroup);
+  return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
+}
+
+// The verb whose translation carries the aspect of the past form k, or 0.
+int AspectTarget(const JcSentence& s, int k, bool masu) {
+  int t = k;
+  if (FormIs(s, k - 1, "13")) t = k - 1;
+  if (masu) {
+    --t;
+    if (!FormIs(s, t, "7")) {
+      if (!(TypeIs(s, t, "11") && FormIs(s, t, "5"))) return 0;
+      --t;
+      if (!(GroupIs(s, t, "2") && FormIs(s, t, "11"))) return 0;
+    }
+  }
+  if (IsActive(s, t) && GroupIs(s, t, "2")) return t;
+  int u = t - 1;
+  if (FormIs(s, u, "11")) {
+    if (BaseFormIs(s, t, Sj<"しまう">()) || BaseFormIs(s, t, Sj<"いる">()) || BaseFormIs(s, t, Sj<"る">())) return 0;
+    return SurfaceIs(s, u, Sj<"せて">()) || SurfaceIs(s, u, Sj<"させて">()) ? u - 1 : u;
+  }
+  if (FormIs(s, u, "3")) return u;
+  return 0;
+}
+
+// The aspect the dictionary gives in the first character of the code field, as text A or mark 2.
+void MarkAspect(JcSentence& s, int target, char code) {
+  if (code == '1') SetSideText(s, target, SideText::kA, zh::kAspectFirst);
+  if (code == '2') SetSideText(s, target, SideText::kA, zh::kZhe);
+  if (code == '3') EditNode(s, target).mark2 = 'B';
+}
+
+// "front/back" with the aspect between: the main text, or false when it does not fit there.
+bool SplitAroundAspect(JcSentence& s, int target, std::string_view chinese, char code) {
+  std::size_t slash = FindByteInText(chinese, '/');
+  std::string front(chinese.substr(0, slash));
+  std::string_view back = chinese.substr(slash + 1);
+  if (!front.empty() && front[0] == '&' && !GroupIs(s, target, "1")) front.erase(0, 1);
+  std::string joined = front;
+  if (code == '1') joined += zh::kAspectFirst;
+  if (code == '2') joined += zh::kZhe;
+  joined += back;
+  if (!SetMainText(s, target, joined)) return false;
+  if (code == '3') EditNode(s, target).mark2 = 'B';
+  return true;
+}
+
+void RenderAspect(JcSentence& s, int target) {
+  const TranslationEntry* e = Node(s, target).translations;
+  if (e == nullptr) return;
+  std::string_view chinese = Text(e->chinese);
+  char code = e->code[0];
+  bool split = Text(e->class_code) == "V1/N" && Node(s, target).main_text[0] == '\0' && code != '\0';
+  if (split) {
+    if (FindByteInText(chinese, '/') == std::string_view::npos) return;
+    // Too long for the main text: the translation stays whole and carries the aspect beside it.
+    if (SplitAroundAspect(s, target, chinese, code)) return;
+  }
+  if (Node(s, target).text_a[0] == '\0') MarkAspect(s, target, code);
+}
+
+void AddAspects(JcSentence& s) {
+  for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
+    bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
+    if (!IsVerbTaForm(s, k) && !masu) continue;
+    if (ModifiesOrdinaryNoun(s, k)) continue;
+    int target = AspectTarget(s, k, masu);
+    if (target <= 0 || !IsActive(s, target)) continue;
+    RenderAspect(s, target);
+  }
+}
+
+}  // namespace
+
+void RunFinalParticleRules(JcSentence& s) {
+  static const DispatchKey keys[] = {
+      {KeyTest::kSurface, Sj<"さ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"さあ">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"か">(), HandleKa},         {KeyTest::kSurface, Sj<"かしら">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"ね">(), HandleVanishing},  {KeyTest::kSurface, Sj<"ネ">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"ねえ">(), HandleVanishing}, {KeyTest::kSurface, Sj<"な">(), HandleNa},
+      {KeyTest::kSurface, Sj<"よ">(), HandleYo},         {KeyTest::kSurface, Sj<"ヨ">(), HandleYo},
+      {KeyTest::kSurface, Sj<"ぞ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"ぜ">(), HandleZe},
+      {KeyTest::kSurface, Sj<"なあ">(), HandleNaa},      {KeyTest::kSurface, Sj<"なぁ">(), HandleNaa},
+      {KeyTest::kSurface, Sj<"わ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"っけ">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"や">(), HandleVanishing},  {KeyTest::kSurface, Sj<"かい">(), HandleQuestionSuffix},
+      {KeyTest::kSurface, Sj<"かな">(), HandleQuestionSuffix},
+  };
+  DispatchWords(s, {.group = "9", .subgroup = "4"}, keys);
+}
+
+void RunPostParticlePass(JcSentence& s) {
+  AddClassJTexts(s);
+  AddAspects(s);
+}
+
+}  // namespace karavel::transfer
