@@ -1,10 +1,11 @@
 // qx_catalogue <catalogue.tsv> <header.h> <namespace> <resource folder>
 //
 // Turns a catalogue of Chinese texts (UTF-8 lines "id TAB field TAB byte length TAB text"; "#"
-// starts a comment line) into a header of QX-coded string constants, converted with the GB tables
-// of the resource folder (CVDATA/GB-UNI and UNI-GB) as the engine converts. It fails, naming the
-// line, when a text has no QX code, when its QX length differs from the length written beside it,
-// or when it does not fit the field it is meant for, so that no text is cut silently at run time.
+// starts a comment line) into a header of QX-coded string constants, and a table of them by id,
+// converted with the GB tables of the resource folder (CVDATA/GB-UNI and UNI-GB) as the engine
+// converts. It fails, naming the line, when a text has no QX code, when its QX length differs from
+// the length written beside it, or when it does not fit the field it is meant for, so that no text
+// is cut silently at run time.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -135,6 +136,11 @@ int main(int argc, char** argv) {
         << "inline constexpr std::string_view " << e.id << "{" << CppBytes(e.qx) << ", "
         << e.qx.size() << "};\n";
   }
+  // Every text by its id, so that a dump can name a text instead of printing it.
+  out << "\nstruct CatalogueText {\n  std::string_view id;\n  std::string_view text;\n};\n"
+      << "inline constexpr CatalogueText kCatalogue[] = {\n";
+  for (const Entry& e : entries) out << "    {\"" << e.id << "\", " << e.id << "},\n";
+  out << "};\n";
   out << "\n}  // namespace " << argv[3] << "\n";
   out.close();
   if (!out) {

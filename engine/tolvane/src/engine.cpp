@@ -11,6 +11,7 @@
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/resources.h"
+#include "karavel/rules/expressions.h"
 #include "karavel/tolvane/analysis_stage.h"
 #include "karavel/tolvane/sentences.h"
 #include "karavel/transfer/driver.h"
@@ -91,6 +92,9 @@ std::optional<std::string> ReadChineseLine(const fs::path& path) {
 PipelineStages DefaultStages() {
   PipelineStages stages;
   AddAnalysisStage(stages);
+  // The expression rules live outside the transfer library; the transfer runs them as its second
+  // phase once they are installed.
+  transfer::InstalledPhases().expressions = rules::RunExpressionRules;
   stages.transfer = [](const fs::path& morph, std::string_view parse, const fs::path& chinese) {
     return transfer::RunJcTransfer(0, morph, parse, chinese);
   };

@@ -10,8 +10,10 @@
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/testing/scoped_device.h"
+#include "karavel/rules/expressions.h"
 #include "karavel/tolvane/engine.h"
 #include "karavel/tolvane/protocol.h"
+#include "karavel/transfer/testing/phase_support.h"
 
 namespace karavel::tolvane {
 namespace {
@@ -214,6 +216,13 @@ TEST_F(PipelineTest, RequestsAfterShutDownAreRefused) {
   std::u16string line = u"kept";
   EXPECT_EQ(engine_->TranslateLineJc("abc", line), -1);
   EXPECT_EQ(line, u"kept");
+}
+
+TEST(DefaultStagesTest, InstallTheExpressionRulesAsTheTransfersSecondPhase) {
+  transfer::testing::ScopedPhases phases;
+  phases.Set(&transfer::TransferPhases::expressions, nullptr);
+  DefaultStages();
+  EXPECT_EQ(transfer::InstalledPhases().expressions, &rules::RunExpressionRules);
 }
 
 }  // namespace

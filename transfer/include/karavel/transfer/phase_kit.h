@@ -109,14 +109,18 @@ int FindNextActiveKey(const JcSentence& s, int start, KeyField field,
 inline constexpr int kEndRule = 0;
 
 // Find-next form: from word 1, `rule(k)` for each key word k found; it returns where the next
-// search starts (k + 1 as a rule), or kEndRule.
+// search starts (k + 1 as a rule), or kEndRule. A resume point at or before the start of the search
+// that found k ends the scan.
 template <typename Rule>
 void ScanKeys(JcSentence& s, KeyField field, std::initializer_list<std::string_view> forms, Rule rule) {
   int start = 1;
   for (int steps = 0; start >= 1 && start <= s.last_word && steps < kWalkLimit; ++steps) {
     int k = FindNextActiveKey(s, start, field, forms);
     if (k == 0) return;
-    start = rule(k);
+    int next = rule(k);
+    // kEndRule, or a resume point that would not move the scan on, ends the rule.
+    if (next <= start) return;
+    start = next;
   }
 }
 

@@ -1,0 +1,120 @@
+#pragma once
+// What the expression rules are written in, on top of the transfer's phase kit (phases.h: the
+// rule kit, the Japanese keys Sj<"…">(), the scan forms and the effect writers). A rule should
+// read like the row of its table:
+//
+//   ScanKeys(s, KeyField::kSurface, {Sj<"あって">()}, [&](int k) {
+//     Anchor a(s, k);
+//     if (!a.ActiveSurface(1, Sj<"の">())) return k + 1;
+//     int r = a.Root(-1);
+//     SetSlot(s, r, 13, zh::kAtteSlot, k);
+//     ...
+//     return k + 1;
+//   });
+//
+// zh:: names the rules' own texts (data/rules/chinese.tsv); the transfer's are transfer::zh::.
+// Texts are written only through the phase kit's writers, which leave a field as it was when a
+// text does not fit (never half a phrase).
+#include <initializer_list>
+#include <string_view>
+
+#include "karavel/rules/chinese_texts.h"
+#include "karavel/rules/expressions.h"
+#include "karavel/transfer/phases.h"
+
+namespace karavel::rules {
+
+// The rules are written in the transfer's kit.
+using namespace karavel::transfer;  // NOLINT(google-build-using-namespace)
+
+// ---- Words at an offset from an anchor ----
+
+// The tests a rule makes at offsets from its anchor word (the key found, or the position of a
+// walk). "Active" tests fail on a consumed word; "plain" tests see every word. Every test at an
+// index outside the work area is false, so a rule tests k-1 for a key at word 1 without a check.
+class Anchor {
+ public:
+  Anchor(JcSentence& s, int anchor) : s_(s), a_(anchor) {}
+
+  int at(int n) const { return a_ + n; }
+
+  bool ActiveSurface(int n, std::string_view text) const { return ActiveSurfaceIs(s_, a_ + n, text); }
+  bool ActiveBaseForm(int n, std::string_view text) const { return ActiveBaseFormIs(s_, a_ + n, text); }
+  bool PlainSurface(int n, std::string_view text) const { return SurfaceIs(s_, a_ + n, text); }
+  bool PlainBaseForm(int n, std::string_view text) const { return BaseFormIs(s_, a_ + n, text); }
+  // The same, true when the word's text is any one of `texts`.
+  bool ActiveSurfaceIn(int n, std::initializer_list<std::string_view> texts) const;
+  bool ActiveBaseFormIn(int n, std::initializer_list<std::string_view> texts) const;
+  bool PlainSurfaceIn(int n, std::initializer_list<std::string_view> texts) const;
+  bool PlainBaseFormIn(int n, std::initializer_list<std::string_view> texts) const;
+
+  // Codes compared as whole texts: part-of-speech group and subgroup, conjugation form.
+  bool PosGroupIs(int n, std::string_view code) const;
+  bool PosSubgroupIs(int n, std::string_view code) const;
+  bool ConjFormIs(int n, std::string_view code) const;
+
+  // A kit predicate at an offset: a.Is(IsNominalPhrase, -2).
+  bool Is(bool (*predicate)(const JcSentence&, int), int n) const { return predicate(s_, a_ + n); }
+
+  // The nodes a rule names by their role.
+  int Head(int n) const { return HeadOf(s_, a_ + n); }
+  int PhraseHead(int n) const { return PhraseHeadOf(s_, a_ + n); }
+  int Root(int n) const { return RootOf(s_, a_ + n); }
+
+  // Consumes the word at offset n, or every word from offset `from` to `to`.
+  void Off(int n) const { SwitchOff(s_, a_ + n); }
+  void Off(int from, int to) const;
+
+ private:
+  JcSentence& s_;
+  int a_;
+};
+
+// ---- First-match chains ----
+
+// Tries the cases in order; the first that returns true ends the chain. A case returns true as
+// soon as its leading conditions hold, even when the effects it guards further do not happen.
+// Two chains at one position are two calls.
+template <typename... Cases>
+bool FirstMatch(Cases&&... cases) {
+  return (... || cases());
+}
+
+// ---- Scans ----
+// ScanKeys (find-next form) and ScanPositions (position form) are the phase kit's. A key rule
+// returns where its scan resumes (k + 1, or after the last word it consumed) or kEndRule to end
+// the rule for this sentence; a resume point that does not move the scan forward ends it too.
+
+// The find-next form for the rules whose conditions also look back to where the scan started:
+// `rule(start, k)` for each key word k found from start.
+template <typename Rule>
+void ScanKeysWithStart(JcSentence& s, KeyField field, std::initializer_list<std::string_view> forms,
+                       Rule rule) {
+  int start = 1;
+  for (int steps = 0; start >= 1 && start <= s.last_word && steps < kWalkLimit; ++steps) {
+    int k = FindNextActiveKey(s, start, field, forms);
+    if (k == 0) return;
+    int next = rule(start, k);
+    if (next <= start) return;
+    start = next;
+  }
+}
+
+// ---- Writers beyond the phase kit's ----
+
+// Slot k of node n through the pending override, written behind what the slot already holds (a
+// rule's first piece after a piece of its own). Nothing is written when it does not fit.
+bool AppendSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view text);
+
+// ---- Relation edits ----
+// The rule kit's edits, except that an edit whose head or dependent is node 0 (a role that found
+// no node) does nothing: no relation with the sentinel is ever added, removed or set.
+
+void AddRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int handled);
+// As RemoveRelation; with node 0, false and `handled` 0.
+bool RemoveRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int* handled);
+// Node's relation slots: only that of `code` ("D1"-"D27") set to head.
+void SetRelationSlotOf(JcSentence& s, int node, std::string_view code, int head);
+void ClearRelationSlotsOf(JcSentence& s, int node);
+
+}  // namespace karavel::rules

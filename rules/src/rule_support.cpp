@@ -1,0 +1,73 @@
+// The rules' tests at an offset, their writers beyond the phase kit's and their relation edits.
+#include "karavel/rules/rule_support.h"
+
+#include <cstring>
+
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::rules {
+namespace {
+
+bool AnyOf(std::initializer_list<std::string_view> texts, auto test) {
+  for (std::string_view text : texts) {
+    if (test(text)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Anchor::ActiveSurfaceIn(int n, std::initializer_list<std::string_view> texts) const {
+  return AnyOf(texts, [&](std::string_view t) { return ActiveSurface(n, t); });
+}
+bool Anchor::ActiveBaseFormIn(int n, std::initializer_list<std::string_view> texts) const {
+  return AnyOf(texts, [&](std::string_view t) { return ActiveBaseForm(n, t); });
+}
+bool Anchor::PlainSurfaceIn(int n, std::initializer_list<std::string_view> texts) const {
+  return AnyOf(texts, [&](std::string_view t) { return PlainSurface(n, t); });
+}
+bool Anchor::PlainBaseFormIn(int n, std::initializer_list<std::string_view> texts) const {
+  return AnyOf(texts, [&](std::string_view t) { return PlainBaseForm(n, t); });
+}
+
+bool Anchor::PosGroupIs(int n, std::string_view code) const { return Text(Word(s_, a_ + n).pos_group) == code; }
+bool Anchor::PosSubgroupIs(int n, std::string_view code) const {
+  return Text(Word(s_, a_ + n).pos_subgroup) == code;
+}
+bool Anchor::ConjFormIs(int n, std::string_view code) const { return Text(Word(s_, a_ + n).conj_form) == code; }
+
+void Anchor::Off(int from, int to) const {
+  for (int n = from; n <= to; ++n) Off(n);
+}
+
+bool AppendSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view text) {
+  SlotField slot = Slot(EditNode(s, n), k);
+  std::size_t held = ::strnlen(slot.data, slot.size);
+  if (held + 1 >= slot.size) return false;
+  return CopyWithPendingOverride(s, slot.data + held, slot.size - held, text);
+}
+
+void AddRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int handled) {
+  if (head == 0 || dependent == 0) return;
+  AddRelation(s, head, dependent, label, handled);
+}
+
+bool RemoveRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int* handled) {
+  if (head == 0 || dependent == 0) {
+    if (handled != nullptr) *handled = 0;
+    return false;
+  }
+  return RemoveRelation(s, head, dependent, label, handled);
+}
+
+void SetRelationSlotOf(JcSentence& s, int node, std::string_view code, int head) {
+  if (node == 0 || head == 0) return;
+  SetRelationSlot(s, node, code, head);
+}
+
+void ClearRelationSlotsOf(JcSentence& s, int node) {
+  if (node == 0) return;
+  ClearRelationSlots(s, node);
+}
+
+}  // namespace karavel::rules
