@@ -25,29 +25,30 @@ bool OneOf(char16_t c, std::initializer_list<char16_t> set) {
   return std::find(set.begin(), set.end(), c) != set.end();
 }
 
-// 干 stays in 不干你的事 and its variants (干我屁事, 干你啥事, 不干他们的事).
-bool IsGanPhrase(const ScriptContext& at) {
+bool KeepsCharacter(const ScriptContext& at, char16_t c, ScriptDirection direction) {
+  if (direction != ScriptDirection::ToTraditional) return false;
+  return (c == u'干' && KeepsGanPhrase(at, GanWords::Engine)) || (c == u'愈' && KeepsYuPair(at));
+}
+
+}  // namespace
+
+bool KeepsGanPhrase(const ScriptContext& at, GanWords words) {
   if (!OneOf(at.Ahead(1), {u'你', u'妳', u'我', u'他', u'她'})) return false;
   std::size_t j = 2;
   if (at.Ahead(j) == u'们') ++j;
   if (at.Ahead(j) == u'的') ++j;
-  if (OneOf(at.Ahead(j), {u'啥', u'何', u'屁'})) {
+  const bool desktop = words == GanWords::Desktop;
+  if (OneOf(at.Ahead(j), {u'啥', u'何', u'屁'}) || (desktop && OneOf(at.Ahead(j), {u'鸟', u'屌'}))) {
     ++j;
+  } else if (desktop && OneOf(at.Ahead(j), {u'什', u'甚'}) && at.Ahead(j + 1) == u'么') {
+    j += 2;
   } else if (at.Behind(1) != u'不') {
     return false;
   }
   return at.Ahead(j) == u'事';
 }
 
-// 愈 stays in 愈…愈 (愈来愈好).
-bool IsYuPair(const ScriptContext& at) { return at.Ahead(2) == u'愈' || at.Converted(2) == u'愈'; }
-
-bool KeepsCharacter(const ScriptContext& at, char16_t c, ScriptDirection direction) {
-  if (direction != ScriptDirection::ToTraditional) return false;
-  return (c == u'干' && IsGanPhrase(at)) || (c == u'愈' && IsYuPair(at));
-}
-
-}  // namespace
+bool KeepsYuPair(const ScriptContext& at) { return at.Ahead(2) == u'愈' || at.Converted(2) == u'愈'; }
 
 std::uint16_t EncodeRuleHeader(const ScriptRuleHeader& h) {
   return static_cast<std::uint16_t>((h.length & 0xFF) << 5 | (h.position & 7) << 2 | (h.candidate & 3));

@@ -79,9 +79,10 @@ bool ApplyEntry(DeviceConfig& config, const std::string& key, const std::string&
     config.oemInfo = value;
   } else if (key == "storage_cards") {
     config.storageCards = SplitCards(value);
-  } else if (key == "program_folder") {
+  } else if (key == "program_folder" || key == "programs_folder" || key == "start_menu_folder") {
     if (value.empty() || value[0] != '\\' || value.find("..") != std::string::npos) return false;
-    config.programFolder = value;
+    (key == "program_folder" ? config.programFolder
+     : key == "programs_folder" ? config.programsFolder : config.startMenuFolder) = value;
   } else {
     return false;
   }

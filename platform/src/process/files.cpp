@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "internal.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/device.h"
+#include "karavel/platform/last_error.h"
 
 namespace karavel::platform {
 namespace fs = std::filesystem;
@@ -68,6 +71,19 @@ bool StaysInside(const fs::path& root, const fs::path& path) {
 }
 
 bool IsRoot(const fs::path& path) { return path == DeviceFsFolder(); }
+
+std::mutex g_inUseMutex;
+std::set<fs::path> g_inUse;  // files marked in use by SetFileInUse
+
+bool IsInUse(const fs::path& path) {
+  std::lock_guard lock(g_inUseMutex);
+  return g_inUse.count(path) != 0;
+}
+
+bool Fail(unsigned error) {
+  SetLastError(error);
+  return false;
+}
 
 bool Lstat(const fs::path& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
 bool Stat(const fs::path& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
@@ -220,15 +236,28 @@ bool MoveFile(std::u16string_view from, std::u16string_view to) {
   const auto source = ResolveDevicePath(from);
   const auto target = ResolveDevicePath(to);
   struct stat st {};
-  if (!source || !target || IsRoot(*source) || !Lstat(*source, st) || Lstat(*target, st)) return false;
-  return ::rename(source->c_str(), target->c_str()) == 0;
+  if (!source || !target || IsRoot(*source) || !Lstat(*source, st)) return Fail(kErrorFileNotFound);
+  if (Lstat(*target, st)) return Fail(kErrorAlreadyExists);
+  if (IsInUse(*source)) return Fail(kErrorSharingViolation);
+  return ::rename(source->c_str(), target->c_str()) == 0 || Fail(kErrorAccessDenied);
 }
 
 bool DeleteFile(std::u16string_view devicePath) {
   const auto path = ResolveDevicePath(devicePath);
   struct stat st {};
-  if (!path || !Lstat(*path, st) || S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode)) return false;
+  if (!path || !Lstat(*path, st) || S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode) || IsInUse(*path)) return false;
   return ::unlink(path->c_str()) == 0;
+}
+
+void SetFileInUse(std::u16string_view devicePath, bool inUse) {
+  const auto path = ResolveDevicePath(devicePath);
+  if (!path) return;
+  std::lock_guard lock(g_inUseMutex);
+  if (inUse) {
+    g_inUse.insert(*path);
+  } else {
+    g_inUse.erase(*path);
+  }
 }
 
 bool CreateFolder(std::u16string_view devicePath) {

@@ -51,6 +51,8 @@ std::u16string SystemErrorText(unsigned error) {
       {6, u"The handle is not valid."},
       {8, u"There is not enough memory for this operation."},
       {13, u"The data is not valid."},
+      {32, u"The file is in use by another program."},
+      {50, u"The request is not supported."},
       {87, u"A parameter is not valid."},
       {183, u"The object already exists."},
       {234, u"More data is available than the buffer holds."},

@@ -79,6 +79,7 @@ void ApplyLine(ScriptDirectionData& d, const std::string& line) {
     } else {
       d.candidates[c[0]] = list;
     }
+    d.rules.erase(c[0]);  // a later rule file restates the character's rules after this line
     return;
   }
   if (head.size() < 2 || head.back() != ':') throw RuleError("\"X = ...\" or \"T: patterns\" expected", line);

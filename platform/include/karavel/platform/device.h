@@ -32,6 +32,8 @@ std::string DevicePrefix();
 //   storage_cards=Storage Card            (names of the root folders that are storage cards,
 //                                          comma-separated, in the device's enumeration order)
 //   program_folder=\Program Files\Quilmera Lumbrook   (where the programs are installed)
+//   programs_folder=\Windows\Start Menu\Programs      (the shell's special folders, shell.h)
+//   start_menu_folder=\Windows\Start Menu
 struct DeviceConfig {
   int screenWidth = 240;
   int screenHeight = 320;
@@ -45,6 +47,8 @@ struct DeviceConfig {
   int osBuild = 0;
   std::vector<std::string> storageCards{"Storage Card"};
   std::string programFolder = "\\Program Files\\Quilmera Lumbrook";
+  std::string programsFolder = "\\Windows\\Start Menu\\Programs";
+  std::string startMenuFolder = "\\Windows\\Start Menu";
   std::string error;  // empty, or what was wrong with the file (the defaults then stand for it)
 };
 

@@ -50,10 +50,14 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view pattern);
 // Copies a file. With failIfExists an existing target refuses the copy; otherwise it is replaced,
 // unless it is read-only. The target appears whole or not at all; attributes follow the source.
 bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
-// Moves (renames) a file or folder; refuses when the target exists.
+// Moves (renames) a file or folder; refuses when the target exists. A refusal sets the last error
+// (last_error.h): not found, already exists, in use (sharing violation) or access denied.
 bool MoveFile(std::u16string_view from, std::u16string_view to);
-// Deletes a file; refuses folders and read-only files.
+// Deletes a file; refuses folders, read-only files and files in use.
 bool DeleteFile(std::u16string_view devicePath);
+// For tests: marks a file of this process's device as held open by a running program (a font
+// the system uses), so that moving or deleting it fails; false undoes it.
+void SetFileInUse(std::u16string_view devicePath, bool inUse);
 bool CreateFolder(std::u16string_view devicePath);  // the parent must exist
 bool RemoveFolder(std::u16string_view devicePath);  // only an empty folder
 

@@ -107,6 +107,14 @@ class ScriptContext {
   std::array<char16_t, kScriptRingSize> ring_{};
 };
 
+// The built-in phrases that keep a character as it is when converting to traditional:
+// 干 before 你/妳/我/他/她 (们) (的) 事, with 啥, 何 or 屁 before 事 or 不 before 干 (不干你的事,
+// 干我屁事); the desktop converter also takes 鸟, 屌, 什么 and 甚么 before 事 (干你什么事).
+enum class GanWords { Engine, Desktop };
+bool KeepsGanPhrase(const ScriptContext& at, GanWords words);
+// 愈 in 愈…愈 (愈来愈好).
+bool KeepsYuPair(const ScriptContext& at);
+
 // Compares a pattern character with a text character.
 using PatternMatch = bool (*)(char16_t pattern, char16_t text);
 bool LiteralMatch(char16_t pattern, char16_t text);
