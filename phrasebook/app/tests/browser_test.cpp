@@ -181,5 +181,71 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   }
 }
 
+// The assembled demo device is an installed device: its registry holds the default user names, and
+// the frequent phrase "私は<（ユーザー名）>です。" shows them on its parallel page.
+class InstalledDemoDevice {
+ public:
+  InstalledDemoDevice() : device_(ReadText(fs::path(KARAVEL_DEMO_DEVICE) / "device.conf")) {
+    for (const char* part : {"fs", "registry"}) {
+      fs::copy(fs::path(KARAVEL_DEMO_DEVICE) / part, device_.Root() / part,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+  }
+  const platform::testing::ScopedDevice& device() const { return device_; }
+
+ private:
+  static std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  platform::testing::ScopedDevice device_;
+};
+
+// The parallel-page link of the phrase whose Japanese begins with `japanese` in a list page.
+std::string PhraseLink(const std::string& document, const std::string& japanese) {
+  const auto at = document.find(japanese);
+  const auto link = at == std::string::npos ? std::string::npos : document.rfind("href=\"S_", at);
+  if (link == std::string::npos) return "";
+  const auto start = link + 6;
+  return document.substr(start, document.find('"', start) - start);
+}
+
+TEST(WendrickInABrowser, TheInstalledDemoDeviceShowsTheDefaultUserNames) {
+  InstalledDemoDevice demo;
+  ui::Driver::Options options;
+  options.program = WENDRICK_PROGRAM;
+  options.deviceRoot = demo.device().Root();
+  auto wendrick = ui::Driver::Start(options);
+  ASSERT_TRUE(wendrick);
+  ASSERT_TRUE(wendrick->Press(kButtonFrequent)["ok"].AsBool());
+  const std::string link = PhraseLink(PageDocument(*wendrick), "私は");
+  ASSERT_EQ(link.rfind("S_", 0), 0u) << PageDocument(*wendrick);
+  ASSERT_TRUE(wendrick->Link(link)["ok"].AsBool());
+  const std::string page = PageDocument(*wendrick);
+  for (const char* line : {"私はFennoruです。", "我叫Fennoru。", "Wǒ jiào fēn nò rú."}) {
+    EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+  }
+
+  // The same page in the browser's frame.
+  if (::access(kChromium, X_OK) != 0 || ::access(kChromeDriver, X_OK) != 0) {
+    GTEST_SKIP() << "chromium and chromedriver are not installed";
+  }
+  ui::BrowserBridge::Options bo;
+  bo.productFolder = demo.device().Fs() / testing::kProduct;
+  bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, bo);
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+  const std::string frame = browser.Find("iframe");
+  ASSERT_FALSE(frame.empty()) << browser.Source();
+  browser.EnterFrame(frame);
+  const std::string shown = browser.Source();
+  for (const char* line : {"私はFennoruです。", "我叫Fennoru。", "Wǒ jiào fēn nò rú."}) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+  }
+}
+
 }  // namespace
 }  // namespace karavel::phrasebook
