@@ -80,7 +80,6 @@ void ExprSaeBa(JcSentence&) {}
 void ExprSasuga(JcSentence&) {}
 void ExprZaruwoEnai(JcSentence&) {}
 void ExprSanagara(JcSentence&) {}
-void ExprToshikaOmoenai(JcSentence&) {}
 void ExprShikaNai(JcSentence&) {}
 void ExprShidai(JcSentence&) {}
 void ExprShitara(JcSentence&) {}
@@ -128,13 +127,6 @@ void ExprToIiToIi(JcSentence&) {}
 void ExprGroupToIu(JcSentence&) {}
 void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
-void ExprToOmowareru(JcSentence&) {}
-void ExprToori(JcSentence&) {}
-void ExprTokitara(JcSentence&) {}
-void ExprTeKiteiru(JcSentence&) {}
-void ExprTokoro(JcSentence&) {}
-void ExprDokoroka(JcSentence&) {}
-void ExprToSugu(JcSentence&) {}
 void ExprTotan(JcSentence&) {}
 void ExprTotomoni(JcSentence&) {}
 void ExprToNaku(JcSentence&) {}
