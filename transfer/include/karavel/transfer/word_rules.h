@@ -1,0 +1,22 @@
+#pragma once
+// The word-specific rules, in the order RunWordRules calls them. Each takes the work area, writes
+// the Chinese of a frequent word or short pattern whose rendering depends on its neighbours, and
+// consumes the words that Chinese carries. Declared here for their tests; the phase runs them all.
+#include "karavel/transfer/records.h"
+
+namespace karavel::transfer {
+
+void WordToSuru(JcSentence& s);
+void WordDekiru(JcSentence& s);
+void WordYotei(JcSentence& s);
+void WordShuppatsu(JcSentence& s);
+void WordCopulaNegation(JcSentence& s);
+void WordZutsu(JcSentence& s);
+void WordToIu(JcSentence& s);
+void WordGroupPhrases(JcSentence& s);
+void WordParticleNo(JcSentence& s);
+void WordArimasen(JcSentence& s);
+void WordRepeatedVerbNi(JcSentence& s);
+void WordHitsuyouda(JcSentence& s);
+
+}  // namespace karavel::transfer

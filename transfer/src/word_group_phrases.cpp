@@ -1,0 +1,322 @@
+// WordGroupPhrases: numerals with their counters, and short set phrases (一日中, どうぞ…ください,
+// 世話をする, ので, たくさん, 前で, うちの …). At every position 千 and 百 are spelt out first; then
+// the first case whose condition holds applies and ends the position, whether or not the effects
+// it guards take place.
+#include <initializer_list>
+#include <string>
+
+#include "karavel/transfer/phases.h"
+#include "karavel/transfer/phrase_tree.h"
+#include "karavel/transfer/word_rules.h"
+
+namespace karavel::transfer {
+namespace {
+
+using Condition = bool (*)(const JcSentence&, int);
+using Effect = void (*)(JcSentence&, int);
+
+struct Case {
+  Condition when;
+  Effect then;
+};
+
+bool AS(const JcSentence& s, int w, std::string_view t) { return ActiveSurfaceIs(s, w, t); }
+bool S(const JcSentence& s, int w, std::string_view t) { return SurfaceIs(s, w, t); }
+
+void Consume(JcSentence& s, std::initializer_list<int> words) {
+  for (int w : words) SwitchOff(s, w);
+}
+
+void Neutralise(JcSentence& s, int w) {
+  SetClassLetter(s, PhraseHeadOf(s, w), 'z');
+  SetClassLetter(s, HeadOf(s, w), 'z');
+}
+
+std::string_view SemanticOf(const JcSentence& s, int w) { return Text(Word(s, w).semantic); }
+
+bool IsNounWithoutText(const JcSentence& s, int w) {
+  return Text(Word(s, w).pos_group) == "6" && Text(Node(s, w).main_text).empty();
+}
+
+// 千円 → 一千日元: the numeral's translation after 一, written only when the whole fits.
+void SpellHundredsAndThousands(JcSentence& s, int i) {
+  if (!IsNumeral(s, i)) return;
+  std::string_view base = Text(Word(s, i).base_form);
+  if (!base.starts_with(Sj<"千">()) && !base.starts_with(Sj<"百">())) return;
+  std::string text(zh::kNumeralOne);
+  text += FirstTranslation(s, i);
+  SetMainText(s, i, text);
+}
+
+// 1: numeral counter 中, 一日中
+bool Within(const JcSentence& s, int i) { return AS(s, i, Sj<"中">()); }
+void TranslateWithin(JcSentence& s, int i) {
+  if (i >= 3 && IsNumeral(s, i - 2) && IsCounterSuffix(s, i - 1)) {
+    SetMainText(s, i, zh::kWithin);
+  } else if (AS(s, i - 1, Sj<"一日">()) && SetMainText(s, i - 1, zh::kAllDay)) {
+    SwitchOff(s, i);
+  }
+}
+
+// 2: numeral 時
+bool OClock(const JcSentence& s, int i) { return AS(s, i, Sj<"時">()) && IsNumeral(s, i - 1); }
+void TranslateOClock(JcSentence& s, int i) { SetMainText(s, i, zh::kOClock); }
+
+// 3: numeral の
+bool NumeralNo(const JcSentence& s, int i) { return IsNumeral(s, i) && AS(s, i + 1, Sj<"の">()); }
+void TranslateNumeralNo(JcSentence& s, int i) {
+  int p = PhraseHeadOf(s, i);
+  if (IsNumeral(s, i + 2)) {
+    if (!SetSideText(s, p, SideText::kA, zh::kNumeralNo)) return;
+  } else if (!HasSCode(s, Word(s, p).right_sibling)) {
+    return;
+  }
+  SwitchOff(s, i + 1);
+  SetClassLetter(s, p, 'z');
+}
+
+// 4: numeral 対 numeral
+bool Versus(const JcSentence& s, int i) {
+  return IsNumeral(s, i) && AS(s, i + 1, Sj<"対">()) && IsNumeral(s, i + 2);
+}
+void TranslateVersus(JcSentence& s, int i) { SetMainText(s, i + 1, zh::kVersus); }
+
+// 5: numeral 分の numeral
+bool Fraction(const JcSentence& s, int i) {
+  return IsNumeral(s, i) && AS(s, i + 1, Sj<"分">()) && AS(s, i + 2, Sj<"の">()) && IsNumeral(s, i + 3);
+}
+void TranslateFraction(JcSentence& s, int i) {
+  if (SetMainText(s, i + 1, zh::kFraction)) SwitchOff(s, i + 2);
+}
+
+// 6-8: 三人の, ひとりの, ふたりの before a person
+void CountPeople(JcSentence& s, int i, std::string_view text) {
+  if (!SetMainText(s, i, text)) return;
+  Neutralise(s, i + 1);
+  SwitchOff(s, i + 1);
+}
+bool PersonCounter(const JcSentence& s, int i) {
+  return IsCounterSuffix(s, i) && AS(s, i, Sj<"人">()) && AS(s, i + 1, Sj<"の">()) && IsAgentClass(s, i + 2);
+}
+void TranslatePersonCounter(JcSentence& s, int i) { CountPeople(s, i, zh::kPersonCounter); }
+bool OnePerson(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"ひとり">()) && S(s, i + 1, Sj<"の">()) && IsAgentClass(s, i + 2);
+}
+void TranslateOnePerson(JcSentence& s, int i) { CountPeople(s, i, zh::kOnePerson); }
+bool TwoPeople(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"ふたり">()) && S(s, i + 1, Sj<"の">()) && IsAgentClass(s, i + 2);
+}
+void TranslateTwoPeople(JcSentence& s, int i) { CountPeople(s, i, zh::kTwoPeople); }
+
+// 9: noun 別に
+bool BetsuNi(const JcSentence& s, int i) { return IsNominal(s, i) && AS(s, i + 1, Sj<"別に">()); }
+void TranslateBetsuNi(JcSentence& s, int i) {
+  if (SetSlot(s, PhraseHeadOf(s, i), 13, zh::kBetsuNi, i + 1)) SwitchOff(s, i + 1);
+}
+
+// 10: どうぞ … ください: ください says it already
+bool Douzo(const JcSentence& s, int i) { return S(s, i, Sj<"どうぞ">()); }
+void TranslateDouzo(JcSentence& s, int i) {
+  if (FindNextSurface2(s, i + 1, Sj<"ください">(), Sj<"下さい">()) != 0) SwitchOff(s, i);
+}
+
+// 11, 12: 世話をする, 気をする
+bool CareFor(const JcSentence& s, int i, std::string_view noun) {
+  return AS(s, i, noun) && AS(s, i + 1, Sj<"を">()) && ActiveBaseFormIs(s, i + 2, Sj<"する">());
+}
+void TranslateCareFor(JcSentence& s, int i, std::string_view text) {
+  if (!SetMainText(s, i + 2, text)) return;
+  if (AS(s, i - 1, Sj<"の">())) SwitchOff(s, i - 1);
+  SwitchOff(s, i);
+  SetClassOverride(s, i + 2, "V1");
+  Neutralise(s, i - 1);
+}
+bool Sewa(const JcSentence& s, int i) { return CareFor(s, i, Sj<"世話">()); }
+void TranslateSewa(JcSentence& s, int i) { TranslateCareFor(s, i, zh::kSewa); }
+bool KiWoSuru(const JcSentence& s, int i) { return CareFor(s, i, Sj<"気">()); }
+void TranslateKiWoSuru(JcSentence& s, int i) { TranslateCareFor(s, i, zh::kKiWoSuru); }
+
+// 13: noun の before a word of class group C
+bool NoBeforeGroupC(const JcSentence& s, int i) {
+  return IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsClassGroupC(s, i + 2);
+}
+void DropNoBeforeGroupC(JcSentence& s, int i) {
+  SwitchOff(s, i + 1);
+  Neutralise(s, i);
+}
+
+// 14: ので after a predicate
+bool NodeReason(const JcSentence& s, int i) { return AS(s, i, Sj<"ので">()) && !IsNominalPhrase(s, i - 1); }
+void TranslateNodeReason(JcSentence& s, int i) {
+  if (!SetSlot(s, PhraseHeadOf(s, i), 1, zh::kNodeReason, i)) return;
+  SwitchOff(s, i);
+  SetClassLetter(s, HeadOf(s, i - 1), 'z');
+}
+
+// 15: 一時間
+bool OneHour(const JcSentence& s, int i) { return AS(s, i, Sj<"一時">()) && AS(s, i + 1, Sj<"間">()); }
+void TranslateOneHour(JcSentence& s, int i) {
+  if (SetMainText(s, i + 1, zh::kOneHour)) SwitchOff(s, i);
+}
+
+// 16: a time span に numeral counter (一日に三回)
+bool PerTime(const JcSentence& s, int i) {
+  std::string_view codes = SemanticOf(s, i);
+  bool span = codes.starts_with("1163") || codes.starts_with("//1163");
+  return span && AS(s, i + 1, Sj<"に">()) && IsNumeral(s, i + 2) && IsCounterSuffix(s, i + 3);
+}
+void TranslatePerTime(JcSentence& s, int i) {
+  if (!IsCounterSuffix(s, i - 1) && !IsNumeral(s, i - 1)) SetSlotText(s, i, 10, zh::kPerTime);
+  SwitchOff(s, i + 1);
+}
+
+// 17: お + verb + する/いたす/致す: the humble frame has no Chinese
+bool HumbleFrame(const JcSentence& s, int i) {
+  return S(s, i, Sj<"お">()) && IsVerbLike(s, i + 1) &&
+         (BaseFormIs(s, i + 2, Sj<"する">()) || BaseFormIs(s, i + 2, Sj<"いたす">()) ||
+          BaseFormIs(s, i + 2, Sj<"致す">()));
+}
+void DropHumbleFrame(JcSentence& s, int i) { Consume(s, {i, i + 2}); }
+
+// 18: noun のはか
+bool Haka(const JcSentence& s, int i) {
+  return IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && AS(s, i + 2, Sj<"はか">());
+}
+void TranslateHaka(JcSentence& s, int i) {
+  int p = PhraseHeadOf(s, i);
+  if (!SetSlot(s, p, 7, zh::kHaka, i + 1)) return;
+  Consume(s, {i + 1, i + 2});
+  SetClassLetter(s, HeadOf(s, i), 'z');
+  SetClassLetter(s, p, 'z');
+}
+
+// 19, 20: noun の方, verb 方 (the way of, the side of): the word carries it
+bool IsHou(const JcSentence& s, int w) { return S(s, w, Sj<"方">()) || S(s, w, Sj<"ほう">()); }
+bool NounNoHou(const JcSentence& s, int i) {
+  return IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsHou(s, i + 2);
+}
+void DropNounNoHou(JcSentence& s, int i) {
+  Consume(s, {i + 1, i + 2});
+  Neutralise(s, i);
+}
+bool VerbHou(const JcSentence& s, int i) { return IsPlainVerbForm(s, i) && IsHou(s, i + 1); }
+void DropVerbHou(JcSentence& s, int i) {
+  SwitchOff(s, i + 1);
+  Neutralise(s, i);
+}
+
+// 21, 22: たくさん, 何か as an adverbial (D2): text A of what they modify, the relation off
+void Quantity(JcSentence& s, int i, std::string_view text) {
+  int h = HeadOf(s, i);
+  int f = HeadPhraseOf(s, h);
+  if (Text(Word(s, h).relation) != "D2" || !SetSideText(s, f, SideText::kA, text)) return;
+  SwitchOff(s, i);
+  SetRelationEnabled(s, f, h, 0);
+}
+bool Many(const JcSentence& s, int i) { return AS(s, i, Sj<"たくさん">()); }
+void TranslateMany(JcSentence& s, int i) { Quantity(s, i, zh::kMany); }
+bool Something(const JcSentence& s, int i) {
+  return (AS(s, i, Sj<"何">()) || AS(s, i, Sj<"なに">())) && AS(s, i + 1, Sj<"か">());
+}
+void TranslateSomething(JcSentence& s, int i) { Quantity(s, i, zh::kSomething); }
+
+// 23: N は N at the end (仕事は仕事): "N是N"
+bool Tautology(const JcSentence& s, int i) {
+  return IsNounLike(s, i) && S(s, i + 1, Sj<"は">()) && IsNounLike(s, i + 2) &&
+         (IsSymbolWord(s, i + 3) || i + 2 == s.last_word);
+}
+void TranslateTautology(JcSentence& s, int i) {
+  if (Text(Word(s, i).base_form) == Text(Word(s, i + 2).base_form)) {
+    SetSideText(s, HeadOf(s, i + 1), SideText::kA, zh::kCopula);
+  }
+}
+
+// 24: 前で, 前の
+bool Mae(const JcSentence& s, int i) { return AS(s, i, Sj<"前">()) && IsNounWithoutText(s, i); }
+void TranslateMae(JcSentence& s, int i) {
+  if (S(s, i + 1, Sj<"で">())) {
+    SetMainText(s, i, zh::kFront);
+  } else if (S(s, i + 1, Sj<"の">())) {
+    SetMainText(s, i, zh::kFormer);
+  }
+}
+
+// 25: の年
+bool ThatYear(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"年">()) && IsNounWithoutText(s, i) && S(s, i - 1, Sj<"の">());
+}
+void TranslateThatYear(JcSentence& s, int i) { SetMainText(s, i, zh::kThatYear); }
+
+// 26: うちの (my / our)
+bool Uchi(const JcSentence& s, int i) { return AS(s, i, Sj<"うち">()) && S(s, i + 1, Sj<"の">()); }
+void TranslateUchi(JcSentence& s, int i) {
+  std::string_view codes = SemanticOf(s, i + 2);
+  if (codes.starts_with("121")) {
+    SetMainText(s, i, zh::kMy);
+  } else if (codes.starts_with("12")) {
+    SetMainText(s, i, zh::kOur);
+  }
+}
+
+// 27: place 弁
+bool Dialect(const JcSentence& s, int i) { return AS(s, i, Sj<"弁">()) && IsClassGroupF(s, i - 1); }
+void TranslateDialect(JcSentence& s, int i) { SetMainText(s, i, zh::kDialect); }
+
+// 28: someone のおごり
+bool Treat(const JcSentence& s, int i) {
+  bool key = ActiveBaseFormIs(s, i, Sj<"おごり">()) || ActiveBaseFormIs(s, i, Sj<"奢り">());
+  bool person = IsPersonOrOrganization(s, i - 2) || S(s, i - 2, Sj<"さん">()) || S(s, i - 2, Sj<"様">());
+  return key && S(s, i - 1, Sj<"の">()) && person;
+}
+void TranslateTreat(JcSentence& s, int i) {
+  if (!SetMainText(s, i, zh::kTreat)) return;
+  SetClassLetter(s, HeadOf(s, i - 1), 'z');
+  SwitchOff(s, i - 1);
+}
+
+constexpr Case kCases[] = {
+    {Within, TranslateWithin},
+    {OClock, TranslateOClock},
+    {NumeralNo, TranslateNumeralNo},
+    {Versus, TranslateVersus},
+    {Fraction, TranslateFraction},
+    {PersonCounter, TranslatePersonCounter},
+    {OnePerson, TranslateOnePerson},
+    {TwoPeople, TranslateTwoPeople},
+    {BetsuNi, TranslateBetsuNi},
+    {Douzo, TranslateDouzo},
+    {Sewa, TranslateSewa},
+    {KiWoSuru, TranslateKiWoSuru},
+    {NoBeforeGroupC, DropNoBeforeGroupC},
+    {NodeReason, TranslateNodeReason},
+    {OneHour, TranslateOneHour},
+    {PerTime, TranslatePerTime},
+    {HumbleFrame, DropHumbleFrame},
+    {Haka, TranslateHaka},
+    {NounNoHou, DropNounNoHou},
+    {VerbHou, DropVerbHou},
+    {Many, TranslateMany},
+    {Something, TranslateSomething},
+    {Tautology, TranslateTautology},
+    {Mae, TranslateMae},
+    {ThatYear, TranslateThatYear},
+    {Uchi, TranslateUchi},
+    {Dialect, TranslateDialect},
+    {Treat, TranslateTreat},
+};
+
+}  // namespace
+
+void WordGroupPhrases(JcSentence& s) {
+  ScanPositions(s, [&](int i) {
+    SpellHundredsAndThousands(s, i);
+    for (const Case& c : kCases) {
+      if (c.when(s, i)) {
+        c.then(s, i);
+        return;
+      }
+    }
+  });
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,488 @@
+// The word-specific rules: frequent words and short patterns whose Chinese changes with their
+// surroundings (とする, できる, 予定だ, the copula and its negation, ずつ, という, の after another
+// particle, ありません, verb に verb, が必要だ). The numerals, counters and set phrases of
+// WordGroupPhrases are in word_group_phrases.cpp.
+#include "karavel/transfer/word_rules.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "karavel/transfer/phases.h"
+#include "karavel/transfer/phrase_tree.h"
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::transfer {
+namespace {
+
+void Consume(JcSentence& s, std::initializer_list<int> words) {
+  for (int w : words) SwitchOff(s, w);
+}
+
+// The neutral class letter on the word's head and on its phrase.
+void Neutralise(JcSentence& s, int w) {
+  SetClassLetter(s, HeadOf(s, w), 'z');
+  SetClassLetter(s, PhraseHeadOf(s, w), 'z');
+}
+
+bool ActiveSurfaceIsAny(const JcSentence& s, int w, std::initializer_list<std::string_view> texts) {
+  for (std::string_view t : texts) {
+    if (ActiveSurfaceIs(s, w, t)) return true;
+  }
+  return false;
+}
+
+bool IsActiveCopula(const JcSentence& s, int w) {
+  return ActiveBaseFormIs(s, w, Sj<"だ">()) || ActiveBaseFormIs(s, w, Sj<"で">());
+}
+
+// こと, もの or の that turns the verb before it into a noun.
+bool IsActiveNominaliser(const JcSentence& s, int w) {
+  return ActiveSurfaceIsAny(s, w, {Sj<"もの">(), Sj<"こと">(), Sj<"の">()});
+}
+
+std::string_view SemanticOf(const JcSentence& s, int w) { return Text(Word(s, w).semantic); }
+
+}  // namespace
+
+// ---- とする ----
+
+void WordToSuru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"する">()}, [&](int k) {
+    if (ActiveSurfaceIs(s, k - 1, Sj<"と">())) {
+      bool passive = ActiveBaseFormIs(s, k + 1, Sj<"れる">());
+      if (SetSlot(s, PhraseHeadOf(s, k - 1), 1, passive ? zh::kToSuruPassive : zh::kToSuru, k)) {
+        Consume(s, {k, k - 1});
+      }
+    }
+    return k + 1;
+  });
+}
+
+// ---- できる ----
+
+namespace {
+
+// The ga-phrase of が + できない depends on できる's own phrase: its D20 relation moves there.
+void AttachGaPhraseToDekiru(JcSentence& s, int k) {
+  int p = PhraseHeadOf(s, k - 1);
+  int h = HeadOf(s, k);
+  const WordRecord& phrase = Word(s, p);
+  int old_head = phrase.head_phrase;
+  if (old_head == h || p == h || Text(phrase.relation) != "D20") return;
+  int handled = 0;
+  RemoveRelation(s, old_head, p, "D20", &handled);
+  EditWord(s, p).relation_slots[RelationSlotNumber("D20") - 1] = h;
+  AddRelation(s, h, p, "D20", handled);
+  if (Text(Node(s, p).mark) != "K") SetText(EditNode(s, p).mark, "*");
+}
+
+}  // namespace
+
+void WordDekiru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
+    bool negated = ActiveBaseFormIs(s, k + 1, Sj<"ない">());
+    bool after_action = IsSahenNoun(s, k - 1) || (SurfaceIs(s, k - 2, Sj<"お">()) && IsVerbRenyou(s, k - 1));
+    int h = HeadOf(s, k - 1);
+    if (after_action && negated) {
+      // 不能: the negation (through the pending override), then できる's own text.
+      if (SetSlotWithPendingOverride(s, h, 5, zh::kNegation, k)) {
+        AppendSlotText(s, h, 5, zh::kFlagPotential);
+        Consume(s, {k, k + 1});
+      }
+    } else if (after_action) {
+      if (SetSlot(s, h, 5, zh::kFlagPotential, k)) SwitchOff(s, k);
+    } else if (SurfaceIs(s, k - 1, Sj<"が">()) && negated) {
+      AttachGaPhraseToDekiru(s, k);
+    }
+    return k + 1;
+  });
+}
+
+// ---- 予定, 見通し, 見込み ----
+
+namespace {
+
+// A plain verb + 見通し or 見込み at w: "expected to".
+void TranslateExpectation(JcSentence& s, int w) {
+  if (!SetSlot(s, PhraseHeadOf(s, w), 13, zh::kMitooshi, w)) return;
+  SwitchOff(s, w);
+  if (IsActiveCopula(s, w + 1)) SwitchOff(s, w + 1);
+  Neutralise(s, w - 1);
+}
+
+}  // namespace
+
+void WordYotei(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"予定">()}, [&](int k) {
+    if (IsPlainVerbForm(s, k - 1) && IsActiveCopula(s, k + 1)) {
+      // The slot names the verb, not 予定.
+      if (SetSlot(s, HeadOf(s, k - 1), 9, zh::kYotei, k - 1)) {
+        Consume(s, {k, k + 1});
+        Neutralise(s, k - 1);
+      }
+    }
+    return k + 1;
+  });
+  ScanKeys(s, KeyField::kSurface, {Sj<"見通し">()}, [&](int k) {
+    if (IsPlainVerbForm(s, k - 1)) TranslateExpectation(s, k);
+    return k + 1;
+  });
+  ScanPositions(s, [&](int i) {
+    bool key = ActiveBaseFormIs(s, i, Sj<"見込み">()) || ActiveBaseFormIs(s, i, Sj<"見こみ">());
+    if (key && IsPlainVerbForm(s, i - 1)) TranslateExpectation(s, i);
+  });
+}
+
+void WordShuppatsu(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"出発">()}, [&](int k) {
+    if (!SurfaceIs(s, k - 1, Sj<"の">()) && ActiveBaseFormIs(s, k + 1, Sj<"だ">())) SwitchOff(s, k + 1);
+    return k + 1;
+  });
+}
+
+// ---- The copula だ and the negation ない ----
+
+namespace {
+
+class CopulaNegation {
+ public:
+  explicit CopulaNegation(JcSentence& s) : s_(s) {}
+
+  void At(int i) {
+    if (ActiveBaseFormIs(s_, i, Sj<"だ">())) {
+      Copula(i);
+    } else if (ActiveBaseFormIs(s_, i, Sj<"ない">())) {
+      Negation(i);
+    }
+  }
+
+ private:
+  // The phrase of an earlier Nではなく covers t when t is what that phrase depends on.
+  bool RememberedCovers(int t) const { return remembered_ != 0 && HeadPhraseOf(s_, remembered_) == t; }
+
+  // Nではなく Mだ: M's copula becomes the contrast after the なく phrase ("不是N而是M").
+  bool AppendContrast() { return AppendSideText(s_, remembered_, SideText::kD, zh::kDewanakuTa); }
+
+  // The copula written on t, or the contrast when an earlier なく phrase covers t.
+  void CopulaOrContrast(int t, int link) {
+    if (RememberedCovers(t)) {
+      AppendContrast();
+    } else {
+      SetSlot(s_, t, 13, zh::kCopula, link);
+    }
+  }
+
+  void Copula(int i) {
+    // で of ではない / ではある: the negation or the expression rules take it.
+    if (SurfaceIs(s_, i + 1, Sj<"は">()) &&
+        (BaseFormIs(s_, i + 2, Sj<"ない">()) || BaseFormIs(s_, i + 2, Sj<"ある">()))) {
+      return;
+    }
+    const std::string& to = Sj<"と">();
+    if (ActiveSurfaceIs(s_, i + 1, to)) {
+      int p = PhraseHeadOf(s_, i);
+      if (RememberedCovers(p)) {
+        AppendContrast();
+      } else {
+        SetSlotText(s_, p, 13, zh::kCopula);
+      }
+      SetSlotLink(s_, p, 13, i);
+      Consume(s_, {i, i + 1});
+    } else if (ActiveSurfaceIs(s_, i + 1, Sj<"か">()) && ActiveSurfaceIs(s_, i + 2, to)) {
+      int p = PhraseHeadOf(s_, i);
+      if (RememberedCovers(p)) {
+        AppendContrast();
+      } else if (!ActiveSurfaceIs(s_, i - 1, Sj<"いかが">())) {
+        SetSlotText(s_, p, 13, zh::kCopula);
+      }
+      SetSlotLink(s_, p, 13, i);
+      Consume(s_, {i, i + 1, i + 2});
+    } else if (SurfaceIs(s_, i - 1, Sj<"まま">()) && RootHasSubject(RootOf(s_, i - 1))) {
+      SetClassLetter(s_, i - 1, 'z');
+      SwitchOff(s_, i);
+    } else if (IsIAdjective(s_, i - 1)) {
+      SetClassLetter(s_, i - 1, 'z');
+      SwitchOff(s_, i);
+    } else if (ActiveSurfaceIs(s_, i - 1, Sj<"いかが">())) {
+      SwitchOff(s_, i);
+    } else if (IsNounLike(s_, i - 1) || (IsSymbolWord(s_, i - 1) && HeadOf(s_, i - 1) == HeadOf(s_, i))) {
+      AfterNoun(i);
+    } else if (IsAdverb(s_, i - 1) && IsActive(s_, i - 1)) {
+      if (SetSlot(s_, HeadOf(s_, i), 13, zh::kCopula, i)) SwitchOff(s_, i);
+    } else {
+      SwitchOff(s_, i);
+    }
+  }
+
+  bool RootHasSubject(int r) const {
+    return AgendaDependentByLabel(s_, r, "SUB") != 0 || RelationDependentByLabel(s_, r, "D11") != 0 ||
+           RelationDependentByLabel(s_, r, "D1") != 0;
+  }
+
+  // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
+  void AfterNoun(int i) {
+    int t = PhraseHeadOf(s_, i - 1);
+    if (IsActiveNominaliser(s_, i - 1) && IsVerbLike(s_, i - 2)) {
+      t = HeadOf(s_, i - 2);
+      SwitchOff(s_, i - 1);
+      SetClassLetter(s_, t, 'z');
+    }
+    if (RememberedCovers(t)) {
+      if (AppendContrast()) SwitchOff(s_, i);
+    } else if (SetSlot(s_, t, 13, zh::kCopula, i)) {
+      SwitchOff(s_, i);
+    }
+  }
+
+  void Negation(int i) {
+    const std::string& to = Sj<"と">();
+    if (ActiveSurfaceIs(s_, i + 1, to)) {
+      SwitchOff(s_, i + 1);
+    } else if (ActiveSurfaceIs(s_, i + 1, Sj<"か">()) && ActiveSurfaceIs(s_, i + 2, to)) {
+      Consume(s_, {i + 1, i + 2});
+    }
+    const std::string& de = Sj<"で">();
+    bool dewa = ActiveSurfaceIs(s_, i - 2, de) && ActiveSurfaceIs(s_, i - 1, Sj<"は">());
+    if (dewa && (IsIAdjective(s_, i - 3) || IsNaAdjective(s_, i - 3))) {
+      AdjectiveDewaNai(i);
+    } else if (dewa) {
+      NounDewaNai(i);
+    } else if (ActiveSurfaceIs(s_, i - 1, de)) {
+      int h = HeadOf(s_, i - 2);
+      if (WriteNegation(h, 8, i, !IsIAdjective(s_, i - 2))) Consume(s_, {i, i - 1});
+    } else if (IsNaAdjectiveTe(s_, i - 2) && ActiveSurfaceIs(s_, i - 1, Sj<"は">())) {
+      if (WriteNegation(HeadOf(s_, i - 2), 8, i, false)) Consume(s_, {i, i - 1});
+    } else if (IsNaAdjectiveTe(s_, i - 1)) {
+      if (WriteNegation(HeadOf(s_, i - 1), 8, i, false)) SwitchOff(s_, i);
+    } else if (SurfaceIs(s_, i, Sj<"なくて">()) && SurfaceIs(s_, i + 1, Sj<"は">()) && EndsClause(i + 2)) {
+      Must(i);
+    } else if ((SurfaceIs(s_, i, Sj<"なくちゃ">()) || SurfaceIs(s_, i, Sj<"なきゃ">())) && EndsClause(i + 1)) {
+      Must(i);
+    }
+  }
+
+  // T2 through the pending override, with the copula T3 after it when asked; link := i.
+  bool WriteNegation(int node, int slot, int link, bool with_copula) {
+    if (!SetSlotWithPendingOverride(s_, node, slot, zh::kNegation, link)) return false;
+    if (with_copula) AppendSlotText(s_, node, slot, zh::kCopula);
+    return true;
+  }
+
+  void AdjectiveDewaNai(int i) {
+    int h = HeadOf(s_, i - 2);
+    bool written = SurfaceIs(s_, i - 3, Sj<"ない">()) ? SetSlot(s_, h, 7, zh::kNaiDewaNai, i)
+                                                      : WriteNegation(h, 8, i, false);
+    if (written) Consume(s_, {i - 2, i - 1, i});
+  }
+
+  void NounDewaNai(int i) {
+    if (SurfaceIs(s_, i, Sj<"なく">())) remembered_ = PhraseHeadOf(s_, i);
+    if (IsActiveNominaliser(s_, i - 3) && IsVerbLike(s_, i - 4) && !IsVerbTaForm(s_, i - 4)) {
+      SwitchOff(s_, i - 3);
+      SetClassLetter(s_, HeadOf(s_, i - 4), 'z');
+    }
+    if (WriteNegation(PhraseHeadOf(s_, i - 2), 8, i, true)) Consume(s_, {i - 2, i - 1, i});
+  }
+
+  // なくては / なくちゃ / なきゃ closing the clause: "must".
+  void Must(int i) {
+    if (SetSlot(s_, HeadOf(s_, i - 1), 2, zh::kMust, i)) SwitchOff(s_, i);
+  }
+
+  // Past the last word, or a symbol other than "、".
+  bool EndsClause(int j) const {
+    return !(IsLeaf(s_, j) && (!IsSymbolWord(s_, j) || SurfaceIs(s_, j, Sj<"、">())));
+  }
+
+  JcSentence& s_;
+  int remembered_ = 0;  // the phrase of the last Nではなく; never cleared within the scan
+};
+
+}  // namespace
+
+void WordCopulaNegation(JcSentence& s) {
+  CopulaNegation rule(s);
+  ScanPositions(s, [&](int i) { rule.At(i); });
+}
+
+void WordZutsu(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"ずつ">()}, [&](int k) {
+    if (SetSlotText(s, HeadOf(s, k), 11, zh::kZutsu)) SwitchOff(s, k);
+    return k + 1;
+  });
+}
+
+// ---- という ----
+
+void WordToIu(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"いう">(), Sj<"言う">()}, [&](int k) {
+    int h = HeadOf(s, k);
+    bool after_to = ActiveSurfaceIs(s, k - 1, Sj<"と">());
+    bool koto = SurfaceIs(s, k + 1, Sj<"こと">()) || SurfaceIs(s, k + 1, Sj<"もの">());
+    bool at_start = k == 2 || SurfaceIs(s, k - 2, Sj<"。">());
+    if (after_to && koto && at_start && SurfaceIs(s, k + 2, Sj<"は">())) {
+      // ということは opening a sentence: "that is to say".
+      SwitchOff(s, k + 2);
+      SetMainText(s, k, zh::kToIuKotoWa);
+      Consume(s, {k - 1, k + 1});
+      SetClassLetter(s, h, 'z');
+    } else if (after_to && koto) {
+      Consume(s, {k, k - 1, k + 1});
+      SetClassLetter(s, h, 'z');
+    } else if (after_to && ActiveSurfaceIs(s, k + 1, Sj<"話">())) {
+      SetMainText(s, k, zh::kToIuHanashi);
+      SwitchOff(s, k + 1);
+      SetClassLetter(s, h, 'z');
+    } else if (k > 2 && SurfaceIs(s, k - 2, Sj<"」">()) && after_to && IsNounLike(s, k + 1)) {
+      if (AppendSideText(s, PhraseHeadOf(s, k - 2), SideText::kD, zh::kDe)) {
+        Consume(s, {k, k - 1});
+        SetClassLetter(s, h, 'z');
+      }
+    } else if (after_to && Node(s, h).class_letter == 't') {
+      if (SetSlot(s, RootOf(s, k - 1), 4, zh::kSoCalled, k)) SwitchOff(s, k);
+    }
+    return k + 1;
+  });
+}
+
+// ---- の after another particle ----
+
+namespace {
+
+// The と-phrase q of AとBとの… that the parse hung elsewhere moves before B's phrase p, and the
+// two are joined. True when it moved.
+bool MoveToPhraseBefore(JcSentence& s, int k, int p) {
+  if (!CodeInList(Text(Word(s, p).ab_features), "A12")) return false;
+  int j = k - 2 >= 1 ? FindPrevActiveSurface(s, k - 2, Sj<"と">()) : 0;
+  if (j == 0) return false;
+  int q = PhraseHeadOf(s, j);
+  const WordRecord& wq = Word(s, q);
+  int old_head = wq.head_phrase;
+  if (q == 0 || q == p || Text(wq.relation) != "D21" || Text(wq.case_value) != "TO5" || wq.parent == p ||
+      old_head == p || HeadWordOf(s, old_head) <= k) {
+    return false;
+  }
+  // Out of its sibling chain …
+  int left = wq.left_sibling;
+  int right = wq.right_sibling;
+  if (left != 0) EditWord(s, left).right_sibling = right;
+  if (right != 0) EditWord(s, right).left_sibling = left;
+  if (s.first_phrase == q) s.first_phrase = right;
+  // … and in again just before p.
+  int before_p = Word(s, p).left_sibling;
+  WordRecord& moved = EditWord(s, q);
+  moved.left_sibling = before_p;
+  moved.right_sibling = p;
+  if (before_p != 0) EditWord(s, before_p).right_sibling = q;
+  EditWord(s, p).left_sibling = q;
+  if (s.first_phrase == p) s.first_phrase = q;
+  moved.head_phrase = p;
+
+  std::string code(Text(moved.relation));
+  int handled = 0;
+  RemoveRelation(s, old_head, q, code, &handled);
+  EditWord(s, q).relation_slots[RelationSlotNumber("D21") - 1] = p;
+  AddRelation(s, p, q, code, handled);
+  BuildPhraseTree(s, q, 1);
+  return true;
+}
+
+// と + の: "和 … 的" on the phrase before, unless the と-phrase moved.
+int ToNo(JcSentence& s, int k, int p) {
+  SwitchOff(s, k);
+  if (MoveToPhraseBefore(s, k, p)) return kEndRule;
+  bool quoted = SurfaceIs(s, k - 2, Sj<"」">());
+  if (!quoted && !SemanticOf(s, k + 1).starts_with("130")) SetSlot(s, p, 6, zh::kTo, k - 1);
+  SwitchOff(s, k - 1);
+  SetClassLetter(s, p, 't');
+  return k + 1;
+}
+
+// particle + の: the particle's Chinese in slot 6 of the phrase before, and the adnominal ending
+// after の's head.
+void ParticleNo(JcSentence& s, int k, int p, std::string_view marker, std::string_view ending) {
+  if (!SetSlot(s, p, 6, marker, k - 1)) return;
+  AppendSideText(s, HeadOf(s, k), SideText::kA, ending);
+  SwitchOff(s, k - 1);
+}
+
+}  // namespace
+
+void WordParticleNo(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"の">()}, [&](int k) {
+    int p = PhraseHeadOf(s, k - 2);
+    if (ActiveSurfaceIs(s, k - 1, Sj<"と">())) return ToNo(s, k, p);
+    if (ActiveSurfaceIs(s, k - 1, Sj<"まで">())) {
+      ParticleNo(s, k, p, zh::kMadeTime, zh::kUntilNo);
+    } else if (ActiveSurfaceIs(s, k - 1, Sj<"から">())) {
+      if (IsTimeNoun(s, k - 2)) {
+        ParticleNo(s, k, p, zh::kKara, zh::kSinceNo);
+      } else {
+        ParticleNo(s, k, p, zh::kComeFrom, zh::kDe);
+      }
+    } else if (ActiveSurfaceIs(s, k - 1, Sj<"で">())) {
+      ParticleNo(s, k, p, zh::kCaseC1, zh::kDe);
+    } else if (ActiveSurfaceIs(s, k - 1, Sj<"へ">())) {
+      ParticleNo(s, k, p, zh::kCaseC3, zh::kDe);
+    }
+    return k + 1;
+  });
+}
+
+// ---- ありません, and a verb before 前, 後, 中 ----
+
+void WordArimasen(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"ませ">()}, [&](int k) {
+    bool arimasen = ActiveSurfaceIsAny(s, k - 1, {Sj<"あり">(), Sj<"有り">()}) &&
+                    ActiveSurfaceIs(s, k + 1, Sj<"ん">());
+    if (arimasen && IsAdjectiveRenyou(s, k - 2) &&
+        SetSlotWithPendingOverride(s, HeadOf(s, k - 2), 8, zh::kNegation, k)) {
+      Consume(s, {k - 1, k, k + 1});
+      if (TranslationEntry* t = EditNode(s, k - 2).translations; t != nullptr && Text(t->class_code).size() < 4) {
+        AppendText(t->class_code, ";@");
+      }
+    }
+    return k + 1;
+  });
+  ScanPositions(s, [&](int i) {
+    if (IsPlainVerbForm(s, i) &&
+        ActiveSurfaceIsAny(s, i + 1, {Sj<"前">(), Sj<"後">(), Sj<"中">(), Sj<"なか">()})) {
+      SetClassLetter(s, HeadOf(s, i), 'z');
+    }
+  });
+}
+
+void WordRepeatedVerbNi(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"に">()}, [&](int k) {
+    bool same_verb = Text(Word(s, k - 1).base_form) == Text(Word(s, k + 1).base_form);
+    if (same_verb && IsVerbRenyou(s, k - 1) && IsPlainVerbForm(s, k + 1) &&
+        SetSideText(s, HeadOf(s, k), SideText::kA, zh::kRepeatedly)) {
+      SwitchOff(s, k);
+    }
+    return k + 2;
+  });
+}
+
+void WordHitsuyouda(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"必要だ">()}, [&](int k) {
+    if (ActiveSurfaceIs(s, k - 1, Sj<"が">())) SetMainText(s, k, zh::kNeed);
+    return k + 1;
+  });
+}
+
+void RunWordRules(JcSentence& s) {
+  WordToSuru(s);
+  WordDekiru(s);
+  WordYotei(s);
+  WordShuppatsu(s);
+  WordCopulaNegation(s);
+  WordZutsu(s);
+  WordToIu(s);
+  WordGroupPhrases(s);
+  WordParticleNo(s);
+  WordArimasen(s);
+  WordRepeatedVerbNi(s);
+  WordHitsuyouda(s);
+}
+
+}  // namespace karavel::transfer
