@@ -3,19 +3,6 @@
 
 namespace karavel::rules {
 
-void ExprIkanaru(JcSentence&) {}
-void ExprIkani(JcSentence&) {}
-void ExprIkanniYoru(JcSentence&) {}
-void ExprIkanwoTowazu(JcSentence&) {}
-void ExprIkuraTokorode(JcSentence&) {}
-void ExprIjou(JcSentence&) {}
-void ExprIkkouni(JcSentence&) {}
-void ExprIppou(JcSentence&) {}
-void ExprIchimen(JcSentence&) {}
-void ExprIppouDewa(JcSentence&) {}
-void ExprImanimo(JcSentence&) {}
-void ExprIyashikumo(JcSentence&) {}
-void ExprIwanya(JcSentence&) {}
 void ExprUe(JcSentence&) {}
 void ExprMai(JcSentence&) {}
 void ExprOuga(JcSentence&) {}

@@ -237,8 +237,22 @@ std::string Sentence(std::string_view phrases) {
   return out + "E\n";
 }
 
+namespace {
+
+int RoleNode(const JcSentence& s, char role, int w) {
+  switch (role) {
+    case 'R': return transfer::RootOf(s, w);
+    case 'H': return transfer::HeadOf(s, w);
+    case 'P': return transfer::PhraseHeadOf(s, w);
+    case 'M': return transfer::MainClauseHead(s, w);
+    default: return transfer::EffectiveGovernorOf(s, w);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> ExpandRoles(const JcSentence& s, const std::vector<std::string>& lines) {
-  static const std::regex role(R"(([RHP])\((\d+)\))");
+  static const std::regex role(R"(([RHPMG])\((\d+)\))");
   std::vector<std::string> out;
   for (const std::string& line : lines) {
     std::smatch m;
@@ -247,8 +261,7 @@ std::vector<std::string> ExpandRoles(const JcSentence& s, const std::vector<std:
       continue;
     }
     int w = std::stoi(m[2]);
-    int node = m[1] == "R" ? transfer::RootOf(s, w) : m[1] == "H" ? transfer::HeadOf(s, w) : transfer::PhraseHeadOf(s, w);
-    out.push_back(m.prefix().str() + std::to_string(node) + m.suffix().str());
+    out.push_back(m.prefix().str() + std::to_string(RoleNode(s, m[1].str()[0], w)) + m.suffix().str());
   }
   return out;
 }

@@ -63,7 +63,8 @@ class RuleFixture {
 std::string Sentence(std::string_view phrases);
 
 // Expected lines may name a node by its role around word w: R(w) its root, H(w) its head, P(w) its
-// phrase head, found with the rule kit on the loaded sentence.
+// phrase head, M(w) its main clause head, G(w) its effective governor, found with the rule kit on
+// the loaded sentence.
 std::vector<std::string> ExpandRoles(const JcSentence& s, const std::vector<std::string>& lines);
 
 // One row of a rule's table test.
