@@ -4,10 +4,6 @@
 
 namespace karavel::transfer {
 
-void MarkConditionals(JcSentence&) {}
-void TranslateFormalNo(JcSentence&, int) {}
-void TranslateBakarida(JcSentence&, int) {}
-
 void TranslateNiCase(JcSentence&, int, int) {}
 void TranslateDeCase(JcSentence&, int, int) {}
 void TranslateWoCase(JcSentence&, int, int) {}

@@ -28,10 +28,10 @@ using TransferPhase = void (*)(JcSentence&);
 struct TransferPhases {
   TransferPhase symbols = RunSymbolPrepass;  // 1: symbols, brackets, punctuation
   TransferPhase expressions = nullptr;       // 2: the expression rules
-  TransferPhase word_rules = RunWordRules;  // 3: word-specific rules
-  TransferPhase formal_nouns = nullptr;  // 4
-  TransferPhase suffixes = nullptr;      // 5: suffixes and auxiliary verbs
-  TransferPhase auxiliaries = nullptr;   // 6: sentence-final auxiliaries
+  TransferPhase word_rules = RunWordRules;          // 3: word-specific rules
+  TransferPhase formal_nouns = RunFormalNounRules;  // 4
+  TransferPhase suffixes = RunSuffixRules;          // 5: suffixes and auxiliary verbs
+  TransferPhase auxiliaries = RunAuxiliaryRules;    // 6: sentence-final auxiliaries
   TransferPhase case_roles = nullptr;    // 7: case roles into agenda relations
   TransferPhase particles = RunParticleRules;  // 9
 };

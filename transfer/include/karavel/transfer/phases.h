@@ -63,6 +63,8 @@ void TranslateFormalNo(JcSentence& s, int w);
 void TranslateFormalTsumori(JcSentence& s, int w);
 // Sentence-final auxiliaries: ばかりだ (also the adverbial ばかり).
 void TranslateBakarida(JcSentence& s, int w);
+// Suffixes: the shared handler of the degree and manner suffixes.
+void ApplySuffixTranslation(JcSentence& s, int w);
 // The negation handler of the suffix phase: ない, ぬ (also the auxiliary ぬ).
 void TranslateNegation(JcSentence& s, int w);
 // Adverbial particles: も and でも (also an expression rule's でも).

@@ -1,0 +1,185 @@
+// The sentence-final auxiliary phase: conjecture, hearsay, appearance, obligation and comparison
+// auxiliaries. Most vanish and leave a fixed text in a slot or text of the predicate, its root or
+// its phrase head; a few keep a main text of their own.
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+void DropAuxiliaryWord(JcSentence& s, int w) { SwitchOff(s, w); }
+
+void DropNoBefore(JcSentence& s, int w) {
+  if (SurfaceIs(s, w - 1, Sj<"の">())) SwitchOff(s, w - 1);
+}
+
+void TranslateRashii(JcSentence& s, int w) {
+  SetSlot(s, RootOf(s, w), 15, zh::kRashii, w);
+  SwitchOff(s, w);
+}
+
+void TranslateNoda(JcSentence& s, int w) {
+  if (SurfaceIs(s, w, Sj<"のだろう">()) || SurfaceIs(s, w, Sj<"のでしょう">()) ||
+      SurfaceIs(s, w, Sj<"のであろう">())) {
+    SetSideText(s, HeadOf(s, w), SideText::kC, zh::kConjecturalSuffix);
+  }
+  SwitchOff(s, w);
+}
+
+// ように after a verb that a verb of wishing, asking or ordering governs stays for later phases.
+bool GovernedByRequestVerb(const JcSentence& s, int w) {
+  int q = PhraseHeadOf(s, w);
+  int governor = HeadPhraseOf(s, q);
+  if (Word(s, q).right_sibling != governor || !IsVerbLike(s, w - 1)) return false;
+  std::string_view codes = Text(Word(s, HeadLeafOf(s, governor)).semantic);
+  return codes.starts_with("23520") || codes.starts_with("23120") || codes.starts_with("23060");
+}
+
+// The verb before ように can: its Chinese begins with the potential text, its phrase has the
+// potential frame, or a potential is in its slot 5 already.
+bool FollowsPotential(const JcSentence& s, int p) {
+  const TranslationEntry* e = Node(s, p).translations;
+  if (!IsPlainVerbForm(s, p) || FirstTranslation(s, p).empty() || Text(Word(s, p).conj_type) != "1") return false;
+  int h = HeadOf(s, p);
+  return Text(e->chinese).starts_with(zh::kFlagPotential) || Word(s, h).frame_code == '5' ||
+         !SlotText(Node(s, h), 5).empty();
+}
+
+void TranslateYouni(JcSentence& s, int w) {
+  int p = w - 1;
+  if (GovernedByRequestVerb(s, w)) return;
+  if (IsAdjectiveTerminalChecked(s, w) || IsNaAdjectiveAdnominal(s, w) || FollowsPotential(s, p)) {
+    SetSlot(s, RootOf(s, w), 1, zh::kYouniSlot, w);
+    SwitchOff(s, w);
+    SetClassLetter(s, HeadOf(s, p), 'z');
+    return;
+  }
+  int q = PhraseHeadOf(s, w);
+  AppendSlot(s, q, 1, zh::kYouniMark, w);
+  SetSideText(s, q, SideText::kB, zh::kYouni);
+  DropNoBefore(s, w);
+  SwitchOff(s, w);
+}
+
+void TranslateYouda(JcSentence& s, int w) {
+  int p = w - 1;
+  if (!Text(Node(s, w).main_text).empty()) return;
+  if (BaseFormIs(s, w + 1, Sj<"なる">()) || BaseFormIs(s, w + 1, Sj<"成る">())) return;
+  if (ActiveSurfaceIs(s, w, Sj<"ように">())) return TranslateYouni(s, w);
+  if (SurfaceIs(s, w, Sj<"ような">())) {
+    int q = PhraseHeadOf(s, p);
+    SwitchOff(s, w);
+    AppendSlot(s, q, 13, zh::kYouniMark, w);
+    SetSideText(s, q, SideText::kB, zh::kYouna);
+    SetClassLetter(s, q, 'z');
+    DropNoBefore(s, w);
+    return;
+  }
+  if (IsPlainVerbForm(s, p)) {
+    SetSlot(s, RootOf(s, p), 2, zh::kRashii, w);
+  } else {
+    SetSlotText(s, HeadOf(s, w), 2, zh::kRashii);
+  }
+  SwitchOff(s, w);
+}
+
+void TranslateBekida(JcSentence& s, int w) {
+  int p = w - 1;
+  SwitchOff(s, w);
+  if (!IsVerbTerminal(s, p)) return;
+  int h = HeadOf(s, p);
+  if (SurfaceIs(s, w + 1, Sj<"か">())) {
+    // 何をすべきか: the obligation goes to the question word's phrase.
+    int q = FindPrevQuestionWord(s, w - 1);
+    if (q != 0 && HeadPhraseOf(s, HeadOf(s, q)) == h) h = HeadOf(s, q);
+  }
+  SetSlot(s, h, 6, zh::kHazu, w);
+}
+
+void TranslateMitaida(JcSentence& s, int w) {
+  int p = w - 1;
+  if (IsAdnominalForm(s, p) || IsAdjectivalNounStem(s, p)) {
+    if (AppendSlot(s, HeadOf(s, p), 7, zh::kRashii, w)) SwitchOff(s, w);
+    return;
+  }
+  if (!IsNounLike(s, p)) return;
+  std::string_view form = Text(Word(s, w).conj_form);
+  std::string text(zh::kMitai);
+  if (form == "4") text += zh::kDe;
+  if (form == "7") text += zh::kAdverbial;
+  SetMainText(s, w, text);
+}
+
+void TranslateFuuda(JcSentence& s, int w) { SetMainText(s, w, zh::kMitai); }
+
+void TranslateSouda(JcSentence& s, int w) {
+  int p = w - 1;
+  SwitchOff(s, w);
+  if (IsRenyouPredicate(s, p) || IsAdjectiveStem(s, p) || IsAdjectivalNounStem(s, p)) {
+    SetSlotText(s, HeadOf(s, p), 15, zh::kSouAppearance);
+  } else if (IsTerminalForm(s, p)) {
+    SetSlotText(s, HeadOf(s, p), 15, zh::kSouHearsay);
+  }
+}
+
+void TranslateBeshi(JcSentence& s, int w) {
+  int p = w - 1;
+  SwitchOff(s, w);
+  if (!IsVerbTerminal(s, p)) return;
+  int h = HeadOf(s, p);
+  SetSlot(s, h, 6, zh::kHazu, w + 1);
+  SetClassLetter(s, h, 'z');
+}
+
+void TranslateGotoshi(JcSentence& s, int w) {
+  int h = HeadOf(s, w - 1);
+  SetSlotText(s, h, 15, zh::kRashii);
+  SetSideText(s, h, SideText::kA, zh::kLike);
+  SetClassLetter(s, h, 'z');
+  SwitchOff(s, w);
+  DropNoBefore(s, w);
+}
+
+void TranslateMai(JcSentence& s, int w) {
+  int r = RootOf(s, w - 1);
+  SetSlotWithPendingOverride(s, r, 8, zh::kNegation, w);
+  SetSideText(s, r, SideText::kC, zh::kConjecturalSuffix);
+  SwitchOff(s, w);
+}
+
+}  // namespace
+
+// The text and its link go on the same node, the parent of the word before ばかり.
+void TranslateBakarida(JcSentence& s, int w) {
+  int p = w - 1;
+  int h = HeadOf(s, p);
+  SwitchOff(s, w);
+  SetSlot(s, h, 12, IsVerbTaForm(s, p) ? zh::kBakariPast : zh::kBakari, w);
+}
+
+void RunAuxiliaryRules(JcSentence& s) {
+  constexpr KeyTest kB = KeyTest::kBaseForm;
+  static const DispatchKey keys[] = {
+      {kB, Sj<"らしい">(), TranslateRashii},
+      {kB, Sj<"のだ">(), TranslateNoda},
+      {kB, Sj<"んだ">(), DropAuxiliaryWord},
+      {kB, Sj<"ようだ">(), TranslateYouda},
+      {kB, Sj<"べきだ">(), TranslateBekida},
+      {kB, Sj<"みたいだ">(), TranslateMitaida},
+      {kB, Sj<"ふうだ">(), TranslateFuuda},
+      {kB, Sj<"ばかりだ">(), TranslateBakarida},
+      {kB, Sj<"ばっかりだ">(), TranslateBakarida},
+      {kB, Sj<"つもりだ">(), TranslateFormalTsumori},
+      {kB, Sj<"ぬ">(), TranslateNegation},
+      {kB, Sj<"そうだ">(), TranslateSouda},
+      {kB, Sj<"だろう">(), DropAuxiliaryWord},
+      {kB, Sj<"べし">(), TranslateBeshi},
+      {kB, Sj<"ごとし">(), TranslateGotoshi},
+      {kB, Sj<"如し">(), TranslateGotoshi},
+      {kB, Sj<"です">(), DropAuxiliaryWord},
+      {kB, Sj<"まい">(), TranslateMai},
+      {kB, Sj<"ことだ">(), DropAuxiliaryWord},
+  };
+  DispatchWords(s, {.group = "5"}, keys);
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,136 @@
+// The formal-noun phase: の, ん, こと, はず, わけ, つもり, もの and もん have no Chinese word of their
+// own; each is dropped (often with the copula after it) or gives its clause a fixed text. Also the
+// conditional step that the symbol prepass runs.
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+bool PosIs(const JcSentence& s, int n, std::string_view group, std::string_view subgroup) {
+  return Text(Word(s, n).pos_group) == group && Text(Word(s, n).pos_subgroup) == subgroup;
+}
+
+// The word before w gives up its own class and w vanishes.
+void DropWithPrevious(JcSentence& s, int w) {
+  SetClassLetter(s, w - 1, 'z');
+  SwitchOff(s, w);
+}
+
+// w keeps a の-text of its own after the word before it.
+void KeepAsNo(JcSentence& s, int w) {
+  SetMainText(s, w, zh::kDe);
+  SetClassLetter(s, w - 1, 'z');
+}
+
+// の after a particle or before one.
+void TranslateNoNearParticle(JcSentence& s, int w) {
+  int p = w - 1;
+  if (SurfaceIs(s, p, Sj<"など">())) return KeepAsNo(s, w);
+  if (IsAdjectiveTerminalChecked(s, p) && !BaseFormIs(s, p, Sj<"ない">()) && IsParticle(s, w + 1)) {
+    return KeepAsNo(s, w);
+  }
+  DropWithPrevious(s, w);
+}
+
+void TranslateFormalKoto(JcSentence& s, int w) {
+  int p = w - 1;
+  if (IsPlainVerbForm(s, p) && (SurfaceIs(s, w + 1, Sj<"だ">()) || SurfaceIs(s, w + 1, Sj<"です">()))) {
+    SetClassLetter(s, HeadOf(s, p), 'z');
+    SwitchOff(s, w);
+    SwitchOff(s, w + 1);
+    return;
+  }
+  SetMainText(s, w, zh::kKoto);
+}
+
+void TranslateFormalHazu(JcSentence& s, int w) {
+  int p = w - 1;
+  int h = HeadOf(s, p);
+  SetClassLetter(s, h, 'z');
+  SwitchOff(s, w);
+  if (!IsAdnominalForm(s, p) && !IsAdnominalForm(s, h)) return;
+  if (ActiveSurfaceIs(s, p, Sj<"ない">())) {
+    if (SetSlot(s, h, 2, zh::kHazuNai, w)) SwitchOff(s, p);
+  } else {
+    SetSlot(s, h, 2, zh::kHazu, w);
+  }
+}
+
+void TranslateFormalMono(JcSentence& s, int w) {
+  int p = w - 1;
+  bool plain = IsPlainVerbForm(s, p);
+  if (plain && SurfaceIs(s, w + 1, Sj<"だ">())) {
+    SwitchOff(s, w);
+    SwitchOff(s, w + 1);
+  } else if (plain && SurfaceIs(s, w + 1, Sj<"か">())) {
+    SetSlotText(s, PhraseHeadOf(s, p), 2, zh::kMonoKa);
+    SwitchOff(s, w);
+    SwitchOff(s, w + 1);
+  } else if (SurfaceIs(s, w + 1, Sj<"と">())) {
+    // The と rule of the case roles then reads the phrase in its sense TO3.
+    SetClassLetter(s, PhraseHeadOf(s, p), 'z');
+    SwitchOff(s, w);
+    SetText(EditWord(s, PhraseHeadOf(s, w + 1)).case_value, "TO3");
+  } else {
+    SetMainText(s, w, zh::kMono);
+  }
+}
+
+}  // namespace
+
+void RunFormalNounRules(JcSentence& s) {
+  static const DispatchKey keys[] = {
+      {KeyTest::kSurface, Sj<"の">(), TranslateFormalNo},     {KeyTest::kSurface, Sj<"ん">(), TranslateFormalNo},
+      {KeyTest::kSurface, Sj<"こと">(), TranslateFormalKoto}, {KeyTest::kSurface, Sj<"はず">(), TranslateFormalHazu},
+      {KeyTest::kSurface, Sj<"わけ">(), TranslateFormalHazu}, {KeyTest::kSurface, Sj<"つもり">(), TranslateFormalTsumori},
+      {KeyTest::kSurface, Sj<"もの">(), TranslateFormalMono}, {KeyTest::kSurface, Sj<"もん">(), TranslateFormalMono},
+  };
+  DispatchWords(s, {.group = "6", .subgroup = "8", .fallback_subgroup = "9"}, keys);
+}
+
+void TranslateFormalNo(JcSentence& s, int w) {
+  int p = w - 1;
+  SetClassLetter(s, HeadOf(s, p), 'z');
+  if (PosIs(s, p, "7", "2")) return DropWithPrevious(s, w);
+  if (IsPlainVerbForm(s, p)) {
+    if (IsVerbTaForm(s, p)) return KeepAsNo(s, w);
+    return DropWithPrevious(s, w);
+  }
+  if (EndsWithNoText(s, p) && Text(Word(s, p).pos_group) != "6") return DropWithPrevious(s, w);
+  if (IsParticle(s, p) || IsParticle(s, w + 1)) return TranslateNoNearParticle(s, w);
+  if (Text(Word(s, p).pos_group) == "14" && SurfaceIs(s, p, Sj<"つ">())) return DropWithPrevious(s, w);
+  if (FirstTranslation(s, w + 1) == "&") return DropWithPrevious(s, w);
+  if (IsSymbolWord(s, w + 1)) return KeepAsNo(s, w);
+  SetClassLetter(s, PhraseHeadOf(s, w), 't');
+  SwitchOff(s, w);
+}
+
+void TranslateFormalTsumori(JcSentence& s, int w) {
+  int p = w - 1;
+  int r = RootOf(s, p);
+  SetClassLetter(s, r, 'z');
+  SwitchOff(s, w);
+  if (IsAdnominalForm(s, p) || IsAdnominalForm(s, r)) {
+    SetSlot(s, r, 5, zh::kTsumori, w);
+  } else {
+    SetMainText(s, w, zh::kTsumori);
+  }
+}
+
+void MarkConditionals(JcSentence& s) {
+  int last = 0;
+  for (int i = 1; i < kMaxNodes && IsLeaf(s, i); ++i) {
+    if (!IsConditionalForm(s, i)) continue;
+    last = i;
+    SetClassLetter(s, HeadOf(s, i), 'j');
+    TranslationEntry* e = EditNode(s, i).translations;
+    if (e != nullptr && Text(e->class_code).size() < 4) AppendText(e->class_code, ";@");
+  }
+  if (last == 0 || HeadOf(s, last) == 0) return;
+  const std::string& moshi = Sj<"もし">();
+  for (int k = 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (ActiveSurfaceIs(s, k, moshi)) SwitchOff(s, k);
+  }
+}
+
+}  // namespace karavel::transfer

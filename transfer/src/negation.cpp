@@ -1,0 +1,113 @@
+// The negation handler: ない and ぬ vanish with the copula, polite and continuing-state words around
+// them that Chinese does not render, and leave one of four negation texts above the predicate.
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+bool UnderstandingVerb(const JcSentence& s, int k) {
+  return ActiveBaseFormIs(s, k, Sj<"知る">()) || ActiveBaseFormIs(s, k, Sj<"わかる">()) ||
+         ActiveBaseFormIs(s, k, Sj<"分かる">());
+}
+
+bool IsAri(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"あり">()) || SurfaceIs(s, k, Sj<"有り">()); }
+bool IsMase(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"ませ">()); }
+
+// A verb in its te-form at k, or one before a は at k.
+bool TeFormBefore(const JcSentence& s, int k) {
+  return IsVerbTeForm(s, k) || (SurfaceIs(s, k, Sj<"は">()) && IsVerbTeForm(s, k - 1));
+}
+
+// 〜ていない, 〜ていません, 〜てない: an understanding verb is simply negated, any other has not
+// happened yet. A plain copy: a pending 必ずしも is not spent here.
+void NegateTeForm(JcSentence& s, int w, int verb) {
+  std::string_view text = UnderstandingVerb(s, verb) ? zh::kNegation : zh::kNotHave;
+  SetSlot(s, HeadOf(s, verb), 8, text, w);
+}
+
+void SwitchOffRange(JcSentence& s, int from, int to) {
+  for (int k = from; k <= to; ++k) SwitchOff(s, k);
+}
+
+}  // namespace
+
+void TranslateNegation(JcSentence& s, int w) {
+  int h = HeadOf(s, w);
+  SwitchOff(s, w);
+  // Prohibition: ないでください, ないでね.
+  if (SurfaceIs(s, w + 1, Sj<"ください">()) ||
+      (SurfaceIs(s, w, Sj<"ないで">()) && SurfaceIs(s, w + 1, Sj<"ね">()))) {
+    SetSlot(s, h, 2, zh::kProhibitive, w);
+    return;
+  }
+  // Negated ability: できない.
+  if (ActiveBaseFormIs(s, w - 1, Sj<"できる">())) {
+    if (SetSlotWithPendingOverride(s, h, 5, zh::kNegation, w)) AppendSlotText(s, h, 5, zh::kFlagPotential);
+    SwitchOff(s, w - 1);
+    return;
+  }
+  // The copula: ではない, でありません.
+  if ((SurfaceIs(s, w - 2, Sj<"であり">()) && IsMase(s, w - 1)) ||
+      (SurfaceIs(s, w - 2, Sj<"で">()) && SurfaceIs(s, w - 1, Sj<"は">()))) {
+    SetSlotWithPendingOverride(s, RootOf(s, w - 2), 8, zh::kNegation, w - 2);
+    SwitchOffRange(s, w - 2, w - 1);
+    return;
+  }
+  if (SurfaceIs(s, w - 1, Sj<"で">())) {
+    SetSlotWithPendingOverride(s, RootOf(s, w - 1), 8, zh::kNegation, w);
+    SwitchOff(s, w - 1);
+    return;
+  }
+  // ではありません; its copula comes from the expression rules.
+  if (SurfaceIs(s, w - 4, Sj<"で">()) && SurfaceIs(s, w - 3, Sj<"は">()) && IsAri(s, w - 2) && IsMase(s, w - 1)) {
+    int phrase = PhraseHeadOf(s, w - 2);
+    if (Node(s, phrase).mark[0] == 'K') SetMarkFirst(s, phrase, '*');
+    SetSlotWithPendingOverride(s, RootOf(s, w - 4), 8, zh::kNegation, w);
+    SwitchOffRange(s, w - 4, w - 1);
+    return;
+  }
+  // An adjective with はありません: 静かではありません.
+  if (IsNaAdjectiveTe(s, w - 4) && SurfaceIs(s, w - 3, Sj<"は">()) && IsAri(s, w - 2) && IsMase(s, w - 1)) {
+    SetSlotWithPendingOverride(s, RootOf(s, w - 4), 8, zh::kNegation, w);
+    SwitchOffRange(s, w - 3, w - 1);
+    return;
+  }
+  if (IsAri(s, w - 2) && IsMase(s, w - 1)) {
+    SetSlotWithPendingOverride(s, h, 8, zh::kNotHave, w);
+    return;
+  }
+  if (Word(s, w).left_sibling == 0 && Word(s, w).right_sibling == 0) {
+    SetSlotWithPendingOverride(s, h, 8, zh::kNegation, w);
+    return;
+  }
+  // The continuing state: 〜ていない, 〜ておらない.
+  if (SurfaceIs(s, w - 1, Sj<"い">()) || SurfaceIs(s, w - 1, Sj<"おら">())) {
+    if (TeFormBefore(s, w - 2)) {
+      NegateTeForm(s, w, w - 2);
+      SwitchOff(s, w - 1);
+    } else {
+      SetSlotWithPendingOverride(s, h, 8, zh::kNegation, w);
+    }
+    return;
+  }
+  // The same, polite: 〜ていません.
+  if (IsMase(s, w - 1) && SurfaceIs(s, w - 2, Sj<"い">())) {
+    if (TeFormBefore(s, w - 3)) {
+      NegateTeForm(s, w, w - 3);
+      SwitchOffRange(s, w - 2, w - 1);
+    } else {
+      SetSlotWithPendingOverride(s, h, 8, zh::kNegation, w);
+    }
+    return;
+  }
+  if (IsVerbTeForm(s, w - 1)) return NegateTeForm(s, w, w - 1);
+  if (IsVerbTeForm(s, w - 2) && IsMase(s, w - 1)) {
+    NegateTeForm(s, w, w - 2);
+    SwitchOff(s, w - 1);
+    return;
+  }
+  bool not_yet = IsPastForm(s, w) && !UnderstandingVerb(s, w - 1);
+  SetSlotWithPendingOverride(s, h, 8, not_yet ? zh::kNotHave : zh::kNegation, w);
+}
+
+}  // namespace karavel::transfer

@@ -1,0 +1,251 @@
+// The suffix and auxiliary-verb phase: aspect, negation, desire, voice and the degree and manner
+// suffixes. Most of them vanish and leave a fixed text in a slot of the predicate they follow, or
+// split a gap translation of their own around it.
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+// Position of a two-byte QX code in the text, at a character boundary; npos when absent.
+std::size_t FindQxCode(std::string_view text, std::string_view code) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.substr(i, code.size()) == code) return i;
+    i += IsDoubleByteLead(ByteCode::Qx, static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
+
+// The particle の before a positional noun, and in a few counter constructions, goes.
+void DropNoBeforePositions(JcSentence& s) {
+  const std::string& no = Sj<"の">();
+  for (int i = 1; i <= s.node_count && i < kMaxNodes && IsUnlinked(s, i); ++i) {
+    if (IsCounterSuffix(s, i) && ActiveSurfaceIs(s, i + 1, no) && Text(Node(s, i + 1).main_text).empty()) {
+      if (Text(Word(s, i).semantic).starts_with("11960")) {
+        SwitchOff(s, i + 1);
+        SetClassLetter(s, HeadOf(s, i + 1), 'z');
+      } else if (IsNumeral(s, i - 1) && SurfaceIs(s, i, Sj<"人">()) && IsAgentClass(s, i + 2)) {
+        SwitchOff(s, i + 1);
+        SwitchOff(s, i);
+      }
+    } else if (SurfaceIs(s, i, no)) {
+      for (const std::string* place : {&Sj<"上">(), &Sj<"下">(), &Sj<"前">(), &Sj<"後">(), &Sj<"右">(),
+                                       &Sj<"左">(), &Sj<"中">()}) {
+        if (SurfaceIs(s, i + 1, *place)) {
+          SwitchOff(s, i);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The aspect of the verb before いる, read from its code field.
+void TranslateProgressive(JcSentence& s, int w) {
+  bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
+                           SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());
+  int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
+  const TranslationEntry* e = Node(s, t).translations;
+  if (!negated_or_polite && e != nullptr && Text(e->class_code).starts_with("V") && !Text(e->code).empty()) {
+    bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
+                (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
+    std::string_view code = Text(e->code);
+    std::size_t position = past ? 2 : 1;
+    char aspect = position < code.size() ? code[position] : '0';
+    if (aspect == '1') SetSideText(s, t, SideText::kA, zh::kAspectFirst);
+    if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);
+    if (aspect == '3') EditNode(s, t).mark2 = 'B';
+  }
+  SwitchOff(s, w);
+}
+
+void TranslateBuri(JcSentence& s, int w) {
+  int h = HeadOf(s, w - 1);
+  if (!IsNotTimeWord(s, w - 1)) {
+    if (SetSlot(s, h, 13, zh::kBuriTime, w)) SwitchOff(s, w);
+    return;
+  }
+  SetMainText(s, w, zh::kBuri);
+  SetClassOverride(s, w, "N");
+}
+
+void TranslateAte(JcSentence& s, int w) {
+  int h = HeadOf(s, w - 1);
+  if (Node(s, h).next == 0) {
+    SetMainText(s, w, zh::kAteNoun);
+    return;
+  }
+  if (!AppendSlot(s, h, 6, zh::kAte, w)) return;
+  if (SurfaceIs(s, w + 1, Sj<"に">())) {
+    SetMarkFirst(s, h, '*');
+    SwitchOff(s, w + 1);
+  }
+  SwitchOff(s, w);
+}
+
+void TranslateDesire(JcSentence& s, int w) {
+  int h = HeadOf(s, w - 1);
+  if (!AppendSlot(s, h, 5, zh::kDesire, w)) return;
+  SwitchOff(s, w);
+  if (Node(s, h).mark[0] != 'K') return;
+  // The が phrase that the template names for the object is plain again: 水が飲みたい.
+  int c = LeftSiblingOf(s, h);
+  for (int steps = 0; c > 0 && steps < kWalkLimit; ++steps, c = LeftSiblingOf(s, c)) {
+    if (!SurfaceIs(s, ChainEnd(s, c), Sj<"が">()) || Node(s, c).mark[0] != 'K') continue;
+    SetMarkFirst(s, h, '*');
+    SetMarkFirst(s, c, '*');
+    EditNode(s, h).template_text[0] = '\0';
+    EditNode(s, w - 1).main_text[0] = '\0';
+    return;
+  }
+}
+
+void TranslatePassivePotential(JcSentence& s, int w) {
+  int h = HeadOf(s, w);
+  SwitchOff(s, w);
+  if (ActiveBaseFormIs(s, w + 1, Sj<"ない">()) || ActiveBaseFormIs(s, w + 1, Sj<"ぬ">())) {
+    if (SetSlotWithPendingOverride(s, h, 6, zh::kNegation, w + 1)) SwitchOff(s, w + 1);
+  }
+  char frame = Word(s, h).frame_code;
+  if (frame == '2') AppendSlot(s, h, 14, zh::kFlagPassive, w);
+  if (frame == '5') AppendSlot(s, h, 6, zh::kFlagPotential, w);
+}
+
+void TranslateCausative(JcSentence& s, int w) {
+  SetSlotText(s, HeadOf(s, w), 14, zh::kCausative);
+  SwitchOff(s, w);
+}
+
+void TakePunctuation(JcSentence& s, int w) {
+  SwitchOff(s, w);
+  SetMainText(s, w, Text(Word(s, w).surface));
+}
+
+// A suffix whose dictionary class is T moves its Chinese into its phrase.
+void MoveClassTSuffix(JcSentence& s, int w) {
+  const TranslationEntry* e = Node(s, w).translations;
+  if (e == nullptr || Text(e->class_code) != "T") return;
+  if (AppendSlot(s, PhraseHeadOf(s, w), 13, Text(e->chinese), w)) SwitchOff(s, w);
+}
+
+// A gap translation of class VT wraps the predicate: the part before the gap comes before it
+// (slot 12), the part after it comes after it (text A). Both parts or neither.
+void SplitAroundPredicate(JcSentence& s, int h, int w, const TranslationEntry& e) {
+  std::string_view chinese = Text(e.chinese);
+  std::size_t gap = FindQxCode(chinese, zh::kEllipsis);
+  if (gap == std::string_view::npos || !Text(e.class_code).starts_with("VT")) return;
+  std::string_view front = chinese.substr(0, gap);
+  std::string_view back = chinese.substr(gap + zh::kEllipsis.size());
+  TransferRecord& r = EditNode(s, h);
+  std::string_view slot12 = SlotText(r, 12);
+  if (slot12.size() + front.size() + 1 > sizeof r.slots[0] || Text(r.text_a).size() + back.size() + 1 > sizeof r.text_a) {
+    return;
+  }
+  AppendSlot(s, h, 12, front, w);
+  AppendSideText(s, h, SideText::kA, back);
+}
+
+}  // namespace
+
+void ApplySuffixTranslation(JcSentence& s, int w) {
+  int h = HeadOf(s, w - 1);
+  SetClassLetter(s, h, 'z');
+  // A word the dictionary does not know comes with an empty translation.
+  const TranslationEntry* e = Node(s, w).translations;
+  if (FirstTranslation(s, w).empty()) return;
+  SwitchOff(s, w);
+  bool nu_after_mase = SurfaceIs(s, w + 1, Sj<"ませ">()) && ActiveBaseFormIs(s, w + 2, Sj<"ぬ">());
+  if (ActiveBaseFormIs(s, w + 1, Sj<"ない">()) || nu_after_mase || SurfaceIs(s, w + 1, Sj<"ず">())) {
+    if (!SetSlotWithPendingOverride(s, h, 2, zh::kNegation, w + 1)) return;
+    SwitchOff(s, w + 1);
+    if (ActiveBaseFormIs(s, w + 2, Sj<"ぬ">())) SwitchOff(s, w + 2);
+    if (BaseFormIs(s, w, Sj<"かねる">())) SetSlot(s, h, 2, zh::kKanenai, w);
+    return;
+  }
+  SplitAroundPredicate(s, h, w, *e);
+}
+
+void RunSuffixRules(JcSentence& s) {
+  DropNoBeforePositions(s);
+  constexpr KeyTest kS = KeyTest::kSurface;
+  constexpr KeyTest kB = KeyTest::kBaseForm;
+  constexpr WordHandler kApply = ApplySuffixTranslation;
+  static const DispatchKey keys[] = {
+      {kB, Sj<"いる">(), TranslateProgressive},
+      {kB, Sj<"る">(), TranslateProgressive},
+      {kS, Sj<"過ぎ">(), kApply},
+      {kS, Sj<"すぎ">(), kApply},
+      {kS, Sj<"未満">(), kApply},
+      {kS, Sj<"あたり">(), kApply},
+      {kS, Sj<"当たり">(), kApply},
+      {kS, Sj<"当り">(), kApply},
+      {kS, Sj<"おき">(), kApply},
+      {kS, Sj<"ごと">(), kApply},
+      {kS, Sj<"ぶり">(), TranslateBuri},
+      {kS, Sj<"目">(), kApply},
+      {kS, Sj<"め">(), kApply},
+      {kS, Sj<"だらけ">(), kApply},
+      {kS, Sj<"気味">(), kApply},
+      {kS, Sj<"ぎみ">(), kApply},
+      {kS, Sj<"むき">(), kApply},
+      {kS, Sj<"向き">(), kApply},
+      {kS, Sj<"入り">(), kApply},
+      {kS, Sj<"がかり">(), kApply},
+      {kS, Sj<"足らず">(), kApply},
+      {kS, Sj<"たらず">(), kApply},
+      {kS, Sj<"がらみ">(), kApply},
+      {kS, Sj<"ぐるみ">(), kApply},
+      {kS, Sj<"ならでは">(), kApply},
+      {kS, Sj<"ずみ">(), kApply},
+      {kS, Sj<"あて">(), TranslateAte},
+      {kS, Sj<"宛">(), TranslateAte},
+      {kS, Sj<"ぞろい">(), kApply},
+      {kS, Sj<"ずくめ">(), kApply},
+      {kS, Sj<"尽くし">(), kApply},
+      {kS, Sj<"づくし">(), kApply},
+      {kS, Sj<"無し">(), kApply},
+      {kS, Sj<"ごとき">(), kApply},
+      {kS, Sj<"如き">(), kApply},
+      {kS, Sj<"たて">(), kApply},
+      {kS, Sj<"放題">(), kApply},
+      {kS, Sj<"ほうだい">(), kApply},
+      {kB, Sj<"がちだ">(), kApply},
+      {kB, Sj<"気味だ">(), kApply},
+      {kB, Sj<"ぎみだ">(), kApply},
+      {kB, Sj<"たい">(), TranslateDesire},
+      {kB, Sj<"やすい">(), kApply},
+      {kB, Sj<"よい">(), kApply},
+      {kB, Sj<"にくい">(), kApply},
+      {kB, Sj<"がたい">(), kApply},
+      {kB, Sj<"難い">(), kApply},
+      {kB, Sj<"づらい">(), kApply},
+      {kB, Sj<"そうだ">(), kApply},
+      {kB, Sj<"いける">(), kApply},
+      {kB, Sj<"なる">(), kApply},
+      {kB, Sj<"みる">(), kApply},
+      {kB, Sj<"得る">(), kApply},
+      {kB, Sj<"過ぎる">(), kApply},
+      {kB, Sj<"すぎる">(), kApply},
+      {kB, Sj<"がる">(), kApply},
+      {kB, Sj<"たがる">(), TranslateDesire},
+      {kB, Sj<"かかる">(), kApply},
+      {kB, Sj<"かける">(), kApply},
+      {kB, Sj<"かねる">(), kApply},
+      {KeyTest::kActiveBaseForm, Sj<"れる">(), TranslatePassivePotential},
+      {KeyTest::kActiveBaseForm, Sj<"られる">(), TranslatePassivePotential},
+      {kB, Sj<"しめる">(), TranslateCausative},
+      {kB, Sj<"せる">(), TranslateCausative},
+      {kB, Sj<"させる">(), TranslateCausative},
+      {KeyTest::kActiveBaseForm, Sj<"ない">(), TranslateNegation},
+      {KeyTest::kActiveBaseForm, Sj<"ぬ">(), TranslateNegation},
+      {kS, Sj<"｡">(), TakePunctuation},
+      {kS, Sj<"。">(), TakePunctuation},
+      {kS, Sj<"、">(), TakePunctuation},
+      {kS, Sj<"，">(), TakePunctuation},
+      {kS, ",", TakePunctuation},
+      {kS, Sj<"．">(), TakePunctuation},
+      {KeyTest::kAny, {}, MoveClassTSuffix},
+  };
+  DispatchWords(s, {.group = "14"}, keys);
+}
+
+}  // namespace karavel::transfer
