@@ -114,14 +114,6 @@ void ExprToIiToIi(JcSentence&) {}
 void ExprGroupToIu(JcSentence&) {}
 void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
-void ExprTotan(JcSentence&) {}
-void ExprTotomoni(JcSentence&) {}
-void ExprToNaku(JcSentence&) {}
-void ExprToNaru(JcSentence&) {}
-void ExprTonoKoto(JcSentence&) {}
-void ExprGroupTowaIenai(JcSentence&) {}
-void ExprGroupToMieru(JcSentence&) {}
-void ExprGroupNaiUchi(JcSentence&) {}
 void ExprUchini(JcSentence&) {}
 void ExprHazugaNai(JcSentence&) {}
 void ExprNakanaka(JcSentence&) {}
@@ -135,7 +127,6 @@ void ExprTame(JcSentence&) {}
 void ExprMettani(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
-void ExprToSuru(JcSentence&) {}
 void ExprKotogaOoi(JcSentence&) {}
 void ExprMoBaMo(JcSentence&) {}
 void ExprDearu(JcSentence&) {}

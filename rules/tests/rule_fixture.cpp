@@ -266,6 +266,10 @@ std::vector<std::string> ExpandRoles(const JcSentence& s, const std::vector<std:
   return out;
 }
 
+void ClassLettersT(JcSentence& s) {
+  for (int n = 1; n <= s.node_count && n < kMaxNodes; ++n) transfer::EditNode(s, n).class_letter = 't';
+}
+
 void ExpectRuleCases(const std::vector<RuleCase>& cases) {
   for (const RuleCase& c : cases) {
     RuleFixture f(c.sentence);

@@ -79,6 +79,9 @@ struct RuleCase {
 // Runs each row on its own fixture and expects exactly its changes.
 void ExpectRuleCases(const std::vector<RuleCase>& cases);
 
+// The class letter 't' on every node, for a rule that sets 'z' on several.
+void ClassLettersT(JcSentence& s);
+
 // The class letter 't' on the head of word w, for a rule that sets it to 'z'.
 template <int w>
 void HeadLetterT(JcSentence& s) {
