@@ -1,6 +1,7 @@
 // The formal-noun, suffix and sentence-final auxiliary phases and the negation handler.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ using testing::TwoPhrases;
 void SuffixesThenAuxiliaries(JcSentence& s) {
   RunSuffixRules(s);
   RunAuxiliaryRules(s);
+}
+
+std::string Repeat(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+// Fills slot k of node n with `chars` Chinese characters before the phase runs.
+std::function<void(JcSentence&)> FillSlot(int n, int k, int chars) {
+  return [=](JcSentence& s) { SetSlotText(s, n, k, testing::Qx(Repeat("甲", chars))); };
 }
 
 std::string ClassCode(const JcSentence& s, int w) { return std::string(Text(s.nodes[w].translations->class_code)); }
@@ -101,6 +113,9 @@ TEST(FormalNounTest, ConditionalsAndMoshi) {
 
 TEST(SuffixTest, Handlers) {
   const std::string eat = "  食べ 食べる 2.1.1.7 吃 V1 1\n";
+  auto gap = [](const std::string& chinese) {
+    return OnePhrase("  読み 読む 2.1.5.7 读 V1 1\n  かけ かける 14.7.1.7 " + chinese + " VT\n");
+  };
   auto progressive = [](const char* code, const std::string& aux) {
     return OnePhrase("  食べて 食べる 2.1.1.11 吃 V1 " + std::string(code) + "\n" + aux);
   };
@@ -142,6 +157,16 @@ TEST(SuffixTest, Handlers) {
        {{3, ""}, {5, ""}}},
       {"の before a position", OnePhrase("  机 = 6.1 桌子 N\n  の = 9.1\n  上 = 6.1 上 N\n"), {{2, "off"}}},
       {"a suffix of class T", OnePhrase("  東京 = 6.4 东京 N\n  都 = 14.2 都 T\n"), {{2, "off"}, {3, "s13:都@2"}}},
+      // A field is written whole or not at all: slot 13 holds 19 bytes, slot 12 too, text A 79.
+      {"a suffix of class T that fills slot 13", OnePhrase("  東京 = 6.4 东京 N\n  都 = 14.2 " + Repeat("甲", 9) + " T\n"),
+       {{2, "off"}, {3, "s13:" + Repeat("甲", 9) + "@2"}}},
+      {"a suffix of class T too long for slot 13", OnePhrase("  東京 = 6.4 东京 N\n  都 = 14.2 " + Repeat("甲", 10) + " T\n"),
+       {{2, ""}, {3, ""}}},
+      {"a gap front part that fills slot 12", gap(Repeat("甲", 9) + "…起来"),
+       {{2, "off"}, {3, "class:z A:起来 s12:" + Repeat("甲", 9) + "@2"}}},
+      {"a gap front part too long for slot 12", gap(Repeat("甲", 10) + "…起来"), {{2, "off"}, {3, "class:z"}}},
+      {"a gap back part that does not fit text A", gap("开始…起来"), {{2, "off"}, {3, "class:z A:" + Repeat("乙", 38)}},
+       [](JcSentence& s) { SetSideText(s, 3, SideText::kA, testing::Qx(Repeat("乙", 38))); }},
       {"a suffix of another class", OnePhrase("  東京 = 6.4 东京 N\n  都 = 14.2 都 N\n"), {{2, ""}, {3, ""}}},
       {"frame 2", OnePhrase("  読ま 読む 2.1.7.3 读 V1 1\n  れる = 14.7.1.2\n/ 0D2\n"), {{2, "off"}, {3, "s14:被@2"}}},
       {"frame 5", OnePhrase("  食べ 食べる 2.1.1.3 吃 V1 1\n  られる = 14.7.1.2\n/ 0D5\n"), {{2, "off"}, {3, "s6:能@2"}}},
@@ -187,6 +212,8 @@ TEST(AuxiliaryTest, Handlers) {
     return "* 1D <係:連用>\n  来る = 2.1.15.2 来 V1 1\n  ように ようだ 5.0\n* -1D <係:文末>\n  頼む = 2.1.5.2 请 V1 1 " +
            std::string(codes) + "\nE\n";
   };
+  const std::string no_youna =
+      "* 1D <係:連体>\n  夢 = 6.1 梦 N\n  の = 9.1\n  ような ようだ 5.0\n* -1D <係:文末>\n  話 = 6.1 事 N\nE\n";
   const std::vector<Row> rows = {
       {"ように before なる", OnePhrase("  話せる = 2.1.1.2 能说 V1 1\n  ように ようだ 5.0\n  なる = 2.1.5.2 变 V1 1\n"),
        {{2, ""}, {4, ""}}},
@@ -194,10 +221,19 @@ TEST(AuxiliaryTest, Handlers) {
       {"ように under 23120", youni_under("23120/11000"), {{2, ""}, {4, ""}}},
       {"ように under 23060", youni_under("23060"), {{2, ""}, {4, ""}}},
       {"ように under another verb", youni_under("23521"), {{2, "off"}, {4, "B:一样地 s1:像@2"}}},
+      // The ように-mark is appended to slot 1 (49 bytes) only when it fits.
+      {"ように with slot 1 nearly full", youni_under("23521"), {{2, "off"}, {4, "B:一样地 s1:" + Repeat("甲", 23) + "像@2"}},
+       FillSlot(4, 1, 23)},
+      {"ように with slot 1 full", youni_under("23521"), {{2, "off"}, {4, "B:一样地 s1:" + Repeat("甲", 24)}},
+       FillSlot(4, 1, 24)},
       {"ように after a potential verb", OnePhrase("  話せる = 2.1.1.2 能说 V1 1\n  ように ようだ 5.0\n"),
        {{1, ""}, {2, "off"}, {3, "class:z s1:为使@2"}}},
-      {"の + ような", "* 1D <係:連体>\n  夢 = 6.1 梦 N\n  の = 9.1\n  ような ようだ 5.0\n* -1D <係:文末>\n  話 = 6.1 事 N\nE\n",
+      {"の + ような", no_youna,
        {{2, "off"}, {3, "off"}, {5, "class:z B:一样的 s13:像@3"}}},
+      {"ような with slot 13 nearly full", no_youna, {{3, "off"}, {5, "class:z B:一样的 s13:" + Repeat("甲", 8) + "像@3"}},
+       FillSlot(5, 13, 8)},
+      {"ような with slot 13 full", no_youna, {{3, "off"}, {5, "class:z B:一样的 s13:" + Repeat("甲", 9)}},
+       FillSlot(5, 13, 9)},
       {"ようだ after a plain verb", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  ようだ = 5.0\n"), {{2, "off"}, {3, "s2:好像@2"}}},
       {"ようだ with a main text", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  ようだ = 5.0\n"), {{2, "main:样"}, {3, ""}},
        [](JcSentence& s) { SetMainText(s, 2, testing::Qx("样")); }},
@@ -205,6 +241,10 @@ TEST(AuxiliaryTest, Handlers) {
       {"みたいな after a noun", OnePhrase("  子供 = 6.1 孩子 N\n  みたいな みたいだ 5.0.22.4\n"), {{2, "main:似的的"}}},
       {"みたいに after a noun", OnePhrase("  子供 = 6.1 孩子 N\n  みたいに みたいだ 5.0.22.7\n"), {{2, "main:似的地"}}},
       {"みたいだ after a verb", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  みたいだ = 5.0.22.2\n"), {{2, "off"}, {3, "s7:好像@2"}}},
+      {"みたいだ with slot 7 nearly full", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  みたいだ = 5.0.22.2\n"),
+       {{2, "off"}, {3, "s7:" + Repeat("甲", 7) + "好像@2"}}, FillSlot(3, 7, 7)},
+      {"みたいだ with slot 7 full", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  みたいだ = 5.0.22.2\n"),
+       {{2, ""}, {3, "s7:" + Repeat("甲", 8)}}, FillSlot(3, 7, 8)},
       {"べきだ", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  べきだ = 5.0.22.2\n"), {{2, "off"}, {3, "s6:应该@2"}}},
       {"べし", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  べし = 5.0\n  。 = 1.1 。\n"), {{2, "off"}, {4, "class:z s6:应该@3"}}},
       {"ばかりだ after a past verb", OnePhrase("  着いた 着く 2.1.5.8 到 V1 1\n  ばかりだ = 5.0\n"),
@@ -244,5 +284,26 @@ TEST(PendingOverrideTest, AcrossPhases) {
   RunRows(rows, SuffixesThenAuxiliaries);
 }
 
+TEST(PredicateEndingsTest, SentencesEndToEnd) {
+  ASSERT_EQ(InstalledPhases().formal_nouns, &RunFormalNounRules);
+  ASSERT_EQ(InstalledPhases().suffixes, &RunSuffixRules);
+  ASSERT_EQ(InstalledPhases().auxiliaries, &RunAuxiliaryRules);
+  const std::string stop = "  。 = 1.1 。\n";
+  struct Case {
+    const char* japanese;
+    std::string description;
+    const char* chinese;
+  } cases[] = {
+      {"行くべきだ。", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  べきだ = 5.0.22.2\n" + stop), "应该去。"},
+      {"行かない。", OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  ない = 14.5.18.2\n" + stop), "不去。"},
+      {"行かなかった。", OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  なかった ない 14.5.18.7\n" + stop), "没去。"},
+      {"行かないでください。",
+       OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  ないで ない 14.5.18.10\n  ください くださる 2.1.5.5\n" + stop), "别去。"},
+      {"分からなかった。", OnePhrase("  分から 分かる 2.1.5.3 懂 V1 1\n  なかった ない 14.5.18.7\n" + stop), "不懂。"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(testing::TransferToChinese(c.description), c.chinese) << c.japanese;
+}
+
 }  // namespace
 }  // namespace karavel::transfer
+
