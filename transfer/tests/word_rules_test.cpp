@@ -318,17 +318,18 @@ TEST(WordParticleNoTest, ToPhraseMovesBeforeTheCoordinatedPhrase) {
 
 TEST(WordRulesPhaseTest, SentencesEndToEnd) {
   ASSERT_EQ(InstalledPhases().word_rules, &RunWordRules);
+  const std::string kDesu = "  です だ 4.0.25.24 是 V0\n";
+  const std::string kReserve = "  予約 = 6.2 预订 N 1 13000\n  でき できる 2.2.1.7 能 V 000\n";
   struct Row {
     const char* japanese;
     std::string description;
     const char* chinese;
   } rows[] = {
-      {"予約できますか。",
-       OnePhrase("  予約 = 6.2 预订 N 1 13000\n  でき できる 2.2.1.7 能 V 000\n  ます = 14.7.31.2\n  か = 9.4 吗 E\n" + kStop),
-       "能预订吗？"},
+      {"予約できますか。", OnePhrase(kReserve + "  ます = 14.7.31.2\n  か = 9.4 吗 E\n" + kStop), "能预订吗？"},
+      {"予約できません。", OnePhrase(kReserve + "  ませ ます 14.7.31.3\n  ん ぬ 14.5.28.2\n" + kStop), "不能预订。"},
       {"静かではない。", OnePhrase("  静かで 静かだ 3.0.21.11 安静 A\n" + kWa + kNai + kStop), "不安静。"},
       {"学生ではない。", OnePhrase(kStudent + kDe + kWa + kNai + kStop), "不是学生。"},
-      {"学生です。", OnePhrase(kStudent + "  です だ 4.0.25.24 是 V0\n" + kStop), "是学生。"},
+      {"学生です。", OnePhrase(kStudent + kDesu + kStop), "是学生。"},
   };
   for (const Row& row : rows) EXPECT_EQ(TransferToChinese(row.description), row.chinese) << row.japanese;
 }

@@ -66,6 +66,23 @@ TEST(MorvandelAnalysedCorpus, SentencesTheTransferTranslates) {
   }
 }
 
+// The corpus sentences that carry their Chinese, through the real analyser, parser and transfer.
+TEST(MorvandelAnalysedCorpus, SentencesWithTheirChineseTranslateToIt) {
+  karavel::testing::DemoAnalyser analyser;
+  ASSERT_TRUE(analyser.ready());
+  int with_chinese = 0;
+  for (const testing::CorpusLine& c : testing::Corpus()) {
+    if (c.chinese.empty()) continue;
+    ++with_chinese;
+    testing::Parsed p;
+    p.morph = analyser.Morph(c.sentence) + "E\n";
+    p.result = ParseMorphemeText(p.morph, p.buffer);
+    ASSERT_EQ(p.result, kParseOk) << c.sentence;
+    EXPECT_EQ(testing::TransferredChinese(p), c.chinese) << c.sentence;
+  }
+  EXPECT_GT(with_chinese, 0);
+}
+
 // The Japanese of the phrase book's demo phrases, each slot filled with its default text; phrases
 // whose slot is a bare placeholder such as （ホテル名） lose the placeholder.
 std::vector<std::string> DemoPhrases() {

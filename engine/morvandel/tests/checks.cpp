@@ -136,7 +136,10 @@ std::vector<CorpusLine> Corpus() {
     if (line.empty() || line[0] == '#') continue;
     std::size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    lines.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    std::string rest = line.substr(tab + 1);
+    std::size_t second = rest.find('\t');
+    std::string chinese = second == std::string::npos ? std::string() : rest.substr(second + 1);
+    lines.push_back({line.substr(0, tab), rest.substr(0, second), chinese});
   }
   return lines;
 }

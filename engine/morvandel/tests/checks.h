@@ -33,6 +33,7 @@ int PhraseCount(const std::string& buffer);
 struct CorpusLine {
   std::string sentence;
   std::string segmented;
+  std::string chinese;  // the expected translation; empty where none is given
 };
 // corpus/travel.tsv
 std::vector<CorpusLine> Corpus();
