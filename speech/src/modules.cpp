@@ -3,6 +3,8 @@
 #include "karavel/speech/modules.h"
 
 #include "karavel/speech/engine.h"
+#include "karavel/speech/segment_dispatcher.h"
+#include "karavel/speech/segment_processors.h"
 #include "karavel/speech/text_controller.h"
 #include "karavel/speech/text_input.h"
 
@@ -26,6 +28,9 @@ const EngineModules& DefaultEngineModules() {
     m.mapping = MakeMapping;
     m.decoder = MakeDecoder;
     m.selector = MakeSelector;
+    m.markup_processor = CreateMarkupProcessor;
+    m.pause_processor = CreatePauseProcessor;
+    m.dispatcher = CreateSegmentDispatcher;
     m.text_controller = CreateTextController;
     return m;
   }();

@@ -41,6 +41,8 @@ class StandInProcessor final : public SegmentProcessor {
     g_log->events.push_back("destroy " + name_);
     ArenaDelete(context->arena, this);
   }
+  std::int32_t Probe(TtsContext*, std::int32_t, ParamValue) override { return 0; }
+  ProcessorChannel* Open(TtsContext*) override { return nullptr; }
 
  private:
   std::string name_;

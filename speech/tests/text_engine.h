@@ -43,7 +43,8 @@ class TextEngine {
  public:
   // One resource file per image; an empty list gives one empty container.
   explicit TextEngine(std::vector<std::vector<std::uint8_t>> images = {},
-                      const EngineModules& modules = RecordingModules()) {
+                      const EngineModules& modules = RecordingModules(), std::size_t work_size = kHostWorkAreaSize)
+      : work_(work_size) {
     if (images.empty()) images.push_back(speechres::ContainerBuilder().Build());
     for (auto& image : images) resources_.push_back(std::make_unique<TestResource>(std::move(image)));
     for (auto& r : resources_) descriptors_.push_back(r->Descriptor());
@@ -85,7 +86,7 @@ class TextEngine {
  private:
   std::vector<std::unique_ptr<TestResource>> resources_;
   std::vector<ResourceDescriptor> descriptors_;
-  WorkArea work_{kHostWorkAreaSize};
+  WorkArea work_;
   TtsInstance* in_ = nullptr;
   std::uint16_t code_ = 0;
   std::vector<Segment> trace_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "karavel/speech/arena.h"
+#include "karavel/speech/params.h"
 
 namespace karavel::speech {
 
@@ -71,7 +72,32 @@ class SegmentDispatcher : public EngineModule {
   ~SegmentDispatcher() = default;
 };
 
+// What a processor opens for the dispatcher: it collects the segments it takes between begin and
+// end and flushes them at end.
+class ProcessorChannel {
+ public:
+  // Gives the channel's memory back (called inside the dispatcher's sub-arena).
+  virtual void Close(TtsContext* context) = 0;
+  // The channel becomes current; `work` is scratch memory it may use until its end.
+  virtual void Begin(TtsContext* context, void* work, std::uint32_t size) = 0;
+  // Nonzero when the channel took the segment, 0 when the segment is not its business.
+  virtual std::int32_t Handle(TtsContext* context, std::uint8_t type, const std::uint8_t* text,
+                              std::uint32_t length) = 0;
+  virtual void End(TtsContext* context) = 0;
+
+ protected:
+  ~ProcessorChannel() = default;
+};
+
+// Probe kinds: 1 markup, 2 (asked, answered by none), 3 punctuation, 11 a text range (the value),
+// 12 Chinese reading, 13 English reading.
 class SegmentProcessor : public EngineModule {
+ public:
+  // How well the processor serves the kind: 0 cannot, higher is better.
+  virtual std::int32_t Probe(TtsContext* context, std::int32_t kind, ParamValue value) = 0;
+  // Opens a channel from the current arena; null when it is exhausted.
+  virtual ProcessorChannel* Open(TtsContext* context) = 0;
+
  protected:
   ~SegmentProcessor() = default;
 };
