@@ -6,6 +6,7 @@
 
 #include "karavel/speech/bytes.h"
 #include "karavel/speech/engine.h"
+#include "karavel/speech/english_normaliser.h"
 #include "karavel/speech/text_rules.h"
 
 namespace karavel::speech {
@@ -460,7 +461,9 @@ TextController* CreateTextController(TtsInstance& in) {
   links.params = &in.params;
   links.gate = in.gate;
   links.progress = &in.progress_sink;
-  return TextControllerRecord::Create(in.context, in.resources, links);
+  TextControllerRecord* controller = TextControllerRecord::Create(in.context, in.resources, links);
+  if (controller) controller->english = NormalizeEnglish;
+  return controller;
 }
 
 }  // namespace karavel::speech
