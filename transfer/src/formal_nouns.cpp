@@ -124,7 +124,8 @@ void MarkConditionals(JcSentence& s) {
     last = i;
     SetClassLetter(s, HeadOf(s, i), 'j');
     TranslationEntry* e = EditNode(s, i).translations;
-    if (e != nullptr && Text(e->class_code).size() < 4) AppendText(e->class_code, ";@");
+    // A word the dictionary does not know comes with an empty translation: it has none.
+    if (!FirstTranslation(s, i).empty() && Text(e->class_code).size() < 4) AppendText(e->class_code, ";@");
   }
   if (last == 0 || HeadOf(s, last) == 0) return;
   const std::string& moshi = Sj<"もし">();

@@ -103,6 +103,8 @@ TEST(FormalNounTest, ConditionalsAndMoshi) {
       {"no conditional form", sentence("行く = 2.1.5.2 去 V1 1"), {{1, ""}, {4, ""}}},
       {"a conditional form without a head", conditional, {{1, ""}},
        [](JcSentence& s) { s.words[2].parent = 0; }},
+      {"a word with no translation", sentence("行けば 行く 2.1.5.6"), {{1, "off"}, {4, "class:j"}}, nullptr, {},
+       [](const JcSentence& s) { EXPECT_EQ(ClassCode(s, 2), ""); }},
       {"a class code of 3 characters", sentence("行けば 行く 2.1.5.6 去 V1N 1"), {{1, "off"}}, nullptr, {},
        [](const JcSentence& s) { EXPECT_EQ(ClassCode(s, 2), "V1N;@"); }},
       {"a class code of 4 characters", sentence("行けば 行く 2.1.5.6 去 V1/N 1"), {{1, "off"}}, nullptr, {},
