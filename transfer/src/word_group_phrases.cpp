@@ -8,9 +8,14 @@
 #include "karavel/transfer/phases.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/word_rules.h"
+#include "word_rule_effects.h"
 
 namespace karavel::transfer {
 namespace {
+
+using word_rules::Consume;
+using word_rules::Neutralise;
+using word_rules::SemanticOf;
 
 using Condition = bool (*)(const JcSentence&, int);
 using Effect = void (*)(JcSentence&, int);
@@ -22,17 +27,6 @@ struct Case {
 
 bool AS(const JcSentence& s, int w, std::string_view t) { return ActiveSurfaceIs(s, w, t); }
 bool S(const JcSentence& s, int w, std::string_view t) { return SurfaceIs(s, w, t); }
-
-void Consume(JcSentence& s, std::initializer_list<int> words) {
-  for (int w : words) SwitchOff(s, w);
-}
-
-void Neutralise(JcSentence& s, int w) {
-  SetClassLetter(s, PhraseHeadOf(s, w), 'z');
-  SetClassLetter(s, HeadOf(s, w), 'z');
-}
-
-std::string_view SemanticOf(const JcSentence& s, int w) { return Text(Word(s, w).semantic); }
 
 bool IsNounWithoutText(const JcSentence& s, int w) {
   return Text(Word(s, w).pos_group) == "6" && Text(Node(s, w).main_text).empty();

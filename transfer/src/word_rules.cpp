@@ -10,19 +10,14 @@
 #include "karavel/transfer/phases.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/sentence.h"
+#include "word_rule_effects.h"
 
 namespace karavel::transfer {
 namespace {
 
-void Consume(JcSentence& s, std::initializer_list<int> words) {
-  for (int w : words) SwitchOff(s, w);
-}
-
-// The neutral class letter on the word's head and on its phrase.
-void Neutralise(JcSentence& s, int w) {
-  SetClassLetter(s, HeadOf(s, w), 'z');
-  SetClassLetter(s, PhraseHeadOf(s, w), 'z');
-}
+using word_rules::Consume;
+using word_rules::Neutralise;
+using word_rules::SemanticOf;
 
 bool ActiveSurfaceIsAny(const JcSentence& s, int w, std::initializer_list<std::string_view> texts) {
   for (std::string_view t : texts) {
@@ -39,8 +34,6 @@ bool IsActiveCopula(const JcSentence& s, int w) {
 bool IsActiveNominaliser(const JcSentence& s, int w) {
   return ActiveSurfaceIsAny(s, w, {Sj<"もの">(), Sj<"こと">(), Sj<"の">()});
 }
-
-std::string_view SemanticOf(const JcSentence& s, int w) { return Text(Word(s, w).semantic); }
 
 }  // namespace
 
