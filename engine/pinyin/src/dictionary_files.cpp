@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace karavel::pinyin {
 namespace {
@@ -35,29 +37,36 @@ void WriteU32(unsigned char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// Reads up to `size` bytes at `offset`; what the file does not hold stays zero.
-std::size_t ReadAt(std::ifstream& stream, std::uint64_t offset, unsigned char* out,
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// Copies up to `size` bytes at `offset` out of a file's bytes; what the file does not hold stays
+// zero. Returns the number of bytes it holds there.
+std::size_t ReadAt(const std::vector<unsigned char>& file, std::uint64_t offset, unsigned char* out,
                    std::size_t size) {
   std::memset(out, 0, size);
-  if (!stream.is_open()) return 0;
-  stream.clear();
-  stream.seekg(static_cast<std::streamoff>(offset));
-  if (!stream) {
-    stream.clear();
-    return 0;
-  }
-  stream.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
-  std::size_t got = static_cast<std::size_t>(stream.gcount());
-  stream.clear();
+  if (offset >= file.size()) return 0;
+  const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, file.size() - offset));
+  std::memcpy(out, file.data() + offset, got);
   return got;
 }
 
-std::uint64_t FileSize(std::ifstream& stream) {
-  stream.clear();
-  stream.seekg(0, std::ios::end);
-  std::streamoff size = stream.tellg();
-  stream.clear();
-  return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+// The whole of a regular file, read once; nullopt when it cannot be read or is larger than
+// `limit` bytes.
+std::optional<std::vector<unsigned char>> ReadFileWithin(const std::filesystem::path& path, std::size_t limit) {
+  if (!IsRegularFile(path)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[64 * 1024];
+  while (file.read(reinterpret_cast<char*>(chunk), sizeof chunk), file.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+    if (bytes.size() > limit) return std::nullopt;
+  }
+  if (file.bad()) return std::nullopt;
+  return bytes;
 }
 
 std::uint16_t CodeAt(std::string_view text, std::size_t pos) {
@@ -67,11 +76,6 @@ std::uint16_t CodeAt(std::string_view text, std::size_t pos) {
 
 bool HasDoubleByteAt(std::string_view text, std::size_t pos) {
   return pos + 1 < text.size() && IsLead(static_cast<unsigned char>(text[pos]));
-}
-
-bool IsRegularFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 // Bounds the sibling walk whatever the file holds: codes must rise, so no run is longer.
@@ -147,18 +151,15 @@ std::array<unsigned char, kReadingRecordSize> ScramblePinyinRecord(std::string_v
   return record;
 }
 
+// The file is read whole, once: a lookup then makes no system call.
 bool WordDictionary::OpenRecords(const std::filesystem::path& path) {
   Close();
-  if (!IsRegularFile(path)) return false;
-  records_.open(path, std::ios::binary);
-  if (!records_.is_open()) return false;
-  const std::uint64_t bytes = FileSize(records_);
-  recordCount_ = bytes / kWordRecordSize;
+  std::optional<std::vector<unsigned char>> bytes = ReadFileWithin(path, kMaxDataFileBytes);
   // Whole records only: a cut or foreign file is not read at all.
-  if (bytes % kWordRecordSize != 0) {
-    Close();
-    return false;
-  }
+  if (!bytes || bytes->size() % kWordRecordSize != 0) return false;
+  records_ = std::move(*bytes);
+  recordCount_ = records_.size() / kWordRecordSize;
+  open_ = true;
   return true;
 }
 
@@ -209,8 +210,8 @@ bool WordDictionary::CheckValues(std::uint64_t readingBytes) const {
 }
 
 void WordDictionary::Close() {
-  if (records_.is_open()) records_.close();
-  records_.clear();
+  open_ = false;
+  records_ = {};
   index_.clear();
   recordCount_ = 0;
 }
@@ -222,13 +223,8 @@ const IndexEntry* WordDictionary::FindIndexEntry(std::uint16_t code) const {
 }
 
 WordRecord WordDictionary::ReadRecord(std::uint32_t index) const {
-  unsigned char bytes[kWordRecordSize];
-  if (index >= recordCount_) {
-    std::memset(bytes, 0, sizeof bytes);
-  } else {
-    ReadAt(records_, std::uint64_t{index} * kWordRecordSize, bytes, sizeof bytes);
-  }
-  return DecodeWordRecord(bytes);
+  if (index >= recordCount_) return {};
+  return DecodeWordRecord(&records_[std::size_t{index} * kWordRecordSize]);
 }
 
 bool WordDictionary::FindChildRecord(std::uint32_t first, std::uint32_t count, std::uint16_t code,
@@ -330,9 +326,10 @@ int PinyinDictionaries::OpenFiles(const Resolver& resolve) {
   if (!backward_.LoadIndex(path(kBackwardIndexFile), &runsOutside)) {
     return fail(runsOutside ? kBackwardDictionaryFile : kBackwardIndexFile, kNoForwardDictionary);
   }
-  const std::filesystem::path readings = path(kReadingFile);
-  if (IsRegularFile(readings)) readings_.open(readings, std::ios::binary);
-  if (!readings_.is_open() || !CheckReadings()) return fail(kReadingFile, kNoReadingDictionary);
+  std::optional<std::vector<unsigned char>> readings = ReadFileWithin(path(kReadingFile), kMaxDataFileBytes);
+  if (!readings) return fail(kReadingFile, kNoReadingDictionary);
+  readings_ = std::move(*readings);
+  if (!CheckReadings()) return fail(kReadingFile, kNoReadingDictionary);
   if (!forward_.CheckValues(readingBytes_)) return fail(kForwardDictionaryFile, kNoForwardDictionary);
   if (!backward_.CheckValues(readingBytes_)) return fail(kBackwardDictionaryFile, kNoBackwardDictionary);
   return kPinyinReady;
@@ -340,12 +337,11 @@ int PinyinDictionaries::OpenFiles(const Resolver& resolve) {
 
 // Every reading record descrambles to "\" and a line of printable ASCII that ends inside it.
 bool PinyinDictionaries::CheckReadings() {
-  readingBytes_ = FileSize(readings_);
+  readingBytes_ = readings_.size();
   if (readingBytes_ == 0 || readingBytes_ % kReadingRecordSize != 0) return false;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(readingBytes_));
-  if (ReadAt(readings_, 0, bytes.data(), bytes.size()) != bytes.size()) return false;
-  for (std::size_t at = 0; at < bytes.size(); at += kReadingRecordSize) {
-    unsigned char* record = &bytes[at];
+  for (std::size_t at = 0; at < readings_.size(); at += kReadingRecordSize) {
+    unsigned char record[kReadingRecordSize];
+    std::memcpy(record, &readings_[at], kReadingRecordSize);
     DescramblePinyinRecord(record, kReadingRecordSize, static_cast<std::uint32_t>(at));
     const std::size_t length = strnlen(reinterpret_cast<const char*>(record), kReadingRecordSize);
     if (length == kReadingRecordSize || length == 0 || record[0] != '\\') return false;
@@ -358,8 +354,7 @@ int PinyinDictionaries::ClosePinyinDictionaries() {
   int status = status_;
   forward_.Close();
   backward_.Close();
-  if (readings_.is_open()) readings_.close();
-  readings_.clear();
+  readings_ = {};
   readingBytes_ = 0;
   status_ = kPinyinNotOpened;
   return status;

@@ -91,10 +91,12 @@ TEST_F(AnnotatorTest, MissingDictionariesKeepTheChineseText) {
   EXPECT_EQ(annotator_.AnnotatePinyin(Qx("中国"), out), kPinyinNotOpened);
 }
 
-TEST_F(AnnotatorTest, ATruncatedReadingFileRendersTheLostWordsInJapanese) {
-  // Cut while it is open (a card going bad): a cut file is never opened again.
+TEST_F(AnnotatorTest, AReadingFileCutWhileOpenStillGivesEveryReading) {
+  // Cut while it is open (a card going bad): the files were read whole at open, so no word loses
+  // its reading; a cut file is never opened again.
   std::filesystem::resize_file(folder_.Path() / kReadingFile, 4 * kReadingRecordSize);
-  EXPECT_EQ(Line("我们去中国"), "wǒ men qù 中国");
+  EXPECT_EQ(Line("我们去中国"), "wǒ men qù zhōng guó");
+  EXPECT_NE(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
 }
 
 TEST_F(AnnotatorTest, TheSimplifierRunsFirst) {

@@ -98,13 +98,15 @@ TEST_F(DictionaryFilesTest, AnUnsortedIndexIsRefused) {
   EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), kNoForwardDictionary);
 }
 
-TEST_F(DictionaryFilesTest, ATruncatedReadingFileGivesWhatItHolds) {
-  // Cut while it is open: reads past the cut come back short.
+TEST_F(DictionaryFilesTest, AReadingFileCutWhileOpenKeepsWhatWasReadAtOpen) {
+  // The files are read whole at open: a cut afterwards (a card going bad) changes no answer.
   ASSERT_EQ(dictionaries_.OpenFolder(folder_.Path()), kPinyinReady);
   Truncate(kReadingFile, ValueOf(3) + 6);
   EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(2)), "\\Zhong1Guo2");
-  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong");
-  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(6)), "");
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(3)), "\\Zhong1Guo2Ren2");
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(6)), "\\Guo2Min2");
+  // Past the last record, and inside it, nothing but the record's own text.
+  EXPECT_EQ(dictionaries_.ReadRecordText(ValueOf(7)), "");
   EXPECT_EQ(dictionaries_.ReadRecordText(0xFFFFFFF0u), "");
   // Opened again, the cut file is refused.
   EXPECT_EQ(dictionaries_.OpenFolder(folder_.Path()), kNoReadingDictionary);

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +28,8 @@ inline constexpr std::size_t kReadingRecordSize = 228;
 inline constexpr std::size_t kReadingTextLimit = 49;
 // Longest word the dictionaries hold, in bytes: it must fit a segment's 39-byte text field.
 inline constexpr std::size_t kMaxWordBytes = 38;
+// A dictionary or reading file larger than this is not one of ours: it is refused, not read.
+inline constexpr std::size_t kMaxDataFileBytes = 32 * 1024 * 1024;
 
 // Status of OpenPinyinDictionaries.
 inline constexpr int kPinyinReady = 0;
@@ -74,7 +75,7 @@ struct WordMatch {
   std::uint32_t value = 0;
 };
 
-// One direction's word dictionary: the index held in memory, records read on demand.
+// One direction's word dictionary: the index and the records held in memory, read once at open.
 class WordDictionary {
  public:
   // Opens the dictionary file; false when it cannot be opened.
@@ -87,7 +88,7 @@ class WordDictionary {
   // `readingBytes` bytes: child runs inside the file, word values at a reading record.
   bool CheckValues(std::uint64_t readingBytes) const;
   void Close();
-  bool IsOpen() const { return records_.is_open(); }
+  bool IsOpen() const { return open_; }
   std::size_t IndexCount() const { return index_.size(); }
 
   // Longest dictionary word at the start of `text` (QX code), at most kMaxWordBytes long;
@@ -96,14 +97,15 @@ class WordDictionary {
 
  private:
   const IndexEntry* FindIndexEntry(std::uint16_t code) const;
-  // A record past the end of the file, or a short read, comes back zero-filled.
+  // A record past the end of the file comes back zero-filled.
   WordRecord ReadRecord(std::uint32_t index) const;
   bool FindChildRecord(std::uint32_t first, std::uint32_t count, std::uint16_t code,
                        WordRecord& found) const;
 
   std::vector<IndexEntry> index_;
-  mutable std::ifstream records_;
+  std::vector<unsigned char> records_;
   std::uint64_t recordCount_ = 0;
+  bool open_ = false;
 };
 
 // The five pinyin files of one data folder.
@@ -124,7 +126,7 @@ class PinyinDictionaries {
   const WordDictionary& Forward() const { return forward_; }
   const WordDictionary& Backward() const { return backward_; }
   // The descrambled text of the reading record at `value` (up to its NUL); a record past the
-  // end of the file or a short read gives what was read, zero-filled.
+  // end of the file gives what the file holds there, zero-filled.
   std::string ReadRecordText(std::uint32_t value) const;
 
  private:
@@ -135,7 +137,7 @@ class PinyinDictionaries {
 
   WordDictionary forward_;
   WordDictionary backward_;
-  mutable std::ifstream readings_;
+  std::vector<unsigned char> readings_;
   std::uint64_t readingBytes_ = 0;
   int status_ = kPinyinNotOpened;
   std::string failedFile_;
