@@ -64,27 +64,36 @@ std::intptr_t TranslationClient::Handle(WindowHandle window, unsigned message, s
   return platform::DefWindowProc(window, message, wParam, lParam);
 }
 
+// The views are kept once made (each holds its mapping open), so a request costs no system call
+// to reach the two mappings.
+platform::MappedView* TranslationClient::ReplyView() {
+  if (!replyView_ || !*replyView_) {
+    std::optional<platform::FileMapping> mapping = platform::FileMapping::Open(tolvane::kReplyMappingName);
+    if (!mapping) return nullptr;
+    replyView_ = mapping->MapView(true);
+  }
+  return *replyView_ ? &*replyView_ : nullptr;
+}
+
 void TranslationClient::ReadReply() {
-  std::optional<platform::FileMapping> mapping = platform::FileMapping::Open(tolvane::kReplyMappingName);
-  if (!mapping) return;
-  platform::MappedView view = mapping->MapView(false);
-  if (!view) return;
-  reply_ = tolvane::ReadMappedText(view.data(), view.size(), tolvane::kReplyLimit);
+  if (platform::MappedView* view = ReplyView()) {
+    reply_ = tolvane::ReadMappedText(view->data(), view->size(), tolvane::kReplyLimit);
+  }
 }
 
 void TranslationClient::ClearReply() {
-  std::optional<platform::FileMapping> mapping = platform::FileMapping::Open(tolvane::kReplyMappingName);
-  if (!mapping) return;
-  platform::MappedView view = mapping->MapView(true);
-  if (view) tolvane::WriteMappedText(view.data(), view.size(), u"", 0);
+  if (platform::MappedView* view = ReplyView()) tolvane::WriteMappedText(view->data(), view->size(), u"", 0);
 }
 
 bool TranslationClient::WriteRequest(std::u16string_view text) {
-  if (!request_) request_ = platform::FileMapping::Create(tolvane::kRequestMappingName, tolvane::kMappingBytes);
-  if (!request_) return false;
-  platform::MappedView view = request_->MapView(true);
-  if (!view) return false;
-  tolvane::WriteMappedText(view.data(), view.size(), text, view.size() / 2 - 1);
+  if (!requestView_ || !*requestView_) {
+    std::optional<platform::FileMapping> mapping =
+        platform::FileMapping::Create(tolvane::kRequestMappingName, tolvane::kMappingBytes);
+    if (!mapping) return false;
+    requestView_ = mapping->MapView(true);
+  }
+  if (!*requestView_) return false;
+  tolvane::WriteMappedText(requestView_->data(), requestView_->size(), text, requestView_->size() / 2 - 1);
   return true;
 }
 

@@ -68,6 +68,7 @@ class TranslationClient {
   void WaitUntilGone(platform::WindowHandle engine);
   // Serves the messages that wait for this client's window.
   void ServeMessages();
+  platform::MappedView* ReplyView();
   void ReadReply();
   // Empties the reply mapping, so an old reply is never taken for a new one.
   void ClearReply();
@@ -75,7 +76,9 @@ class TranslationClient {
 
   platform::WindowHandle window_ = 0;
   // Kept open while the client lives, so the engine can still open it.
-  std::optional<platform::FileMapping> request_;
+  // Optional: an empty MappedView cannot be made where its hold is an incomplete type.
+  std::optional<platform::MappedView> requestView_;
+  std::optional<platform::MappedView> replyView_;
   std::optional<std::u16string> reply_;
   std::optional<platform::Process> started_;
 };

@@ -1,6 +1,7 @@
 // The three entry points the engine binds by name.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,12 +13,32 @@
 namespace karavel::morvandel {
 namespace {
 
-// The engine is single-threaded; the parser keeps only whether it was set up.
+// The engine is single-threaded; the parser keeps whether it was set up, and where the morpheme
+// file's device path led last time.
 bool g_initialised = false;
+std::u16string g_morphPath;
+std::filesystem::path g_morphHostPath;
+
+// The engine names the same file for every sentence: its device path is resolved once, and again
+// only when the file it led to cannot be opened.
+std::FILE* OpenMorphFile(std::u16string_view path) {
+  if (path == g_morphPath && !g_morphHostPath.empty()) {
+    if (std::FILE* file = std::fopen(g_morphHostPath.c_str(), "rb")) return file;
+  }
+  g_morphPath.clear();
+  g_morphHostPath.clear();
+  const std::optional<std::filesystem::path> resolved = platform::ResolveDevicePath(path);
+  std::FILE* file = resolved ? platform::OpenFile(path, "rb") : nullptr;
+  if (file != nullptr) {
+    g_morphPath = path;
+    g_morphHostPath = *resolved;
+  }
+  return file;
+}
 
 // The file's bytes, at most one byte more than the parser takes (so that a bigger file shows).
 std::optional<std::string> ReadMorphFile(std::u16string_view path) {
-  std::FILE* file = platform::OpenFile(path, "rb");
+  std::FILE* file = OpenMorphFile(path);
   if (file == nullptr) return std::nullopt;
   std::string bytes;
   char chunk[4096];
@@ -63,6 +84,10 @@ __attribute__((visibility("default"))) int JpnParse(int, const char16_t* morph_p
   return karavel::morvandel::Parse(morph_path, parse_buffer);
 }
 
-__attribute__((visibility("default"))) void TerminateJpnParse() { karavel::morvandel::g_initialised = false; }
+__attribute__((visibility("default"))) void TerminateJpnParse() {
+  karavel::morvandel::g_initialised = false;
+  karavel::morvandel::g_morphPath.clear();
+  karavel::morvandel::g_morphHostPath.clear();
+}
 
 }  // extern "C"

@@ -113,18 +113,23 @@ class EngineProcess {
     return platform::DefWindowProc(window, message, wParam, lParam);
   }
 
+  // The request mapping's view is kept from the first request on (it holds the mapping open): a
+  // request then costs no system call to reach its text.
   std::u16string ReadRequestText() {
-    std::optional<platform::FileMapping> mapping = platform::FileMapping::Create(kRequestMappingName, kMappingBytes);
-    if (!mapping) {
-      MessageBox(0, u"ファイルマッピングのオープン失敗", platform::ProgramTitle(), platform::kMbOk);
-      return {};
+    if (!requestView_ || !*requestView_) {
+      std::optional<platform::FileMapping> mapping = platform::FileMapping::Create(kRequestMappingName, kMappingBytes);
+      if (!mapping) {
+        MessageBox(0, u"ファイルマッピングのオープン失敗", platform::ProgramTitle(), platform::kMbOk);
+        return {};
+      }
+      platform::MappedView view = mapping->MapView(false);
+      if (!view) {
+        MessageBox(0, u"MapViewOfFile失敗", platform::ProgramTitle(), platform::kMbOk);
+        return {};
+      }
+      requestView_ = std::move(view);  // the view holds the mapping open
     }
-    platform::MappedView view = mapping->MapView(false);
-    if (!view) {
-      MessageBox(0, u"MapViewOfFile失敗", platform::ProgramTitle(), platform::kMbOk);
-      return {};
-    }
-    return ReadMappedText(view.data(), view.size(), kRequestLimit);
+    return ReadMappedText(requestView_->data(), requestView_->size(), kRequestLimit);
   }
 
   void ServeRequest() {
@@ -145,14 +150,17 @@ class EngineProcess {
 
   bool WriteReply(std::u16string_view reply) {
     if (!replyMapping_) return false;
-    platform::MappedView view = replyMapping_->MapView(true);
-    if (!view) return false;
-    WriteMappedText(view.data(), view.size(), reply, kReplyLimit);
+    if (!replyView_ || !*replyView_) replyView_ = replyMapping_->MapView(true);
+    if (!*replyView_) return false;
+    WriteMappedText(replyView_->data(), replyView_->size(), reply, kReplyLimit);
     return true;
   }
 
   PipelineStages stages_;
   std::optional<platform::FileMapping> replyMapping_;
+  // Optional: an empty MappedView cannot be made where its hold is an incomplete type.
+  std::optional<platform::MappedView> replyView_;
+  std::optional<platform::MappedView> requestView_;
   std::unique_ptr<TranslationEngine> engine_;
   WindowHandle window_ = 0;
   WindowHandle callerWindow_ = 0;

@@ -3,6 +3,7 @@
 // the same file at its path, the data of its half of the engine is reachable. A removed card (or
 // one put back, which gives new files) makes the check fail.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,14 @@ class CheckFile {
   // Opens the file for reading ("rt"); false when it cannot be opened.
   bool Open();
   bool IsOpen() const { return stream_ != nullptr; }
-  // Seeks the stream to its start and probes the device path; false when either fails.
+  // Seeks the stream to its start and probes the path the device path led to at open; false when
+  // either fails or the path now leads to another file.
   bool StillReachable() const;
   void Close();
 
  private:
   std::u16string path_;
+  std::filesystem::path hostPath_;
   std::FILE* stream_ = nullptr;
 };
 
