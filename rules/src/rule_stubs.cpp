@@ -3,22 +3,6 @@
 
 namespace karavel::rules {
 
-void ExprUe(JcSentence&) {}
-void ExprMai(JcSentence&) {}
-void ExprOuga(JcSentence&) {}
-void ExprDewanaika(JcSentence&) {}
-void ExprToOmottara(JcSentence&) {}
-void ExprTokoroe(JcSentence&) {}
-void ExprMoShinai(JcSentence&) {}
-void ExprNimoNai(JcSentence&) {}
-void ExprMononara(JcSentence&) {}
-void ExprUru(JcSentence&) {}
-void ExprOkage(JcSentence&) {}
-void ExprOki(JcSentence&) {}
-void ExprOsoregaAru(JcSentence&) {}
-void ExprOboegaNai(JcSentence&) {}
-void ExprOroka(JcSentence&) {}
-void ExprAuthorMarker(JcSentence&) {}
 void ExprSoretomo(JcSentence&) {}
 void ExprKagiriA(JcSentence&) {}
 void ExprKagiriB(JcSentence&) {}
@@ -114,8 +98,6 @@ void ExprToIiToIi(JcSentence&) {}
 void ExprGroupToIu(JcSentence&) {}
 void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
-void ExprUchini(JcSentence&) {}
-void ExprHazugaNai(JcSentence&) {}
 void ExprNakanaka(JcSentence&) {}
 void ExprGroupNagara(JcSentence&) {}
 void ExprGroupNi(JcSentence&) {}

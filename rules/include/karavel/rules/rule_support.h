@@ -85,19 +85,32 @@ bool FirstMatch(Cases&&... cases) {
 // returns where its scan resumes (k + 1, or after the last word it consumed) or kEndRule to end
 // the rule for this sentence; a resume point that does not move the scan forward ends it too.
 
-// The find-next form for the rules whose conditions also look back to where the scan started:
-// `rule(start, k)` for each key word k found from start.
-template <typename Rule>
-void ScanKeysWithStart(JcSentence& s, KeyField field, std::initializer_list<std::string_view> forms,
-                       Rule rule) {
+// The find-next form with a search of the rule's own (`find(start)` gives the key word found from
+// start, 0 when none; keys searched in mixed fields, say), `rule(start, k)` for each key word k.
+template <typename Find, typename Rule>
+void ScanFoundWithStart(JcSentence& s, Find find, Rule rule) {
   int start = 1;
   for (int steps = 0; start >= 1 && start <= s.last_word && steps < kWalkLimit; ++steps) {
-    int k = FindNextActiveKey(s, start, field, forms);
+    int k = find(start);
     if (k == 0) return;
     int next = rule(start, k);
     if (next <= start) return;
     start = next;
   }
+}
+
+// The same with `rule(k)`, for the rules that do not look back.
+template <typename Find, typename Rule>
+void ScanFoundBy(JcSentence& s, Find find, Rule rule) {
+  ScanFoundWithStart(s, find, [&](int, int k) { return rule(k); });
+}
+
+// The find-next form for the rules whose conditions also look back to where the scan started:
+// `rule(start, k)` for each key word k found from start.
+template <typename Rule>
+void ScanKeysWithStart(JcSentence& s, KeyField field, std::initializer_list<std::string_view> forms,
+                       Rule rule) {
+  ScanFoundWithStart(s, [&](int start) { return FindNextActiveKey(s, start, field, forms); }, rule);
 }
 
 // ---- Writers beyond the phase kit's ----
