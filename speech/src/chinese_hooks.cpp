@@ -6,8 +6,6 @@
 namespace karavel::speech {
 
 void MatchWordPatterns(TtsContext*, FrontEndContext*, FrontEndWork*, std::size_t) {}
-void ProcessEnglishRun(TtsContext*, FrontEndContext*, FrontEndWork*) {}
-void ReadPhoneticRun(FrontEndWork*, const std::uint8_t*, std::size_t) {}
 void TagPartsOfSpeech(TtsContext*, FrontEndContext*, FrontEndWork*) {}
 void ApplyPolyphoneRules(TtsContext*, FrontEndContext*, FrontEndWork*, bool) {}
 void ApplyPatternRules(TtsContext*, FrontEndContext*, FrontEndWork*) {}

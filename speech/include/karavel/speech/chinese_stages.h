@@ -1,8 +1,9 @@
 #pragma once
 // The analysis stages of the Chinese front end, in the order RunChineseFrontEnd and
-// FlushPendingRun call them. Segmentation and tone sandhi are here; the other stages are hooks
-// that leave the chunk as segmentation made it until their own code joins (chinese_hooks.cpp):
-//   word patterns and surnames, categories, polyphone rules, pattern rules, phrasing, English runs.
+// FlushPendingRun call them. Segmentation, tone sandhi and English runs are here; the other
+// stages are hooks that leave the chunk as segmentation made it until their own code joins
+// (chinese_hooks.cpp):
+//   word patterns and surnames, categories, polyphone rules, pattern rules, phrasing.
 #include <cstddef>
 #include <cstdint>
 
