@@ -123,6 +123,15 @@ TEST(SuffixTest, Handlers) {
   };
   const std::vector<Row> rows = {
       {"a base-form key in another form", OnePhrase(eat + "  たかった たい 14.5.18.7\n"), {{2, "off"}, {3, "s5:想@2"}}},
+      {"たい with a が phrase a template names",
+       TwoPhrases("<係:ガ格><GA1>", "  水 = 6.1 水 N\n  が = 9.1\n", "飲み 飲む 2.1.7.7 喝 V1 1\n  たい = 14.5.18.2"),
+       {{3, ""}, {4, "off"}, {6, "s5:想@4"}},
+       [](JcSentence& s) {
+         SetMarkFirst(s, 5, 'K');
+         SetMarkFirst(s, 6, 'K');
+         SetMainText(s, 3, testing::Qx("喝"));
+       },
+       {}, [](const JcSentence& s) { EXPECT_EQ(std::string(1, s.nodes[5].mark[0]) + s.nodes[6].mark[0], "**"); }},
       {"a surface key", OnePhrase("  泥 = 6.1 泥 N\n  だらけ = 14.6 满是 A\n"), {{2, "off"}, {3, "class:z"}}},
       {"a surface key in another form", OnePhrase("  泥 = 6.1 泥 N\n  だらけで だらけ 14.6 满是 A\n"),
        {{2, ""}, {3, ""}}},
