@@ -45,14 +45,6 @@ std::string_view LastChar(std::string_view text) {
   return text.substr(last);
 }
 
-// Position of a two-byte code in the text at a character boundary, or npos.
-std::size_t FindCode(std::string_view text, std::string_view code, std::size_t from = 0) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (i >= from && text.substr(i, code.size()) == code) return i;
-    i += IsDoubleByteLead(ByteCode::ShiftJis, static_cast<unsigned char>(text[i])) ? 2 : 1;
-  }
-  return std::string_view::npos;
-}
 
 void ReplaceLastChar(JcSentence& s, std::string_view code) {
   std::string out(Output(s));
@@ -149,6 +141,14 @@ void EmitTextD(JcSentence& s, std::string d) {
 }
 
 }  // namespace
+
+std::size_t FindCode(std::string_view text, std::string_view code, std::size_t from) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (i >= from && text.substr(i, code.size()) == code) return i;
+    i += IsDoubleByteLead(ByteCode::ShiftJis, static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
 
 std::size_t FindByteInText(std::string_view text, char byte) {
   for (std::size_t i = 0; i < text.size();) {

@@ -6,7 +6,6 @@ namespace karavel::transfer {
 
 void TranslateNiCase(JcSentence&, int, int) {}
 void TranslateDeCase(JcSentence&, int, int) {}
-void TranslateWoCase(JcSentence&, int, int) {}
 void TranslateHeCase(JcSentence&, int, int) {}
 void TranslateMadeCase(JcSentence&, int, int) {}
 void TranslateYoriCase(JcSentence&, int, int) {}

@@ -18,15 +18,6 @@ using testing::ParseFiles;
 using testing::Qx;
 using testing::ScopedPhases;
 
-// A stand-in for the case-role phase: topics become subjects and を-objects objects.
-void CaseRolesForTests(JcSentence& s) {
-  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr; it = it->next) {
-    std::string_view label = Text(it->label);
-    if (label == "D1") AddAgenda(s, it->head, it->dependent, "SUB");
-    if (label == "D11") AddAgenda(s, it->head, it->dependent, "OBJ1");
-  }
-}
-
 std::string Transfer(const std::string& description, int first_sentence = 0) {
   ParseFiles files(description);
   EXPECT_EQ(RunJcTransfer(first_sentence, files.morph_path(), files.parse(), files.chngen_path()), kTransferDone);
@@ -39,8 +30,6 @@ const std::string kEat = "* -1D <係:文末>\n  食べる = 2.1.1.2 吃 V1 1\nE\
 TEST(DriverTest, OnePhraseSentenceComesBackAsChinese) { EXPECT_EQ(Transfer(kGo), Qx("去。")); }
 
 TEST(DriverTest, SubjectVerbObjectInChineseOrder) {
-  ScopedPhases phases;
-  phases.Set(&TransferPhases::case_roles, CaseRolesForTests);
   EXPECT_EQ(Transfer(R"(* 2D <係:未格><提題><WA1>
   私 = 6.1 我 N 1
   は = 9.2
@@ -112,6 +101,7 @@ TEST(DriverTest, NoPhaseRunsOnARejectedSentence) {
 
 TEST(DriverTest, TheTransfersOwnPhasesAreInstalledByDefault) {
   EXPECT_EQ(TransferPhases{}.symbols, &RunSymbolPrepass);
+  EXPECT_EQ(TransferPhases{}.case_roles, &RunCaseRoleRules);
   EXPECT_EQ(InstalledPhases().symbols, &RunSymbolPrepass);
 }
 

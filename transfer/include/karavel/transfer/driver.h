@@ -32,7 +32,7 @@ struct TransferPhases {
   TransferPhase formal_nouns = RunFormalNounRules;  // 4
   TransferPhase suffixes = RunSuffixRules;          // 5: suffixes and auxiliary verbs
   TransferPhase auxiliaries = RunAuxiliaryRules;    // 6: sentence-final auxiliaries
-  TransferPhase case_roles = nullptr;    // 7: case roles into agenda relations
+  TransferPhase case_roles = RunCaseRoleRules;      // 7: case roles into agenda relations
   TransferPhase particles = RunParticleRules;  // 9
 };
 TransferPhases& InstalledPhases();

@@ -18,5 +18,7 @@ void ApplyFlagTexts(JcSentence& s, int node);
 // Position of the one-byte character `byte` in Shift-JIS/QX text (two-byte characters are
 // stepped over), or npos.
 std::size_t FindByteInText(std::string_view text, char byte);
+// Position of a two-byte code in QX text at a character boundary, from `from` on, or npos.
+std::size_t FindCode(std::string_view text, std::string_view code, std::size_t from = 0);
 
 }  // namespace karavel::transfer

@@ -3,6 +3,8 @@
 // is a plain function of the work area; it reads and writes the sentence through the rule kit,
 // the agenda and the writers of phase_kit.h, and returns nothing. A phase plugs in through the
 // defaults of TransferPhases (driver.h).
+#include <string_view>
+
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/japanese.h"
@@ -23,14 +25,27 @@ void RunSuffixRules(JcSentence& s);
 // Sentence-final auxiliaries.
 void RunAuxiliaryRules(JcSentence& s);
 void RunCaseRoleRules(JcSentence& s);
+// The case-role phase with another と rule (the rule's rescan requests drive the scan).
+using ToCaseRule = void (*)(JcSentence& s, int head, int dependent, int& rescan);
+void RunCaseRoleRulesWith(JcSentence& s, ToCaseRule to_rule);
 void RunParticleRules(JcSentence& s);
 
 // ---- Steps of the case-role phase ----
 
 void ApplyVoiceRules(JcSentence& s);
+// Renders one agent of a causative or passive head; 1 when it did, else 0.
+int TranslateVoiceAgent(JcSentence& s, int head, int dependent, std::string_view label);
 void ApplyVerbFrames(JcSentence& s);
+// Some active word of the phrase has Chinese (a main text, or a translation other than "&").
+bool PhraseHasChinese(const JcSentence& s, int node);
 // The adverbial-modifier treatment (D2); the に rule hands NI16 to it.
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent);
+// The adnominal-modifier treatment (D3, D7).
+void TranslateAdnominalModifier(JcSentence& s, int head, int dependent);
+// The head's template refers to the dependent ("{dependent}").
+bool IsTemplateArgument(const JcSentence& s, int dependent, int head);
+// A time expression that names a point in time, not a span.
+bool IsTimePointPhrase(const JcSentence& s, int node);
 
 // The case-particle sense rules, one per particle, called with a relation's head and dependent.
 void TranslateNiCase(JcSentence& s, int head, int dependent);

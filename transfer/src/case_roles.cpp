@@ -1,0 +1,327 @@
+// The case-role phase: every Japanese dependency relation becomes at most one Chinese relation on
+// the agenda. Topics inside a subordinate phrase move up to the clause they belong to, noun
+// predicates get their copula, and case-marked relations go to the sense rule of their particle.
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/generation.h"
+#include "karavel/transfer/phases.h"
+#include "karavel/transfer/phrase_tree.h"
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::transfer {
+namespace {
+
+// Restarts of the scan per sentence; past them the scan ends (a rule that keeps asking for a
+// rescan would otherwise never let it finish).
+constexpr int kMaxRescans = 300;
+
+void ApplyLabel(JcSentence& s, int head, int dependent, std::string_view label) {
+  AddAgenda(s, head, dependent, label);
+  SetText(EditNode(s, dependent).relation_label, label);
+}
+
+bool HasFeature(std::string_view list, std::string_view code) { return CodeInList(list, code); }
+std::string_view AbFeatures(const JcSentence& s, int n) { return Text(Word(s, n).ab_features); }
+std::string_view SFeatures(const JcSentence& s, int n) { return Text(Word(s, n).s_features); }
+
+// QX or Shift-JIS text ending with a whole character `code`.
+bool EndsWithCode(std::string_view text, std::string_view code) {
+  if (code.empty() || text.size() < code.size()) return false;
+  return FindCode(text, code, text.size() - code.size()) == text.size() - code.size();
+}
+
+int StepBackOverSymbols(const JcSentence& s, int w) {
+  for (int steps = 0; w > 1 && IsSymbolWord(s, w) && steps < kWalkLimit; ++steps) --w;
+  return w;
+}
+
+// The phrase sits as the left child of a parent P whose right child is what the head depends on:
+// the shape of a topic or time word that the parser hung inside a subordinate phrase.
+int RaisableParent(const JcSentence& s, int head, int dependent) {
+  int p = Word(s, dependent).parent;
+  if (p == 0 || Word(s, p).right_child != HeadPhraseOf(s, head) || Word(s, p).left_child != dependent) return 0;
+  return p;
+}
+
+// Moves the dependent out from under its parent P to just before `before` in the top-level chains
+// of both trees. Its own parent links stay as they were.
+void MoveBefore(JcSentence& s, int dependent, int parent, int before) {
+  int right = Word(s, dependent).right_sibling;
+  EditWord(s, parent).left_child = right;
+  EditWord(s, right).left_sibling = 0;
+  int next = Node(s, dependent).next;
+  EditNode(s, Node(s, dependent).parent).left_child = next;
+  EditNode(s, next).prev = 0;
+
+  if (s.first_phrase == before) {
+    s.first_phrase = dependent;
+    s.clause.first_output = dependent;
+    EditWord(s, dependent).left_sibling = 0;
+    EditNode(s, dependent).prev = 0;
+  } else {
+    int left = Word(s, before).left_sibling;
+    EditWord(s, left).right_sibling = dependent;
+    EditWord(s, dependent).left_sibling = left;
+    int prev = Node(s, before).prev;
+    EditNode(s, prev).next = dependent;
+    EditNode(s, dependent).prev = prev;
+  }
+  EditWord(s, dependent).right_sibling = before;
+  EditNode(s, dependent).next = before;
+  EditWord(s, before).left_sibling = dependent;
+  EditNode(s, before).prev = dependent;
+}
+
+// Re-heads the dependent under `new_head` with the relation `code` (unhandled) and moves it before
+// `before`. The removed item's handled flag (0) becomes the rescan flag.
+void RaiseDependent(JcSentence& s, int head, int dependent, std::string_view code, int new_head, int parent,
+                    int before, int& rescan) {
+  std::string relation(Text(Word(s, dependent).relation));
+  RemoveRelation(s, head, dependent, relation, &rescan);
+  EditWord(s, dependent).head_phrase = new_head;
+  ClearRelationSlots(s, dependent);
+  SetRelationSlot(s, dependent, code, new_head);
+  AddRelation(s, new_head, dependent, code, rescan);
+  MoveBefore(s, dependent, parent, before);
+}
+
+// The copula of a noun-predicate sentence whose topic is marked by は (or も).
+void ApplyCopulaRule(JcSentence& s, int head, int dependent, int marker) {
+  std::string_view particle = Text(Word(s, dependent).particle);
+  if (!(particle == "J12" || (particle == "J1" && HasFeature(AbFeatures(s, dependent), "A1")))) return;
+  std::string_view features = AbFeatures(s, head);
+  if (!(HasFeature(features, "A24") || HasFeature(features, "A3")) || !HasFeature(features, "A15")) return;
+  int e = ChainEnd(s, head);
+  std::string_view sub = Text(Word(s, e).pos_subgroup);
+  if (!IsSymbolWord(s, e) || (sub != "1" && sub != "2")) return;
+  int w = StepBackOverSymbols(s, e);
+  bool noun = IsNounLike(s, w) && Text(Word(s, w).pos_subgroup) != "8";
+  bool de = ActiveSurfaceIs(s, w, Sj<"で">());
+  if (!noun && !(de && IsAgentClass(s, marker - 1) && IsAgentClass(s, w - 1))) return;
+  if (!SetSlotText(s, head, 2, zh::kCopula)) return;
+  if (de) SwitchOff(s, w);
+}
+
+void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
+  int marker = StepBackOverSymbols(s, Word(s, dependent).right_child);
+  int p = RaisableParent(s, head, dependent);
+  if (SurfaceIs(s, marker, Sj<"は">()) && p != 0 && !HasFeature(SFeatures(s, dependent), "S3")) {
+    int r = RootOf(s, p);
+    int h = r;
+    if (NotInRelations(s, r) && !(HasFeature(AbFeatures(s, r), "A15") && HasFeature(AbFeatures(s, r), "A3"))) {
+      h = HeadPhraseOf(s, r);
+      if (h == 0) h = r;
+    }
+    RaiseDependent(s, head, dependent, "D1", h, p, r, rescan);
+    return;
+  }
+  if (ActiveSurfaceIs(s, marker, Sj<"とも">()) &&
+      (ActiveBaseFormIs(s, marker + 1, Sj<"言える">()) || ActiveBaseFormIs(s, marker + 1, Sj<"いえる">()))) {
+    ApplyLabel(s, head, dependent, "OBJ2");
+    return;
+  }
+  ApplyLabel(s, head, dependent, "SUB");
+  ApplyCopulaRule(s, head, dependent, marker);
+}
+
+void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
+  int e = ChainEnd(s, dependent);
+  if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
+    int p = RaisableParent(s, head, dependent);
+    if (p == 0 || !HasFeature(SFeatures(s, dependent), "S3")) return TranslateRenyouModifier(s, head, dependent);
+    int left = Word(s, p).left_sibling;
+    int h = 0;
+    if (left != 0 && Text(Word(s, left).relation) == "D1") {
+      h = HeadPhraseOf(s, left);
+    } else {
+      h = NotInRelations(s, p) ? HeadPhraseOf(s, p) : p;
+    }
+    if (h == 0) h = p;
+    RaiseDependent(s, head, dependent, "D5", h, p, p, rescan);
+    return;
+  }
+  bool counted = IsCounterSuffix(s, e) && IsNumeral(s, e + 1);
+  if (IsTimePointPhrase(s, dependent) || IsPrefix(s, ChainStart(s, dependent)) || counted) {
+    return TranslateRenyouModifier(s, head, dependent);
+  }
+  ApplyLabel(s, head, dependent, "NUM");
+}
+
+using CaseRule = void (*)(JcSentence&, int, int);
+
+struct CaseLabel {
+  std::string_view label;
+  CaseRule rule;
+};
+
+// The labels handed to a case-particle sense rule.
+CaseRule CaseRuleFor(std::string_view label) {
+  static const CaseLabel rules[] = {
+      {"D8", TranslateKaraCase},  {"D9", TranslateGaCase},   {"D10", TranslateYoriCase}, {"D11", TranslateWoCase},
+      {"D12", TranslateDeCase},   {"D13", TranslateNiCase},  {"D14", TranslateNoCase},   {"D15", TranslateHeCase},
+      {"D16", TranslateMadeCase}, {"D20", TranslateGaCase},  {"D22", TranslateKaraCase},
+  };
+  for (const CaseLabel& r : rules) {
+    if (r.label == label) return r.rule;
+  }
+  return nullptr;
+}
+
+// The labels that go onto the agenda as they are named here.
+std::string_view PlainLabelFor(std::string_view label) {
+  static const std::pair<std::string_view, std::string_view> labels[] = {
+      {"TG", "TG"},   {"D4", "SJ"},   {"D6", "BM"},   {"D17", "ADV"}, {"D18", "ADV"}, {"D19", "ADV"},
+      {"D23", "ADV"}, {"D24", "ADV"}, {"D25", "ADV"}, {"D26", "ADV"}, {"D27", "OBJ2"},
+  };
+  for (const auto& [from, to] : labels) {
+    if (from == label) return to;
+  }
+  return {};
+}
+
+// Treats one relation; false when the label is none of the phase's (the item stays unhandled).
+bool TreatRelation(JcSentence& s, int head, int dependent, std::string_view label, ToCaseRule to_rule,
+                   int& rescan) {
+  if (std::string_view plain = PlainLabelFor(label); !plain.empty()) {
+    ApplyLabel(s, head, dependent, plain);
+  } else if (label == "D1") {
+    TranslateTopic(s, head, dependent, rescan);
+  } else if (label == "D2") {
+    TranslateRenyouModifier(s, head, dependent);
+  } else if (label == "D3" || label == "D7") {
+    TranslateAdnominalModifier(s, head, dependent);
+  } else if (label == "D5") {
+    TranslateCaseless(s, head, dependent, rescan);
+  } else if (label == "D21") {
+    to_rule(s, head, dependent, rescan);
+  } else if (CaseRule rule = CaseRuleFor(label); rule != nullptr) {
+    rule(s, head, dependent);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool IsPassedOver(const JcSentence& s, const AgendaItem& it) {
+  return it.enabled == 0 || Node(s, it.head).attached == it.dependent || it.handled != 0;
+}
+
+void ScanRelations(JcSentence& s, ToCaseRule to_rule) {
+  int rescan = 1;
+  int restarts = 0;
+  AgendaItem* it = s.relations;
+  for (int steps = 0; it != nullptr && it->next != nullptr && steps < kListLimit; ++steps) {
+    if (IsPassedOver(s, *it)) {
+      it = it->next;
+      continue;
+    }
+    int head = it->head;
+    int dependent = it->dependent;
+    bool treated = false;
+    if (Node(s, dependent).mark[0] != '*' && Node(s, dependent).mark[0] != '?' &&
+        IsTemplateArgument(s, dependent, head)) {
+      ApplyLabel(s, head, dependent, "KK");
+      treated = true;
+    } else {
+      std::string label(Text(it->label));
+      treated = TreatRelation(s, head, dependent, label, to_rule, rescan);
+    }
+    // A rule that asked for a rescan may have removed the item: it is not touched again.
+    if (rescan == 0) {
+      if (++restarts > kMaxRescans) return;
+      rescan = 1;
+      it = s.relations;
+      steps = 0;
+      continue;
+    }
+    if (treated) it->handled = 1;
+    it = it->next;
+  }
+}
+
+}  // namespace
+
+bool IsTemplateArgument(const JcSentence& s, int dependent, int head) {
+  if (!HasTemplate(s, head)) return false;
+  std::string braced = "{" + std::to_string(dependent) + "}";
+  return Text(Node(s, head).template_text).find(braced) != std::string_view::npos;
+}
+
+bool IsTimePointPhrase(const JcSentence& s, int node) {
+  if (!HasFeature(SFeatures(s, node), "S3")) return false;
+  int e = ChainEnd(s, node);
+  if (e < 1 || e > s.node_count) return false;
+  std::string_view span = Sj<"間">();
+  if (EndsWithCode(Text(Word(s, e).surface), span)) return false;
+  if (e > 1 && EndsWithCode(Text(Word(s, e - 1).surface), span)) return false;
+  for (const std::string* month : {&Sj<"週">(), &Sj<"ヶ月">(), &Sj<"箇月">(), &Sj<"ヵ月">(), &Sj<"か月">(),
+                                   &Sj<"カ月">(), &Sj<"個月">()}) {
+    if (SurfaceIs(s, e, *month)) return false;
+  }
+  int first = ChainStart(s, HeadPhraseOf(s, node));
+  for (const std::string* taking : {&Sj<"かける">(), &Sj<"掛ける">(), &Sj<"かかる">(), &Sj<"掛かる">(), &Sj<"掛る">()}) {
+    if (BaseFormIs(s, first, *taking)) return false;
+  }
+  return true;
+}
+
+void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
+  int e = ChainEnd(s, dependent);
+  if (SurfaceIs(s, e, Sj<"よう">()) && Word(s, dependent).right_sibling == head && IsVerbLike(s, e - 1)) {
+    ApplyLabel(s, head, dependent, "OBJ2");
+    SwitchOff(s, e);
+    SetClassLetter(s, e - 1, 'z');
+    SetClassLetter(s, HeadOf(s, e - 1), 'z');
+    return;
+  }
+  for (const std::string* ending : {&Sj<"そうに">(), &Sj<"に">(), &Sj<"げ">()}) {
+    if (SurfaceIs(s, e, *ending)) {
+      SwitchOff(s, e);
+      --e;
+    }
+  }
+  if (IsSymbolWord(s, e)) --e;
+
+  TranslationEntry* t = EditNode(s, e).translations;
+  if (t != nullptr && Text(Node(s, e).main_text).empty() && !IsSymbolWord(s, e + 1)) {
+    std::string_view cls = Text(t->class_code);
+    std::string_view chinese = Text(t->chinese);
+    std::string_view type = Text(Word(s, e).conj_type);
+    std::string_view form = Text(Word(s, e).conj_form);
+    bool adverbial_form = (CodeInList("|18|19|20|", type) && (form == "6" || form == "1")) ||
+                          (type == "21" && (form == "7" || form == "1")) ||
+                          ((type == "22" || type == "23") && (form == "8" || form == "1")) ||
+                          (type == "24" && form == "3") || Text(Word(s, e).pos_group) == "8";
+    bool adverb_class = (cls.substr(0, 1) == "A" || cls.find(";A") != std::string_view::npos) &&
+                        cls.find('@') == std::string_view::npos && cls.find('F') == std::string_view::npos;
+    bool marked = EndsWithCode(chinese, zh::kAdverbial) || EndsWithCode(chinese, zh::kDe);
+    if (adverbial_form && adverb_class && !marked && chinese.size() + zh::kAdverbial.size() < sizeof t->chinese) {
+      AppendText(t->chinese, zh::kAdverbial);
+    }
+  }
+  bool advv = (t != nullptr && t->code[0] == 0x01) || SurfaceIs(s, e, Sj<"そんなに">()) ||
+              IsAdjectiveRenyou(s, e) || IsNaAdjectiveRenyou(s, e);
+  ApplyLabel(s, head, dependent, advv ? "ADVV" : "ADV");
+}
+
+void TranslateAdnominalModifier(JcSentence& s, int head, int dependent) {
+  int e = ChainEnd(s, dependent);
+  if (Text(Word(s, e).pos_group) == "1" || SurfaceIs(s, e + 1, Sj<"（">()) || SurfaceIs(s, e + 1, "(")) {
+    SetClassLetter(s, HeadOf(s, e), 'z');
+    SetClassLetter(s, dependent, 'z');
+    SetClassLetter(s, e, 'z');
+  }
+  ApplyLabel(s, head, dependent, "ADJ");
+}
+
+void RunCaseRoleRulesWith(JcSentence& s, ToCaseRule to_rule) {
+  ApplyVoiceRules(s);
+  ApplyVerbFrames(s);
+  ScanRelations(s, to_rule);
+  SetText(EditNode(s, s.clause.linear_root).relation_label, "GOV");
+}
+
+void RunCaseRoleRules(JcSentence& s) { RunCaseRoleRulesWith(s, TranslateToCase); }
+
+}  // namespace karavel::transfer

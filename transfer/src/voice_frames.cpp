@@ -1,0 +1,275 @@
+// The two steps that open the case-role phase: the agent of a causative or passive predicate gets
+// its Chinese marker and is taken off the scan (voice), and a verb whose translation has a gap for
+// an argument is split around that argument (verb frames).
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/generation.h"
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+template <typename Visit>
+void ForEachRelation(JcSentence& s, Visit visit) {
+  int steps = 0;
+  for (AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    visit(*it);
+  }
+}
+
+char FrameCode(const JcSentence& s, int n) { return Word(s, n).frame_code; }
+
+// Backwards by index from `from`: the first word whose surface is one of the texts, or 0.
+int FindPrevSurfaceOf(const JcSentence& s, int from, std::initializer_list<std::string_view> texts) {
+  for (int i = std::min(from, kMaxNodes - 1); i > 0; --i) {
+    for (std::string_view t : texts) {
+      if (SurfaceIs(s, i, t)) return i;
+    }
+  }
+  return 0;
+}
+
+int FindPrevBaseFormOf(const JcSentence& s, int from, std::string_view a, std::string_view b) {
+  for (int i = std::min(from, kMaxNodes - 1); i > 0; --i) {
+    if (BaseFormIs(s, i, a) || BaseFormIs(s, i, b)) return i;
+  }
+  return 0;
+}
+
+bool SemanticHas117(const JcSentence& s, int n) {
+  std::string_view field = Text(Word(s, n).semantic);
+  return field.substr(0, 3) == "117" || field.find("/117") != std::string_view::npos;
+}
+
+// The word before a に that makes it no agent marker: an adverb, a time noun, class 117, and
+// 以上 / 以下 before any particle; also a に whose phrase reads as NI2.
+bool IsNoAgentParticle(const JcSentence& s, int e) {
+  bool ni = SurfaceIs(s, e, Sj<"に">());
+  int before = e - 1;
+  if (ni && (Text(Word(s, before).pos_group) == "8" || IsTimeNoun(s, before) || SemanticHas117(s, before))) {
+    return true;
+  }
+  if (SurfaceIs(s, before, Sj<"以上">()) || SurfaceIs(s, before, Sj<"以下">())) return true;
+  if (!ni) return false;
+  char name[sizeof(WordRecord::case_value)] = {};
+  CopyCaseName(s, Word(s, e).parent, name, sizeof name);
+  return Text(name) == "NI2";
+}
+
+bool TemplateRefersInside(const JcSentence& s, int head, int dependent) {
+  std::string_view tmpl = Text(Node(s, head).template_text);
+  std::size_t at = tmpl.find("{" + std::to_string(dependent) + "}");
+  return at != std::string_view::npos && at != 0;
+}
+
+// The agent's particle: に or を for a causative, に for D13, から for D22, else the last word.
+int FindAgentParticle(const JcSentence& s, int dependent, char frame, std::string_view label) {
+  int end = ChainEnd(s, dependent);
+  if (frame == '1') return FindPrevSurfaceOf(s, end, {Sj<"に">(), Sj<"を">()});
+  if (label == "D13") return FindPrevSurfaceOf(s, end, {Sj<"に">()});
+  if (label == "D22") return FindPrevSurfaceOf(s, end, {Sj<"から">()});
+  return end;
+}
+
+// The Japanese causative or passive auxiliary of the head is switched off, and the marker the
+// suffix phase gave the head for it goes with it.
+void DropVoiceAuxiliary(JcSentence& s, int head) {
+  int end = ChainEnd(s, head);
+  if (int aux = FindPrevBaseFormOf(s, end, Sj<"せる">(), Sj<"させる">()); aux != 0) {
+    SwitchOff(s, aux);
+    if (SlotText(Node(s, head), 6) == zh::kCausativeMarker) SetSlot(s, head, 6, "", 0);
+    return;
+  }
+  if (int aux = FindPrevBaseFormOf(s, end, Sj<"れる">(), Sj<"られる">()); aux != 0) {
+    SwitchOff(s, aux);
+    if (SlotText(Node(s, head), 14) == zh::kFlagPassive) SetSlotText(s, head, 14, "");
+  }
+}
+
+// Following the next links from n: the first node whose slot 14 holds the causative text loses it.
+void ClearLaterCausativeText(JcSentence& s, int n) {
+  for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {
+    if (SlotText(Node(s, n), 14) == zh::kCausative) {
+      SetSlotText(s, n, 14, "");
+      return;
+    }
+  }
+}
+
+void RenderAgent(JcSentence& s, int head, int dependent, int e) {
+  char frame = FrameCode(s, head);
+  AddAgenda(s, head, dependent, "ADV");
+  if (!IsActive(s, e)) return;
+  if (frame == '1') {
+    SetSlot(s, dependent, 6, zh::kCausativeMarker, e);
+    ClearLaterCausativeText(s, dependent);
+    return;
+  }
+  int leaf = HeadLeafOf(s, head);
+  if (frame == '4' && BaseFormIs(s, leaf, Sj<"死ぬ">())) {
+    SetMainText(s, leaf, zh::kDeath);
+    return;
+  }
+  SetSlot(s, dependent, 14, zh::kFlagPassive, e);
+  if (frame == '4' && BaseFormIs(s, leaf, Sj<"降る">())) SetMainText(s, leaf, zh::kRain);
+}
+
+// ---- Verb frames ----
+
+bool IsFrameSetText(std::string_view text) {
+  std::string_view causative_first = zh::kCausative.substr(0, 2);
+  for (std::string_view t : {zh::kFlagPassive, zh::kCausativeMarker, zh::kVoiceZ, zh::kCaseC12, causative_first,
+                             zh::kVoiceW, zh::kPotentialW}) {
+    if (text == t) return true;
+  }
+  return false;
+}
+
+struct FrameArgument {
+  int dependent = 0;
+  std::string_view particle;
+};
+
+FrameArgument FindFrameArgument(const JcSentence& s, int head, std::string_view class_code) {
+  auto by = [&](std::string_view label, std::string_view particle) {
+    int d = RelationDependentByLabel(s, head, label);
+    return FrameArgument{d, d != 0 ? particle : std::string_view{}};
+  };
+  if (class_code.size() != 4) return {};
+  switch (class_code[3]) {
+    case '1':
+      return by("D13", Sj<"に">());
+    case '2':
+      return by("D11", Sj<"を">());
+    case '3': {
+      FrameArgument a = by("D13", Sj<"に">());
+      return a.dependent != 0 ? a : by("D11", Sj<"を">());
+    }
+    case '4':
+      return by("D14", Sj<"の">());
+    case '5': {
+      FrameArgument a = by("D14", Sj<"の">());
+      return a.dependent != 0 ? a : by("D13", Sj<"に">());
+    }
+    default:
+      return {};
+  }
+}
+
+void SplitFrameTranslation(JcSentence& s, int head, int n) {
+  const TranslationEntry* t = Node(s, n).translations;
+  if (t == nullptr || !Text(Node(s, n).main_text).empty()) return;
+  std::string_view chinese = Text(t->chinese);
+  std::string_view class_code = Text(t->class_code);
+  std::size_t gap = FindCode(chinese, zh::kEllipsis);
+  if (gap == std::string_view::npos || class_code.substr(0, 2) != "VT") return;
+  char mode = class_code.size() > 2 ? class_code[2] : '\0';
+  if (mode != 'A' && mode != 'B') return;  // left to generation
+
+  std::string_view before = chinese.substr(0, gap);
+  std::string_view after = chinese.substr(gap + zh::kEllipsis.size());
+  if (!before.empty() && before[0] == '&' && Text(Word(s, n).pos_group) != "1") before.remove_prefix(1);
+  std::string_view verb = mode == 'A' ? after : before;
+  std::string_view moved = mode == 'A' ? before : after;
+  std::string whole = std::string(before) + std::string(after);
+  if (!SetMainText(s, n, verb)) return;
+
+  FrameArgument arg = FindFrameArgument(s, head, class_code);
+  if (arg.dependent != 0) {
+    if (int p = FindSurfaceInChain(s, arg.dependent, arg.particle); p != 0) SwitchOff(s, p);
+    SetRelationEnabled(s, head, arg.dependent, 0);
+  }
+  if (PhraseHasChinese(s, arg.dependent)) {
+    if (mode == 'A' && SetSlot(s, arg.dependent, 6, moved, n)) {
+      AddAgenda(s, head, arg.dependent, "ADV");
+      return;
+    }
+    if (mode == 'B' && SetSideText(s, arg.dependent, SideText::kA, moved)) {
+      AddAgenda(s, head, arg.dependent, "OBJ1");
+      return;
+    }
+  }
+  if (mode == 'B' || IsFrameSetText(before)) SetMainText(s, n, whole);
+}
+
+}  // namespace
+
+int TranslateVoiceAgent(JcSentence& s, int head, int dependent, std::string_view label) {
+  if (Node(s, head).attached != 0) return 0;
+  char frame = FrameCode(s, head);
+  int e = FindAgentParticle(s, dependent, frame, label);
+  if (e == 0 || !IsActive(s, e)) return 0;
+  bool ni = SurfaceIs(s, e, Sj<"に">());
+  if (e > 1 && IsNoAgentParticle(s, e)) return 0;
+  char mark = Node(s, dependent).mark[0];
+  if (frame == '1' && e > 1 && ni && mark == 'K' && !IsAgentHead(s, e - 1)) return 0;
+  if (frame == '2' && (ni || SurfaceIs(s, e, Sj<"から">())) && mark == 'K' &&
+      TemplateRefersInside(s, head, dependent)) {
+    return 0;
+  }
+  DropVoiceAuxiliary(s, head);
+  RenderAgent(s, head, dependent, e);
+  EditNode(s, head).attached = dependent;
+  SwitchOff(s, e);
+  return 1;
+}
+
+void ApplyVoiceRules(JcSentence& s) {
+  ForEachRelation(s, [&](const AgendaItem& it) {
+    if (Text(it.label) == "D11" && FrameCode(s, it.head) == '1' && IsIntransitiveVerb(s, HeadLeafOf(s, it.head)) &&
+        IsAgentHead(s, it.dependent)) {
+      TranslateVoiceAgent(s, it.head, it.dependent, "D11");
+    }
+  });
+  ForEachRelation(s, [&](const AgendaItem& it) {
+    if (Text(it.label) == "D22" && FrameCode(s, it.head) == '2' && IsAgentHead(s, HeadLeafOf(s, it.dependent))) {
+      TranslateVoiceAgent(s, it.head, it.dependent, "D22");
+    }
+  });
+  ForEachRelation(s, [&](const AgendaItem& it) {
+    char frame = FrameCode(s, it.head);
+    if (Text(it.label) == "D13" && (frame == '1' || frame == '2' || frame == '4') &&
+        IsNotTimeWord(s, HeadLeafOf(s, it.dependent))) {
+      TranslateVoiceAgent(s, it.head, it.dependent, "D13");
+    }
+  });
+  // A causative whose slot 13 took W (or the potential text with W) loses the causative text.
+  int n = s.clause.first_output;
+  for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {
+    const TransferRecord& r = Node(s, n);
+    if (SlotText(r, 14) != zh::kCausative) continue;
+    std::string_view w = SlotText(r, 13);
+    if (w != zh::kVoiceW && w != zh::kPotentialW) continue;
+    SetSlotText(s, n, 14, "");
+    SetSlotText(s, n, 13, w == zh::kVoiceW ? std::string_view{} : zh::kFlagPotential);
+  }
+}
+
+bool PhraseHasChinese(const JcSentence& s, int node) {
+  if (node <= 0) return false;
+  int first = ChainStart(s, node);
+  int last = ChainEnd(s, node);
+  if (first == 0 || last == 0) first = last = node;
+  for (int i = first; i <= last && i < kMaxNodes; ++i) {
+    if (!IsActive(s, i)) continue;
+    if (!Text(Node(s, i).main_text).empty()) return true;
+    std::string_view chinese = FirstTranslation(s, i);
+    if (!chinese.empty() && chinese != "&") return true;
+  }
+  return false;
+}
+
+void ApplyVerbFrames(JcSentence& s) {
+  int steps = 0;
+  for (AgendaItem* it = s.relations; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    int n = ChineseHeadLeafOf(s, it->head);
+    if (n == 0 && s.clause.first_output != 0 && s.clause.first_output == s.clause.root) {
+      n = ChineseHeadLeafOf(s, s.clause.first_output);
+    }
+    if (n != 0) SplitFrameTranslation(s, it->head, n);
+  }
+}
+
+}  // namespace karavel::transfer
