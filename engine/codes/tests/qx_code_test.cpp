@@ -42,7 +42,17 @@ TEST_F(QxCodeTest, QxToGbConvertsEveryKindOfCode) {
       {"8148", "A3BF"},            // ？
       {"8163", "A1AD"},            // …
       {"81AC", "A1FE"},            // 〓
-      {"814A", "A1FE"},            // ゛ has no GB2312 code
+      {"814A", "A1FE"},            // ゛ has no GB2312 code nor a stand-in
+      {"815B", "A1AA"},            // ー has none either: the dash stands in
+      {"815C", "A1AA"},            // ― is the dash itself
+      {"815D", "A3AD"},            // ‐ → －
+      {"8152", "A1A9"},            // ヽ → 々
+      {"8153", "A1A9"},            // ヾ → 々
+      {"8154", "A1A9"},            // ゝ → 々
+      {"8155", "A1A9"},            // ゞ → 々
+      {"815A", "A1F0"},            // 〇 → ○
+      {"8164", "A1AD"},            // ‥ → …
+      {"8145", "A1A4"},            // ・ is the middle dot itself
       {"82A0", "A4A2"},            // あ, kana rows follow the layout
       {"9BCE8D9A", "D6D0B9FA"},    // 中国 (GB rows and cells in the Shift-JIS layout)
       {"8740", "CFD4"},            // 显: GB row CF cell 52 lives in QX row 0x87
@@ -69,6 +79,7 @@ TEST_F(QxCodeTest, GbToQxUsesSymbolTablesSingleBytesAndExceptions) {
       {"CFD4CFFE", "87408774"},    // row CF cells 52-94
       {"F4A1F7FE", "ED40EEFC"},
       {"A996", "815A"},            // GBK 〇
+      {"A1AAA1A9A1F0A3AD", "815C8158819B817C"},  // the stand-ins keep their own Japanese bytes
       {"8140", "81AC"},            // GBK code outside GB2312: placeholder
       {"AAA1", "81AC"},            // empty GB2312 row
       {"41A1FF42", "413FFF42"},    // 0xFF is no trail byte, and no lead byte

@@ -424,6 +424,20 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
     EXPECT_EQ(Utf16ToUtf8(result.reply.chinese), c.chinese) << Utf16ToUtf8(c.japanese);
     EXPECT_EQ(Utf16ToUtf8(result.reply.pinyin), c.pinyin) << Utf16ToUtf8(c.japanese);
   }
+  // Katakana words the dictionary does not know pass through whole: the Japanese-only symbols in
+  // them (the long-vowel mark above all) have a GB2312 stand-in instead of 〓, in both halves.
+  const std::pair<std::u16string, std::string> unknownWords[] = {
+      {u"ローソンはどこですか。", "ロ—ソン"},
+      {u"スーパーマーケットはどこですか。", "ス—パ—マ—ケット"},
+  };
+  for (const auto& [japanese, word] : unknownWords) {
+    const auto result = client.Translate(japanese, kDataDirectory);
+    ASSERT_EQ(result.status, ClientStatus::Replied) << program.StandardError();
+    for (const std::string& half : {Utf16ToUtf8(result.reply.chinese), Utf16ToUtf8(result.reply.pinyin)}) {
+      EXPECT_EQ(half.find("〓"), std::string::npos) << half;
+      EXPECT_NE(half.find(word), std::string::npos) << half;
+    }
+  }
   client.CloseEngine();
   if (client.StartedEngine() && client.StartedEngine()->Id() != 0) {
     EXPECT_TRUE(client.StartedEngine()->Wait(10000)) << "the engine did not close";

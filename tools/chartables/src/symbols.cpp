@@ -87,6 +87,36 @@ void MatchByIdentity(QxSymbolTables& tables) {
   }
 }
 
+// Japanese symbols GB2312 lacks, by their QX (Shift-JIS) code, and the GB2312 character a Chinese
+// reader takes for each; without one they became 〓, and an unknown katakana word with them was
+// unreadable in both halves. The GB codes keep their own QX codes the other way.
+struct StandIn {
+  std::uint16_t qx;
+  std::uint16_t gb;
+};
+constexpr StandIn kStandIns[] = {
+    {0x815B, 0xA1AA},  // ー long-vowel mark → — dash
+    {0x815D, 0xA3AD},  // ‐ hyphen → － hyphen-minus
+    {0x8152, 0xA1A9},  // ヽ katakana iteration mark → 々
+    {0x8153, 0xA1A9},  // ヾ voiced katakana iteration mark → 々
+    {0x8154, 0xA1A9},  // ゝ hiragana iteration mark → 々
+    {0x8155, 0xA1A9},  // ゞ voiced hiragana iteration mark → 々
+    {0x815A, 0xA1F0},  // 〇 ideographic zero → ○
+    {0x8164, 0xA1AD},  // ‥ two-dot leader → …
+};
+
+void PlaceStandIns(QxSymbolTables& tables) {
+  for (const StandIn& standIn : kStandIns) {
+    for (int row = 0; row < kRowAd; ++row) {
+      for (int cell = 0; cell < 94; ++cell) {
+        if (SymbolCells::QxCode(row, cell) == standIn.qx && tables.qxToGb[row][cell] == 0) {
+          tables.qxToGb[row][cell] = standIn.gb;
+        }
+      }
+    }
+  }
+}
+
 void PlaceRowCf(QxSymbolTables& tables, SymbolCells& cells) {
   int next = 0;
   for (int cell = 0; cell < 94 && next < engine::kRowCfCells; ++cell) {
@@ -199,6 +229,7 @@ QxSymbolTables ComputeQxSymbolTables() {
   QxSymbolTables tables;
   SymbolCells cells(tables);
   MatchByIdentity(tables);
+  PlaceStandIns(tables);
   PlaceRowCf(tables, cells);
   PlaceUnmatchedSymbols(tables, cells);
   InvertTables(tables);
