@@ -318,13 +318,25 @@ TEST(WordParticleNoTest, ToPhraseMovesBeforeTheCoordinatedPhrase) {
 
 TEST(WordRulesPhaseTest, SentencesEndToEnd) {
   ASSERT_EQ(InstalledPhases().word_rules, &RunWordRules);
+  // A topic phrase depending on the next phrase, which takes it; a noun predicate; 今 as a time
+  // modifier.
+  auto topic = [](const std::string& words) { return "* 1D <係:未格><ハ><提題><WA1>\n" + words + kWa; };
+  const std::string kNounPredicate = "* -1D <係:文末><提題受:10><用言:強:判>\n";
   const std::string kDesu = "  です だ 4.0.25.24 是 V0\n";
+  const std::string kThree = "  三 = 6.7 三 U 3 11900\n";
   const std::string kReserve = "  予約 = 6.2 预订 N 1 13000\n  でき できる 2.2.1.7 能 V 000\n";
   struct Row {
     const char* japanese;
     std::string description;
     const char* chinese;
   } rows[] = {
+      {"私は学生です。", topic("  私 = 6.1 我 R 1 12000\n") + kNounPredicate + kStudent + kDesu + kStop + "E\n", "我是学生。"},
+      {"彼は学生ではない。", topic("  彼 = 6.1 他 R 1 12000\n") + kNounPredicate + kStudent + kDe + kWa + kNai + kStop + "E\n",
+       "他不是学生。"},
+      {"今三時です。",
+       "* 1D <係:連用><時間>\n  今 = 6.10 现在 t 3 11642\n* -1D <係:文末><用言:強:判>\n" + kThree +
+           "  時 = 14.3 点 S 3 11610\n" + kDesu + kStop + "E\n",
+       "现在是三点。"},
       {"予約できますか。", OnePhrase(kReserve + "  ます = 14.7.31.2\n  か = 9.4 吗 E\n" + kStop), "能预订吗？"},
       {"予約できません。", OnePhrase(kReserve + "  ませ ます 14.7.31.3\n  ん ぬ 14.5.28.2\n" + kStop), "不能预订。"},
       {"静かではない。", OnePhrase("  静かで 静かだ 3.0.21.11 安静 A\n" + kWa + kNai + kStop), "不安静。"},
