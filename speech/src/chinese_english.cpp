@@ -1,13 +1,14 @@
 // The English stage of the front end. A piece of an English run is read by one of three methods
 // (the pronunciation dictionary with its suffix rules, letter-to-sound, or letter by letter),
 // given the phones of an apostrophe suffix, cut into syllables with stress and laid into the chunk
-// as words of at most 15 syllables. The dictionary and letter-to-sound modules are not read yet,
-// so every word is read letter by letter, as a voice without them would read it.
+// as words of at most 15 syllables. The letter-to-sound module is not read yet: a word that the
+// dictionary does not hold is spelled, as a voice without that module would read it.
 #include "karavel/speech/chinese_english.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "karavel/speech/bytes.h"
 #include "karavel/speech/chinese_stages.h"
 
 namespace karavel::speech {
@@ -76,23 +77,199 @@ struct PhoneList {
   PhoneId Last() const { return count ? phones[count - 1] : kNoPhone; }
 };
 
-// The phones an apostrophe suffix adds to the word part's.
-void AddSuffixPhones(const std::uint8_t* suffix, std::size_t n, bool pending_nt, PhoneList* list) {
-  if (pending_nt) {
+// Spelled even when they hold a vowel letter (matched in capitals only).
+constexpr const char* kSpelledAcronyms[] = {"AR",  "ED",  "IT",  "US",  "ASP", "CAD", "DIM", "IDE", "LED",
+                                            "MAC", "MIN", "POP", "RIA", "SAR", "SCI", "SHE", "SIM", "WAP"};
+
+bool IsListedAcronym(const std::uint8_t* text, std::size_t n) {
+  for (const char* a : kSpelledAcronyms) {
+    if (std::strlen(a) == n && std::memcmp(a, text, n) == 0) return true;
+  }
+  return false;
+}
+
+// Spell: no vowel letter, or a listed acronym in capitals; otherwise the dictionary first.
+bool SpellsAtOnce(const std::uint8_t* word, std::size_t n) {
+  bool vowel = false, lower = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    vowel = vowel || std::strchr("aeiouy", Lower(word[i])) != nullptr;
+    lower = lower || !IsUpper(word[i]);
+  }
+  if (!vowel) return true;
+  return !lower && n <= 3 && IsListedAcronym(word, n);
+}
+
+// The pronunciation dictionary: a trie of u32 entries over the letters, whose leaves are packed
+// word lists (see the format note in the dictionary writer). Every read is checked against the
+// stream; a walk that finds damage finds nothing.
+class EnglishDictionary {
+ public:
+  explicit EnglishDictionary(ResStream* stream) : s_(stream) {
+    if (!s_ || !SeekResStream(s_, 0)) return;
+    entries_ = ReadResU32(s_);
+    const std::uint64_t lists = 4 + std::uint64_t{entries_} * 4;
+    if (s_->failed || lists > ResStreamSize(s_)) return;
+    lists_ = static_cast<std::uint32_t>(lists);
+    sound_ = true;
+  }
+
+  // Byte offset of the word's entry head, or 0.
+  std::uint32_t Find(const std::uint8_t* letters, std::size_t n) {
+    if (!sound_ || n == 0) return 0;
+    std::uint32_t base = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!IsLetter(letters[i])) return 0;
+      const std::uint32_t entry = Entry(base + (Lower(letters[i]) - 'a' + 1));
+      if (entry == kNothing) return 0;
+      if (entry & 0x80000000u) return SearchList(entry, letters + i + 1, n - i - 1);
+      base = entry >> 5;
+    }
+    const std::uint32_t entry = Entry(base);
+    return entry != kNothing && (entry & 0x80000000u) ? SearchList(entry, letters + n, 0) : 0;
+  }
+
+  // The entry's phones and syllable stresses.
+  std::size_t Phones(std::uint32_t head, PhoneId* out, std::size_t capacity) {
+    std::uint16_t word0 = 0, d = 0;
+    std::uint32_t next = 0;
+    if (!Descriptor(head, &word0, &d, &next)) return 0;
+    const std::size_t count = ((d & 0x7800u) >> 11) + 1;
+    std::uint32_t bits = 0, held = 0;
+    bool first = true;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      while (held < 6) {
+        const std::uint16_t w = Word(next);
+        next += 2;
+        if (s_->failed) return 0;
+        const int width = first && (d & 0x07C0u) == 0x07C0u ? 8 : 15;
+        bits = (bits << width) | (w & ((1u << width) - 1));
+        held += width;
+        first = false;
+      }
+      const std::uint32_t code = (bits >> (held - 6)) & 63u;
+      held -= 6;
+      if (code < 47 && n < capacity) out[n++] = static_cast<PhoneId>(kFirstEnglishPhone + code);
+    }
+    return n;
+  }
+
+  void Stress(std::uint32_t head, std::uint8_t* stress, std::size_t syllables) {
+    std::uint16_t word0 = 0, d = 0;
+    std::uint32_t next = 0;
+    if (!Descriptor(head, &word0, &d, &next)) return;
+    const std::size_t primary = (d >> 3) & 7, second = d & 7;
+    if (second >= 1 && second <= syllables) stress[second - 1] = (word0 & 0x4000u) ? kPrimaryStress : kSecondaryStress;
+    if (primary >= 1 && primary <= syllables) stress[primary - 1] = kPrimaryStress;
+  }
+
+ private:
+  static constexpr std::uint32_t kNothing = 0xFFFFFFFFu;
+  static constexpr int kMaxSteps = 64;
+
+  std::uint32_t Entry(std::uint32_t index) {
+    if (index >= entries_) return kNothing;
+    SeekResStream(s_, 4 + 4 * index);
+    const std::uint32_t e = ReadResU32(s_);
+    return s_->failed ? kNothing : e;
+  }
+  std::uint16_t Word(std::uint32_t offset) {
+    SeekResStream(s_, offset);
+    return ReadResU16(s_);
+  }
+  // Letters of the entry at `head` (5-bit values), and the offset of the word after them.
+  std::size_t EntryLetters(std::uint32_t head, std::uint8_t* letters, std::uint32_t* after) {
+    const std::uint16_t h = Word(head);
+    const std::size_t r = (h >> 10) & 15;
+    std::size_t n = 0;
+    if (r == 1) letters[n++] = h & 31;
+    if (r >= 2) letters[n++] = (h >> 5) & 31, letters[n++] = h & 31;
+    std::uint32_t at = head + 2;
+    while (n < r) {
+      const std::uint16_t w = Word(at);
+      at += 2;
+      const std::size_t take = std::min<std::size_t>(3, r - n);
+      for (std::size_t k = take; k-- > 0;) letters[n++] = (w >> (5 * k)) & 31;
+    }
+    *after = at;
+    return s_->failed ? 0 : r;
+  }
+  bool Descriptor(std::uint32_t head, std::uint16_t* word0, std::uint16_t* d, std::uint32_t* next) {
+    *word0 = Word(head);
+    const std::size_t r = (*word0 >> 10) & 15;
+    const std::uint32_t at = head + 2 * static_cast<std::uint32_t>(r / 3 + 1);
+    *d = Word(at);
+    *next = at + 2;
+    return !s_->failed;
+  }
+  // -1, 0 or 1: the input's remaining letters against the entry's, in byte order without case.
+  static int Compare(const std::uint8_t* input, std::size_t n, const std::uint8_t* letters, std::size_t r) {
+    for (std::size_t i = 0; i < n && i < r; ++i) {
+      const int a = Lower(input[i]), b = 'a' + letters[i];
+      if (a != b) return a < b ? -1 : 1;
+    }
+    return n == r ? 0 : n < r ? -1 : 1;
+  }
+  std::uint32_t SearchList(std::uint32_t entry, const std::uint8_t* rest, std::size_t n) {
+    const std::uint32_t start = lists_ + ((entry * 2u) >> 12) * 2u;
+    const std::uint32_t words = entry & 0x7FFu;
+    if (std::uint64_t{start} + 2u * words > ResStreamSize(s_)) return 0;
+    std::uint32_t lo = 0, hi = words;
+    for (int step = 0; step < kMaxSteps && lo < hi; ++step) {
+      std::uint32_t h = (lo + hi) / 2;
+      while (h > lo && (Word(start + 2 * h) & 0x8000u)) --h;
+      if (Word(start + 2 * h) & 0x8000u || s_->failed) return 0;
+      std::uint8_t letters[16];
+      std::uint32_t after = 0;
+      const std::size_t r = EntryLetters(start + 2 * h, letters, &after);
+      if (s_->failed) return 0;
+      const int order = Compare(rest, n, letters, r);
+      if (order == 0) return start + 2 * h;
+      if (order < 0) {
+        hi = h;
+      } else {
+        std::uint32_t next = h + 1;
+        while (next < hi && (Word(start + 2 * next) & 0x8000u)) ++next;
+        lo = next;
+      }
+    }
+    return 0;
+  }
+
+  ResStream* s_;
+  std::uint32_t entries_ = 0;
+  std::uint32_t lists_ = 0;
+  bool sound_ = false;
+};
+
+bool EndsWith(const std::uint8_t* w, std::size_t n, const char* ending) {
+  const std::size_t m = std::strlen(ending);
+  return n >= m && EqualsNoCase(w + n - m, m, ending);
+}
+
+bool IsVoicelessEnd(PhoneId p) {
+  return p == kEnTh || p == kEnCh || p == kEnSh || p == kEnF || p == kEnP || p == kEnT || p == kEnK;
+}
+
+// The phones an apostrophe suffix adds to the word part's; `nt` when the n't rule read the word.
+void AddSuffixPhones(const std::uint8_t* part, std::size_t part_length, const std::uint8_t* suffix, std::size_t n,
+                     bool nt, PhoneList* list) {
+  if (nt) {
+    if (EqualsNoCase(part, part_length, "must") && list->count > 0) --list->count;
     list->Add(kEnN);
     list->Add(kEnT);
     return;
   }
-  const PhoneId last = list->Last();
   if (EqualsNoCase(suffix, n, "'s")) {
-    const bool voiceless = last == kEnTh || last == kEnCh || last == kEnSh || last == kEnF || last == kEnP ||
-                           last == kEnT || last == kEnK;
-    list->Add(voiceless ? kEnS : kEnZ);
+    list->Add(IsVoicelessEnd(list->Last()) ? kEnS : kEnZ);
   } else if (EqualsNoCase(suffix, n, "'d")) {
     list->Add(kEnD);
   } else if (EqualsNoCase(suffix, n, "'m")) {
     list->Add(kEnM);
   } else if (EqualsNoCase(suffix, n, "'t")) {
+    if (EqualsNoCase(part, part_length, "can") && list->count >= 2 && IsVowelPhone(list->phones[list->count - 2])) {
+      list->phones[list->count - 2] = kEnAa;
+    }
     list->Add(kEnT);
   } else if (EqualsNoCase(suffix, n, "'ve")) {
     list->Add(kEnV);
@@ -102,6 +279,95 @@ void AddSuffixPhones(const std::uint8_t* suffix, std::size_t n, bool pending_nt,
     list->Add(kEnAa);
   }
 }
+
+// The dictionary with the suffix rules: the whole word, then the stems of its inflections.
+class DictionaryReader {
+ public:
+  DictionaryReader(EnglishDictionary& dictionary, PhoneList* list) : dict_(dictionary), list_(list) {}
+  std::uint32_t entry() const { return entry_; }
+
+  bool Read(const std::uint8_t* w, std::size_t n, bool pending_nt, bool* nt) {
+    *nt = false;
+    if (ReadWithRules(w, n)) return true;
+    if (pending_nt && n > 1 && ReadWithRules(w, n - 1)) {
+      *nt = true;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  // Looks a stem up: the first `keep` letters, the letter at `change` (if any) replaced, `add`
+  // (if any) appended.
+  bool Try(const std::uint8_t* w, std::size_t keep, std::size_t change = kNone, std::uint8_t to = 0, std::uint8_t add = 0) {
+    std::uint8_t stem[17];
+    if (keep == 0 || keep > 15) return false;
+    std::memcpy(stem, w, keep);
+    if (change < keep) stem[change] = to;
+    std::size_t m = keep;
+    if (add) stem[m++] = add;
+    entry_ = dict_.Find(stem, m);
+    if (entry_ == 0) return false;
+    list_->count = dict_.Phones(entry_, list_->phones, kMaxPiecePhones);
+    return list_->count > 0;
+  }
+  bool Doubled(const std::uint8_t* w, std::size_t end) const { return end >= 2 && Lower(w[end - 1]) == Lower(w[end - 2]); }
+
+  bool ReadWithRules(const std::uint8_t* w, std::size_t n) {
+    if (Try(w, n)) return true;
+    if (n > 3 && EndsWith(w, n, "ves") && (Try(w, n - 2, n - 3, 'f') || Try(w, n - 1, n - 3, 'f'))) {
+      if (list_->Last() == kEnF) list_->phones[list_->count - 1] = kEnV;
+      list_->Add(kEnZ);
+      return true;
+    }
+    if (n >= 4 && EndsWith(w, n, "ies") && Try(w, n - 2, n - 3, 'y')) return Add({kEnIh, kEnZ});
+    if (n > 2 && EndsWith(w, n, "es") && Try(w, n - 2)) return Add({kEnIh, kEnZ});
+    if (n > 1 && EndsWith(w, n, "s") && Try(w, n - 1)) {
+      const PhoneId last = list_->Last();
+      if (last == kEnS || last == kEnZ || last == kEnJh) return Add({kEnIh, kEnZ});
+      return Add({IsVoicelessEnd(last) && last != kEnCh && last != kEnSh ? kEnS : kEnZ});
+    }
+    if (n > 2 && EndsWith(w, n, "ed") &&
+        (Try(w, n - 1) || Try(w, n - 2) || (n > 4 && Doubled(w, n - 2) && Try(w, n - 3)) ||
+         (n > 3 && Lower(w[n - 3]) == 'i' && Try(w, n - 2, n - 3, 'y')))) {
+      const PhoneId last = list_->Last();
+      if (last == kEnT || last == kEnD) return Add({kEnIh, kEnD});
+      return Add({IsVoicelessEnd(last) ? kEnT : kEnD});
+    }
+    const bool ings = n > 4 && EndsWith(w, n, "ings");
+    if ((ings || (n > 3 && EndsWith(w, n, "ing")))) {
+      const std::size_t stem = n - (ings ? 4 : 3);
+      if (Try(w, stem) || (Doubled(w, stem) && Try(w, stem - 1)) || Try(w, stem, kNone, 0, 'e')) {
+        if (list_->Last() == kEnL && list_->count >= 2 && IsConsonantPhone(list_->phones[list_->count - 2])) {
+          list_->phones[list_->count - 1] = kEnAx;
+          list_->Add(kEnL);
+        }
+        Add({kEnIh, kEnNg});
+        if (ings) list_->Add(kEnZ);
+        return true;
+      }
+    }
+    const bool est = n >= 4 && EndsWith(w, n, "est");
+    if (est || (n >= 3 && EndsWith(w, n, "er"))) {
+      const std::size_t stem = n - (est ? 3 : 2);
+      if (Try(w, stem + 1) || Try(w, stem) || (Doubled(w, stem) && Try(w, stem - 1)) ||
+          (stem > 0 && Lower(w[stem - 1]) == 'i' && Try(w, stem, stem - 1, 'y'))) {
+        if (list_->Last() == kEnNg) list_->Add(kEnG);
+        return est ? Add({kEnIh, kEnS, kEnT}) : Add({kEnAx});
+      }
+    }
+    return false;
+  }
+  bool Add(std::initializer_list<PhoneId> phones) {
+    for (PhoneId p : phones) list_->Add(p);
+    return true;
+  }
+
+  static constexpr std::size_t kNone = 0xFF;
+  EnglishDictionary& dict_;
+  PhoneList* list_;
+  std::uint32_t entry_ = 0;
+};
 
 // A word as the stage lays it into the chunk.
 struct EnglishWord {
@@ -222,7 +488,7 @@ std::size_t SpellingStress(const std::uint8_t* letters, std::size_t count, std::
   return n;
 }
 
-void ProcessEnglishRun(TtsContext*, FrontEndContext*, FrontEndWork* work) {
+void ProcessEnglishRun(TtsContext*, FrontEndContext* fe, FrontEndWork* work) {
   if (work->length <= work->run_start) return;
   const std::uint8_t start = work->run_start;
   const std::size_t n = std::min<std::size_t>(15, work->length - start);
@@ -241,13 +507,24 @@ void ProcessEnglishRun(TtsContext*, FrontEndContext*, FrontEndWork* work) {
     std::size_t part = static_cast<std::size_t>(apostrophe - text);
     const std::size_t suffix = n - part;
     const bool pending_nt = part > 0 && EqualsNoCase(apostrophe, suffix, "'t") && Lower(text[part - 1]) == 'n';
-    if (pending_nt) --part;   // the n joins the suffix
-    // Neither the dictionary nor letter-to-sound is read yet, so every word part is spelled.
-    SpellWord(text, part, &word);
-    AddSuffixPhones(apostrophe, suffix, pending_nt, &word.phones);
+    bool nt = false;
+    std::uint32_t entry = 0;
+    if (!SpellsAtOnce(text, part) && fe) {
+      EnglishDictionary dictionary(fe->english_dictionary);
+      DictionaryReader reader(dictionary, &word.phones);
+      if (reader.Read(text, part, pending_nt, &nt)) entry = reader.entry();
+    }
+    // Letter-to-sound is not read yet: what the dictionary does not hold is spelled.
+    if (entry == 0) SpellWord(text, part, &word);
+    if (nt) --part;   // the n went to the suffix
+    AddSuffixPhones(text, part, apostrophe, suffix, nt, &word.phones);
     word.syllables = SplitEnglishSyllables(word.phones.phones, word.phones.count, word.sizes, kMaxPieceSyllables);
     std::fill_n(word.stress, word.syllables, kUnstressed);
-    SpellingStress(text, part, word.stress, word.syllables);
+    if (entry != 0) {
+      EnglishDictionary(fe->english_dictionary).Stress(entry, word.stress, word.syllables);
+    } else {
+      SpellingStress(text, part, word.stress, word.syllables);
+    }
     ApplyFallbackStress(&word);
   }
   LayOutWord(work, word, start, static_cast<std::uint8_t>(start + n));

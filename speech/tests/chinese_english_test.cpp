@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "chinese_fixture.h"
 #include "karavel/speech/chinese_english.h"
 #include "karavel/speech/chinese_stages.h"
+#include "karavel/speechres/english_dictionary_writer.h"
 
 namespace karavel::speech {
 namespace {
@@ -77,8 +80,8 @@ std::string ChunkSyllables(const FrontEndWork& w) {
   return out;
 }
 
-std::string ReadEnglish(std::string_view word) {
-  ChineseFrontEndFixture f;
+std::string ReadEnglish(std::string_view word, std::vector<std::uint8_t> image = {}) {
+  ChineseFrontEndFixture f(std::move(image));
   f.Append(kEnglishRun, std::vector<std::uint8_t>(word.begin(), word.end()));
   CloseRun(f.ctx, &f.fe, &f.sentence->work);
   return ChunkSyllables(f.sentence->work);
@@ -97,7 +100,7 @@ TEST(EnglishRun, WithoutTheModulesWordsAreSpelledWithTheirSuffixes) {
       {"it's", "ay/3 | t iy z/2"},
       {"UK's", "y uw/3 | k ey z/2"},
       {"HP's", "eh/3 | ch p iy z/2"},
-      {"don't", "d iy/3 | ow n t/2"},
+      {"don't", "d iy/3 | ow/3 | eh n t/2"},   // without the dictionary the n stays in the word
       {"we'll", "d ah/3 | b l/1 | y uw/1 | iy l/2"},
       {"o'clock", "ax/1 | k l oo k/2"},
       {"O'CLOCK", "ax/1 | k l oo k/2"},
@@ -105,6 +108,106 @@ TEST(EnglishRun, WithoutTheModulesWordsAreSpelledWithTheirSuffixes) {
       {"a-b", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadEnglish(c.word), c.syllables) << c.word;
+}
+
+// A dictionary of a few words, in the engine's English phones.
+constexpr const char* kFixtureWords =
+    "cat k ae t / 1\n"
+    "dog d ao g / 1\n"
+    "want w aa n t / 1\n"
+    "can k ae n / 1\n"
+    "must m ah s t / 1\n"
+    "do d uw / 1\n"
+    "city s ih t iy / 1\n"
+    "leaf l iy f / 1\n"
+    "run r ah n / 1\n"
+    "stop s t aa p / 1\n"
+    "it ih t / 1\n"
+    "we w iy / 1\n"
+    "I ay / 1\n"
+    "they dh ey / 1\n"
+    "box b aa k s / 1\n"
+    "hotel hh ow t eh l / 2 1\n"
+    "television t eh l ax v ih zh ax n / 1 3*\n"
+    "make m ey k / 1\n"
+    "long l ao ng / 1\n"
+    "a ax / 1\n";
+
+std::vector<std::uint8_t> DictionaryImage(std::vector<std::uint8_t> module) {
+  speechres::ContainerBuilder builder;
+  builder.Add(kEnglishDictionaryId, std::move(module));
+  return builder.Build();
+}
+
+std::vector<std::uint8_t> FixtureDictionary() {
+  return DictionaryImage(speechres::WriteEnglishDictionary(speechres::ReadEnglishWords(kFixtureWords)));
+}
+
+TEST(EnglishRun, TheDictionaryWithItsSuffixRules) {
+  const struct {
+    const char* word;
+    const char* syllables;
+  } cases[] = {
+      {"cat", "k ae t/2"},
+      {"cats", "k ae t s/2"},
+      {"dogs", "d ao g z/2"},
+      {"boxes", "b aa/2 | k s ih z/1"},
+      {"wanted", "w aa n/2 | t ih d/1"},
+      {"stopped", "s t aa p t/2"},
+      {"running", "r ah/2 | n ih ng/1"},
+      {"making", "m ey/2 | k ih ng/1"},
+      {"longer", "l ao ng/2 | g ax/1"},
+      {"longest", "l ao ng/2 | g ih s t/1"},
+      {"cities", "s ih/2 | t iy/1 | ih z/1"},
+      {"leaves", "l iy v z/2"},
+      {"can't", "k aa n t/2"},
+      {"mustn't", "m ah/2 | s n t/1"},
+      {"don't", "d uw n t/2"},
+      {"it's", "ih t s/2"},
+      {"we'll", "w iy l/2"},
+      {"I'd", "ay d/2"},
+      {"I'm", "ay m/2"},
+      {"they're", "dh ey/2 | aa/1"},
+      {"we've", "w iy v/2"},
+      {"hotel", "hh ow/3 | t eh l/2"},
+      {"TELEVISION", "t eh/2 | l ax/1 | v ih/2 | zh ax n/1"},
+      // The choice of method.
+      {"IT", "ay/3 | t iy/2"},
+      {"it", "ih t/2"},
+      {"ASP", "ey/3 | eh/3 | s p iy/2"},
+      {"WAP", "d ah/3 | b l/1 | y uw/1 | ey/3 | p iy/2"},
+      {"BOX", "b aa k s/2"},
+      {"nth", "eh n/3 | t iy/3 | eh ch/2"},
+      {"XYZ", "eh/3 | k s w ay/3 | z eh d/2"},
+      {"Xyz", "eh/3 | k s w ay/3 | z eh d/2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadEnglish(c.word, FixtureDictionary()), c.syllables) << c.word;
+}
+
+TEST(EnglishRun, ADamagedDictionaryReadsAsAnAbsentOne) {
+  std::vector<std::uint8_t> module = speechres::WriteEnglishDictionary(speechres::ReadEnglishWords(kFixtureWords));
+  std::vector<std::uint8_t> truncated(module.begin(), module.end() - 40);   // the last lists are cut
+  std::vector<std::uint8_t> wild = module;
+  // The root's entry for c points at a child past the table, the one for d back at the root.
+  const auto put = [&](std::size_t index, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) wild[4 + 4 * index + k] = static_cast<std::uint8_t>(v >> (8 * k));
+  };
+  put(1 + 3, 0x00FFFFFF << 5);
+  put(1 + 4, 1u << 5);
+  const std::vector<std::uint8_t> short_header = {0xFF, 0xFF, 0xFF, 0x00, 1, 2};
+  const struct {
+    const std::vector<std::uint8_t>& module;
+    const char* word;
+    const char* syllables;
+  } cases[] = {
+      {truncated, "we", "d ah/3 | b l/1 | y uw/1 | iy/2"},   // the w list is cut: spelled
+      {truncated, "cat", "k ae t/2"},
+      {wild, "cat", "s iy/3 | ey/3 | t iy/2"},
+      {wild, "dog", "d iy/3 | ow/3 | jh iy/2"},
+      {wild, "it", "ih t/2"},                               // the rest of the trie still reads
+      {short_header, "it", "ay/3 | t iy/2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadEnglish(c.word, DictionaryImage(c.module)), c.syllables) << c.word;
 }
 
 TEST(EnglishRun, LongWordsAreCutIntoWordsOfFifteenSyllables) {
@@ -150,16 +253,38 @@ TEST(EnglishRun, SpelledLettersStopAtTheChunksLimits) {
 }
 
 TEST(EnglishRun, AfterChineseABoundaryAndAFinalLetterAReadsEy) {
-  ChineseFrontEndFixture f;
+  ChineseFrontEndFixture f(FixtureDictionary());
   f.Append(kChineseRun, testing::PrivateCode(190, 1));   // ma1
-  f.Append(kEnglishRun, {'b'});
+  f.Append(kEnglishRun, {'a'});
   f.Append(kChineseRun, testing::PrivateCode(190, 1));
   f.Append(kEnglishRun, {'a'});
   f.Run();
   const ChineseSentence& s = *f.sentence;
-  const PhoneId expected[] = {19, 22, kBoundaryPhone, kEnB, kEnIy, kBoundaryPhone, 19, 22, kBoundaryPhone, kEnEy};
+  // The dictionary reads "a" ax; only the chunk's last one is read as the letter.
+  const PhoneId expected[] = {19, 22, kBoundaryPhone, kEnAx, kBoundaryPhone, 19, 22, kBoundaryPhone, kEnEy};
   ASSERT_EQ(s.phone_count, 2 + std::size(expected));
   for (std::size_t p = 0; p < std::size(expected); ++p) EXPECT_EQ(s.phones[2 + p], expected[p]) << p;
+}
+
+// Every word of the demo list reads back with its phones and its primary stress.
+TEST(EnglishRun, TheDemoWordListReadsBack) {
+  const char* source = std::getenv("KARAVEL_SOURCE");
+  const std::filesystem::path path = std::filesystem::path(source ? source : "..") / "data/speech/english_words.txt";
+  const auto words = speechres::ReadEnglishWordFile(path);
+  ASSERT_GT(words.size(), 100u);
+  const std::vector<std::uint8_t> image = DictionaryImage(speechres::WriteEnglishDictionary(words));
+  for (const auto& w : words) {
+    ChineseFrontEndFixture f(image);
+    f.Append(kEnglishRun, std::vector<std::uint8_t>(w.word.begin(), w.word.end()));
+    CloseRun(f.ctx, &f.fe, &f.sentence->work);
+    const FrontEndWork& chunk = f.sentence->work;
+    std::vector<std::uint8_t> phones(chunk.phones, chunk.phones + chunk.phone_count);
+    EXPECT_EQ(phones, w.phones) << w.word;
+    ASSERT_GE(chunk.syllable_count, w.primary) << w.word;
+    if (w.primary > 0) {
+      EXPECT_EQ(chunk.syllables[w.primary - 1].tone, kPrimaryStress) << w.word;
+    }
+  }
 }
 
 TEST(PhoneticRun, SymbolsBecomeSyllablesWithTheirStress) {

@@ -6,6 +6,7 @@
 
 #include "karavel/platform/codepage.h"
 #include "karavel/speechres/chinese_lexicon_writer.h"
+#include "karavel/speechres/english_dictionary_writer.h"
 #include "karavel/speechres/container.h"
 #include "karavel/speechres/mapping_tables.h"
 #include "karavel/speechres/text_rules.h"
@@ -67,6 +68,10 @@ Bytes WriteDictionary(const std::vector<std::string>& words, const std::filesyst
   return WriteWordDictionary(ReadDictionaryWords(base / OneWord(words, "worddict")));
 }
 
+Bytes WriteEnglishWords(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WriteEnglishDictionary(ReadEnglishWordFile(base / OneWord(words, "englishdict")));
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -83,7 +88,7 @@ const std::vector<WriterKind>& SubResourceWriters() {
   static const std::vector<WriterKind> kinds = {
       {"bytes", WriteHexBytes}, {"text", WriteText}, {"gbk", WriteGbk},
       {"file", WriteFile},      {"zeros", WriteZeros},
-      {"lexicon", WriteLexicon}, {"worddict", WriteDictionary},
+      {"lexicon", WriteLexicon}, {"worddict", WriteDictionary}, {"englishdict", WriteEnglishWords},
       {"gbmap", WriteGbMap},    {"mapping", WriteExplicitMapping},
       {"big5-main", WriteBig5Main}, {"gbk-main", WriteGbkMain},
       {"big5-supplement", WriteBig5Supplement}, {"gbk-four-byte", WriteGbkFourByte},
