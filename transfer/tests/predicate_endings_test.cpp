@@ -305,6 +305,13 @@ TEST(PredicateEndingsTest, SentencesEndToEnd) {
     std::string description;
     const char* chinese;
   } cases[] = {
+      {"明日は行かない。",
+       TwoPhrases("<係:連用><時間>", "  明日 = 6.10 明天 N - 11620\n  は = 9.2\n",
+                  "行か 行く 2.1.5.3 去 V1 1\n  ない = 14.5.18.2\n" + stop),
+       "明天不去。"},
+      {"肉を食べたい。",
+       TwoPhrases("<係:ヲ格><WO1>", "  肉 = 6.1 肉 N\n  を = 9.1\n", "食べ 食べる 2.1.1.7 吃 V1 133\n  たい = 14.5.18.2\n" + stop),
+       "想吃肉。"},
       {"行くべきだ。", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  べきだ = 5.0.22.2\n" + stop), "应该去。"},
       {"行かない。", OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  ない = 14.5.18.2\n" + stop), "不去。"},
       {"行かなかった。", OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  なかった ない 14.5.18.7\n" + stop), "没去。"},
