@@ -98,8 +98,6 @@ void ExprToIiToIi(JcSentence&) {}
 void ExprGroupToIu(JcSentence&) {}
 void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
-void ExprNakanaka(JcSentence&) {}
-void ExprGroupNagara(JcSentence&) {}
 void ExprGroupNi(JcSentence&) {}
 void ExprGroupYori(JcSentence&) {}
 void ExprKotowaNai(JcSentence&) {}

@@ -371,7 +371,7 @@ void NaiUchiChain(JcSentence& s, const Anchor& a) {
             !a.ActiveSurface(4, Sj<"は">()) || !a.ActiveSurface(5, Sj<"いか">()) || !a.ActiveBaseForm(6, Sj<"ない">())) {
           return false;
         }
-        SetSlot(s, ph, 2, zh::kNaiWakeniwaIkanai, i + 1);
+        SetSlot(s, ph, 2, zh::kMust, i + 1);
         a.Off(1, 6);
         return true;
       });

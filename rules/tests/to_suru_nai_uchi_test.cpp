@@ -328,7 +328,7 @@ TEST(NaiUchiTest, TakesTheNegativeForms) {
        ClassLettersT},
       {"ないわけにはいかない", ExprGroupNaiUchi,
        Sentence(ikana + "ない = 5.0.27.2; わけ = 6.9; に = 9.1; は = 9.2 | いか いく 2.1.5.3; ない = 5.0.27.2"),
-       {"P(1):s2=kNaiWakeniwaIkanai", "P(1):s2@=2", "2:active=0", "3:active=0", "4:active=0", "5:active=0",
+       {"P(1):s2=kMust", "P(1):s2@=2", "2:active=0", "3:active=0", "4:active=0", "5:active=0",
         "6:active=0", "7:active=0"}},
       {"after a plain form", ExprGroupNaiUchi, Sentence(kIku + "; ない = 5.0.27.2; うち = 6.9; に = 9.1"), {}},
   });
