@@ -5,55 +5,51 @@
 #include "karavel/platform/bounded_field.h"
 #include "karavel/platform/codepage.h"
 
-#include <vector>
 
 namespace karavel::pinyin {
 namespace {
 
-// The entries of a bar list as views, split between whole characters.
-std::vector<std::string_view> Entries(std::string_view list) {
-  std::vector<std::string_view> entries;
+// Calls `found` with each entry of a bar list, split between whole characters (a bar can be the
+// trail byte of a two-byte character), until it returns true; tells whether one did. No entry is
+// copied: the lists are walked for every word the annotator looks at.
+template <typename Found>
+bool AnyEntry(std::string_view list, Found found) {
   std::size_t start = std::string_view::npos;
   for (std::size_t pos = 0; pos < list.size();) {
     unsigned char byte = static_cast<unsigned char>(list[pos]);
     if (byte == '|') {
-      if (start != std::string_view::npos && pos > start) entries.push_back(list.substr(start, pos - start));
+      if (start != std::string_view::npos && pos > start && found(list.substr(start, pos - start))) return true;
       start = pos + 1;
       ++pos;
       continue;
     }
     pos += IsDoubleByteLead(ByteCode::Qx, byte) && pos + 1 < list.size() ? 2 : 1;
   }
-  return entries;
+  return false;
 }
 
 }  // namespace
 
 bool InBarSet(std::string_view list, std::string_view text) {
   if (text.empty() || text.size() > 28) return false;
-  for (std::string_view entry : Entries(list)) {
-    if (entry == text) return true;
-  }
-  return false;
+  return AnyEntry(list, [text](std::string_view entry) { return entry == text; });
 }
 
 bool InPairSet(std::string_view list, std::string_view first, std::string_view second) {
-  std::string pair;
-  pair.append(first).append(" ").append(second);
-  for (std::string_view entry : Entries(list)) {
-    if (entry == pair) return true;
-  }
-  return false;
+  return AnyEntry(list, [first, second](std::string_view entry) {
+    return entry.size() == first.size() + 1 + second.size() && entry.starts_with(first) &&
+           entry[first.size()] == ' ' && entry.ends_with(second);
+  });
 }
 
 std::string_view LookupBarMap(std::string_view list, std::string_view key) {
-  for (std::string_view entry : Entries(list)) {
-    if (entry.size() > key.size() && entry.substr(0, key.size()) == key &&
-        entry[key.size()] == ' ') {
-      return entry.substr(key.size() + 1);
-    }
-  }
-  return {};
+  std::string_view value;
+  AnyEntry(list, [key, &value](std::string_view entry) {
+    if (entry.size() <= key.size() || !entry.starts_with(key) || entry[key.size()] != ' ') return false;
+    value = entry.substr(key.size() + 1);
+    return true;
+  });
+  return value;
 }
 
 SegmentationWords MakeSegmentationWords(const engine::GbUnicodeTables& tables) {
