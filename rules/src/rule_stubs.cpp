@@ -104,7 +104,6 @@ void ExprKotowaNai(JcSentence&) {}
 void ExprKotogaAru(JcSentence&) {}
 void ExprKotoniNaru(JcSentence&) {}
 void ExprTame(JcSentence&) {}
-void ExprMettani(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprKotogaOoi(JcSentence&) {}
