@@ -76,10 +76,38 @@ void BM_AnalyseAndWrite(benchmark::State& state) { Run(state, Cache::Warm, true)
 void BM_AnalyseAndWriteCacheEmptiedEachPass(benchmark::State& state) { Run(state, Cache::EmptiedEachPass, true); }
 void BM_AnalyseAndWriteWithoutCache(benchmark::State& state) { Run(state, Cache::Off, true); }
 
+// One line of about 40,000 characters (the corpus's lines joined): the lattice grows to hold
+// it, and the time must stay linear in its length.
+void BM_AnalyseOneLongLine(benchmark::State& state) {
+  DemoAnalyser& analyser = Analyser();
+  if (!analyser.ready()) {
+    state.SkipWithError("the demo data is missing: build karavel_jcdict_data and karavel_grammar_data");
+    return;
+  }
+  const Corpus& corpus = LoadCorpus(analyser);
+  std::string line;
+  std::int64_t characters = 0;
+  while (characters < 40000) {
+    for (const std::string& sentence : corpus.lines) line += sentence;
+    characters += corpus.characters;
+  }
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    std::memcpy(analyser.area().sentence, line.c_str(), line.size() + 1);
+    if (AnalyzeSentence(analyser.area(), analyser.lattice(), analyser.kanji()) == 1) {
+      WriteMorphemeFile(analyser.area(), analyser.lattice(), sink);
+    }
+  }
+  std::fclose(sink);
+  state.SetItemsProcessed(state.iterations() * characters);
+  state.counters["line_characters"] = static_cast<double>(characters);
+}
+
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseAndWriteCacheEmptiedEachPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseAndWriteWithoutCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseOneLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace karavel::testing
