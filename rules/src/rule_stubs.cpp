@@ -107,7 +107,6 @@ void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprKotogaOoi(JcSentence&) {}
-void ExprMoBaMo(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
 void ExprOoku(JcSentence&) {}
 void ExprNaruAdjective(JcSentence&) {}
