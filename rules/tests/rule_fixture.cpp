@@ -270,6 +270,10 @@ void ClassLettersT(JcSentence& s) {
   for (int n = 1; n <= s.node_count && n < kMaxNodes; ++n) transfer::EditNode(s, n).class_letter = 't';
 }
 
+void AllLettersT(JcSentence& s) {
+  for (int n = 1; n <= s.node_count; ++n) transfer::EditNode(s, n).class_letter = 't';
+}
+
 void ExpectRuleCases(const std::vector<RuleCase>& cases) {
   for (const RuleCase& c : cases) {
     RuleFixture f(c.sentence);

@@ -82,6 +82,10 @@ void ExpectRuleCases(const std::vector<RuleCase>& cases);
 // The class letter 't' on every node, for a rule that sets 'z' on several.
 void ClassLettersT(JcSentence& s);
 
+// The class letter 't' on every node, so that a rule's 'z' shows (a phrase node's letter is 'z'
+// after the intake).
+void AllLettersT(JcSentence& s);
+
 // The class letter 't' on the head of word w, for a rule that sets it to 'z'.
 template <int w>
 void HeadLetterT(JcSentence& s) {

@@ -11,16 +11,12 @@
 namespace karavel::rules {
 namespace {
 
+using testing::AllLettersT;
 using testing::ExpandRoles;
 using testing::ExpectRuleCases;
 using testing::RuleFixture;
 using testing::Sentence;
 using ::testing::UnorderedElementsAreArray;
-
-// The class letter 't' on every node, so that a rule's 'z' shows.
-void AllLettersT(JcSentence& s) {
-  for (int n = 1; n <= s.node_count; ++n) EditNode(s, n).class_letter = 't';
-}
 
 // A mark "K" on the phrase head of word w.
 template <int w>
