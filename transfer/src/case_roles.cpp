@@ -54,23 +54,7 @@ void MoveBefore(JcSentence& s, int dependent, int parent, int before) {
   EditNode(s, Node(s, dependent).parent).left_child = next;
   EditNode(s, next).prev = 0;
 
-  if (s.first_phrase == before) {
-    s.first_phrase = dependent;
-    s.clause.first_output = dependent;
-    EditWord(s, dependent).left_sibling = 0;
-    EditNode(s, dependent).prev = 0;
-  } else {
-    int left = Word(s, before).left_sibling;
-    EditWord(s, left).right_sibling = dependent;
-    EditWord(s, dependent).left_sibling = left;
-    int prev = Node(s, before).prev;
-    EditNode(s, prev).next = dependent;
-    EditNode(s, dependent).prev = prev;
-  }
-  EditWord(s, dependent).right_sibling = before;
-  EditNode(s, dependent).next = before;
-  EditWord(s, before).left_sibling = dependent;
-  EditNode(s, before).prev = dependent;
+  LinkBefore(s, dependent, before);
 }
 
 // Re-heads the dependent under `new_head` with the relation `code` (unhandled) and moves it before
@@ -241,6 +225,23 @@ void ScanRelations(JcSentence& s, ToCaseRule to_rule) {
 }
 
 }  // namespace
+
+void LinkBefore(JcSentence& s, int node, int before) {
+  if (s.first_phrase == before) {
+    s.first_phrase = node;
+    s.clause.first_output = node;
+  }
+  int left = Word(s, before).left_sibling;
+  EditWord(s, left).right_sibling = node;
+  EditWord(s, node).left_sibling = left;
+  int prev = Node(s, before).prev;
+  EditNode(s, prev).next = node;
+  EditNode(s, node).prev = prev;
+  EditWord(s, node).right_sibling = before;
+  EditNode(s, node).next = before;
+  EditWord(s, before).left_sibling = node;
+  EditNode(s, before).prev = node;
+}
 
 bool IsTemplateArgument(const JcSentence& s, int dependent, int head) {
   if (!HasTemplate(s, head)) return false;

@@ -1,10 +1,13 @@
 // The case-particle sense rules: the case-role scan hands every case-marked relation to the rule
 // of its particle, which reads the sense the parser gave the case, puts the Chinese relation on
 // the agenda and writes the Chinese preposition or marker that renders the particle in that sense.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "karavel/transfer/phases.h"
+#include "karavel/transfer/phrase_tree.h"
+#include "karavel/transfer/sentence.h"
 
 namespace karavel::transfer {
 namespace {
@@ -33,18 +36,374 @@ bool FindCaseContext(const JcSentence& s, int head, int dependent, std::string_v
 
 bool IsVerbHead(const JcSentence& s, int head) { return HasVerbTranslation(s, ChineseHeadLeafOf(s, head)); }
 
+bool IsObjectTaken(const JcSentence& s, int head) {
+  return AgendaDependentByLabel(s, head, "OBJ1") != 0 || RelationDependentByLabel(s, head, "D11") != 0;
+}
+
+bool SurfaceIsOneOf(const JcSentence& s, int w, std::initializer_list<const std::string*> texts) {
+  for (const std::string* t : texts) {
+    if (SurfaceIs(s, w, *t)) return true;
+  }
+  return false;
+}
+
+bool BaseFormIsOneOf(const JcSentence& s, int w, std::initializer_list<const std::string*> texts) {
+  for (const std::string* t : texts) {
+    if (BaseFormIs(s, w, *t)) return true;
+  }
+  return false;
+}
+
+// The first three characters of two words' semantic codes agree (words without codes never do).
+bool SameSemanticClass(const JcSentence& s, int a, int b) {
+  std::string_view x = Text(Word(s, a).semantic);
+  std::string_view y = Text(Word(s, b).semantic);
+  return x.size() >= 3 && y.size() >= 3 && x.substr(0, 3) == y.substr(0, 3);
+}
+
+bool IsCounter(const JcSentence& s, int w) {
+  return Text(Word(s, w).pos_group) == "14" && Text(Word(s, w).pos_subgroup) == "3";
+}
+
+int LastContentWord(const JcSentence& s, int node) {
+  int w = ChainEnd(s, node);
+  for (int steps = 0; w > 1 && IsSymbolWord(s, w) && steps < kWalkLimit; ++steps) --w;
+  return w;
+}
+
+// The particle's Chinese when the particle itself has one other than "&".
+bool ParticleHasChinese(const JcSentence& s, int p) {
+  const TranslationEntry* t = Node(s, p).translations;
+  return t != nullptr && !Text(t->chinese).empty() && Text(t->chinese) != "&";
+}
+
+// The agenda item; for から, が, と and の also the dependent's relation label.
+void Label(JcSentence& s, const CaseContext& c, std::string_view label, bool copy = false) {
+  AddAgenda(s, c.head, c.dependent, label);
+  if (copy) SetText(EditNode(s, c.dependent).relation_label, label);
+}
+
 // A marker in slot 6 of the dependent, linked to the particle, written while the particle is active.
-void WriteMarker(JcSentence& s, const CaseContext& c, std::string_view text) {
-  if (IsActive(s, c.p)) SetSlot(s, c.dependent, 6, text, c.p);
+void WriteMarker(JcSentence& s, const CaseContext& c, std::string_view text, int slot = 6) {
+  if (IsActive(s, c.p)) SetSlot(s, c.dependent, slot, text, c.p);
+}
+void WriteSide(JcSentence& s, const CaseContext& c, SideText which, std::string_view text) {
+  if (IsActive(s, c.p)) SetSideText(s, c.dependent, which, text);
+}
+
+bool IsReferencedWithoutTemplate(const JcSentence& s, int dependent) {
+  return Node(s, dependent).mark[0] == 'K' && Node(s, dependent).template_text[0] == '\0';
+}
+
+// ---- に ----
+
+bool TakesNoTimeMarker(const JcSentence& s, int n) {
+  return SurfaceIsOneOf(s, n, {&Sj<"時">(), &Sj<"とき">(), &Sj<"以後">(), &Sj<"後">(), &Sj<"ご">(), &Sj<"前">(),
+                               &Sj<"まえ">(), &Sj<"以前">(), &Sj<"いぜん">(), &Sj<"時刻">(), &Sj<"間">(),
+                               &Sj<"時間">(), &Sj<"くらい">(), &Sj<"ぐらい">(), &Sj<"前後">(), &Sj<"ぜんご">(),
+                               &Sj<"以内">(), &Sj<"中">()});
+}
+
+void ApplyNiSense(JcSentence& s, const CaseContext& c) {
+  const std::string& sense = c.sense;
+  bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
+  bool verb = IsVerbHead(s, c.head);
+  if (sense == "NI1") {
+    Label(s, c, "ADV");
+    if (IsTimeClass(s, c.n)) return;
+    WriteMarker(s, c, zh::kCaseC1);
+    if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
+  } else if (sense == "NI2") {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC1);
+    if (!IsClassGroupB(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC8C9);
+  } else if (sense == "NI3") {
+    if (verb) {
+      Label(s, c, !IsObjectTaken(s, c.head) && !niwa ? "COMP" : "ADV");
+      WriteMarker(s, c, zh::kMadeTime);
+    } else {
+      Label(s, c, niwa ? "ADV" : "COMP");
+      WriteMarker(s, c, zh::kCaseC10C2);
+    }
+  } else if (sense == "NI4") {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC12C3);
+  } else if (sense == "NI5" || sense == "NI6") {
+    Label(s, c, "ADV");
+    if (ParticleHasChinese(s, c.p)) WriteMarker(s, c, sense == "NI5" ? zh::kCaseC3 : zh::kCaseC4);
+  } else if (sense == "NI7") {
+    Label(s, c, "OBJ1");
+    int q = Node(s, Node(s, c.p).parent).left_child;
+    bool numeral = q != 0 && (IsNumeral(s, q) || IsNumeral(s, q + 1));
+    WriteMarker(s, c, numeral ? zh::kMadeTime : zh::kCaseC4);
+  } else if (sense == "NI8") {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC5);
+  } else if (sense == "NI10" || sense == "NI15") {
+    bool object = !niwa && !IsObjectTaken(s, c.head) && (sense == "NI15" || verb);
+    Label(s, c, object ? "OBJ1" : "ADV");
+    if (!object) WriteMarker(s, c, sense == "NI10" ? zh::kCaseC6 : zh::kCaseC10C11);
+  } else if (sense == "NI11") {
+    Label(s, c, "ADV");
+  } else if (sense == "NI16") {
+    TranslateRenyouModifier(s, c.head, c.dependent);
+  } else if (sense == "NI99") {
+    Label(s, c, "OBJ1");
+  } else if (sense == "NI98") {
+    Label(s, c, "OBJ2");
+  } else {
+    Label(s, c, "ADV");
+    // Written whether the particle is active or not.
+    if (SurfaceIs(s, c.p - 2, Sj<"どこ">()) || SurfaceIs(s, c.n, Sj<"か">())) {
+      SetSlot(s, c.dependent, 6, zh::kCaseC1, c.p);
+    } else if (IsIAdjective(s, c.p + 1) || IsNaAdjective(s, c.p + 1)) {
+      SetSlot(s, c.dependent, 6, zh::kCaseC3, c.p);
+    }
+  }
+}
+
+// ---- で ----
+
+// The sense digit a noun's dictionary entry gives で, or "" to keep the parser's.
+std::string DictionaryDeSense(const JcSentence& s, int n) {
+  const TranslationEntry* t = Node(s, n).translations;
+  if (t == nullptr || t->code[0] == '\0') return {};
+  char d = t->code[0];
+  if (d >= '1' && d <= '9') return std::string("DE") + d;
+  if (d == 'A' || d == 'B' || d == 'C') return std::string("DE") + d;
+  if (d == 'F') return "DE0";
+  return {};
+}
+
+bool TranslateAlone(JcSentence& s, const CaseContext& c) {
+  int r = Word(s, c.dependent).right_child;
+  int m = r - 1;
+  bool counted = SurfaceIs(s, m, Sj<"人">()) && (SurfaceIs(s, r - 2, Sj<"一">()) || SurfaceIs(s, r - 2, Sj<"１">()));
+  if (!SurfaceIs(s, m, Sj<"ひとり">()) && !SurfaceIs(s, m, Sj<"一人">()) && !counted) return false;
+  if (SurfaceIs(s, m, Sj<"人">())) SwitchOff(s, r - 2);
+  SwitchOff(s, r);
+  SetMainText(s, m, zh::kAlone);
+  Label(s, c, "ADV");
+  return true;
+}
+
+// で continuing a copula sentence whose topic (は) or also-phrase (も) stands just before.
+bool TranslateCopulaContinuation(JcSentence& s, const CaseContext& c) {
+  int left = Word(s, c.dependent).left_sibling;
+  std::string_view code = Text(Word(s, left).particle);
+  if (left == 0 || (code != "J1" && code != "J12")) return false;
+  int t = FindSurfaceInChain(s, left, code == "J1" ? Sj<"は">() : Sj<"も">());
+  if (t <= 1) return false;
+  if (!SameSemanticClass(s, t - 1, c.n) && !(IsAgentClass(s, t - 1) && IsAgentClass(s, c.n))) return false;
+  Label(s, c, "ADV");
+  if (code == "J1") {
+    SetSideText(s, left, SideText::kA, zh::kCopula);
+  } else {
+    SetSlot(s, c.dependent, 13, zh::kCopula, c.p);
+  }
+  SwitchOff(s, c.p);
+  return true;
+}
+
+void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
+  if (sense == "DEC") return Label(s, c, "OBJ2");
+  Label(s, c, "ADV");
+  if (sense == "DE1") {
+    WriteMarker(s, c, zh::kCaseC1);
+  } else if (sense == "DE2") {
+    WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseC15);
+  } else if (sense == "DE5") {
+    WriteMarker(s, c, Text(Word(s, c.n).semantic).substr(0, 5) == "13510" ? zh::kCaseC1 : zh::kCaseC5);
+  } else if (sense == "DE6" || sense == "DE7") {
+    WriteMarker(s, c, zh::kCaseC11);
+  } else if (sense == "DE8") {
+    WriteMarker(s, c, zh::kCaseC16);
+  } else if (sense == "DE9" || sense == "DEA" || sense == "DEB") {
+    WriteMarker(s, c, zh::kCaseC1);
+    std::string_view a = sense == "DE9" ? zh::kCaseC17 : sense == "DEA" ? zh::kCaseC8 : zh::kCaseC9;
+    WriteSide(s, c, SideText::kA, a);
+  }
+}
+
+// ---- と ----
+
+// The last noun-like word of the run of nouns that starts at x's head leaf.
+int LastNounOfRun(const JcSentence& s, int x) {
+  int h = HeadLeafOf(s, x);
+  for (int k = h; IsNounLike(s, k) && k < kMaxNodes; ++k) h = k;
+  return h;
+}
+
+// The と phrase joins its partner y (the head X, or X's right-hand neighbour B): moved out from
+// under X when X holds it, re-headed with the sense TO5, and the phrase tree rebuilt from it.
+void Reattach(JcSentence& s, const CaseContext& c, int y, bool y_is_x, int& rescan) {
+  int d = c.dependent;
+  if (y_is_x && Word(s, d).parent == y) {
+    int right = Word(s, d).right_sibling;
+    EditWord(s, y).left_child = right;
+    EditWord(s, right).left_sibling = 0;
+    int next = Node(s, d).next;
+    EditNode(s, y).left_child = next;
+    EditNode(s, next).prev = 0;
+    int parent = Word(s, y).parent;
+    EditWord(s, d).parent = parent;
+    if (parent != 0 && Word(s, parent).left_child == y) EditWord(s, parent).left_child = d;
+    int chinese_parent = Node(s, y).parent;
+    EditNode(s, d).parent = chinese_parent;
+    if (chinese_parent != 0 && Node(s, chinese_parent).left_child == y) EditNode(s, chinese_parent).left_child = d;
+    LinkBefore(s, d, y);
+  } else if (y_is_x) {
+    EditWord(s, d).right_sibling = y;
+    EditNode(s, d).next = y;
+  }
+  std::string code(Text(Word(s, d).relation));
+  EditWord(s, d).head_phrase = y;
+  SetText(EditWord(s, d).case_value, "TO5");
+  int handled = 0;
+  RemoveRelation(s, c.head, d, code, &handled);
+  AddRelation(s, y, d, code, handled);
+  SetRelationSlot(s, d, "D21", y);
+  BuildPhraseTree(s, d, 1);
+  rescan = 0;
+}
+
+// TO1: returns the label, or "" when the phrase was re-attached.
+std::string_view ToOneLabel(JcSentence& s, const CaseContext& c, int& rescan) {
+  int p = c.p;
+  int n = c.n;
+  int x = c.head;
+  if (Text(Word(s, c.head).relation) == "D3") x = HeadPhraseOf(s, c.head);
+  int h = LastNounOfRun(s, x);
+  int b = Word(s, c.dependent).right_sibling;
+  bool nominal_pair = IsNominal(s, n) && IsNominal(s, p + 1) && !IsPersonOrOrganization(s, n);
+
+  if (SurfaceIs(s, p + 1, Sj<"一緒">()) || SurfaceIs(s, p + 1, Sj<"いっしょ">())) {
+    WriteMarker(s, c, zh::kCaseC6);
+    return "ADV";
+  }
+  bool alike = SameSemanticClass(s, h, n) || (IsNounLike(s, n) && IsNounLike(s, h) &&
+                                              !IsPersonOrOrganization(s, n) &&
+                                              Text(Word(s, n).pos_group) == Text(Word(s, h).pos_group));
+  if (HasSCode(s, x) && Word(s, x).left_child == c.dependent && alike) {
+    Reattach(s, c, x, true, rescan);
+    return {};
+  }
+  int b_last = b != 0 && b != c.head ? LastContentWord(s, b) : 0;
+  if (b_last != 0 && SurfaceIs(s, b_last, Sj<"に">()) && IsNounLike(s, b_last - 1) && HeadPhraseOf(s, b) == c.head) {
+    Reattach(s, c, b, false, rescan);
+    return {};
+  }
+  if (nominal_pair && SurfaceIs(s, p + 2, Sj<"を">()) && b != 0 && Word(s, b).right_child == p + 2) {
+    Reattach(s, c, b, false, rescan);
+    return {};
+  }
+  if (SurfaceIs(s, n, Sj<"」">())) {
+    int w = nominal_pair ? p + 2 : b_last;
+    if (w != 0 && (IsVerbLike(s, w) || IsSahenNoun(s, w))) return FindPrevSurface(s, n, Sj<"「">()) != 0 ? "OBJ1" : "ADV";
+  }
+  if ((IsNaAdjective(s, LastContentWord(s, c.head)) && !BaseFormIs(s, p + 1, Sj<"同じだ">())) || IsNumeral(s, n) ||
+      IsCounter(s, n)) {
+    return "ADV";
+  }
+  if (SurfaceIs(s, n, Sj<"」">()) || (SurfaceIs(s, n, Sj<"など">()) && SurfaceIs(s, n - 1, Sj<"」">()))) {
+    bool saying = IsActive(s, p + 1) && BaseFormIsOneOf(s, p + 1, {&Sj<"思う">(), &Sj<"おもう">(), &Sj<"考える">(),
+                                                                   &Sj<"言う">(), &Sj<"答える">()});
+    return saying ? "OBJ1" : "ADV";
+  }
+  int first = FirstWordOf(s, c.dependent);
+  if (SurfaceIs(s, first, "(") || SurfaceIs(s, first, ")")) WriteMarker(s, c, zh::kCaseC6);
+  return "ADV";
+}
+
+// TO5: returns the label, or "" when the rule asked for a rescan.
+std::string_view ToFiveLabel(JcSentence& s, const CaseContext& c, int& rescan) {
+  int d = c.dependent;
+  if (HasACode(s, c.head)) {
+    int right = Word(s, d).right_sibling;
+    if (LastContentWord(s, d) == c.p && right != 0 && right != c.head && HasSCode(s, right)) {
+      std::string code(Text(Word(s, d).relation));
+      int handled = 0;
+      RemoveRelation(s, c.head, d, code, &handled);
+      EditWord(s, d).head_phrase = right;
+      SetRelationSlot(s, d, "D21", right);
+      AddRelation(s, right, d, code, handled);
+      BuildPhraseTree(s, d, 1);
+    } else {
+      SetText(EditWord(s, d).case_value, "TO1");
+    }
+    rescan = 0;
+    return {};
+  }
+  if (ActiveSurfaceIs(s, c.p + 1, Sj<"一緒">()) || ActiveSurfaceIs(s, c.p + 1, Sj<"いっしょ">())) {
+    SetText(EditWord(s, d).case_value, "TO1");
+    rescan = 0;
+    return {};
+  }
+  if (IsActive(s, c.p)) {
+    if (Word(s, c.p).right_sibling == 0 && Node(s, d).text_d[0] != '\0') {
+      AppendSideText(s, d, SideText::kD, zh::kTo);
+    } else {
+      SetSideText(s, d, SideText::kA, zh::kTo);
+    }
+  }
+  return "ADV";
+}
+
+std::string_view ToSixLabel(JcSentence& s, const CaseContext& c) {
+  int p = c.p;
+  int n = c.n;
+  bool object = IsVerbLike(s, p + 1) ||
+                (IsSahenNoun(s, p + 1) && (IsSymbolWord(s, p + 2) || Node(s, p + 2).next == 0)) ||
+                (IsVerbLike(s, n) && IsPastForm(s, n) && CodeInList(Text(Word(s, c.dependent).ab_features), "B17")) ||
+                SurfaceIs(s, n, Sj<"」">()) || SurfaceIs(s, n, Sj<"｣">()) ||
+                (SurfaceIs(s, p + 1, Sj<"しか">()) && IsVerbLike(s, p + 2));
+  if (object) return "OBJ2";
+  if (IsVerbLike(s, n) && !IsPastForm(s, n) && SurfaceIs(s, n, Sj<"よる">())) {
+    WriteSide(s, c, SideText::kB, zh::kCaseC24);
+  }
+  return "ADV";
 }
 
 }  // namespace
+
+void TranslateNiCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
+  if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
+  if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
+    c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";
+  }
+  if (IsReferencedWithoutTemplate(s, dependent)) return;
+  ApplyNiSense(s, c);
+  SwitchOff(s, c.p);
+}
+
+void TranslateDeCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"で">(), c)) {
+    int e = LastContentWord(s, dependent);
+    if (SurfaceIs(s, e, Sj<"でも">())) AddAgenda(s, head, dependent, "ADV");
+    return;
+  }
+  if (TranslateAlone(s, c)) return;
+  if (SurfaceIs(s, c.p + 1, Sj<"は">())) {
+    SwitchOff(s, c.p + 1);
+    Label(s, c, "ADV");
+    return SwitchOff(s, c.p);
+  }
+  if (SurfaceIs(s, c.p + 1, Sj<"も">())) return SwitchOff(s, c.p);
+  if (TranslateCopulaContinuation(s, c)) return;
+  if (IsReferencedWithoutTemplate(s, dependent)) return;
+  std::string sense = DictionaryDeSense(s, c.n);
+  ApplyDeSense(s, c, sense.empty() ? c.sense : sense);
+  SwitchOff(s, c.p);
+}
 
 void TranslateWoCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"を">(), c)) return;
   if (c.sense == "WO2" && !IsVerbHead(s, head)) {
-    AddAgenda(s, head, dependent, "ADV");
+    Label(s, c, "ADV");
     if (!IsActive(s, c.p)) {
       SetSlot(s, dependent, 6, zh::kCaseC1, c.p);
       SetSideText(s, dependent, SideText::kA, zh::kCaseC9);
@@ -52,7 +411,146 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
       WriteMarker(s, c, zh::kCaseC1);
     }
   } else {
-    AddAgenda(s, head, dependent, c.sense == "WO3" ? "ADV" : "OBJ1");
+    Label(s, c, c.sense == "WO3" ? "ADV" : "OBJ1");
+  }
+  SwitchOff(s, c.p);
+}
+
+void TranslateHeCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"へ">(), c)) return;
+  if (c.sense == "HE1") {
+    Label(s, c, IsSymbolWord(s, c.p + 1) ? "ADV" : "COMP");
+    if (IsVerbHead(s, head)) {
+      SetSlot(s, dependent, 6, zh::kMadeTime, c.p);  // whether へ is active or not
+    } else {
+      WriteMarker(s, c, zh::kCaseC10);
+    }
+  } else if (c.sense == "HE2") {
+    Label(s, c, "COMP");
+    WriteMarker(s, c, zh::kCaseC12);
+  } else {
+    Label(s, c, "ADV");
+  }
+  SwitchOff(s, c.p);
+}
+
+void TranslateMadeCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"まで">(), c)) return;
+  if (ActiveSurfaceIs(s, c.n, Sj<"これ">())) {
+    Label(s, c, "ADV");
+    SetMainText(s, c.n, zh::kUntilNow);
+  } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n)) {
+    bool after_kara = Text(Word(s, Word(s, dependent).left_sibling).relation) == "D22";
+    Label(s, c, !after_kara && CodeInList(Text(Word(s, head).ab_features), "A14") ? "HT" : "ADV");
+    int target = dependent;
+    int f = FirstWordOf(s, dependent);
+    if (f > 1 && (!IsNotTimeWord(s, f - 1) || IsCounterSuffix(s, f - 1))) target = PhraseHeadOf(s, f - 1);
+    if (IsActive(s, c.p)) SetSlot(s, target, 6, zh::kMadeTime, c.p);
+  } else {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC2C13, 1);
+  }
+  SwitchOff(s, c.p);
+}
+
+void TranslateYoriCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"より">(), c)) return;
+  Label(s, c, "ADV");
+  if (c.sense == "YR1") WriteMarker(s, c, SurfaceIs(s, c.p + 1, Sj<"大きな">()) ? zh::kCaseC18 : zh::kCaseC20);
+  if (c.sense == "YR2") WriteMarker(s, c, Word(s, dependent).right_sibling == head ? zh::kCaseC18 : zh::kCaseC19);
+  if (c.sense == "YR3") WriteMarker(s, c, zh::kCaseC5);
+  SwitchOff(s, c.p);
+}
+
+void TranslateKaraCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"から">(), c)) return;
+  Label(s, c, "ADV", true);
+  if (c.sense == "KR3") {
+    WriteMarker(s, c, zh::kCaseC22);
+  } else if (c.sense == "KR5") {
+    WriteMarker(s, c, IsNounLike(s, c.n) ? zh::kKara : zh::kCaseC5);
+  } else if (c.sense == "KR6") {
+    WriteMarker(s, c, zh::kKara, 12);
+  } else {
+    WriteMarker(s, c, zh::kKara);
+  }
+  SwitchOff(s, c.p);
+}
+
+bool IsWishWithoutAgent(const JcSentence& s, int head, int dependent) {
+  return BaseFormIs(s, ChainStart(s, head) + 1, Sj<"たい">()) && !IsAgentHead(s, dependent);
+}
+
+void TranslateGaCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"が">(), c)) return;
+  int first = ChainStart(s, head);
+  bool after_dewa = BaseFormIs(s, first - 2, Sj<"で">()) && BaseFormIs(s, first - 1, Sj<"は">());
+  bool negated = BaseFormIsOneOf(s, first, {&Sj<"ない">(), &Sj<"無い">()}) && !after_dewa;
+  bool arimasen = SurfaceIsOneOf(s, first, {&Sj<"あり">(), &Sj<"有り">()}) && SurfaceIs(s, first + 1, Sj<"ませ">()) &&
+                  BaseFormIs(s, first + 2, Sj<"ぬ">()) && !after_dewa;
+  bool liking = BaseFormIsOneOf(s, first, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(),
+                                           &Sj<"大好きだ">(), &Sj<"大すきだ">(), &Sj<"大嫌いだ">(),
+                                           &Sj<"大きらいだ">(), &Sj<"欲しい">(), &Sj<"ほしい">(), &Sj<"必要だ">()});
+  if (IsWishWithoutAgent(s, head, dependent) || negated || arimasen || liking) {
+    if (RelationDependentByLabel(s, head, "D11") == 0) Label(s, c, PhraseHeadOf(s, first) == head ? "OBJ1" : "SUB", true);
+  } else {
+    bool existence = BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">()});
+    Label(s, c, existence ? "OBJ1" : "SUB", true);
+  }
+  SwitchOff(s, c.p);
+}
+
+void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"と">(), c)) return;
+  rescan = 1;
+  std::string_view label = "ADV";
+  if (c.sense == "TO1") {
+    label = ToOneLabel(s, c, rescan);
+  } else if (c.sense == "TO2") {
+    label = "OBJ1";
+  } else if (c.sense == "TO3") {
+    if (BaseFormIsOneOf(s, c.p + 1, {&Sj<"分かる">(), &Sj<"わかる">()}) && BaseFormIs(s, c.p + 2, Sj<"ない">())) {
+      WriteSide(s, c, SideText::kB, zh::kCaseC24);
+    } else if (FindPrevSurface(s, c.p, Sj<"「">()) != 0 || IsVerbLike(s, c.p + 1)) {
+      label = "OBJ1";
+    }
+  } else if (c.sense == "TO5") {
+    label = ToFiveLabel(s, c, rescan);
+  } else if (c.sense == "TO6") {
+    label = ToSixLabel(s, c);
+  }
+  if (rescan == 0) return;
+  if (!label.empty()) Label(s, c, label, true);
+  SwitchOff(s, c.p);
+}
+
+void TranslateNoCase(JcSentence& s, int head, int dependent) {
+  CaseContext c;
+  if (!FindCaseContext(s, head, dependent, Sj<"の">(), c)) return;
+  if (c.sense == "NO1") {
+    Label(s, c, "ADJ", true);
+    bool title = Text(Word(s, c.p + 1).semantic) == "12490" || SurfaceIs(s, c.p + 2, Sj<"さん">()) ||
+                 SurfaceIs(s, c.p + 2, Sj<"様">());
+    if (IsAgentClass(s, c.n) && title) {
+      SwitchOff(s, c.p);
+      SetClassLetter(s, dependent, 'z');
+    }
+    return;
+  }
+  int after = IsSymbolWord(s, c.p + 1) ? c.p + 2 : c.p + 1;
+  if (c.sense == "NO2" && IsAgentHead(s, c.n) &&
+      (IsAdjectiveTerminalChecked(s, after) || IsNaAdjectiveAdnominal(s, after))) {
+    Label(s, c, "ADJ", true);
+    SetSideText(s, HeadOf(s, c.p), SideText::kA, zh::kDe);
+  } else {
+    Label(s, c, "SUB", true);
+    SetClassLetter(s, dependent, 'z');
   }
   SwitchOff(s, c.p);
 }

@@ -4,14 +4,4 @@
 
 namespace karavel::transfer {
 
-void TranslateNiCase(JcSentence&, int, int) {}
-void TranslateDeCase(JcSentence&, int, int) {}
-void TranslateHeCase(JcSentence&, int, int) {}
-void TranslateMadeCase(JcSentence&, int, int) {}
-void TranslateYoriCase(JcSentence&, int, int) {}
-void TranslateKaraCase(JcSentence&, int, int) {}
-void TranslateGaCase(JcSentence&, int, int) {}
-void TranslateToCase(JcSentence&, int, int, int&) {}
-void TranslateNoCase(JcSentence&, int, int) {}
-
 }  // namespace karavel::transfer

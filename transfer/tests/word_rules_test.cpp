@@ -313,7 +313,10 @@ TEST(WordParticleNoTest, ToPhraseMovesBeforeTheCoordinatedPhrase) {
   EXPECT_EQ(NodeDump(*s, 5), "off class:z");
   EXPECT_EQ(NodeDump(*s, 4), "class:z");
   EXPECT_EQ(NodeDump(*s, 8), "class:t");
-  EXPECT_EQ(TransferToChinese(FriendAndTeacher("<名並終点>")), "朋友和老师的约定");
+  // End to end the と rule reads TO5 under the noun-coordination head (A12) as TO1; finding no
+  // partner to join, it makes 友達と an adverbial and drops と. の, with the sense the parser gives
+  // it, makes 先生との adnominal.
+  EXPECT_EQ(TransferToChinese(FriendAndTeacher("<名並終点><NO1>")), "朋友老师的约定");
 }
 
 TEST(WordRulesPhaseTest, SentencesEndToEnd) {

@@ -44,6 +44,9 @@ void TranslateRenyouModifier(JcSentence& s, int head, int dependent);
 void TranslateAdnominalModifier(JcSentence& s, int head, int dependent);
 // The head's template refers to the dependent ("{dependent}").
 bool IsTemplateArgument(const JcSentence& s, int dependent, int head);
+// Puts `node` just before `before` in before's sibling chain in both trees; before the first
+// top-level node it becomes the first top-level node and the first in output order.
+void LinkBefore(JcSentence& s, int node, int before);
 // A time expression that names a point in time, not a span.
 bool IsTimePointPhrase(const JcSentence& s, int node);
 
@@ -59,6 +62,8 @@ void TranslateGaCase(JcSentence& s, int head, int dependent);
 // May set `rescan` to 0 to have the case-role scan start again.
 void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan);
 void TranslateNoCase(JcSentence& s, int head, int dependent);
+// The head phrase begins with a wish (たい) and the dependent is no agent.
+bool IsWishWithoutAgent(const JcSentence& s, int head, int dependent);
 
 // ---- Steps of the particle phase, in its order ----
 
