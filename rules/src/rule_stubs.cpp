@@ -88,7 +88,6 @@ void ExprKotoniNaru(JcSentence&) {}
 void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
-void ExprKotogaOoi(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
 void ExprOoku(JcSentence&) {}
 void ExprNaruAdjective(JcSentence&) {}

@@ -1,0 +1,88 @@
+// The こと-forms and their neighbours (slot 176): V ことは V, ことが多い, られるだけ V, だけあって,
+// ないことには, ことにする and お + stem + になる. A walk, first match at each word.
+#include "karavel/rules/rule_support.h"
+
+namespace karavel::rules {
+namespace {
+
+// The base forms of words i and i+n, read through Word (i+n may lie past the arrays) whether the
+// words are active or not.
+bool SameBaseForm(const JcSentence& s, int i, int n) {
+  return Text(Word(s, i).base_form) == Text(Word(s, i + n).base_form);
+}
+
+}  // namespace
+
+void ExprKotogaOoi(JcSentence& s) {
+  ScanPositions(s, [&](int i) {
+    Anchor a(s, i);
+    int h = a.Head(0);
+    FirstMatch(
+        [&] {  // 1 V ことは V: は and the repeated verb stay
+          if (!a.Is(IsAdnominalForm, 0) || !a.ActiveSurface(1, Sj<"こと">()) || !a.ActiveSurface(2, Sj<"は">()) ||
+              !a.Is(IsTerminalForm, 3) || !SameBaseForm(s, i, 3)) {
+            return false;
+          }
+          SetSideText(s, h, SideText::kA, zh::kT1);
+          SetClassLetter(s, h, 'z');
+          a.Off(1);
+          return true;
+        },
+        [&] {  // 2 ことが多い, ことは多い
+          if (!a.Is(IsPlainVerbForm, 0) || !a.ActiveSurface(1, Sj<"こと">()) ||
+              !a.ActiveSurfaceIn(2, {Sj<"は">(), Sj<"が">()}) || !a.ActiveBaseForm(3, Sj<"多い">())) {
+            return false;
+          }
+          SetSlotText(s, a.Root(0), 10, zh::kK1);
+          a.Off(1, 3);
+          SetClassLetter(s, h, 'z');
+          return true;
+        },
+        [&] {  // 3 られるだけ V
+          if (!a.Is(IsPotentialHead, 0) || !a.ActiveSurface(1, Sj<"られる">()) || !a.ActiveSurface(2, Sj<"だけ">()) ||
+              !SameBaseForm(s, i, 3)) {
+            return false;
+          }
+          SetSlotText(s, a.Root(0), 10, zh::kK2);
+          a.Off(1, 3);
+          return true;
+        },
+        [&] {  // 4 だけあって
+          if (!a.Is(IsNominalPhrase, 0) && !a.Is(IsAdnominalForm, 0)) return false;
+          if (!a.ActiveSurface(1, Sj<"だけ">()) || !a.ActiveSurface(2, Sj<"あって">())) return false;
+          SetSlot(s, a.Root(0), 7, zh::kK3, i + 1);
+          a.Off(1, 2);
+          return true;
+        },
+        [&] {  // 5 ないことには
+          if (!a.Is(IsVerbRenyou, 0) || !a.ActiveSurface(1, Sj<"ない">()) || !a.ActiveSurface(2, Sj<"こと">()) ||
+              !a.ActiveSurface(3, Sj<"に">()) || !a.ActiveSurface(4, Sj<"は">())) {
+            return false;
+          }
+          SetSlot(s, a.Root(0), 7, zh::kK4, i + 1);
+          a.Off(1, 4);
+          SetClassLetter(s, h, 'z');
+          return true;
+        },
+        [&] {  // 6 ことにする
+          if (!a.Is(IsPlainVerbForm, 0) || !a.ActiveSurface(1, Sj<"こと">()) || !a.ActiveSurface(2, Sj<"に">()) ||
+              !a.ActiveBaseForm(3, Sj<"する">())) {
+            return false;
+          }
+          SetSlot(s, a.Root(0), 13, zh::kK5, i + 1);
+          a.Off(1, 3);
+          return true;
+        },
+        [&] {  // 7 お + stem + になる: the stem stays, no phrase
+          if (!a.ActiveSurface(0, Sj<"お">()) || !a.Is(IsVerbRenyou, 1) || !a.ActiveSurface(2, Sj<"に">()) ||
+              !a.ActiveBaseForm(3, Sj<"なる">())) {
+            return false;
+          }
+          a.Off(0);
+          a.Off(2, 3);
+          return true;
+        });
+  });
+}
+
+}  // namespace karavel::rules
