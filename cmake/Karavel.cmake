@@ -70,3 +70,24 @@ function(karavel_assemble_device)
   endif()
 endfunction()
 include(Subfolders)
+
+# karavel_fuzzer(NAME name LIBS ...): the fuzz harness fuzz/<name>.cpp (it defines
+# LLVMFuzzerTestOneInput) over the seed inputs in fuzz/seeds/<name>/. With KARAVEL_FUZZ it is a
+# libFuzzer program that scripts/fuzz runs; otherwise it replays its seeds once as a CTest test, so
+# every harness keeps building with both compilers and an input that once crashed stays mended.
+add_custom_target(fuzzers)
+function(karavel_fuzzer)
+  cmake_parse_arguments(F "" "NAME" "LIBS" ${ARGN})
+  set(target fuzz_${F_NAME})
+  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/seeds/${F_NAME})
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/fuzz/${F_NAME}.cpp)
+  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(KARAVEL_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${target} PRIVATE karavel_fuzz_replay)
+    add_test(NAME ${target}_seeds COMMAND ${target} ${seeds})
+  endif()
+  add_dependencies(fuzzers ${target})
+endfunction()

@@ -704,40 +704,50 @@ void BrowserBridge::ServeConnection(int fd) {
     if (!more) return;
     data += *more;
   }
-  std::istringstream head(data.substr(0, headerEnd));
-  std::string line, method, target, version;
-  std::getline(head, line);
-  std::istringstream(line) >> method >> target >> version;
-  std::size_t contentLength = 0;
-  while (std::getline(head, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string lower = Lower(line);
-    if (lower.starts_with("content-length:")) {
-      try {
-        contentLength = std::stoul(line.substr(15));
-      } catch (...) {
-        return Send(fd, Status(400, "Bad Request"));
-      }
-    }
-  }
-  if (contentLength > kMaxBody) return Send(fd, Status(413, "Payload Too Large"));
+  const HttpHead head = ParseHttpHead(std::string_view(data).substr(0, headerEnd));
+  if (head.refusal != 0) return Send(fd, Status(head.refusal, Reason(head.refusal)));
   std::string body = data.substr(headerEnd + 4);
-  while (body.size() < contentLength) {
+  while (body.size() < head.contentLength) {
     auto more = ReadSome(fd, deadline);
     if (!more) return;
     body += *more;
   }
-  body.resize(std::min(body.size(), contentLength));
+  const auto request = MakeHttpRequest(head, body);
+  Send(fd, request ? Handle(*request) : Status(400, "Bad Request"));
+}
 
-  HttpRequest request;
-  request.method = method;
+HttpHead ParseHttpHead(std::string_view text) {
+  HttpHead head;
+  std::istringstream lines{std::string(text)};
+  std::string line, version;
+  std::getline(lines, line);
+  std::istringstream(line) >> head.method >> head.target >> version;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!Lower(line).starts_with("content-length:")) continue;
+    try {
+      head.contentLength = std::stoul(line.substr(15));
+    } catch (...) {
+      head.refusal = 400;
+      return head;
+    }
+  }
+  if (head.contentLength > kMaxBody) head.refusal = 413;
+  return head;
+}
+
+std::optional<HttpRequest> MakeHttpRequest(const HttpHead& head, std::string_view body) {
+  const std::string& target = head.target;
+  if (target.empty() || target[0] != '/') return std::nullopt;
   const std::size_t q = target.find('?');
-  auto path = UrlDecode(target.substr(0, q));
-  if (!path || target.empty() || target[0] != '/') return Send(fd, Status(400, "Bad Request"));
+  auto path = UrlDecode(std::string_view(target).substr(0, q));
+  if (!path) return std::nullopt;
+  HttpRequest request;
+  request.method = head.method;
   request.path = *path;
   if (q != std::string::npos) request.query = ParseUrlEncoded(std::string_view(target).substr(q + 1));
-  request.form = ParseUrlEncoded(body);
-  Send(fd, Handle(request));
+  request.form = ParseUrlEncoded(body.substr(0, std::min(body.size(), head.contentLength)));
+  return request;
 }
 
 }  // namespace karavel::ui

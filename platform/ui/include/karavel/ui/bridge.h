@@ -35,6 +35,19 @@ struct HttpResponse {
   std::string location;  // for 303
 };
 
+// What the head of a request (up to its blank line) asks for. `refusal` is the status that
+// answers it at once (400 for a malformed length, 413 for a body that is too large), else 0.
+struct HttpHead {
+  std::string method;
+  std::string target;
+  std::size_t contentLength = 0;
+  int refusal = 0;
+};
+HttpHead ParseHttpHead(std::string_view head);
+// The request a head and its body make (the body is cut to its length); nullopt when the target
+// is not an absolute path or holds a malformed escape.
+std::optional<HttpRequest> MakeHttpRequest(const HttpHead& head, std::string_view body);
+
 // Decodes "%XX" and "+"; nullopt for a malformed escape.
 std::optional<std::string> UrlDecode(std::string_view text);
 std::string UrlEncode(std::string_view text);
