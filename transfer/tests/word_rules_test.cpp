@@ -345,6 +345,10 @@ TEST(WordRulesPhaseTest, SentencesEndToEnd) {
       {"静かではない。", OnePhrase("  静かで 静かだ 3.0.21.11 安静 A\n" + kWa + kNai + kStop), "不安静。"},
       {"学生ではない。", OnePhrase(kStudent + kDe + kWa + kNai + kStop), "不是学生。"},
       {"学生です。", OnePhrase(kStudent + kDesu + kStop), "是学生。"},
+      {"三人の学生が来た。",
+       "* 1D <係:ノ格>\n" + kThree + "  人 = 14.3 个人 S 3 11900\n  の = 9.1\n* 2D <係:ガ格><ガ><GA1>\n" +
+           kStudent + "  が = 9.1\n* -1D <係:文末>\n  来た 来る 2.1.15.8 来 V1 110\n" + kStop + "E\n",
+       "三个学生来了。"},
   };
   for (const Row& row : rows) EXPECT_EQ(TransferToChinese(row.description), row.chinese) << row.japanese;
 }
