@@ -19,6 +19,7 @@ constexpr const char* kValuesFile = "values.reg";
 constexpr int kLockTimeoutMs = 5000;
 constexpr std::uint32_t kMaxValueBytes = 1 << 20;
 constexpr std::size_t kMaxNameUnits = 255;
+constexpr std::size_t kMaxFolderNameBytes = 255;  // the file system's limit for one name
 
 struct Value {
   std::string name;  // UTF-8
@@ -219,7 +220,10 @@ std::optional<std::vector<std::string>> SplitKeyPath(std::u16string_view subKey)
   for (std::size_t i = 0; i <= subKey.size(); ++i) {
     if (i == subKey.size() || subKey[i] == u'\\') {
       if (part.size() > kMaxNameUnits) return std::nullopt;
-      if (!part.empty()) parts.push_back(Utf16ToUtf8(part));
+      std::string name = Utf16ToUtf8(part);
+      // A name the folder cannot be made for would stop a create half-way, after its parents.
+      if (internal::EncodeFileName(name).size() > kMaxFolderNameBytes) return std::nullopt;
+      if (!part.empty()) parts.push_back(std::move(name));
       part.clear();
     } else if (subKey[i] == u'\0') {
       return std::nullopt;

@@ -248,12 +248,15 @@ TEST(RegistryTest, AFailedSeedLeavesNothingBehind) {
   std::ofstream(device.Root() / "registry/HKCU/Damaged/values.reg") << "not a value\n";
   const std::string before = DumpRegistry();
   const std::string longName(256, 'n');
+  std::string wideName;  // 100 units, but too long a folder name once spelled for the file system
+  for (int i = 0; i < 100; ++i) wideName += "中";
   const std::string tooBig = "binary Big = " + std::string(2 * ((1 << 20) + 1), 'a') + "\n";
   const std::pair<std::string, long> seeds[] = {
       {"[HKLM\\l]\nsz %00 = 41\n", kRegInvalidParameter},
       {"[HKLM\\l]\nsz " + longName + " = 41\n", kRegInvalidParameter},
       {"[HKLM\\l]\n" + tooBig, kRegInvalidParameter},
       {"[HKLM\\l\\" + longName + "]\n", kRegInvalidParameter},
+      {"[HKLM\\l\\" + wideName + "]\n", kRegInvalidParameter},
       {"[HKLM\\l]\ndword A = 01000000\n[HKCU\\damaged]\ndword A = 01000000\n", kRegBadDatabase},
   };
   for (const auto& [seed, result] : seeds) {
