@@ -3,23 +3,6 @@
 
 namespace karavel::rules {
 
-void ExprSoretomo(JcSentence&) {}
-void ExprKagiriA(JcSentence&) {}
-void ExprKagiriB(JcSentence&) {}
-void ExprKagiriC(JcSentence&) {}
-void ExprGatai(JcSentence&) {}
-void ExprKatawara(JcSentence&) {}
-void ExprGachi(JcSentence&) {}
-void ExprIttara(JcSentence&) {}
-void ExprKadoukaNitsuite(JcSentence&) {}
-void ExprKadoukaKakaru(JcSentence&) {}
-void ExprKotogaDekiru(JcSentence&) {}
-void ExprGoto(JcSentence&) {}
-void ExprKotoniSuru(JcSentence&) {}
-void ExprSoudaA(JcSentence&) {}
-void ExprSoudaB(JcSentence&) {}
-void ExprSoudaC(JcSentence&) {}
-void ExprTeMiru(JcSentence&) {}
 void ExprKuseni(JcSentence&) {}
 void ExprKurai(JcSentence&) {}
 void ExprKuraiNara(JcSentence&) {}
@@ -84,7 +67,6 @@ void ExprGroupNi(JcSentence&) {}
 void ExprGroupYori(JcSentence&) {}
 void ExprKotowaNai(JcSentence&) {}
 void ExprKotogaAru(JcSentence&) {}
-void ExprKotoniNaru(JcSentence&) {}
 void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
@@ -92,7 +74,6 @@ void ExprDearu(JcSentence&) {}
 void ExprOoku(JcSentence&) {}
 void ExprNaruAdjective(JcSentence&) {}
 void ExprNaruNaStem(JcSentence&) {}
-void ExprLateMixed(JcSentence&) {}
 void ExprZuniSumu(JcSentence&) {}
 void ExprNaruTime(JcSentence&) {}
 void ExprKudasai(JcSentence&) {}

@@ -1,0 +1,422 @@
+// The rules of slots 44-60, それとも to てみる, with ことになる (slot 170) and the late mixed rule (slot
+// 183): formal nouns and auxiliaries that close a clause (限り, 傍ら, がち, ごと, ことができる, そうだ,
+// てみる) and the correlatives …か、それとも…か and …かと言えば.
+#include "karavel/rules/rule_support.h"
+
+namespace karavel::rules {
+namespace {
+
+// The words before two correlated か (or before a question word) are of one kind.
+bool SameClauseKind(const JcSentence& s, int a, int b) {
+  for (auto kind : {IsNominalPhrase, IsAdjectivalNounStem, IsAdjectiveTerminal, IsVerbTerminal}) {
+    if (kind(s, a) && kind(s, b)) return true;
+  }
+  return ActiveBaseFormIs(s, a, Sj<"だ">()) && ActiveBaseFormIs(s, b, Sj<"だ">());
+}
+
+// What may close the clause of a …か that a rule takes up: a noun, a な-stem or a terminal form.
+bool ClosesQuestionClause(const Anchor& a, int n) {
+  return a.Is(IsNominalPhrase, n) || a.Is(IsAdjectivalNounStem, n) || a.Is(IsAdjectiveTerminal, n) ||
+         a.Is(IsVerbTerminal, n);
+}
+
+// こと / 事 followed by the particle(s) at the given offset: the plain verb before こと at k-3.
+bool PlainVerbThenKoto(const Anchor& a) {
+  return a.Is(IsPlainVerbForm, -3) && a.ActiveSurfaceIn(-2, {Sj<"こと">(), Sj<"事">()});
+}
+
+// The negated potential: 不 (or the pending 必ずしも override) then the ability.
+void WriteCannot(JcSentence& s, int p, int link) {
+  if (SetSlotWithPendingOverride(s, p, 8, zh::kT2, link)) {
+    AppendSlot(s, p, 8, zh::kNaiTomoKagiranaiParticle, link);
+  }
+}
+
+// One pass of the late mixed rule: a find-next scan from word 1 that resumes after each key.
+template <typename Rule>
+void LatePass(JcSentence& s, KeyField field, std::string_view key, Rule rule) {
+  ScanKeys(s, field, {key}, [&](int k) {
+    rule(Anchor(s, k), k);
+    return k + 1;
+  });
+}
+
+}  // namespace
+
+// …か、それとも…か: whether … or …
+void ExprSoretomo(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"か">()}, [&](int k) {
+    int m = FindNextActiveSurface(s, k + 1, Sj<"か">());
+    if (m == 0) return kEndRule;
+    int or_word = FindNextActiveSurface(s, k + 1, Sj<"それとも">());
+    int p1 = PhraseHeadOf(s, k);
+    int p2 = PhraseHeadOf(s, m);
+    if (!SameClauseKind(s, k - 1, m - 1) || HeadPhraseOf(s, p1) != p2) return k + 1;
+    SetSlot(s, p1, 7, zh::kT1, k);
+    SetSlot(s, p2, 7, zh::kSoretomo, m);
+    bool da_before_k = ActiveBaseFormIs(s, k - 1, Sj<"だ">());
+    bool da_before_m = ActiveBaseFormIs(s, m - 1, Sj<"だ">());
+    SwitchOff(s, k);
+    SwitchOff(s, m);
+    if (or_word != 0) SwitchOff(s, or_word);
+    if (da_before_k) SwitchOff(s, k - 1);
+    if (da_before_m) SwitchOff(s, m - 1);
+    return k + 1;
+  });
+}
+
+// (verb) 限り: as long as … (then) …
+void ExprKagiriA(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"限り">(), Sj<"かぎり">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.Is(IsPlainVerbForm, -1)) return k + 1;
+    int h = a.Head(-1);
+    SetClassLetter(s, h, 'z');
+    SetSlot(s, h, 1, zh::kKagiriA, k);
+    SetSlot(s, MainClauseHead(s, k + 1), 7, zh::kT6, k);
+    a.Off(0);
+    return k + 1;
+  });
+}
+
+// (adjective) 限りだ: extremely …
+void ExprKagiriB(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"限り">(), Sj<"かぎり">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsIAdjective, -1) && a.ActiveBaseForm(1, Sj<"だ">())) {
+      SetSideText(s, a.Head(-1), SideText::kA, zh::kKagiriB);
+      a.Off(0, 1);
+    }
+    return k + 1;
+  });
+}
+
+// (verb) 限りでは: as far as …
+void ExprKagiriC(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"限り">(), Sj<"かぎり">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsPlainVerbForm, -1) && a.ActiveSurface(1, Sj<"で">()) && a.ActiveSurface(2, Sj<"は">())) {
+      SetSlot(s, a.Head(-1), 1, zh::kNiOujite, k);
+      a.Off(0, 2);
+    }
+    return k + 1;
+  });
+}
+
+// (continuative) がたい: hard to …
+void ExprGatai(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"難い">(), Sj<"がたい">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsVerbRenyou, -1)) {
+      SetSlot(s, a.Head(-1), 12, zh::kKaneru, k);
+      a.Off(0);
+    }
+    return k + 1;
+  });
+}
+
+// (verb) かたわら / (サ変 noun) のかたわら: while … (also) …
+void ExprKatawara(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"傍ら">(), Sj<"かたわら">()}, [&](int k) {
+    Anchor a(s, k);
+    FirstMatch(
+        [&] {
+          if (!a.Is(IsPlainVerbForm, -1)) return false;
+          int h = a.Head(-1);
+          SetSlot(s, h, 2, zh::kNagara, k);
+          SetClassLetter(s, h, 'z');
+          a.Off(0);
+          SetSlot(s, MainClauseHead(s, k + 1), 2, zh::kNagara, k);
+          return true;
+        },
+        [&] {
+          if (!a.Is(IsSahenNoun, -2) || !a.ActiveSurface(-1, Sj<"の">())) return false;
+          SetSlot(s, a.PhraseHead(-1), 7, zh::kNagara, k);
+          a.Off(-1, 0);
+          // The main clause's slot 2 links the の, and its slot-7 link (slot 7 itself unwritten)
+          // the key.
+          int m = MainClauseHead(s, k + 1);
+          SetSlot(s, m, 2, zh::kNagara, k - 1);
+          SetSlotLink(s, m, 7, k);
+          return true;
+        });
+    return k + 1;
+  });
+}
+
+// (continuative) がち / (noun) がち: tends to …
+void ExprGachi(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"がち">()}, [&](int k) {
+    Anchor a(s, k);
+    bool matched = FirstMatch(
+        [&] {
+          if (!a.Is(IsVerbRenyou, -1)) return false;
+          SetSlotText(s, a.Head(-1), 10, zh::kK1);
+          return true;
+        },
+        [&] {
+          if (!a.Is(IsNominalPhrase, -1)) return false;
+          SetSlotText(s, a.Root(-1), 10, zh::kK1);
+          return true;
+        });
+    if (matched) {
+      bool da = a.ActiveBaseForm(1, Sj<"だ">());
+      a.Off(0);
+      if (da) a.Off(1);
+    }
+    return k + 1;
+  });
+}
+
+// …かと言えば / かというと: if you ask whether …
+void ExprIttara(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface,
+           {Sj<"言う">(), Sj<"いう">(), Sj<"言えば">(), Sj<"言ったら">(), Sj<"いえば">(), Sj<"いったら">()},
+           [&](int k) {
+             Anchor a(s, k);
+             if (!a.ActiveSurface(-1, Sj<"と">()) || !a.ActiveSurface(-2, Sj<"か">()) || !ClosesQuestionClause(a, -3)) {
+               return k + 1;
+             }
+             SetClassLetter(s, a.Head(0), 'z');
+             SetSlot(s, a.PhraseHead(-2), 1, zh::kIttara, k - 1);
+             a.Off(-2, 0);
+             if (a.PlainSurfaceIn(0, {Sj<"いう">(), Sj<"言う">()}) && a.ActiveSurface(1, Sj<"と">())) a.Off(1);
+             return k + 1;
+           });
+}
+
+// …かどうか (について): whether or not …
+void ExprKadoukaNitsuite(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"どうか">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.ActiveSurface(-1, Sj<"か">()) && (ClosesQuestionClause(a, -2) || a.ActiveBaseForm(-2, Sj<"だ">()))) {
+      bool about = a.ActiveSurface(1, Sj<"について">());
+      SetSlot(s, a.PhraseHead(-2), 2, about ? zh::kKadoukaAbout : zh::kKadouka, k);
+      a.Off(-1, 0);
+    }
+    return k + 1;
+  });
+}
+
+// (verb) か(どうか)にかかる: depends on whether …
+void ExprKadoukaKakaru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"かかる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.ActiveSurface(-1, Sj<"に">())) return k + 1;
+    FirstMatch(
+        [&] {
+          if (!a.ActiveSurface(-2, Sj<"どうか">()) || !a.ActiveSurface(-3, Sj<"か">()) || !a.Is(IsVerbTerminal, -4)) {
+            return false;
+          }
+          SetSlot(s, a.Head(-4), 7, zh::kKadoukaKakaru, k - 3);
+          SetMainText(s, k, zh::kIkanniYoru);
+          a.Off(-3, -1);
+          return true;
+        },
+        [&] {
+          if (!a.ActiveSurface(-2, Sj<"か">()) || !a.Is(IsVerbTerminal, -3)) return false;
+          SetSlot(s, a.Head(-3), 7, zh::kKadoukaKakaru, k - 2);
+          SetMainText(s, k, zh::kIkanniYoru);
+          a.Off(-2, -1);
+          return true;
+        });
+    return k + 1;
+  });
+}
+
+// (verb) ことができる / ことができない / ことができなくなる: can …, cannot …, can no longer …
+void ExprKotogaDekiru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.ActiveSurfaceIn(-1, {Sj<"が">(), Sj<"は">()}) || !PlainVerbThenKoto(a)) return k + 1;
+    SetClassLetter(s, a.Head(-3), 'z');
+    a.Off(-2, 0);
+    int p = a.PhraseHead(-2);
+    int n = k + 1;
+    if (!a.PlainBaseFormIn(1, {Sj<"ない">(), Sj<"ぬ">(), Sj<"ず">()})) {
+      if (a.PlainSurface(1, Sj<"ませ">()) && a.PlainBaseForm(2, Sj<"ぬ">())) {
+        a.Off(1, 2);
+        WriteCannot(s, p, k);
+      } else {
+        SetSlot(s, p, 8, zh::kNaiTomoKagiranaiParticle, k);
+      }
+      return k + 1;
+    }
+    if (a.PlainSurface(1, Sj<"なく">()) && a.ActiveBaseForm(2, Sj<"なる">())) {
+      SetSlotText(s, p, 8, zh::kKotogaDekinaku);
+      a.Off(2);
+      if (a.Is(IsVerbTaForm, 2) || a.PlainSurface(3, Sj<"ました">())) AppendSideText(s, p, SideText::kA, zh::kChangeLe);
+    } else {
+      WriteCannot(s, p, n);
+    }
+    a.Off(1);
+    SetSlotLink(s, p, 8, n);
+    return k + 1;
+  });
+}
+
+// (noun) ごと / (verb) ごとに: every …
+void ExprGoto(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"毎">(), Sj<"ごと">()}, [&](int k) {
+    Anchor a(s, k);
+    bool matched = FirstMatch(
+        [&] {
+          if (!a.Is(IsNominalPhrase, -1)) return false;
+          SetSlotText(s, a.PhraseHead(-1), 11, zh::kAtari);
+          return true;
+        },
+        [&] {
+          if (!a.Is(IsPlainVerbForm, -1)) return false;
+          int h = a.Head(-1);
+          SetSlotText(s, h, 11, zh::kAtari);
+          SetClassLetter(s, h, 'y');
+          return true;
+        });
+    if (matched) {
+      bool ni = a.ActiveSurface(1, Sj<"に">());
+      a.Off(0);
+      if (ni) a.Off(1);
+    }
+    return k + 1;
+  });
+}
+
+// (verb) ことにする: decide to …
+void ExprKotoniSuru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"する">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.ActiveSurfaceIn(-1, {Sj<"に">(), Sj<"と">()}) && PlainVerbThenKoto(a)) {
+      int h = a.Head(-3);
+      SetClassLetter(s, h, 'z');
+      SetSlot(s, h, 2, zh::kK5, k - 2);
+      a.Off(-2, 0);
+    }
+    return k + 1;
+  });
+}
+
+// (adjective stem) そうだ: looks …
+void ExprSoudaA(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"そうだ">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsAdjectiveStem, -1) || a.Is(IsAdjectivalNounStem, -1)) {
+      SetSlotText(s, a.Head(-1), 15, zh::kSoudaLooks);
+      a.Off(0);
+    }
+    return k + 1;
+  });
+}
+
+// (continuative) そうだ (になる): about to …
+void ExprSoudaB(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"そうだ">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsVerbRenyou, -1)) {
+      int h = a.Head(-1);
+      SetSlotText(s, h, 15, zh::kSoudaAbout);
+      SetSideText(s, h, SideText::kB, zh::kChangeLe);
+      bool naru = a.ActiveBaseForm(1, Sj<"なる">());
+      a.Off(0);
+      if (naru) a.Off(1);
+    }
+    return k + 1;
+  });
+}
+
+// (terminal) そうだ: I hear that …
+void ExprSoudaC(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"そうだ">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsTerminalForm, -1)) {
+      SetSlotText(s, a.PhraseHead(-1), 15, zh::kTonoKotoda);
+      a.Off(0);
+    }
+    return k + 1;
+  });
+}
+
+// (て-form) みる: try …
+void ExprTeMiru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"見る">(), Sj<"みる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsVerbTeForm, -1)) {
+      SetSlot(s, a.Head(-1), 13, zh::kTeMiru, k);
+      a.Off(0);
+    }
+    return k + 1;
+  });
+}
+
+// (verb) ことになる: it has been decided that …
+void ExprKotoniNaru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (PlainVerbThenKoto(a) && a.ActiveSurface(-1, Sj<"に">())) {
+      int h = a.Head(-3);
+      SetSlot(s, h, 2, zh::kKotoniNaru, k - 2);
+      a.Off(-2, 0);
+      SetClassLetter(s, h, 'z');
+    }
+    return k + 1;
+  });
+}
+
+// Eleven passes over what every other rule left: を対象に, を中心に, ではある, たくない, 致す after a
+// サ変 noun, だけで / だけだ, のだから, もしあれば, もう before a number, と呼ばれる.
+void ExprLateMixed(JcSentence& s) {
+  constexpr KeyField kBase = KeyField::kBaseForm;
+  constexpr KeyField kSurface = KeyField::kSurface;
+  LatePass(s, kBase, Sj<"対象">(), [&](const Anchor& a, int) {
+    if (!a.ActiveSurface(-1, Sj<"を">()) || !a.ActiveSurface(1, Sj<"に">())) return;
+    SetSideText(s, a.PhraseHead(-1), SideText::kB, zh::kTaishou);
+    a.Off(-1, 1);
+  });
+  LatePass(s, kBase, Sj<"中心">(), [&](const Anchor& a, int k) {
+    if (!a.ActiveSurface(-1, Sj<"を">()) || !a.ActiveSurface(1, Sj<"に">())) return;
+    int p = a.PhraseHead(-1);
+    SetSlot(s, p, 6, zh::kChuushinSlot, k - 1);
+    SetSideText(s, p, SideText::kB, zh::kChuushin);
+    a.Off(-1, 1);
+  });
+  LatePass(s, kBase, Sj<"ある">(), [&](const Anchor& a, int k) {
+    if (k <= 2 || !a.ActiveSurface(-2, Sj<"で">()) || !a.ActiveSurface(-1, Sj<"は">())) return;
+    int p = a.PhraseHead(0);
+    if (Node(s, p).mark[0] == 'K') SetMarkFirst(s, p, '*');
+    SetSlot(s, a.Root(-2), 13, zh::kT1, k);
+    a.Off(-2, 0);
+  });
+  LatePass(s, kBase, Sj<"ない">(), [&](const Anchor& a, int k) {
+    if (k <= 2 || !a.Is(IsVerbRenyou, -2) || !a.ActiveSurface(-1, Sj<"たく">())) return;
+    SetSlot(s, a.Head(-2), 5, zh::kTakunai, k);
+    a.Off(-1, 0);
+  });
+  for (std::string_view humble : {Sj<"致す">(), Sj<"いたす">()}) {
+    LatePass(s, kBase, humble, [&](const Anchor& a, int) {
+      if (a.PosGroupIs(-1, "6") && a.PosSubgroupIs(-1, "2")) a.Off(0);
+    });
+  }
+  LatePass(s, kBase, Sj<"だけ">(), [&](const Anchor& a, int k) {
+    if (k <= 1 || !(a.ActiveSurface(1, Sj<"で">()) || a.ActiveBaseForm(1, Sj<"だ">()))) return;
+    SetSlot(s, a.Head(0), 2, zh::kDakeDa, k);
+    a.Off(0, 1);
+  });
+  LatePass(s, kBase, Sj<"から">(), [&](const Anchor& a, int k) {
+    if (k <= 1 || !a.PlainSurfaceIn(-1, {Sj<"のだ">(), Sj<"だ">()})) return;
+    SetSlotText(s, a.PhraseHead(0), 1, zh::kNodakara);
+    a.Off(0);
+  });
+  LatePass(s, kSurface, Sj<"あれば">(), [&](const Anchor& a, int k) {
+    if (k > 1 && a.PlainSurface(-1, Sj<"も">())) SetClassLetter(s, a.Head(0), 'z');
+  });
+  LatePass(s, kSurface, Sj<"もう">(), [&](const Anchor& a, int k) {
+    if (a.Is(IsNumeral, 1) || a.PlainSurface(1, Sj<"一度">())) SetMainText(s, k, zh::kMouMore);
+  });
+  LatePass(s, kSurface, Sj<"と">(), [&](const Anchor& a, int k) {
+    if (k > 1 && a.Is(IsNounLike, -1) && a.ActiveSurfaceIn(1, {Sj<"呼ば">(), Sj<"よば">()}) &&
+        a.ActiveBaseForm(2, Sj<"れる">())) {
+      SetMainText(s, k + 1, zh::kToYobareru);
+    }
+  });
+}
+
+}  // namespace karavel::rules
