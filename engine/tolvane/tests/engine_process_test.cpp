@@ -399,7 +399,7 @@ TEST_F(EngineProcessTest, AKilledEngineIsReportedAtOnceAndTheNextRequestStartsAn
   EXPECT_TRUE(again.startedEngine);
 }
 
-// The whole chain with the built parser, for sentences the current phases translate word by word.
+// The whole chain with the built parser, for sentences the current phases translate.
 // Update the rows as the transfer learns more; never loosen them to "not empty".
 TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
   struct Case {
@@ -413,6 +413,10 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"北京駅", "北京站", "běi jīng zhàn"},
       {u"三百五十元", "三百五十元", "sān bǎi wǔ shí yuán"},
       {u"中国銀行", "中国银行", "zhōng guó yín háng"},
+      // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.
+      {u"日本語を話すことができますか。", "会说日语吗？", "huì shuō rì yǔ ma ？"},
+      {u"このケーキはおいしそうだ。", "这个蛋糕好像很好吃。", "zhè ge dàn gāo hǎo xiàng hěn hǎo chī 。"},
+      {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
