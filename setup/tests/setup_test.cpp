@@ -17,6 +17,11 @@
 #include "karavel/platform/registry.h"
 #include "karavel/platform/testing/scoped_device.h"
 
+// The setup library carries its own copy of the platform layer; loaded into this program, which
+// exports its copy, every reference binds to ours, but the address sanitizer still sees each
+// global registered twice at the same size. Only a size mismatch is a real clash.
+extern "C" const char* __asan_default_options() { return "detect_odr_violation=1"; }
+
 namespace karavel::setup {
 namespace {
 

@@ -279,7 +279,9 @@ TEST_F(TwoProgramsTest, IdleAndJunkConnectionsDelayNoSend) {
   for (int round = 0; round < 3; ++round) {
     const auto start = Clock::now();
     EXPECT_EQ(SendMessageWithin(child, kWmUser + 50, 0, 0, 5000), 0);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100)) << "round " << round;
+    // A send held up behind the idle connections would wait out their one-second stall; the
+    // margin below that leaves room for a loaded machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "round " << round;
   }
   [[maybe_unused]] const auto told = ::write(hold[1], &byte, 1);
   ::waitpid(hostile, nullptr, 0);
