@@ -71,16 +71,8 @@ void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
-void ExprOoku(JcSentence&) {}
-void ExprNaruAdjective(JcSentence&) {}
-void ExprNaruNaStem(JcSentence&) {}
 void ExprZuniSumu(JcSentence&) {}
-void ExprNaruTime(JcSentence&) {}
-void ExprKudasai(JcSentence&) {}
-void ExprChigau(JcSentence&) {}
-void ExprNoHito(JcSentence&) {}
 void ExprGroupGreeting(JcSentence&) {}
 void ExprGroupSetPhrase(JcSentence&) {}
-void ExprSukiKirai(JcSentence&) {}
 
 }  // namespace karavel::rules

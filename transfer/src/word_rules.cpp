@@ -53,23 +53,19 @@ void WordToSuru(JcSentence& s) {
 
 // ---- できる ----
 
-namespace {
-
-// The ga-phrase of が + できない depends on できる's own phrase: its D20 relation moves there.
-void AttachGaPhraseToDekiru(JcSentence& s, int k) {
+void AttachGaPhraseToPredicate(JcSentence& s, int k) {
   int p = PhraseHeadOf(s, k - 1);
   int h = HeadOf(s, k);
   const WordRecord& phrase = Word(s, p);
   int old_head = phrase.head_phrase;
-  if (old_head == h || p == h || Text(phrase.relation) != "D20") return;
+  // A head 0 (k without a parent) would hang the phrase from the sentinel: nothing moves.
+  if (h == 0 || old_head == h || p == h || Text(phrase.relation) != "D20") return;
   int handled = 0;
   RemoveRelation(s, old_head, p, "D20", &handled);
   EditWord(s, p).relation_slots[RelationSlotNumber("D20") - 1] = h;
   AddRelation(s, h, p, "D20", handled);
   if (Text(Node(s, p).mark) != "K") SetText(EditNode(s, p).mark, "*");
 }
-
-}  // namespace
 
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
@@ -85,7 +81,7 @@ void WordDekiru(JcSentence& s) {
     } else if (after_action) {
       if (SetSlot(s, h, 5, zh::kFlagPotential, k)) SwitchOff(s, k);
     } else if (SurfaceIs(s, k - 1, Sj<"が">()) && negated) {
-      AttachGaPhraseToDekiru(s, k);
+      AttachGaPhraseToPredicate(s, k);
     }
     return k + 1;
   });

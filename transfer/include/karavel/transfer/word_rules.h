@@ -19,4 +19,9 @@ void WordArimasen(JcSentence& s);
 void WordRepeatedVerbNi(JcSentence& s);
 void WordHitsuyouda(JcSentence& s);
 
+// The が phrase before word k (k-1 is the が) hangs from k's head: its D20 relation moves there,
+// keeping its handled flag, and its mark opens unless it is "K". Also the expression rule for
+// 好きだ / 嫌いだ.
+void AttachGaPhraseToPredicate(JcSentence& s, int k);
+
 }  // namespace karavel::transfer

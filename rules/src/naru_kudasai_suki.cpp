@@ -1,0 +1,185 @@
+// The last small rules of the phase (slots 180-182, 186-189 and 192): 多く, the なる constructions,
+// ください and いただく, 違う, …の人 and 好きだ / 嫌いだ. They run after every other rule and see only
+// the words the earlier rules left active.
+#include "karavel/rules/rule_support.h"
+#include "karavel/transfer/phrase_tree.h"
+#include "karavel/transfer/word_rules.h"
+
+namespace karavel::rules {
+namespace {
+
+bool AfterHonorificPrefix(const Anchor& a) { return a.ActiveSurfaceIn(-2, {Sj<"お">(), Sj<"御">(), Sj<"ご">()}); }
+
+// お待ち + ください: the verb before the key becomes part of the key's Chinese (请 + 等), its class
+// code "V". When the verb's Chinese does not fit behind the key's text, the verb keeps its word and
+// its Chinese; it is consumed only once its Chinese has moved.
+void TakeInVerbBefore(JcSentence& s, int k) {
+  std::string_view verb = Text(Node(s, k - 1).main_text);
+  if (verb.empty()) verb = FirstTranslation(s, k - 1);
+  if (!verb.empty()) {
+    if (!AppendMainText(s, k, verb)) return;
+    SetClassOverride(s, k, "V");
+  }
+  SwitchOff(s, k - 1);
+}
+
+// いただく and 頂く ask a favour (请); 頂ける and いただける ask whether one can have it.
+std::string_view ReceivingText(const Anchor& a) {
+  return a.ActiveBaseFormIn(0, {Sj<"いただく">(), Sj<"頂く">()}) ? zh::kPlease : zh::kCanPlease;
+}
+
+// 先生にお書きいただく: the に phrase before a person takes the request (请老师写).
+bool GiveRequestToAgent(JcSentence& s, int k, std::string_view text) {
+  int j = FindPrevActiveSurface(s, k - 2, Sj<"に">());
+  if (j <= 1 || !IsAgentClass(s, j - 1)) return false;
+  int p1 = PhraseHeadOf(s, j);
+  int p2 = PhraseHeadOf(s, k);
+  EditWord(s, j).head_phrase = p2;
+  if (p2 == 0) return false;
+  SwitchOff(s, j);
+  SetSlot(s, p1, 13, text, k);
+  SetMainText(s, k, "");
+  return true;
+}
+
+// 好きだ, 嫌いだ, 大好きだ … by their base form.
+bool IsLikingPredicate(const Anchor& a, int n) {
+  return a.ActiveBaseFormIn(n, {Sj<"好きだ">(), Sj<"すきだ">(), Sj<"嫌いだ">(), Sj<"きらいだ">(), Sj<"大好きだ">(),
+                                Sj<"大すきだ">(), Sj<"大嫌いだ">(), Sj<"大きらいだ">()});
+}
+// Their adnominal forms, 好きな ….
+bool IsLikingAdnominal(const Anchor& a, int n) {
+  return a.ActiveSurfaceIn(n, {Sj<"好きな">(), Sj<"すきな">(), Sj<"嫌いな">(), Sj<"きらいな">(), Sj<"大好きな">(),
+                               Sj<"大すきな">(), Sj<"大嫌いな">(), Sj<"大きらいな">()});
+}
+
+// 日本料理が好きな店: the liking modifies the noun after it (D7), and the が phrase is marked D7.
+void HangLikingFromNounAfter(JcSentence& s, int p, int h) {
+  int rs = Word(s, h).right_sibling;
+  if (!HasSCode(s, rs) || HeadPhraseOf(s, h) == rs) return;
+  int handled = 0;
+  RemoveRelationBetween(s, HeadPhraseOf(s, h), h, Text(Word(s, h).relation), &handled);
+  SetRelationSlotOf(s, h, "D7", rs);
+  SetText(EditWord(s, p).relation, "D7");
+  AddRelationBetween(s, rs, h, "D7", handled);
+}
+
+}  // namespace
+
+// 学生の多く: most of the students.
+void ExprOoku(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"多く">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.ActiveSurface(-1, Sj<"の">())) {
+      SetSlot(s, a.Head(-1), 4, zh::kOoku, k);
+      a.Off(-1, 0);
+    }
+    return k + 1;
+  });
+}
+
+// 高くなる, 高くなった, 暑くなってきた, 行かなくなる.
+void ExprNaruAdjective(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.Is(IsAdjectiveRenyou, -1) && !a.Is(IsNaAdjectiveRenyou, -1) && !a.PlainSurface(-1, Sj<"なく">())) {
+      return k + 1;
+    }
+    int e = DependentChainEnd(s, k - 1);
+    int t = a.PlainSurfaceIn(-2, {Sj<"とても">(), Sj<"非常に">()}) ? a.Head(-2) : e;
+    bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
+    if (!past) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, zh::kNaru);
+    a.Off(0);
+    if (past) {
+      SetSideText(s, e, SideText::kC, zh::kChangeLe);
+    } else if (a.Is(IsVerbTeForm, 0) &&
+               (a.PlainBaseFormIn(1, {Sj<"来る">(), Sj<"くる">()}) || a.PlainSurface(1, Sj<"きた">()))) {
+      SetSideText(s, e, SideText::kA, zh::kNaruComing);
+      a.Off(1);
+    }
+    return k + 1;
+  });
+}
+
+// 静か に なる: the stem and に written apart.
+void ExprNaruNaStem(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.Is(IsAdjectivalNounStem, -2) && a.ActiveSurface(-1, Sj<"に">())) {
+      SetSlot(s, DependentChainEnd(s, k - 2), 13, zh::kNaru, k);
+      a.Off(-1, 0);
+    }
+    return k + 1;
+  });
+}
+
+// 春になる: the time comes. The first に なる after a nominal that is no time noun ends the rule.
+void ExprNaruTime(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.Is(IsNominalPhrase, -2) || !a.ActiveSurface(-1, Sj<"に">())) return k + 1;
+    if (!a.Is(IsTimeNoun, -2)) return kEndRule;
+    SetSlotText(s, a.PhraseHead(0), 13, zh::kKaraMadeTo);
+    a.Off(-1, 0);
+    return k + 1;
+  });
+}
+
+void ExprKudasai(JcSentence& s) {
+  // 水をください, お待ちください.
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"くださる">(), Sj<"下さる">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.PlainSurface(-1, Sj<"を">()) && a.ActiveSurfaceIn(0, {Sj<"ください">(), Sj<"下さい">()})) {
+      SetMainText(s, k, zh::kKudasai);
+    } else if (AfterHonorificPrefix(a)) {
+      SetMainText(s, k, zh::kPlease);
+      TakeInVerbBefore(s, k);
+      a.Off(-2);
+    }
+    return k + 1;
+  });
+  // お待ちいただく, 先生にお書きいただけますか.
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"いただく">(), Sj<"頂く">(), Sj<"頂ける">(), Sj<"いただける">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!AfterHonorificPrefix(a)) return k + 1;
+    std::string_view text = ReceivingText(a);
+    if (!GiveRequestToAgent(s, k, text)) SetMainText(s, k, text);
+    TakeInVerbBefore(s, k);
+    a.Off(-2);
+    return k + 1;
+  });
+}
+
+// 違わない, 違いません.
+void ExprChigau(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"違う">(), Sj<"ちがう">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.ActiveSurfaceIn(1, {Sj<"ない">(), Sj<"ませ">()})) SetMainText(s, k, zh::kChigau);
+    return k + 1;
+  });
+}
+
+// 日本の人: 日本人, the の gone.
+void ExprNoHito(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"の">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.PlainSurface(1, Sj<"人">()) && Text(Word(s, k - 1).semantic).starts_with("12590")) {
+      SetClassLetter(s, a.Head(0), 'z');
+      a.Off(0);
+    }
+    return k + 1;
+  });
+}
+
+void ExprSukiKirai(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"が">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.Is(IsNounLike, -1) || !IsLikingPredicate(a, 1)) return k + 1;
+    // 日本料理が好きだ: the が phrase hangs from the head of 好き.
+    AttachGaPhraseToPredicate(s, k + 1);
+    if (IsLikingAdnominal(a, 1)) HangLikingFromNounAfter(s, a.PhraseHead(0), a.Head(1));
+    return k + 1;
+  });
+}
+
+}  // namespace karavel::rules
