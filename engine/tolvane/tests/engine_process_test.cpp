@@ -415,6 +415,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"中国銀行", "中国银行", "zhōng guó yín háng"},
       // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.
       {u"日本語を話すことができますか。", "会说日语吗？", "huì shuō rì yǔ ma ？"},
+      {u"日本語を話すことができなくなった。", "不能说日语了。", "bù néng shuō rì yǔ le 。"},
+      // 必ずしも's override lands on the first negation written through it.
+      {u"必ずしも日本語を話すことができない。", "不一定会说日语。", "bù yī dìng huì shuō rì yǔ 。"},
       {u"このケーキはおいしそうだ。", "这个蛋糕好像很好吃。", "zhè ge dàn gāo hǎo xiàng hěn hǎo chī 。"},
       {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
   };
