@@ -420,6 +420,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"必ずしも日本語を話すことができない。", "不一定会说日语。", "bù yī dìng huì shuō rì yǔ 。"},
       {u"このケーキはおいしそうだ。", "这个蛋糕好像很好吃。", "zhè ge dàn gāo hǎo xiàng hěn hǎo chī 。"},
       {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
+      // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps
+      // citation tones: 不 and 一 are not changed before the next tone).
+      {u"このホテルは必ずしも高くない。", "这个酒店不一定贵。", "zhè ge jiǔ diàn bù yī dìng guì 。"},
+      {u"この料理はあまり辛くない。", "这个菜不太辣。", "zhè ge cài bù tài là 。"},
+      {u"あのレストランはさほど高くない。", "那个餐厅并不怎么贵。", "nà ge cān tīng bìng bù zěn me guì 。"},
+      {u"タクシーがなかなか来ない。", "出租车怎么也不来。", "chū zū chē zěn me yě bù lái 。"},
+      {u"音楽を聞きながら歩く。", "一边听音乐一边走。", "yī biān tīng yīn yuè yī biān zǒu 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
