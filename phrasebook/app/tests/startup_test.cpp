@@ -17,16 +17,7 @@ namespace {
 
 using platform::testing::ScopedDevice;
 
-std::unique_ptr<ui::Driver> StartWendrick(const ScopedDevice& device) {
-  ui::Driver::Options options;
-  options.program = WENDRICK_PROGRAM;
-  options.deviceRoot = device.Root();
-  options.timeout = std::chrono::seconds(20);
-  std::string error;
-  auto driver = ui::Driver::Start(options, &error);
-  EXPECT_TRUE(driver) << error;
-  return driver;
-}
+using testing::StartWendrick;
 
 std::uint32_t Dword(std::u16string_view key, std::u16string_view name) {
   platform::RegistryKey k;

@@ -1,10 +1,15 @@
 #pragma once
 // A device with a storage card holding a small phrase book data set.
+#include <chrono>
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "karavel/phrasebook/data_format.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/testing/scoped_device.h"
+#include "karavel/ui/driver.h"
 
 namespace karavel::phrasebook::testing {
 
@@ -32,6 +37,18 @@ inline void WritePhraseBook(const platform::testing::ScopedDevice& device) {
   WriteUtf16(device, "Data/置換用リスト.txt", u"1都市\t\t\t\t北京\t北京\t北京\tběijīng\n");
   WriteUtf16(device, "Data/k_memo.txt", u"\uFEFFこんにちは\n你好\nnǐ hǎo\n");
   device.WriteFsFile(std::string(kProduct) + "/img_low/icon_wendrick-a.gif", "GIF89a");
+}
+
+// The wendrick of this build on the device, under the headless driver.
+inline std::unique_ptr<ui::Driver> StartWendrick(const platform::testing::ScopedDevice& device) {
+  ui::Driver::Options options;
+  options.program = WENDRICK_PROGRAM;
+  options.deviceRoot = device.Root();
+  options.timeout = std::chrono::seconds(20);
+  std::string error;
+  auto driver = ui::Driver::Start(options, &error);
+  EXPECT_TRUE(driver) << error;
+  return driver;
 }
 
 }  // namespace karavel::phrasebook::testing

@@ -216,9 +216,10 @@ void PhraseDatabase::ChooseAlternative(PhraseRecord& phrase, std::u16string_view
 }
 
 void PhraseDatabase::RegisterFavourite(PhraseRecord& phrase) {
-  if (phrase.matchIndex > 0) {
-    const auto place = static_cast<std::size_t>(phrase.matchIndex - 1);
-    if (place >= phrase.alternatives.size()) return;
+  // A matched alternative past the end (the list changed since the search) leaves the
+  // alternatives as they are; the phrase is still registered, as the confirmation says.
+  const auto place = static_cast<std::size_t>(std::max(phrase.matchIndex, 1) - 1);
+  if (phrase.matchIndex > 0 && place < phrase.alternatives.size()) {
     MoveAlternativeToFront(phrase, place);
     phrase.matchIndex = 1;
   }

@@ -269,10 +269,13 @@ TEST_F(AlternativesTest, FavouriteOfASearchHitKeepsItsMatchedAlternative) {
   EXPECT_EQ(phrase->matchIndex, 1);
   ASSERT_EQ(db.favourites.size(), 1u);
 
-  phrase->matchIndex = 9;  // no such alternative: nothing changes
+  phrase->matchIndex = 9;  // no such alternative: registered all the same, alternatives untouched
   db.favourites.clear();
+  const std::vector<Alternative> before = phrase->alternatives;
   db.RegisterFavourite(*phrase);
-  EXPECT_TRUE(db.favourites.empty());
+  ASSERT_EQ(db.favourites.size(), 1u);
+  EXPECT_EQ(db.favourites.front(), phrase);
+  EXPECT_EQ(phrase->alternatives, before);
 }
 
 TEST_F(AlternativesTest, DirectInputReplacesThePreviousOne) {

@@ -114,7 +114,8 @@ Composition Compose(const PageContext& ctx, const PhraseRecord& phrase, Script s
     if (const ProperNounEntry* noun = ctx.db.FindProperNoun(phrase.properNounId)) {
       c.filling = script == Script::Chinese ? noun->chinese : noun->pinyin;
     }
-  } else if (k < alternatives.size()) {
+  } else if (k < alternatives.size() && !Contains(AlternativeText(alternatives[k], script), kSkipMarker)) {
+    // A skip marker stands for a choice still to be made, also behind a first one: never shown.
     c.filling = AlternativeText(alternatives[k], script);
   }
   return c;
@@ -268,7 +269,8 @@ Page ParallelPage(const PageContext& ctx) {
   }
   w.Html(u"<br><center>").Html(u"<a href=\"V_\">").Icon(PageIcon::ReadAloud).Html(u"</a>&nbsp;&nbsp;&nbsp;&nbsp;");
   w.Html(u"<a href=\"R_\">").Icon(PageIcon::AddFavourite).Html(u"</a>").Html(u"</center>");
-  w.page().savedPageKind = db.PageKind;
+  // Shown again over itself (another proper noun chosen), the page keeps the list it came from.
+  if (db.PageKind != u"PARALLEL") w.page().savedPageKind = db.PageKind;
   w.page().pageKind = u"PARALLEL";
   return w.Take();
 }

@@ -136,6 +136,10 @@ const std::vector<Scenario>& Scenarios() {
          s.db.AddDirectInputAlternative(s.Phrase(u"部屋の<>が壊れています。"), u"冷蔵庫", u"冰箱", u"bīngxiāng");
          return OnPhrase(s, u"部屋の<>が壊れています。", ParallelPage);
        }},
+      {"parallel-unchosen-placeholder", [](Screen& s) {
+         s.db.PageKind = u"F";
+         return OnPhrase(s, u"<>までお願いします。", ParallelPage);
+       }},
       {"slot", [](Screen& s) {
          s.db.PageKind = u"T";
          return OnPhrase(s, u"部屋の<>が壊れています。", SlotPage);
@@ -293,6 +297,7 @@ const std::vector<CheckedPage>& CheckedPages() {
       {"parallel-user-name", {">私は山田太郎です。<", ">我叫山田太郎。<", ">Wǒ jiào Shāntián Tàiláng.<"}},
       {"parallel-proper-noun",
        {">上海までの切符を一枚ください。<", ">请给我一张去上海的票。<", ">Qǐng gěi wǒ yì zhāng qù Shànghǎi de piào.<"}},
+      {"parallel-unchosen-placeholder", {">（ホテル名）までお願いします。<", ">请到。<", ">Qǐng dào .<"}},
       {"slot", {">部屋のエアコンが壊れています。<", "<a href=\"H_W_シャワー\">シャワー</a>", "href=\"D_\""}},
       {"multi-slot", {">よく使う文例<", "（ホテル名）までお願いします。", "<a href=\"MULTI_（駅名）\">（駅名）</a>"}},
       {"nouns-top", {">（駅名）までの切符を一枚ください。<", "<a href=\"N_都市名\">都市名</a>"}},

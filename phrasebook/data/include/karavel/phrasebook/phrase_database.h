@@ -59,8 +59,8 @@ class PhraseDatabase {
   // The user picked an alternative (by its Japanese text): it moves to the front with its Chinese
   // and pinyin, other places with the same Japanese go; the proper noun is dropped.
   void ChooseAlternative(PhraseRecord& phrase, std::u16string_view japanese);
-  // The phrase goes to the front of the favourites (with its matched alternative, if any); the list
-  // keeps at most kFavouriteLimit entries.
+  // The phrase goes to the front of the favourites (with its matched alternative moved to the front,
+  // when it has one); the list keeps at most kFavouriteLimit entries.
   void RegisterFavourite(PhraseRecord& phrase);
   // A translated direct input replaces the previous one and becomes the slot's filling.
   void AddDirectInputAlternative(PhraseRecord& phrase, std::u16string_view typed,

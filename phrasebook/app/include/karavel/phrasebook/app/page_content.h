@@ -2,10 +2,13 @@
 // What the page dialog asks of the page code: the first page of a kind, the scene tree again after
 // a rotation, a tapped link, Back, and a search run.
 //
-// The page generators, link navigation and search are built apart from the dialog;
-// src/page_content.cpp joins them to it (with stand-ins for what is not built yet). These five
-// functions are the whole contract between the dialog and the page code.
+// The page generators are built apart from the dialog; src/page_content.cpp joins them to it
+// (ShowPage), src/navigation.cpp follows the links and Back, src/search.cpp runs the search and the
+// direct input.
+#include <functional>
 #include <string>
+
+#include "karavel/phrasebook/pages/page_model.h"
 
 namespace karavel::phrasebook {
 
@@ -17,6 +20,10 @@ class PageDialog;
 void ShowFirstPage(PageDialog& dialog);
 // The scene tree once more (its column count follows the orientation).
 void ShowSceneTree(PageDialog& dialog);
+// Streams the page a generator makes and applies what it changes (page kinds, the current Chinese,
+// the search flag, hidden controls, its message boxes).
+using PageGenerator = std::function<pages::Page(const pages::PageContext&)>;
+void ShowPage(PageDialog& dialog, const PageGenerator& generator);
 void OnHotspot(PageDialog& dialog, const std::u16string& target);
 void GoBack(PageDialog& dialog);
 void RunSearch(PageDialog& dialog);

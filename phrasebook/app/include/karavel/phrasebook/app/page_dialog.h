@@ -107,13 +107,14 @@ class PageDialog : public ui::Dialog {
 
   void Copy();
   void Paste();
+  // Sends a message to the main dialog (reading aloud, the notes program, the settings).
+  void SendToMain(unsigned message, std::uintptr_t wParam);
 
  private:
   void BuildIconTags();
   void AttachButtonBitmaps();
   void ComputeHtmlRect();
   void CreateHtmlView();
-  void SendToMain(unsigned message, std::uintptr_t wParam);
 
   PhrasebookApp& app_;
   std::array<std::u16string, pages::kIconCount> iconTags_;
