@@ -72,7 +72,6 @@ void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
 void ExprZuniSumu(JcSentence&) {}
-void ExprGroupGreeting(JcSentence&) {}
 void ExprGroupSetPhrase(JcSentence&) {}
 
 }  // namespace karavel::rules

@@ -1,0 +1,156 @@
+// The greetings and short exchanges of slot 190: nine passes over the sentence, each a key scan of
+// its own (いってきます, …は？, すみません, 元気, だい, こちらは, これは, …てうれしい, と思うことではない).
+#include "karavel/rules/rule_support.h"
+
+namespace karavel::rules {
+namespace {
+
+bool StartsSentence(const Anchor& a) { return a.at(0) == 1 || a.Is(IsSymbolWord, -1); }
+bool QuestionMarkAt(const Anchor& a, int n) { return a.PlainSurfaceIn(n, {Sj<"?">(), Sj<"？">()}); }
+bool KaAt(const Anchor& a, int n) { return a.PlainSurfaceIn(n, {Sj<"か">(), Sj<"かい">()}); }
+
+// The first key word from start, trying the pair `first` (either of two texts, whichever comes
+// first), then the pair `then`.
+int FindActiveSurfacePairs(const JcSentence& s, int start, std::string_view a1, std::string_view a2,
+                           std::string_view b1 = {}, std::string_view b2 = {}) {
+  int k = FindNextActiveSurface2(s, start, a1, a2);
+  if (k == 0 && !b1.empty()) k = FindNextActiveSurface2(s, start, b1, b2);
+  return k;
+}
+
+// いってきます at the start of a sentence: 我走了.
+void GoingOut(JcSentence& s) {
+  auto find = [&](int start) {
+    return FindActiveSurfacePairs(s, start, Sj<"いってき">(), Sj<"いって来">(), Sj<"行ってき">(), Sj<"行って来">());
+  };
+  ScanFoundBy(s, find, [&](int k) {
+    Anchor a(s, k);
+    if (StartsSentence(a) && a.PlainSurface(1, Sj<"ます">())) SetMainText(s, k, zh::kGoingOut);
+    return k + 1;
+  });
+}
+
+// あなたは？: and you (呢)?
+void AndYou(JcSentence& s) {
+  auto find = [&](int start) { return FindNextSurface2(s, start, Sj<"?">(), Sj<"？">()); };
+  ScanFoundBy(s, find, [&](int k) {
+    if (SurfaceIs(s, k - 1, Sj<"は">())) AppendSideText(s, HeadOf(s, k - 1), SideText::kA, zh::kAndYou);
+    return k + 1;
+  });
+}
+
+// すみません / すみませんでした written as three words.
+void Sorry(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"すみ">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.PlainSurface(1, Sj<"ませ">()) && a.PlainSurface(2, Sj<"ん">()) && Text(Node(s, k).main_text).empty()) {
+      SetMainText(s, k, zh::kSorry);
+      a.Off(1, 2);
+      if (a.PlainSurface(3, Sj<"でした">())) a.Off(3);
+    }
+    return k + 1;
+  });
+}
+
+// The answer or question that 元気 makes, by what stands before and after it; empty when none.
+std::string_view HowAreYou(const JcSentence& s, const Anchor& a) {
+  int k = a.at(0);
+  bool closes = a.Is(IsSymbolWord, 1) || Word(s, k).right_sibling == 0;
+  if (StartsSentence(a)) {
+    if (QuestionMarkAt(a, 1)) return zh::kGenkiAsked;
+    if (a.PlainSurface(1, Sj<"よ">())) return zh::kGenkiAnswer;
+    if (KaAt(a, 1) || closes) return zh::kGenki;
+  }
+  bool honorific = (SurfaceIs(s, 1, Sj<"お">()) && k == 2) || (a.Is(IsSymbolWord, -2) && a.PlainSurface(-1, Sj<"お">()));
+  if (honorific) {
+    if (QuestionMarkAt(a, 1)) return zh::kGenkiAskedPolitely;
+    if (KaAt(a, 1)) return zh::kGenkiPolitely;
+  }
+  return KaAt(a, 1) ? zh::kGenki : std::string_view{};
+}
+
+void Genki(JcSentence& s) {
+  auto find = [&](int start) { return FindNextActiveBaseForm2(s, start, Sj<"元気">(), Sj<"元気だ">()); };
+  ScanFoundBy(s, find, [&](int k) {
+    std::string_view text = HowAreYou(s, Anchor(s, k));
+    if (!text.empty()) SetMainText(s, k, text);
+    return k + 1;
+  });
+}
+
+// だい (元気だい): both words go.
+void Dai(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"だ">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.ActiveSurface(1, Sj<"い">())) a.Off(0, 1);
+    return k + 1;
+  });
+}
+
+// こちらは / そちらは: this (side), that (side).
+void ThisSide(JcSentence& s) {
+  auto find = [&](int start) { return FindNextActiveSurface2(s, start, Sj<"こちら">(), Sj<"そちら">()); };
+  ScanFoundBy(s, find, [&](int k) {
+    Anchor a(s, k);
+    if (a.ActiveSurface(1, Sj<"は">())) SetMainText(s, k, a.PlainSurface(0, Sj<"こちら">()) ? zh::kThis : zh::kThat);
+    return k + 1;
+  });
+}
+
+// あれ？ at the start is surprise; これは / それは before a phrase marked A15 is 这 / 那 alone.
+void ThisThat(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"これ">(), Sj<"それ">(), Sj<"あれ">()}, [&](int k) {
+    Anchor a(s, k);
+    if (a.PlainSurface(0, Sj<"あれ">()) && StartsSentence(a)) SetMainText(s, k, zh::kOhDear);
+    if (a.PlainSurface(1, Sj<"は">())) {
+      int h = a.Head(0);
+      int g = HeadPhraseOf(s, h);
+      if (g != 0 && g != h && Text(Word(s, g).ab_features).find("A15|") != std::string_view::npos) {
+        SetMainText(s, k, a.PlainSurface(0, Sj<"これ">()) ? zh::kThis : zh::kThat);
+      }
+    }
+    return k + 1;
+  });
+}
+
+// 会えてうれしい: glad to.
+void Glad(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"うれしい">()}, [&](int k) {
+    if (IsVerbTeForm(s, k - 1) && Text(Node(s, k).main_text).empty()) SetMainText(s, k, zh::kGlad);
+    return k + 1;
+  });
+}
+
+// …と思うことではない / ありません.
+void NotToThink(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"おもう">(), Sj<"思う">()}, [&](int k) {
+    Anchor a(s, k);
+    bool pattern = a.PlainSurface(-1, Sj<"と">()) && a.PlainSurface(1, Sj<"こと">()) && a.PlainSurface(2, Sj<"で">()) &&
+                   a.PlainSurface(3, Sj<"は">());
+    bool negated = a.ActiveBaseForm(4, Sj<"ない">()) ||
+                   (a.ActiveBaseForm(4, Sj<"ある">()) && a.PlainSurface(5, Sj<"ませ">()) && a.PlainSurface(6, Sj<"ん">()));
+    if (pattern && negated) {
+      SetMainText(s, k, zh::kNotToThink);
+      a.Off(1, 4);
+      if (a.PlainSurface(5, Sj<"ませ">())) a.Off(5, 6);
+      SetClassLetter(s, a.Head(0), 'z');
+    }
+    return k + 1;
+  });
+}
+
+}  // namespace
+
+void ExprGroupGreeting(JcSentence& s) {
+  GoingOut(s);
+  AndYou(s);
+  Sorry(s);
+  Genki(s);
+  Dai(s);
+  ThisSide(s);
+  ThisThat(s);
+  Glad(s);
+  NotToThink(s);
+}
+
+}  // namespace karavel::rules
