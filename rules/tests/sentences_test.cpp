@@ -1,0 +1,107 @@
+// Whole sentences through the transfer with the expression rules installed, from builder
+// descriptions shaped as the parser writes them. The words are those a complete dictionary would
+// give: these rows test the rules and phases, not the demo dictionary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "karavel/rules/expressions.h"
+#include "karavel/transfer/testing/phase_support.h"
+
+namespace karavel::rules {
+namespace {
+
+std::string Translate(const std::string& description) {
+  transfer::testing::ScopedPhases phases;
+  phases.Set(&transfer::TransferPhases::expressions, RunExpressionRules);
+  return transfer::testing::TransferToChinese(description);
+}
+
+struct Row {
+  const char* japanese;
+  const char* description;
+  const char* chinese;
+};
+
+void ExpectRows(const std::vector<Row>& rows) {
+  for (const Row& r : rows) {
+    const std::string chinese = Translate(r.description);
+    EXPECT_EQ(chinese, r.chinese) << r.japanese << " gave " << chinese;
+  }
+}
+
+TEST(SentencesTest, TokoroTotanTomoni) {
+  ExpectRows({
+      {"今出かけるところです。", R"(* 1D <係:無格><体言><時間><文頭>
+  今 = 6.10 现在 t 3 11642
+* 2D <係:連体><用言:弱><ID:（動詞連体）>
+  出かける = 2.2.1.2 出门 V 110
+* -1D <係:文末><句点><体言><形式名詞><文末><用言:強:判>
+  ところ = 6.8 地方 N
+  です だ 4.0.25.24 是 V0
+  。 = 1.1 。 W
+E
+)", "现在正要出门。"},
+      {"家に着いたとたん、電話が鳴った。", R"(* 1D <係:ニ格><ニ><体言><文頭><NI99>
+  家 = 6.1 家 N 1 14400
+  に = 9.1 & E
+* 2D <係:連体><用言:弱><ID:（動詞連体）>
+  着いた 着く 2.2.2.8 到 V 110
+* 4D <係:未格><体言><読点><形式名詞>
+  とたん = 6.8 刚一 N
+  、 = 1.2 ， W
+* 4D <係:ガ格><ガ><体言><GA1>
+  電話 = 6.2 电话 N - 14600
+  が = 9.1 & E
+* -1D <係:文末><句点><文末><用言:強:動>
+  鳴った 鳴る 2.2.10.8 响 V 110
+  。 = 1.1 。 W
+E
+)", "刚一到家，电话就响了。"},
+      {"家族とともに旅行します。", R"(* 1D <係:連用><体言><文頭>
+  家族 = 6.1 家人 N - 12100
+  と = 9.1 和 E
+  ともに = 8.1 一起 F
+* -1D <係:文末><句点><文末><用言:強:動>
+  旅行し 旅行する 2.1.16.7 旅行 V 133
+  ます = 14.7.31.2 & G
+  。 = 1.1 。 W
+E
+)", "和家人一起旅行。"},
+  });
+}
+
+TEST(SentencesTest, NaradewaNakutemo) {
+  ExpectRows({
+      {"これは日本ならではの料理です。", R"(* 2D <係:未格><ハ><体言><提題><文頭><WA1>
+  これ = 7.1 这 R
+  は = 9.2 & E
+* 2D <係:連体><体言><地名><用言:弱><ID:形判連体>
+  日本 = 6.4 日本 C 1 12590
+  ならでは = 9.2 独有 E
+  の だ 4.0.25.5 是 V0
+* -1D <係:文末><句点><体言><提題受:10><文末><用言:強:判>
+  料理 = 6.1 菜 N - 14310
+  です だ 4.0.25.24 是 V0
+  。 = 1.1 。 W
+E
+)", "这是只有日本才有的菜。"},
+      {"明日は来なくてもいいです。", R"(* 2D <係:未格><ハ><体言><時間><提題><文頭><WA1>
+  明日 = 6.10 明天 t 3 11630
+  は = 9.2 & E
+* 2D <係:連用><用言:弱><～ない>
+  来 来る 2.2.15.3 来 V 110
+  なくて ない 14.5.18.11 不 G
+  も = 9.2 也 E
+* -1D <係:文末><句点><提題受:10><文末><用言:強:形>
+  いい = 3.0.20.2 好 A
+  です だ 4.0.25.24 是 V0
+  。 = 1.1 。 W
+E
+)", "明天不用来。"},
+  });
+}
+
+}  // namespace
+}  // namespace karavel::rules
