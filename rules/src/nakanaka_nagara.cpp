@@ -5,19 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "karavel/rules/rule_support.h"
+#include "pattern_rows.h"
 
 namespace karavel::rules {
 namespace {
 
+using namespace rows;  // NOLINT(google-build-using-namespace)
+
 // ---- The tests of word i ----
 
-bool Nom(const Anchor& a) { return a.Is(IsNominalPhrase, 0); }
-bool Plain(const Anchor& a) { return a.Is(IsPlainVerbForm, 0); }
-bool Adn(const Anchor& a) { return a.Is(IsAdnominalForm, 0); }
-bool Stem(const Anchor& a) { return a.Is(IsAdjectivalNounStem, 0); }
 // A verb in its irrealis form, or the continuative し of a サ変 verb.
 bool V(const Anchor& a) { return a.Is(IsIrrealisForm, 0) || (a.Is(IsSahenVerb, 0) && a.Is(IsVerbRenyou, 0)); }
+bool Stem(const Anchor& a) { return a.Is(IsAdjectivalNounStem, 0); }
 
 bool VerbRenyou(const Anchor& a) { return a.Is(IsVerbRenyou, 0); }
 bool NomAdjectiveStemOrRenyou(const Anchor& a) {
@@ -35,115 +34,6 @@ bool NomStemOrAdn(const Anchor& a) { return Nom(a) || Stem(a) || Adn(a); }
 bool NomOrAdn(const Anchor& a) { return Nom(a) || Adn(a); }
 bool NomOrTa(const Anchor& a) { return Nom(a) || a.Is(IsVerbTaForm, 0); }
 bool NomParticleOrAdn(const Anchor& a) { return Nom(a) || a.Is(IsParticle, 0) || Adn(a); }
-
-// ---- Rows ----
-
-// A further test at an offset from word i.
-struct Need {
-  enum Kind { kSurface, kBaseForm, kNotSurface, kIs, kSameBaseForm } kind;
-  int at;
-  std::vector<std::string_view> texts = {};
-  bool (*is)(const JcSentence&, int) = nullptr;
-};
-Need S(int at, std::vector<std::string_view> texts) { return {Need::kSurface, at, std::move(texts)}; }
-Need B(int at, std::vector<std::string_view> texts) { return {Need::kBaseForm, at, std::move(texts)}; }
-Need NotS(int at, std::vector<std::string_view> texts) { return {Need::kNotSurface, at, std::move(texts)}; }
-Need Is(bool (*is)(const JcSentence&, int), int at) { return {Need::kIs, at, {}, is}; }
-// The base form of word i+at is that of word i.
-Need SameBaseForm(int at) { return {Need::kSameBaseForm, at}; }
-
-// The node a write goes to, by its role around word i.
-enum class Role { kPH, kH, kR, kH1, kH2, kPH2, kWord2, kGoverning2 };
-
-inline constexpr int kNoLink = -1;
-
-// One write: a slot (with its link when the row names one), text A or B, or the main text.
-struct Put {
-  enum Field { kSlot, kTextA, kTextB, kMain } field;
-  Role role;
-  std::string_view text;
-  int slot = 0;
-  int link = kNoLink;  // offset from i
-  bool after_t2 = false;  // T2 through the pending override first, `text` behind it
-  std::string_view after_nominal = {};  // the text instead when word i is a nominal
-};
-Put Slot(Role role, int slot, std::string_view text, int link = kNoLink) {
-  return {Put::kSlot, role, text, slot, link};
-}
-Put SlotAfterT2(Role role, int slot, std::string_view text, int link) {
-  return {Put::kSlot, role, text, slot, link, true};
-}
-Put SlotByWord(Role role, int slot, std::string_view after_nominal, std::string_view after_predicate, int link) {
-  return {Put::kSlot, role, after_predicate, slot, link, false, after_nominal};
-}
-Put TextA(Role role, std::string_view text) { return {Put::kTextA, role, text}; }
-Put TextB(Role role, std::string_view text) { return {Put::kTextB, role, text}; }
-Put Main(Role role, std::string_view text) { return {Put::kMain, role, text}; }
-
-struct Row {
-  int number;
-  bool (*word)(const Anchor&);  // the test of word i; none for a row that does not test it
-  std::vector<Need> needs;
-  std::vector<Put> puts;
-  std::vector<int> off;
-  std::vector<Need> off_when = {};  // "if S(n) = x, off n"
-  std::vector<Role> z = {};
-  void (*effect)(JcSentence&, const Anchor&) = nullptr;  // effects no row can say
-};
-
-bool Holds(const JcSentence& s, const Anchor& a, const Need& need) {
-  auto any = [&](bool (Anchor::*test)(int, std::string_view) const) {
-    for (std::string_view t : need.texts) {
-      if ((a.*test)(need.at, t)) return true;
-    }
-    return false;
-  };
-  switch (need.kind) {
-    case Need::kSurface: return any(&Anchor::ActiveSurface);
-    case Need::kBaseForm: return any(&Anchor::ActiveBaseForm);
-    case Need::kNotSurface: return !any(&Anchor::ActiveSurface);
-    case Need::kIs: return a.Is(need.is, need.at);
-    case Need::kSameBaseForm:
-      // Read through Word: i+at may lie past the arrays.
-      return Text(Word(s, a.at(0)).base_form) == Text(Word(s, a.at(need.at)).base_form);
-  }
-  return false;
-}
-
-int NodeOf(const JcSentence& s, const Anchor& a, Role role) {
-  switch (role) {
-    case Role::kPH: return a.PhraseHead(0);
-    case Role::kH: return a.Head(0);
-    case Role::kR: return a.Root(0);
-    case Role::kH1: return a.Head(1);
-    case Role::kH2: return a.Head(2);
-    case Role::kPH2: return a.PhraseHead(2);
-    case Role::kWord2: return a.at(2);
-    case Role::kGoverning2: return GoverningPhraseOf(s, a.at(2));
-  }
-  return 0;
-}
-
-void Write(JcSentence& s, const Anchor& a, const Put& put) {
-  int n = NodeOf(s, a, put.role);
-  std::string_view text = !put.after_nominal.empty() && Nom(a) ? put.after_nominal : put.text;
-  int link = put.link == kNoLink ? kNoLink : a.at(put.link);
-  switch (put.field) {
-    case Put::kSlot:
-      if (put.after_t2) {
-        SetSlotWithPendingOverride(s, n, put.slot, zh::kT2, link);
-        AppendSlot(s, n, put.slot, text, link);
-      } else if (link == kNoLink) {
-        SetSlotText(s, n, put.slot, text);
-      } else {
-        SetSlot(s, n, put.slot, text, link);
-      }
-      return;
-    case Put::kTextA: SetSideText(s, n, SideText::kA, text); return;
-    case Put::kTextB: SetSideText(s, n, SideText::kB, text); return;
-    case Put::kMain: SetMainText(s, n, text); return;
-  }
-}
 
 bool TeOrRenyou(const JcSentence& s, int w) { return IsVerbTeForm(s, w) || IsRenyouPredicate(s, w); }
 bool ZuOrNegation(const JcSentence& s, int w) {
@@ -330,24 +220,6 @@ const std::vector<Row>& NagaraRows() {
   return rows;
 }
 
-bool Applies(JcSentence& s, const Anchor& a, const Row& row) {
-  if (row.word != nullptr && !row.word(a)) return false;
-  for (const Need& need : row.needs) {
-    if (!Holds(s, a, need)) return false;
-  }
-  if (row.effect != nullptr) {
-    row.effect(s, a);
-    return true;
-  }
-  for (const Put& put : row.puts) Write(s, a, put);
-  for (int n : row.off) a.Off(n);
-  for (const Need& when : row.off_when) {
-    if (Holds(s, a, when)) a.Off(when.at);
-  }
-  for (Role role : row.z) SetClassLetter(s, NodeOf(s, a, role), 'z');
-  return true;
-}
-
 }  // namespace
 
 // Each なかなか takes the next negation: its text says the negation, which is dropped. Without a
@@ -363,13 +235,6 @@ void ExprNakanaka(JcSentence& s) {
   });
 }
 
-void ExprGroupNagara(JcSentence& s) {
-  ScanPositions(s, [&](int i) {
-    Anchor a(s, i);
-    for (const Row& row : NagaraRows()) {
-      if (Applies(s, a, row)) return;
-    }
-  });
-}
+void ExprGroupNagara(JcSentence& s) { RunChain(s, NagaraRows()); }
 
 }  // namespace karavel::rules

@@ -13,17 +13,13 @@ namespace karavel::rules {
 namespace {
 
 using testing::ClassLettersT;
+using testing::CounterOne;
 using testing::ExpandRoles;
 using testing::ExpectRuleCases;
 using testing::RuleFixture;
 using testing::Sentence;
 using ::testing::Contains;
 using ::testing::UnorderedElementsAreArray;
-
-void CounterOne(JcSentence& s) {
-  ClassLettersT(s);
-  s.pending_override = 1;
-}
 
 TEST(NakanakaTest, TakesTheNextNegation) {
   const std::string two_then_negation =

@@ -8,6 +8,8 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "karavel/rules/chinese_texts.h"
 #include "karavel/transfer/chinese_texts.h"
@@ -31,18 +33,30 @@ using transfer::Word;
 using transfer::WordRecord;
 
 // The longest catalogue text at the start of `rest`, rules' texts first.
-std::string_view LongestId(std::string_view rest, std::string_view& text) {
-  std::string_view best_id;
-  text = {};
+// Names qx from offset `at` as catalogue pieces, the longest piece first, trying a shorter one where
+// the rest cannot be named after a longer (不仅仅是: 不 + 仅仅是, not 不仅 + 仅是). `dead` holds the
+// offsets from which no naming exists.
+bool NamePieces(std::string_view qx, std::size_t at, std::vector<bool>& dead, std::string& name) {
+  if (at == qx.size()) return true;
+  if (dead[at]) return false;
+  std::string_view rest = qx.substr(at);
+  std::vector<std::pair<std::string_view, std::string_view>> pieces;  // text, id
   auto consider = [&](std::string_view id, std::string_view t) {
-    if (t.size() > text.size() && rest.substr(0, t.size()) == t) {
-      best_id = id;
-      text = t;
-    }
+    if (!t.empty() && rest.substr(0, t.size()) == t) pieces.emplace_back(t, id);
   };
   for (const auto& e : zh::kCatalogue) consider(e.id, e.text);
   for (const auto& e : transfer::zh::kCatalogue) consider(e.id, e.text);
-  return best_id;
+  // Longest first; of two ids with one text the rules' (listed first) wins.
+  std::stable_sort(pieces.begin(), pieces.end(), [](auto& a, auto& b) { return a.first.size() > b.first.size(); });
+  for (const auto& [text, id] : pieces) {
+    std::string rest_name;
+    if (NamePieces(qx, at + text.size(), dead, rest_name)) {
+      name = std::string(id) + (rest_name.empty() ? "" : "+" + rest_name);
+      return true;
+    }
+  }
+  dead[at] = true;
+  return false;
 }
 
 std::string Translations(const JcSentence& s, int n) {
@@ -153,14 +167,8 @@ std::vector<std::string> Without(std::vector<std::string> from, std::vector<std:
 std::string TextName(std::string_view qx) {
   if (qx.empty()) return "\"\"";
   std::string name;
-  for (std::string_view rest = qx; !rest.empty();) {
-    std::string_view text;
-    std::string_view id = LongestId(rest, text);
-    if (id.empty()) return "\"" + transfer::testing::Utf8(qx) + "\"";
-    if (!name.empty()) name += "+";
-    name += id;
-    rest.remove_prefix(text.size());
-  }
+  std::vector<bool> dead(qx.size() + 1, false);
+  if (!NamePieces(qx, 0, dead, name)) return "\"" + transfer::testing::Utf8(qx) + "\"";
   return name;
 }
 
@@ -245,6 +253,7 @@ int RoleNode(const JcSentence& s, char role, int w) {
     case 'H': return transfer::HeadOf(s, w);
     case 'P': return transfer::PhraseHeadOf(s, w);
     case 'M': return transfer::MainClauseHead(s, w);
+    case 'D': return transfer::DependentInSiblingChain(s, transfer::HeadOf(s, w));
     default: return transfer::EffectiveGovernorOf(s, w);
   }
 }
@@ -252,22 +261,26 @@ int RoleNode(const JcSentence& s, char role, int w) {
 }  // namespace
 
 std::vector<std::string> ExpandRoles(const JcSentence& s, const std::vector<std::string>& lines) {
-  static const std::regex role(R"(([RHPMG])\((\d+)\))");
+  static const std::regex role(R"(([RHPMGD])\((\d+)\))");
   std::vector<std::string> out;
-  for (const std::string& line : lines) {
-    std::smatch m;
-    if (!std::regex_search(line, m, role)) {
-      out.push_back(line);
-      continue;
+  for (std::string line : lines) {
+    // Every role of the line, left to right ("relation+ H(3)<H(1):D27").
+    for (std::smatch m; std::regex_search(line, m, role);) {
+      int w = std::stoi(m[2]);
+      line = m.prefix().str() + std::to_string(RoleNode(s, m[1].str()[0], w)) + m.suffix().str();
     }
-    int w = std::stoi(m[2]);
-    out.push_back(m.prefix().str() + std::to_string(RoleNode(s, m[1].str()[0], w)) + m.suffix().str());
+    out.push_back(line);
   }
   return out;
 }
 
 void ClassLettersT(JcSentence& s) {
   for (int n = 1; n <= s.node_count && n < kMaxNodes; ++n) transfer::EditNode(s, n).class_letter = 't';
+}
+
+void CounterOne(JcSentence& s) {
+  ClassLettersT(s);
+  s.pending_override = 1;
 }
 
 void AllLettersT(JcSentence& s) {

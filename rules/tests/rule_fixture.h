@@ -63,8 +63,9 @@ class RuleFixture {
 std::string Sentence(std::string_view phrases);
 
 // Expected lines may name a node by its role around word w: R(w) its root, H(w) its head, P(w) its
-// phrase head, M(w) its main clause head, G(w) its effective governor, found with the rule kit on
-// the loaded sentence.
+// phrase head, M(w) its main clause head, G(w) its effective governor, D(w) the dependent in the
+// sibling chain of its head, found with the rule kit on the loaded sentence. Every role of a line
+// is named.
 std::vector<std::string> ExpandRoles(const JcSentence& s, const std::vector<std::string>& lines);
 
 // One row of a rule's table test.
@@ -85,6 +86,9 @@ void ClassLettersT(JcSentence& s);
 // The class letter 't' on every node, so that a rule's 'z' shows (a phrase node's letter is 'z'
 // after the intake).
 void AllLettersT(JcSentence& s);
+
+// ClassLettersT, and one pending override: a rule's T2 becomes the override text.
+void CounterOne(JcSentence& s);
 
 // The class letter 't' on the head of word w, for a rule that sets it to 'z'.
 template <int w>
