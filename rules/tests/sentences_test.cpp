@@ -103,5 +103,24 @@ E
   });
 }
 
+// これまでに: the whole phrase says "until now" before the count.
+TEST(SentencesTest, NiGroup) {
+  ExpectRows({
+      {"これまでに三回行きました。", R"(* 2D <係:マデ格><体言><文頭><MADE1>
+  これ = 7.1 这 R
+  まで = 9.1 & E
+  に = 9.1 & E
+* 2D <係:無格><体言><数量>
+  三 = 6.7 三 U
+  回 = 14.3 次 S
+* -1D <係:文末><句点><文末><用言:強:動>
+  行き 行く 2.2.5.7 去 V 110
+  ました ます 14.7.31.5 & G
+  。 = 1.1 。 W
+E
+)", "迄今为止去了三次。"},
+  });
+}
+
 }  // namespace
 }  // namespace karavel::rules
