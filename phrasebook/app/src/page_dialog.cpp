@@ -159,8 +159,7 @@ bool PageDialog::OnInitDialog() {
   SendToMain(kUmPhrasebookAction, 2);
   BuildIconTags();
   AttachButtonBitmaps();
-  ui::Control* box = Find(kSearchBox);
-  box->items.assign(app_.database.searchHistory.begin(), app_.database.searchHistory.end());
+  FillHistoryCombo();
   CreateHtmlView();
   ShowFirstPage(*this);
   SetSoftKeyBar(ui::SoftKeyBar{kPageMenuBar, ui::MenuItem{u" 戻る ", kBackKey, false, {}},
@@ -282,7 +281,9 @@ void PageDialog::OnCommand(int id, int code) {
     case kClearButton: SetSearchText(u""); break;
     case kHelpButton: platform::ShellOpen(app_.dataUrlBase + u"\\help.htm"); break;
     case kMemoKey: SendToMain(kUmPhrasebookAction, 1); break;
-    case kSearchBox: break;  // focus and drop-down notifications: the search code's
+    case kSearchBox:
+      if (code == ui::kCbnKillFocus) RememberInputMethod(*this);
+      break;
     default: ui::Dialog::OnCommand(id, code);
   }
 }
@@ -314,6 +315,14 @@ void PageDialog::Copy() {
 void PageDialog::Paste() {
   ui::Control* box = Find(kSearchBox);
   box->SetText(box->text() + app_.ui.clipboard);
+}
+
+void PageDialog::FillHistoryCombo() {
+  ui::Control* box = Find(kSearchBox);
+  box->items.clear();
+  for (std::size_t k = 0; k < app_.database.searchHistory.size(); ++k) {
+    box->items.insert(box->items.begin() + static_cast<std::ptrdiff_t>(k), app_.database.searchHistory[k]);
+  }
 }
 
 std::u16string PageDialog::SearchText() const { return Find(kSearchBox)->text(); }

@@ -27,7 +27,8 @@ inline constexpr const char* kBuiltPhrases =
     "+ お茶 | 茶 | 茶 | chá\n"
     "+ コーラ | 可乐 | 可樂 | kělè\n"
     "<（ホテル名）>までお願いします。 | 请到（）。 | 請到（）。 | Qǐng dào （）. | freq\n"
-    "+ （駅名）\n";
+    "+ （駅名）\n"
+    "+ 空港 | 机场 | 機場 | jīchǎng\n";
 
 inline constexpr const char* kBuiltNouns =
     "@ ホテル名 > 北京\n"

@@ -6,17 +6,19 @@
 #include <functional>
 
 #include "built_phrase_book.h"
+#include "page_in_process.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_content.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/ui/driver.h"
-#include "karavel/ui/testing/script.h"
 
 namespace karavel::phrasebook {
 namespace {
 
 using platform::testing::ScopedDevice;
+using testing::Has;
+using testing::PageInProcess;
 
 using testing::StartWendrick;
 
@@ -167,66 +169,6 @@ TEST_F(WendrickNavigation, AStationChosenThroughAPlaceholderShowsInAllThreeScrip
 
 // ---------------------------------------------------------------- in this process
 
-// One page dialog of the built phrase book: `act` runs on it once its first page is up.
-class PageInProcess : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::WriteBuiltPhraseBook(device_);
-    platform::SetMessageBoxResponder(responder_);
-  }
-  void TearDown() override { platform::SetMessageBoxResponder(nullptr); }
-
-  struct Outcome {
-    bool closed = false;
-    std::u16string kind, document;
-  };
-
-  Outcome Run(int button, const std::function<void(PageDialog&)>& act,
-              const std::function<void(PhrasebookApp&)>& check = {}) {
-    PhrasebookApp app(ui_);
-    Outcome outcome;
-    ui::testing::ScriptSteps(
-        ui_, {[&] { ui_.TopDialog()->Press(button); },
-              [&] {
-                PageDialog& page = *app.page.dialog;
-                act(page);
-                outcome.closed = page.ended();
-                outcome.kind = app.database.PageKind;
-                outcome.document = page.htmlView()->lastDocument();
-                if (check) check(app);
-              },
-              [&] {
-                if (app.page.dialog) app.page.dialog->EndDialog(ui::kIdCancel);
-              },
-              [&] {
-                app.exitConfirm = false;
-                ui_.TopDialog()->ChooseMenu(kMenuExit);
-              }});
-    EXPECT_EQ(app.Run(), 0);
-    return outcome;
-  }
-
-  static int PhraseId(const PhraseDatabase& db, std::u16string_view japaneseStart) {
-    for (const PhraseRecord& p : db.phrases) {
-      if (p.japanese.starts_with(japaneseStart)) return p.id;
-    }
-    return -1;
-  }
-  static int NounId(const PhraseDatabase& db, std::u16string_view japanese) {
-    for (const ProperNounEntry& n : db.properNouns) {
-      if (n.japanese == japanese) return n.id;
-    }
-    return -1;
-  }
-
-  ScopedDevice device_;
-  std::shared_ptr<platform::ScriptedResponder> responder_ = std::make_shared<platform::ScriptedResponder>();
-  ui::UiThread ui_;
-};
-
-bool Has(const std::u16string& document, std::u16string_view part) {
-  return document.find(part) != std::u16string::npos;
-}
 
 struct BackRow {
   const char* name;

@@ -354,6 +354,7 @@ Json UiThread::DescribeScreen() const {
   Json beepList = Json(Json::Array{});
   for (BoxIcon b : beeps) beepList.Push(IconName(b));
   j.Set("beeps", std::move(beepList));
+  j.Set("inputPanel", inputPanel.Describe(metrics_));
   return j;
 }
 

@@ -29,6 +29,9 @@ std::u16string ProperNounFilePath(std::u16string_view dataFolder);   // 置換�
 bool IsSoundPhraseFile(std::string_view bytes);
 
 inline constexpr std::size_t kFavouriteLimit = 30;
+// The search history keeps the most recent queries only, so that its file and the search box's
+// list stay short.
+inline constexpr std::size_t kSearchHistoryLimit = 50;
 
 class PhraseDatabase {
  public:

@@ -22,6 +22,7 @@
 #include "karavel/platform/window.h"
 #include "karavel/ui/controls.h"
 #include "karavel/ui/html_view.h"
+#include "karavel/ui/input_panel.h"
 #include "karavel/ui/json.h"
 
 namespace karavel::ui {
@@ -241,6 +242,8 @@ class UiThread {
   std::vector<std::pair<int, bool>> synthesizedKeys;
   // Message beeps, by their kind (the message-box icon they go with).
   std::vector<BoxIcon> beeps;
+  // The soft keyboard under the text fields.
+  InputPanel inputPanel;
 
   // The screen as the front ends read it: the whole modal stack, top last.
   Json DescribeScreen() const;

@@ -26,6 +26,10 @@ using PageGenerator = std::function<pages::Page(const pages::PageContext&)>;
 void ShowPage(PageDialog& dialog, const PageGenerator& generator);
 void OnHotspot(PageDialog& dialog, const std::u16string& target);
 void GoBack(PageDialog& dialog);
+// The search button: the phrase search on the search screens, the direct input on a slot's.
 void RunSearch(PageDialog& dialog);
+// The search box lost the focus: the input method in use is remembered for the mini dictionary,
+// and the input panel goes.
+void RememberInputMethod(PageDialog& dialog);
 
 }  // namespace karavel::phrasebook

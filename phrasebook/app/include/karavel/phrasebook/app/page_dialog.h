@@ -91,6 +91,8 @@ class PageDialog : public ui::Dialog {
   const ui::Rect& htmlRect() const { return htmlRect_; }
   std::u16string SearchText() const;
   void SetSearchText(std::u16string text);
+  // The search box's list becomes the search history, most recent first.
+  void FillHistoryCombo();
 
   // --- the dialog ---
   bool OnInitDialog() override;

@@ -3,6 +3,7 @@
 // of its one main dialog.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "karavel/phrasebook/data_file_store.h"
 #include "karavel/phrasebook/phrase_database.h"
@@ -39,7 +40,13 @@ struct PageState {
   bool directInput = false;
   bool firstSearchLayout = true;
   std::u16string pendingAlternative;   // the pending parenthesised alternative
+  std::uint32_t replyWindow = 0;       // the window the translation's reply goes to
+  bool replyReceived = false;
 };
+
+// The page dialog's timer that ends the wait for a translation, and its length.
+inline constexpr std::uintptr_t kTranslationTimer = 8888;
+inline constexpr unsigned kTranslationWaitMs = 8000;
 
 class PhrasebookApp {
  public:
@@ -78,6 +85,8 @@ class PhrasebookApp {
   // The translation engine's window and the held request mapping (caller side of the request).
   std::uint32_t engineWindow = 0;
   bool requestMappingHeld = false;
+  // SEAM: the texts handed to the translation engine, kept by the stand-in of the request.
+  std::vector<std::u16string> translationRequestsSent;
 
   // A message box owned by the main dialog; an empty caption shows the program's title.
   int MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons, ui::BoxIcon icon);
