@@ -20,23 +20,7 @@ void ExprShikaNai(JcSentence&) {}
 void ExprShidai(JcSentence&) {}
 void ExprShitara(JcSentence&) {}
 void ExprShina(JcSentence&) {}
-void ExprSugiru(JcSentence&) {}
-void ExprSura(JcSentence&) {}
-void ExprSundenokotoni(JcSentence&) {}
-void ExprSeika(JcSentence&) {}
-void ExprSemete(JcSentence&) {}
-void ExprSounara(JcSentence&) {}
-void ExprSouniNaru(JcSentence&) {}
-void ExprSou(JcSentence&) {}
-void ExprSonomono(JcSentence&) {}
-void ExprSorehodo(JcSentence&) {}
-void ExprTaiHodo(JcSentence&) {}
-void ExprTaiMono(JcSentence&) {}
-void ExprTakuteShiyou(JcSentence&) {}
 void ExprTanni(JcSentence&) {}
-void ExprDake(JcSentence&) {}
-void ExprTatoe(JcSentence&) {}
-void ExprTabini(JcSentence&) {}
 void ExprTaraIi(JcSentence&) {}
 void ExprDarake(JcSentence&) {}
 void ExprTariShinai(JcSentence&) {}
@@ -70,7 +54,6 @@ void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
-void ExprZuniSumu(JcSentence&) {}
 void ExprGroupSetPhrase(JcSentence&) {}
 
 }  // namespace karavel::rules

@@ -47,6 +47,34 @@ bool AppendSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view
   return CopyWithPendingOverride(s, slot.data + held, slot.size - held, text);
 }
 
+namespace {
+
+bool CopyPiecesWithPendingOverride(JcSentence& s, char* field, std::size_t size,
+                                   std::initializer_list<std::string_view> pieces) {
+  if (pieces.size() == 0) return false;
+  std::size_t whole = s.pending_override != 0 ? transfer::zh::kOverride.size() : pieces.begin()->size();
+  for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) whole += piece->size();
+  if (whole + 1 > size) return false;
+  if (!CopyWithPendingOverride(s, field, size, *pieces.begin())) return false;
+  for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) AppendField(field, size, *piece);
+  return true;
+}
+
+}  // namespace
+
+bool SetSlotPiecesWithPendingOverride(JcSentence& s, int n, int k, std::initializer_list<std::string_view> pieces,
+                                      int link) {
+  SlotField slot = Slot(EditNode(s, n), k);
+  if (!CopyPiecesWithPendingOverride(s, slot.data, slot.size, pieces)) return false;
+  SetSlotLink(s, n, k, link);
+  return true;
+}
+
+bool SetMainPiecesWithPendingOverride(JcSentence& s, int w, std::initializer_list<std::string_view> pieces) {
+  TransferRecord& r = EditNode(s, w);
+  return CopyPiecesWithPendingOverride(s, r.main_text, sizeof r.main_text, pieces);
+}
+
 void AddRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int handled) {
   if (head == 0 || dependent == 0) return;
   AddRelation(s, head, dependent, label, handled);

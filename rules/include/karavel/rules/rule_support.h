@@ -119,6 +119,13 @@ void ScanKeysWithStart(JcSentence& s, KeyField field, std::initializer_list<std:
 // rule's first piece after a piece of its own). Nothing is written when it does not fit.
 bool AppendSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view text);
 
+// A text in pieces through the pending override: the first piece (or the override text instead),
+// the further pieces appended behind it. All or nothing: when the whole does not fit, the field and
+// the counter stay as they were.
+bool SetSlotPiecesWithPendingOverride(JcSentence& s, int n, int k, std::initializer_list<std::string_view> pieces,
+                                      int link);
+bool SetMainPiecesWithPendingOverride(JcSentence& s, int w, std::initializer_list<std::string_view> pieces);
+
 // ---- Relation edits ----
 // The rule kit's edits, except that an edit whose head or dependent is node 0 (a role that found
 // no node) does nothing: no relation with the sentinel is ever added, removed or set.
