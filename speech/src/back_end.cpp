@@ -678,6 +678,20 @@ std::int64_t ReadLeafRecord(ResStream* stream, const TreeSpan& tree, bool wide, 
   return static_cast<std::int64_t>(tree.records + offset);
 }
 
+namespace {
+UtteranceRecorder g_recorder = nullptr;
+void* g_recorder_user = nullptr;
+}  // namespace
+
+void SetUtteranceRecorder(UtteranceRecorder recorder, void* user) {
+  g_recorder = recorder;
+  g_recorder_user = user;
+}
+
+void SynthesizeUtterance(TtsContext*, BackEndContext* backEnd, UtteranceAccessor* accessor) {
+  if (g_recorder) g_recorder(g_recorder_user, *backEnd, *accessor);
+}
+
 // Features.
 
 FeatureContext MakeFeatureContext(const UtteranceAccessor& accessor, std::size_t phone) {

@@ -64,11 +64,18 @@ bool IsUnitInsideNumber(const Run& run, std::size_t pos, std::size_t m) {
 void LayOutSyllables(FrontEndWork* work, const Run& run, std::size_t start) {
   for (std::size_t k = 0; k < run.n; ++k) {
     SyllableEntry& e = work->syllables[run.s0 + k];
+    // A reading given while the run was open (a tag or a kana) is already in place: it stays.
+    const bool given = IsFixed(work, run.s0 + k);
+    const std::uint8_t tone = e.tone;
     e = SyllableEntry{};
     e.first_phone = static_cast<std::uint16_t>(work->phone_count + 2 * k);
     e.text_offset = static_cast<std::uint8_t>(start + 2 * k);
     e.kind = kChineseSyllable;
-    work->phones[e.first_phone] = work->phones[e.first_phone + 1] = kNoPhone;
+    if (given) {
+      e.tone = tone;
+    } else {
+      work->phones[e.first_phone] = work->phones[e.first_phone + 1] = kNoPhone;
+    }
     work->phone_syllables[e.first_phone] = work->phone_syllables[e.first_phone + 1] = static_cast<std::uint8_t>(run.s0 + k);
   }
   work->syllables[run.s0 + run.n] = SyllableEntry{};

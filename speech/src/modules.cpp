@@ -2,6 +2,7 @@
 // made: decoding, text side, front end, processor and back end.
 #include "karavel/speech/modules.h"
 
+#include "karavel/speech/chinese_processor.h"
 #include "karavel/speech/engine.h"
 #include "karavel/speech/segment_dispatcher.h"
 #include "karavel/speech/segment_processors.h"
@@ -30,6 +31,7 @@ const EngineModules& DefaultEngineModules() {
     m.selector = MakeSelector;
     m.markup_processor = CreateMarkupProcessor;
     m.pause_processor = CreatePauseProcessor;
+    m.chinese_processor = CreateChineseProcessor;
     m.dispatcher = CreateSegmentDispatcher;
     m.text_controller = CreateTextController;
     return m;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "karavel/speech/back_end.h"
+#include "karavel/speech/chinese_front_end.h"
 #include "karavel/speechres/container.h"
 
 namespace karavel::speech::testing {
@@ -104,6 +105,7 @@ inline Bytes SpectrumFields(std::uint16_t rate = 16000) {
 struct VoiceModels {
   Bytes durations, pitch, spectrum;
   bool voice_data = true;
+  bool cantonese = false;  // the speaker reads Cantonese
 };
 
 // Models with one block per language.
@@ -125,6 +127,7 @@ inline Bytes VoiceImage(const VoiceModels& m, const Guid& speaker) {
   if (!m.pitch.empty()) voice.Add(kPitchModelId, m.pitch);
   if (!m.spectrum.empty()) voice.Add(kSpectrumModelId, m.spectrum);
   if (m.voice_data) voice.Add(kVoiceDataId, Bytes{1});
+  if (m.cantonese) voice.Add(kCantoneseMarkerId, Bytes{1});
   speechres::ContainerBuilder top;
   top.Add(speaker, voice.Build());
   return top.Build();

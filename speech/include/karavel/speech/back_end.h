@@ -92,6 +92,12 @@ int WalkDecisionTree(ResStream* stream, const TreeSpan& tree, const UtteranceAcc
 // absolute stream offset of a record of `size` bytes, or -1.
 std::int64_t ReadLeafRecord(ResStream* stream, const TreeSpan& tree, bool wide, bool shifted, std::uint32_t size);
 
+// Hands a finished utterance to the synthesis. Until the synthesis driver exists an installed
+// recorder (test support) receives each utterance instead, and nothing is sounded.
+using UtteranceRecorder = void (*)(void* user, const BackEndContext& backEnd, const UtteranceAccessor& accessor);
+void SetUtteranceRecorder(UtteranceRecorder recorder, void* user);
+void SynthesizeUtterance(TtsContext* ctx, BackEndContext* backEnd, UtteranceAccessor* accessor);
+
 struct FeatureContext {
   const UtteranceAccessor* accessor = nullptr;
   std::int32_t repeat = 0;
