@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,63 @@ TEST(ChineseProcessor, PhoneticRunsAreEnglishSyllables) {
   ASSERT_EQ(e.utterances.size(), 1u);
   EXPECT_EQ(e.utterances[0].english, "((hh ax)0) ((l ow)1)");
   EXPECT_EQ(e.utterances[0].kinds, (std::vector<std::uint8_t>{kEnglishSyllable, kEnglishSyllable}));
+}
+
+}  // namespace
+}  // namespace karavel::speech::testing
+
+namespace karavel::speech::testing {
+namespace {
+
+TEST(ChineseProcessor, SpeakerSwitchesWithATextOnlyVoiceLoseNoSpace) {
+  VoiceModels text_only = TestVoice();
+  text_only.spectrum.clear();
+  ProcessorEngine e(text_only);
+  e.Segments({{kSegmentChinese, "你好"}});
+  const std::uint32_t work = e.dispatcher()->work_size();
+  const std::size_t free = ArenaFreeSpace(e.instance()->context->arena);
+  for (int i = 0; i < 10; ++i) {
+    e.SetNamed(&gb::kParamSpeaker, reinterpret_cast<ParamValue>(&kSpeakerTable[0].id));
+    e.Segments({{kSegmentChinese, "你好"}});
+    e.SetNamed(&gb::kParamSpeaker, reinterpret_cast<ParamValue>(&kVoiceSpeaker));
+    e.Segments({{kSegmentChinese, "你好"}});
+    EXPECT_EQ(e.Texts(), "你好");
+  }
+  EXPECT_EQ(e.dispatcher()->work_size(), work) << "every channel close gives its streams back";
+  EXPECT_EQ(ArenaFreeSpace(e.instance()->context->arena), free);
+}
+
+// The simplified Chinese of every demo phrase.
+std::vector<std::string> DemoPhrases() {
+  std::ifstream in(KARAVEL_DEMO_PHRASES);
+  std::vector<std::string> phrases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == '+') continue;
+    const std::size_t a = line.find(" | ");
+    const std::size_t b = a == std::string::npos ? a : line.find(" | ", a + 3);
+    if (b != std::string::npos) phrases.push_back(line.substr(a + 3, b - a - 3));
+  }
+  return phrases;
+}
+
+TEST(ChineseProcessor, TheDemoPhrasesFitTheHostsWorkAreaWithRoomForTheBackEnd) {
+  const std::vector<std::string> phrases = DemoPhrases();
+  ASSERT_GT(phrases.size(), 50u);
+  ProcessorEngine e;
+  ASSERT_EQ(e.code(), kTtsOk);
+  std::size_t utterances = 0;
+  for (const std::string& phrase : phrases) {
+    e.Run(phrase);
+    utterances += e.utterances.size();
+    e.utterances.clear();
+  }
+  EXPECT_GE(utterances, phrases.size());
+  const TtsArena* arena = e.instance()->context->arena;
+  EXPECT_LE(arena->peak_used() + 8192, arena->capacity());
+  RecordProperty("arena_peak_used", static_cast<int>(arena->peak_used()));
+  std::printf("arena peak over %zu demo phrases: %zu of %zu bytes\n", phrases.size(), arena->peak_used(),
+              arena->capacity());
 }
 
 }  // namespace
