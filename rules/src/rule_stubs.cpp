@@ -54,6 +54,5 @@ void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
-void ExprGroupSetPhrase(JcSentence&) {}
 
 }  // namespace karavel::rules

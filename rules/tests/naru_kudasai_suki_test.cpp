@@ -15,12 +15,8 @@ using testing::ExpectRuleCases;
 using testing::HeadLetterT;
 using testing::RuleFixture;
 using testing::Sentence;
+using testing::SwitchedOff;
 using ::testing::UnorderedElementsAreArray;
-
-template <int w>
-void WordOff(JcSentence& s) {
-  SwitchOff(s, w);
-}
 
 TEST(OokuAndNaruTest, EachOnItsPattern) {
   const std::string takaku = "高く 高い 3.1.18.6 贵 A 1; ";
@@ -42,7 +38,7 @@ TEST(OokuAndNaruTest, EachOnItsPattern) {
        {"H(2):s7=kNaru", "3:active=0"}},
       {"a consumed なく: slot 13", ExprNaruAdjective,
        Sentence("行か 行く 2.1.5.3 去 V1 1; なく ない 5.0.25.6; なる = 2.1.5.2 变 V1 1"),
-       {"H(2):s13=kNaru", "3:active=0"}, WordOff<2>},
+       {"H(2):s13=kNaru", "3:active=0"}, SwitchedOff<2>},
       {"暑くなってきた", ExprNaruAdjective,
        Sentence("暑く 暑い 3.1.18.6 热 A 1; なって なる 2.1.5.11; きた くる 2.1.15.8 来 V1 1"),
        {"H(1):s13=kNaru", "H(1):A=kNaruComing", "2:active=0", "3:active=0"}},
@@ -106,7 +102,7 @@ TEST(ChigauAndNoHitoTest, EachOnItsPattern) {
       {"違いません", ExprChigau, Sentence(chigai + "ませ ます 5.0.27.1; ん ぬ 5.0.28.2"), {"1:main=kChigau"}},
       {"違わない", ExprChigau, Sentence("違わ 違う 2.1.9.3 不同 V1 1; ない = 5.0.25.2"), {"1:main=kChigau"}},
       {"違わない, ない consumed", ExprChigau, Sentence("違わ 違う 2.1.9.3 不同 V1 1; ない = 5.0.25.2"), {},
-       WordOff<2>},
+       SwitchedOff<2>},
       {"違います", ExprChigau, Sentence(chigai + "ます = 5.0.27.2"), {}},
       {"日本の人", ExprNoHito, Sentence("日本 = 6.4 日本 N 1 12590; の = 9.1; 人 = 6.1 人 N 1"),
        {"H(2):class=z", "2:active=0"}, HeadLetterT<2>},

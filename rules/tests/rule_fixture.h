@@ -18,6 +18,7 @@
 
 #include "karavel/rules/expressions.h"
 #include "karavel/transfer/kit.h"
+#include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/testing/sentence_builder.h"
 
 namespace karavel::rules::testing {
@@ -89,6 +90,12 @@ void AllLettersT(JcSentence& s);
 
 // ClassLettersT, and one pending override: a rule's T2 becomes the override text.
 void CounterOne(JcSentence& s);
+
+// Word w consumed before the run, as an earlier rule leaves it.
+template <int w>
+void SwitchedOff(JcSentence& s) {
+  transfer::SwitchOff(s, w);
+}
 
 // The class letter 't' on the head of word w, for a rule that sets it to 'z'.
 template <int w>

@@ -1,0 +1,428 @@
+// The everyday set phrases of slot 191: at each position two first-match chains, the second run
+// whatever the first did. A case ends its chain once its condition holds, even when the effect it
+// guards further does not happen.
+#include <array>
+
+#include "karavel/rules/rule_support.h"
+#include "karavel/transfer/phrase_tree.h"
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::rules {
+namespace {
+
+using Case = bool (*)(JcSentence&, const Anchor&);
+
+bool MainTextEmpty(const JcSentence& s, int w) { return Text(Node(s, w).main_text).empty(); }
+void MarkCompleted(JcSentence& s, int w) { EditNode(s, w).mark1 = 'B'; }
+bool SubgroupHas(const JcSentence& s, int w, char digit) {
+  return Text(Word(s, w).pos_subgroup).find(digit) != std::string_view::npos;
+}
+bool SemanticIs(const JcSentence& s, int w, std::string_view code) { return Text(Word(s, w).semantic) == code; }
+
+// ---- Chain 1 ----
+
+bool SeeYou(JcSentence& s, const Anchor& a) {  // またね
+  if (!a.ActiveSurface(0, Sj<"また">()) || !a.PlainSurface(1, Sj<"ね">())) return false;
+  SetMainText(s, a.at(0), zh::kSeeYou);
+  return true;
+}
+
+bool RegardsTo(JcSentence& s, const Anchor& a) {  // 田中さんによろしく
+  if (!a.ActiveSurface(0, Sj<"に">()) || !a.ActiveSurfaceIn(1, {Sj<"よろしく">(), Sj<"宜しく">()})) return false;
+  if (!a.Is(IsSymbolWord, 2) && Word(s, a.at(2)).right_sibling != 0) return false;
+  SetSlot(s, a.PhraseHead(0), 6, zh::kRegardsTo, a.at(0));
+  SetMainText(s, a.at(1), zh::kRegards);
+  return true;
+}
+
+bool DoAgain(JcSentence& s, const Anchor& a) {  // 書き直す
+  if (!a.Is(IsVerbRenyou, 0) || !a.ActiveBaseFormIn(1, {Sj<"直す">(), Sj<"なおす">()})) return false;
+  SetSlot(s, a.at(0), 13, zh::kAnew, a.at(1));
+  a.Off(1);
+  if (a.Is(IsVerbTaForm, 1)) MarkCompleted(s, a.at(0));
+  return true;
+}
+
+bool SoSo(JcSentence& s, const Anchor& a) {  // まあまあだ
+  if (!a.ActiveBaseForm(0, Sj<"まあまあ">()) || !a.ActiveBaseForm(1, Sj<"だ">())) return false;
+  SetMainText(s, a.at(0), zh::kSoSo);
+  return true;
+}
+
+bool DeSu(JcSentence&, const Anchor& a) {  // です written as で + す
+  if (!(a.Is(IsNaAdjectiveTe, 0) || a.PlainSurface(0, Sj<"で">())) || !a.PlainSurface(1, Sj<"す">())) return false;
+  a.Off(1);
+  return true;
+}
+
+bool TalkWoSuru(JcSentence& s, const Anchor& a) {  // 話をする
+  if (!a.PlainSurface(0, Sj<"を">()) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
+  if (a.PlainSurface(-1, Sj<"話">())) SetMainText(s, a.at(1), zh::kSpeak);
+  return true;
+}
+
+bool TakeAs(JcSentence& s, const Anchor& a) {  // 目標にする, 頼りにする
+  if (!a.PlainSurface(0, Sj<"に">()) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
+  if (a.PlainSurfaceIn(-1, {Sj<"目標">(), Sj<"頼り">()}) && MainTextEmpty(s, a.at(1))) {
+    SetMainText(s, a.at(1), zh::kNiShitewa);
+    SetText(EditWord(s, a.PhraseHead(0)).case_value, "NI99");
+  }
+  return true;
+}
+
+bool Telephone(JcSentence& s, const Anchor& a) {  // 電話に出る, 電話をかける / 入れる / する
+  if (!a.ActiveSurface(0, Sj<"電話">())) return false;
+  int verb = a.at(2);
+  bool wo = a.PlainSurface(1, Sj<"を">());
+  if (a.PlainSurface(1, Sj<"に">()) && a.ActiveBaseFormIn(2, {Sj<"出る">(), Sj<"でる">()})) {
+    SetMainText(s, verb, zh::kAnswerCall);
+  } else if (wo && (a.ActiveBaseFormIn(2, {Sj<"かける">(), Sj<"掛ける">(), Sj<"いれる">(), Sj<"入れる">()}) ||
+                    a.ActiveBaseForm(2, Sj<"する">()))) {
+    SetMainText(s, verb, zh::kMakeCall);
+  }
+  return true;
+}
+
+bool Apology(JcSentence& s, const Anchor& a) {  // 申し訳ありません / ございません / ない
+  if (!a.ActiveSurfaceIn(0, {Sj<"申しわけ">(), Sj<"申し訳">(), Sj<"申訳">(), Sj<"申し">()})) return false;
+  int last = 0;
+  if (a.PlainBaseForm(1, Sj<"ございます">()) && a.PlainSurface(2, Sj<"ん">())) {
+    last = 2;
+  } else if (a.PlainSurface(1, Sj<"あり">()) && a.PlainSurface(2, Sj<"ませ">()) && a.PlainSurface(3, Sj<"ん">())) {
+    last = 3;
+  } else if (a.PlainBaseFormIn(1, {Sj<"ない">(), Sj<"訳ない">()})) {
+    last = 1;
+  }
+  if (last != 0) {
+    SetMainText(s, a.at(0), zh::kApology);
+    a.Off(1, last);
+  }
+  return true;
+}
+
+bool HowLong(JcSentence& s, const Anchor& a) {  // どれくらい時間
+  if (!a.PlainSurfaceIn(0, {Sj<"どれくらい">(), Sj<"どのくらい">()}) || !a.ActiveBaseForm(1, Sj<"時間">())) return false;
+  SetMainText(s, a.at(1), zh::kTime);
+  return true;
+}
+
+bool WhoIsIt(JcSentence& s, const Anchor& a) {  // どちらさま
+  if (!a.PlainSurface(0, Sj<"どちら">()) || !a.PlainSurfaceIn(1, {Sj<"さま">(), Sj<"様">()})) return false;
+  SetMainText(s, a.at(0), zh::kWho);
+  return true;
+}
+
+bool Oyobi(JcSentence& s, const Anchor& a) {  // AおよびB
+  if (!a.Is(IsNounLike, 0) || !a.PlainSurfaceIn(1, {Sj<"および">(), Sj<"及び">()}) || !a.Is(IsNounLike, 2)) return false;
+  SetMainText(s, a.at(1), zh::kTomoniWith);
+  return true;
+}
+
+bool BeyondImagination(JcSentence& s, const Anchor& a) {  // 想像以上
+  if (!a.ActiveBaseForm(0, Sj<"想像">()) || !a.ActiveBaseForm(1, Sj<"以上">())) return false;
+  SetSlot(s, a.PhraseHead(0), 13, zh::kBeyond, a.at(0));
+  a.Off(1);
+  return true;
+}
+
+// 一時間近く at the end of its phrase: the time phrase (a D6 dependent of the phrase after it)
+// moves up to that phrase's own head. The new head goes into the D2 relation slot.
+void ReattachNearly(JcSentence& s, int i, int h) {
+  int rs = Word(s, h).right_sibling;
+  if (Word(s, i).right_sibling != 0 || rs != HeadPhraseOf(s, h) || !HasSCode(s, rs) ||
+      Text(Word(s, h).relation) != "D6" || HeadPhraseOf(s, rs) == 0) {
+    return;
+  }
+  int above = HeadPhraseOf(s, rs);
+  RemoveRelationBetween(s, rs, h, "D6", nullptr);
+  WordRecord& w = EditWord(s, h);
+  w.relation_slots[RelationSlotNumber("D6") - 1] = 0;
+  w.head_phrase = above;
+  w.relation_slots[RelationSlotNumber("D2") - 1] = above;
+  AddRelationBetween(s, above, h, "D6", 0);
+}
+
+bool Nearly(JcSentence& s, const Anchor& a) {  // 一時間近く
+  if (!a.ActiveSurface(0, Sj<"近く">()) || !a.Is(IsTimeNoun, -1)) return false;
+  int h = a.Head(-1);
+  SetSlot(s, h, 4, zh::kNearly, a.at(0));
+  a.Off(0);
+  if (h != 0) ReattachNearly(s, a.at(0), h);
+  return true;
+}
+
+// 週 / 年 / 月 / 日 before a number, opening the phrase: every week, year, month, day.
+std::string_view UnitBeforeNumber(const Anchor& a) {
+  if (a.ActiveSurface(0, Sj<"週">())) return zh::kEveryWeek;
+  if (a.ActiveSurface(0, Sj<"年">())) return zh::kEveryYear;
+  if (a.ActiveSurface(0, Sj<"月">())) return zh::kEveryMonth;
+  if (a.ActiveSurface(0, Sj<"日">())) return zh::kEveryDay;
+  return {};
+}
+
+bool EveryUnit(JcSentence& s, const Anchor& a) {
+  std::string_view text = UnitBeforeNumber(a);
+  if (text.empty() || Word(s, a.at(0)).left_sibling != 0) return false;
+  if (!a.Is(IsNumeral, 1) && !a.Is(HasPrefixChar, 1)) return false;
+  SetMainText(s, a.at(0), text);
+  return true;
+}
+
+bool SahenSuru(JcSentence&, const Anchor& a) {  // 電話する: する goes
+  if (!a.ActiveBaseForm(0, Sj<"する">()) || !a.Is(IsSahenNoun, -1)) return false;
+  a.Off(0);
+  return true;
+}
+
+// ことで合意する: the で phrase becomes the matter agreed on (case value DEC).
+bool AgreeOn(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseForm(0, Sj<"合意する">()) || !a.PlainSurface(-1, Sj<"で">()) || !a.PlainSurface(-2, Sj<"こと">())) {
+    return false;
+  }
+  int p = a.PhraseHead(-1);
+  if (HeadPhraseOf(s, p) != a.Head(0) || !Text(Word(s, p).case_value).starts_with("DE")) return true;
+  SetText(EditWord(s, p).case_value, "DEC");
+  a.Off(-2);
+  int h2 = a.Head(-1);
+  int left = LeftSiblingOf(s, h2);
+  if (LeftChildOf(s, h2) == a.at(-2) && IsPredicateDependent(s, left, h2)) SetClassLetter(s, left, 'z');
+  return true;
+}
+
+bool Stress(JcSentence& s, const Anchor& a) {  // …ことを強調する / 明らかにする
+  if (!a.ActiveSurface(0, Sj<"こと">()) || !a.PlainSurface(1, Sj<"を">())) return false;
+  if (!a.Is(IsPredicateWord, -1) && !a.PlainBaseFormIn(-1, {Sj<"ない">(), Sj<"いる">()})) return false;
+  if (a.PlainBaseFormIn(2, {Sj<"強調する">(), Sj<"明らかにする">()})) {
+    a.Off(0);
+    SetClassLetter(s, a.Head(-1), 'z');
+  }
+  return true;
+}
+
+bool HearSay(JcSentence& s, const Anchor& a) {  // …とは聞いている
+  if (!a.ActiveBaseForm(0, Sj<"聞く">()) || !a.PlainSurface(-2, Sj<"と">()) || !a.PlainSurface(-1, Sj<"は">())) {
+    return false;
+  }
+  if (a.PlainBaseForm(1, Sj<"いる">())) SetMainText(s, a.at(0), zh::kTonoKotoda);
+  return true;
+}
+
+bool StopAt(JcSentence& s, const Anchor& a) {  // …にとどまる
+  if (!a.Is(IsVerbLike, 0) || !a.PlainSurface(1, Sj<"に">()) || !a.ActiveBaseForm(2, Sj<"とどまる">())) return false;
+  SetSlotText(s, a.PhraseHead(1), 7, zh::kOnlyUpTo);
+  a.Off(2);
+  if (a.Is(IsVerbTaForm, 2)) MarkCompleted(s, a.at(0));
+  return true;
+}
+
+bool CompanyGroup(JcSentence& s, const Anchor& a) {  // (company)グループ
+  if (!a.PlainSurface(0, Sj<"グループ">())) return false;
+  if (SemanticIs(s, a.at(-1), "12640")) SetMainText(s, a.at(0), zh::kCompanyGroup);
+  return true;
+}
+
+constexpr std::array<Case, 21> kChain1 = {
+    SeeYou, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong, WhoIsIt,
+    Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup};
+
+// ---- Chain 2 ----
+
+bool WithoutDoing(JcSentence& s, const Anchor& a) {  // 休むことなく
+  if (!a.Is(IsVerbLike, 0) || !a.PlainSurface(1, Sj<"こと">()) || !a.ActiveSurface(2, Sj<"なく">())) return false;
+  int h = a.Head(0);
+  SetSlot(s, h, 8, zh::kT2, a.at(2));
+  a.Off(1, 2);
+  SetClassLetter(s, h, 'z');
+  return true;
+}
+
+bool ComeAlong(JcSentence& s, const Anchor& a) {  // …をやってくる
+  if (!a.PlainSurface(0, Sj<"を">()) || !a.PlainBaseFormIn(1, {Sj<"やってくる">(), Sj<"やって来る">()})) return false;
+  SetMainText(s, a.at(1), zh::kCome);
+  return true;
+}
+
+bool GoodBadThing(JcSentence& s, const Anchor& a) {  // いい人, 悪いこと
+  if (!a.ActiveSurfaceIn(0, {Sj<"悪い">(), Sj<"わるい">(), Sj<"いい">(), Sj<"良い">()}) || !a.Is(IsNounLike, 1)) {
+    return false;
+  }
+  if (a.ActiveSurfaceIn(1, {Sj<"こと">(), Sj<"事">(), Sj<"人">()})) SetClassLetter(s, a.Head(0), 'z');
+  return true;
+}
+
+bool FromNow(JcSentence& s, const Anchor& a) {  // これから
+  if (!a.ActiveSurface(0, Sj<"これ">()) || !a.ActiveSurface(1, Sj<"から">())) return false;
+  SetMainText(s, a.at(0), zh::kFromNow);
+  a.Off(1);
+  return true;
+}
+
+bool InAccordance(JcSentence& s, const Anchor& a) {  // …に則する
+  if (!a.ActiveSurface(0, Sj<"に">()) || !a.ActiveBaseForm(1, Sj<"則する">())) return false;
+  SetSlot(s, a.PhraseHead(0), 13, zh::kToori, a.at(1));
+  a.Off(0, 1);
+  return true;
+}
+
+bool CarryOut(JcSentence& s, const Anchor& a) {  // 調査を行った
+  if (!a.PlainSurface(0, Sj<"を">()) || !a.ActiveSurfaceIn(1, {Sj<"行って">(), Sj<"行った">()})) return false;
+  if (MainTextEmpty(s, a.at(1))) SetMainText(s, a.at(1), zh::kCarryOut);
+  return true;
+}
+
+bool InCase(JcSentence& s, const Anchor& a) {  // 雨が降った場合
+  if (!a.ActiveBaseForm(0, Sj<"場合">()) || !a.Is(IsVerbLike, -1)) return false;
+  int i = a.at(0);
+  if (FindPrevActiveSurface(s, i, Sj<"もし">()) == 0) SetSlot(s, a.Root(0), 7, zh::kT4, i);
+  a.Off(0);
+  SetClassLetter(s, LeftSiblingOf(s, a.Head(0)), 'z');
+  SetClassLetter(s, i - 1, 'z');
+  return true;
+}
+
+bool Before(JcSentence& s, const Anchor& a) {  // …に先立って
+  if (!a.PlainSurface(0, Sj<"に">()) || !a.ActiveBaseFormIn(1, {Sj<"先立つ">(), Sj<"先だつ">(), Sj<"さきだつ">()})) {
+    return false;
+  }
+  int p = a.PhraseHead(0);
+  SetSlot(s, p, 6, zh::kUeIn, a.at(1));
+  SetSideText(s, p, SideText::kA, zh::kNaiUchi);
+  a.Off(0, 1);
+  return true;
+}
+
+bool PartOf(JcSentence& s, const Anchor& a) {  // …の一部
+  if (!a.ActiveSurface(0, Sj<"一部">()) || !(a.PlainSurface(-1, Sj<"の">()) || a.PlainSurface(1, Sj<"の">()))) return false;
+  SetMainText(s, a.at(0), zh::kPart);
+  return true;
+}
+
+bool Anew(JcSentence& s, const Anchor& a) {  // あらためて
+  if (!a.ActiveSurfaceIn(0, {Sj<"あらためて">(), Sj<"改めて">()})) return false;
+  SetMainText(s, a.at(0), zh::kAnew);
+  SetClassOverride(s, a.at(0), "F");
+  return true;
+}
+
+bool Following(JcSentence& s, const Anchor& a) {  // …に続いて
+  if (!a.PlainSurface(0, Sj<"に">()) || !a.ActiveSurface(1, Sj<"続いて">())) return false;
+  SetMainText(s, a.at(1), zh::kFollowing);
+  return true;
+}
+
+bool AfterDoing(JcSentence& s, const Anchor& a) {  // 食べたあと
+  if (!a.Is(IsVerbLike, 0) || !a.ActiveSurfaceIn(1, {Sj<"あと">(), Sj<"後">()})) return false;
+  SetClassLetter(s, a.Head(0), 'z');
+  SetClassLetter(s, a.at(0), 'z');
+  return true;
+}
+
+// 問題なく, 遠慮なく: a common noun (subgroup holding 1 or 2; 10, the time nouns, too) + なく.
+bool WithoutNoun(JcSentence& s, const Anchor& a) {
+  int i = a.at(0);
+  if (!a.PosGroupIs(0, "6") || !(SubgroupHas(s, i, '1') || SubgroupHas(s, i, '2')) || !a.ActiveSurface(1, Sj<"なく">())) {
+    return false;
+  }
+  int p = a.PhraseHead(0);
+  SetSlot(s, p, 13, zh::kNashide, i + 1);
+  SetSideText(s, p, SideText::kA, zh::kWithoutAdverb);
+  a.Off(1);
+  return true;
+}
+
+bool EvenIf(JcSentence& s, const Anchor& a) {  // 高くても written 高くて + も
+  int i = a.at(0);
+  if (!IsActive(s, i) || !CodeInList("|18|19|20|", Text(Word(s, i).conj_type)) || !a.ConjFormIs(0, "10") ||
+      !a.ActiveSurface(1, Sj<"も">())) {
+    return false;
+  }
+  SetSlot(s, a.Head(0), 7, zh::kT3, i);
+  return true;
+}
+
+bool AndAlso(JcSentence& s, const Anchor& a) {  // それと、
+  if (!(a.Is(IsSymbolWord, -1) || a.at(0) == 1) || !a.ActiveSurface(0, Sj<"それ">()) || !a.ActiveSurface(1, Sj<"と">()) ||
+      !a.PlainSurfaceIn(2, {Sj<"、">(), Sj<"､">()})) {
+    return false;
+  }
+  SetMainText(s, a.at(0), zh::kAndAlso);
+  a.Off(1);
+  return true;
+}
+
+bool MuchMore(JcSentence& s, const Anchor& a) {  // ずっと安い
+  if (!a.ActiveSurface(0, Sj<"ずっと">()) || !a.Is(IsIAdjective, 1)) return false;
+  SetSideText(s, a.at(1), SideText::kA, zh::kMuchMore);
+  a.Off(0);
+  return true;
+}
+
+bool EvenDownTo(JcSentence& s, const Anchor& a) {  // …に至るまで
+  if (!a.ActiveSurface(1, Sj<"に">()) || !a.ActiveSurface(2, Sj<"至るまで">())) return false;
+  SetSlotText(s, a.PhraseHead(0), 13, zh::kUpTo);
+  a.Off(1, 2);
+  return true;
+}
+
+// The weekday after a date, in brackets: 五日（月）.
+std::string_view Weekday(const Anchor& a) {
+  if (a.ActiveSurface(0, Sj<"日">())) return zh::kSunday;
+  if (a.ActiveSurface(0, Sj<"月">())) return zh::kMonday;
+  if (a.ActiveSurface(0, Sj<"火">())) return zh::kTuesday;
+  if (a.ActiveSurface(0, Sj<"水">())) return zh::kWednesday;
+  if (a.ActiveSurface(0, Sj<"木">())) return zh::kThursday;
+  if (a.ActiveSurface(0, Sj<"金">())) return zh::kFriday;
+  if (a.ActiveSurface(0, Sj<"土">())) return zh::kSaturday;
+  return {};
+}
+
+bool WeekdayInBrackets(JcSentence& s, const Anchor& a) {
+  if (!a.Is(IsTimeClass, -2) || !a.PlainSurfaceIn(-1, {Sj<"（">(), Sj<"(">()}) ||
+      !a.PlainSurfaceIn(1, {Sj<"）">(), Sj<")">()})) {
+    return false;
+  }
+  if (std::string_view day = Weekday(a); !day.empty()) SetMainText(s, a.at(0), day);
+  return true;
+}
+
+bool CalledName(JcSentence& s, const Anchor& a) {  // 田中と申します
+  int i = a.at(0);
+  if (!a.ActiveSurface(0, Sj<"と">()) || !a.ActiveBaseForm(1, Sj<"申す">())) return false;
+  bool name = (a.PosGroupIs(-1, "6") && SubgroupHas(s, i - 1, '5')) || SemanticIs(s, i - 1, "12490");
+  if (Text(Node(s, i + 1).mark) != "K" && name) {
+    int q = Word(s, i).parent;
+    if (!Text(Word(s, q).case_value).empty()) SetText(EditWord(s, q).case_value, "TO3");
+    SetMainText(s, i + 1, zh::kCalled);
+  }
+  return true;
+}
+
+bool YearsOld(JcSentence& s, const Anchor& a) {  // 二十歳
+  if (!a.Is(IsNumeral, 0) || !a.ActiveSurfaceIn(1, {Sj<"才">(), Sj<"歳">()})) return false;
+  if (!a.PosGroupIs(0, "14")) SetMainText(s, a.at(1), zh::kYearsOld);
+  return true;
+}
+
+constexpr std::array<Case, 20> kChain2 = {
+    WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase,
+    Before,       PartOf,    Anew,         Following,   AfterDoing,   WithoutNoun, EvenIf,
+    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld};
+
+template <std::size_t N>
+void RunChain(JcSentence& s, const Anchor& a, const std::array<Case, N>& chain) {
+  for (Case c : chain) {
+    if (c(s, a)) return;
+  }
+}
+
+}  // namespace
+
+void ExprGroupSetPhrase(JcSentence& s) {
+  ScanPositions(s, [&](int i) {
+    Anchor a(s, i);
+    RunChain(s, a, kChain1);
+    RunChain(s, a, kChain2);
+  });
+}
+
+}  // namespace karavel::rules
