@@ -47,7 +47,6 @@ void ExprToIiToIi(JcSentence&) {}
 void ExprGroupToIu(JcSentence&) {}
 void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
-void ExprGroupYori(JcSentence&) {}
 void ExprKotowaNai(JcSentence&) {}
 void ExprKotogaAru(JcSentence&) {}
 void ExprTame(JcSentence&) {}

@@ -374,7 +374,7 @@ void ExprLateMixed(JcSentence& s) {
   LatePass(s, kBase, Sj<"中心">(), [&](const Anchor& a, int k) {
     if (!a.ActiveSurface(-1, Sj<"を">()) || !a.ActiveSurface(1, Sj<"に">())) return;
     int p = a.PhraseHead(-1);
-    SetSlot(s, p, 6, zh::kChuushinSlot, k - 1);
+    SetSlot(s, p, 6, zh::kY11, k - 1);
     SetSideText(s, p, SideText::kB, zh::kChuushin);
     a.Off(-1, 1);
   });

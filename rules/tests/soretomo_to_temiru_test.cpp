@@ -216,7 +216,7 @@ TEST(LateMixedTest, EachPassOnItsKey) {
       {"学生を対象に", ExprLateMixed, Sentence("学生 = 6.1 学生 N 1; を = 9.1; 対象 = 6.1; に = 9.1" + iku_phrase),
        {"P(2):B=kTaishou", "2:active=0", "3:active=0", "4:active=0"}},
       {"東京を中心に", ExprLateMixed, Sentence("東京 = 6.4 东京 N 1; を = 9.1; 中心 = 6.1; に = 9.1" + iku_phrase),
-       {"P(2):s6=kChuushinSlot", "P(2):s6@=2", "P(2):B=kChuushin", "2:active=0", "3:active=0", "4:active=0"}},
+       {"P(2):s6=kY11", "P(2):s6@=2", "P(2):B=kChuushin", "2:active=0", "3:active=0", "4:active=0"}},
       {"学生ではありません", ExprLateMixed, Sentence(gakusei_dewa + kMasenN),
        {"R(4):s13=kT1", "R(4):s13@=6", "4:active=0", "5:active=0", "6:active=0"}},
       {"学生ではありません, a K mark", ExprLateMixed, Sentence(gakusei_dewa + kMasenN),
