@@ -9,6 +9,7 @@
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/app/screen.h"
 #include "karavel/phrasebook/app/speech.h"
+#include "karavel/phrasebook/app/texts.h"
 #include "karavel/platform/system_info.h"
 
 #include "karavel/platform/codepage.h"
@@ -121,6 +122,9 @@ bool MainMenuDialog::OnInitDialog() {
   }
 
   app_.dirty = false;
+  if (app_.database.LoadedDamaged()) {
+    app_.MessageBox(texts::kDamagedPhraseFile, kCaption, ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
+  }
   if (!InitSpeech(app_)) {
     app_.MessageBox(u"TTS setting failed", u"", ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
   }
@@ -157,9 +161,10 @@ void MainMenuDialog::UpdateMenuChecks(int which) {
 void MainMenuDialog::SaveIfDirty() {
   const bool fanTi = app_.settings.isFanTi == 1;
   if (!app_.dirty) return;
-  app_.database.SavePhraseFile(fanTi);
-  app_.database.SaveSearchHistory(fanTi);
-  app_.dirty = false;
+  // What could not be written stays dirty, so that the next save tries again.
+  const bool phrasesSaved = app_.database.SavePhraseFile(fanTi);
+  const bool historySaved = app_.database.SaveSearchHistory(fanTi);
+  app_.dirty = !(phrasesSaved && historySaved);
 }
 
 void MainMenuDialog::SwitchScript(bool toTraditional) {

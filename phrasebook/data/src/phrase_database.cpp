@@ -145,12 +145,10 @@ bool PhraseDatabase::SavePhraseFile(bool isFanTi) {
   text += kEndMarker;
   const std::string bytes = EncodeUtf16Le(text);
 
+  // The backup first: a small phrase file is loaded from its backup, so the backup must never be
+  // older than the phrase file. When it cannot be written, neither is written.
   const ScriptFiles files = FilesOfScript(dataFolder_, isFanTi);
-  if (!files_.Replace(files.phrases, bytes)) return false;
-  // The backup only ever holds a file that was written whole. One that cannot be refreshed goes,
-  // so that the next load cannot bring older data back over this save.
-  if (!files_.Replace(files.backup, bytes)) files_.Remove(files.backup);
-  return true;
+  return files_.Replace(files.backup, bytes) && files_.Replace(files.phrases, bytes);
 }
 
 void PhraseDatabase::LoadSearchHistory(bool isFanTi) {

@@ -97,7 +97,12 @@ TEST_F(DemoDataTest, SaveOverAReadOnlyFileLosesNothing) {
   ASSERT_TRUE(platform::SetReadOnly(files.phrases, true));
   EXPECT_FALSE(db.SavePhraseFile(false));
   EXPECT_EQ(DeviceBytes(files.phrases), shipped);
-  EXPECT_EQ(DeviceBytes(files.backup), shipped);
+  // The backup, written first, holds the save, and the next load takes it (the file is small).
+  EXPECT_NE(DeviceBytes(files.backup), shipped);
+  const int favourite = db.phrases.front().id;
+  ASSERT_TRUE(db.LoadPhraseDatabase(false));
+  ASSERT_FALSE(db.favourites.empty());
+  EXPECT_EQ(db.favourites.front()->id, favourite);
   ASSERT_TRUE(platform::SetReadOnly(files.phrases, false));
   EXPECT_TRUE(db.SavePhraseFile(false));
   EXPECT_NE(DeviceBytes(files.phrases), shipped);

@@ -102,6 +102,7 @@ TEST_F(PhraseDatabaseTest, DamagedFileWithoutSoundBackupIsNeverSavedOver) {
   files.files[Simplified().phrases] = damaged;
   files.Put(Simplified().backup, PhraseLine(u"控え"));  // no end marker either
   ASSERT_TRUE(db.LoadPhraseDatabase(false));
+  EXPECT_TRUE(db.LoadedDamaged());
   EXPECT_EQ(db.phrases.size(), 1u);
   EXPECT_FALSE(db.SavePhraseFile(false));
   EXPECT_EQ(files.files[Simplified().phrases], damaged);
@@ -125,6 +126,7 @@ TEST_F(PhraseDatabaseTest, SoundSmallFileIsKeptWhenTheBackupIsMissingOrDamaged) 
   files.Put(Simplified().backup, PhraseLine(u"控え"));
   ASSERT_TRUE(db.LoadPhraseDatabase(false));
   EXPECT_EQ(FirstJapanese(), u"本体");
+  EXPECT_FALSE(db.LoadedDamaged());
   EXPECT_TRUE(db.SavePhraseFile(false));
 }
 
@@ -162,11 +164,17 @@ TEST_F(PhraseDatabaseTest, FailedSaveLosesNothing) {
   EXPECT_EQ(files.files[Simplified().backup], EncodeUtf16Le(text));
   EXPECT_EQ(files.files[Simplified().history], EncodeUtf16Le(u"駅\n"));
 
-  // The phrase file written but its backup not: the stale backup must not come back at the next load.
+  // A backup that cannot be written: neither file is, so the next load cannot bring older data back
+  // over a newer phrase file, and the failure is reported.
   files.refuseWrites = false;
   files.refused.insert(Simplified().backup);
-  ASSERT_TRUE(db.SavePhraseFile(false));
-  EXPECT_FALSE(files.files.contains(Simplified().backup));
+  EXPECT_FALSE(db.SavePhraseFile(false));
+  EXPECT_EQ(files.files[Simplified().phrases], EncodeUtf16Le(text));
+  EXPECT_EQ(files.files[Simplified().backup], EncodeUtf16Le(text));
+
+  // A phrase file that cannot be written: the backup already holds the save, and the load takes it.
+  files.refused = {Simplified().phrases};
+  EXPECT_FALSE(db.SavePhraseFile(false));
   ASSERT_TRUE(db.LoadPhraseDatabase(false));
   ASSERT_EQ(db.favourites.size(), 2u);
   EXPECT_EQ(db.favourites[0]->id, 2);

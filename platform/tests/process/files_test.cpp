@@ -176,7 +176,7 @@ TEST(FileOperationsTest, AWriteTakesAwayTheTemporariesOfEndedWriters) {
       {".values.reg.tmp" + self + "-3", true},   {".values.reg.tmp" + parent + "-0", true},
       {".notes.tmp", true},                      {"values.reg.tmp" + dead + "-0", true},
       {".values.reg.tmp" + dead + "-", true},    {".values.reg.tmp" + dead + "-1x", true},
-      {".values.reg.tmp-" + dead, true},
+      {".values.reg.tmp-" + dead, true},         {".k_文例.txt.tmp" + dead + "-2", false},
   };
   for (const auto& [name, kept] : temporaries) device.WriteFsFile("Storage Card/" + name, "part");
   ASSERT_TRUE(WriteFileBytes(u"\\Storage Card\\new.txt", "whole"));

@@ -43,10 +43,12 @@ class PhraseDatabase {
 
   // Loads everything for the script; false when a data file cannot be read.
   bool LoadPhraseDatabase(bool isFanTi);
-  // Writes the script's phrase file, then its backup from the same bytes. False when the phrase file
-  // could not be written (the old one and its backup are then untouched), or when the data in
-  // memory came from a damaged file with no sound copy, which is never saved over it.
+  // Writes the script's backup, then its phrase file from the same bytes. False when either could
+  // not be written (when the backup cannot, neither is), or when the data in memory came from a
+  // damaged file with no sound copy, which is never saved over it.
   bool SavePhraseFile(bool isFanTi);
+  // The last load found the phrase file and its backup damaged and took what could be read.
+  bool LoadedDamaged() const { return damagedWithoutCopy_; }
   void LoadSearchHistory(bool isFanTi);
   bool SaveSearchHistory(bool isFanTi);
   // Both scripts: the phrase file and its backup become the reset copy; the history is deleted.
