@@ -20,17 +20,6 @@ void ExprShikaNai(JcSentence&) {}
 void ExprShidai(JcSentence&) {}
 void ExprShitara(JcSentence&) {}
 void ExprShina(JcSentence&) {}
-void ExprTanni(JcSentence&) {}
-void ExprTaraIi(JcSentence&) {}
-void ExprDarake(JcSentence&) {}
-void ExprTariShinai(JcSentence&) {}
-void ExprTaru(JcSentence&) {}
-void ExprDarou(JcSentence&) {}
-void ExprHoudewaNai(JcSentence&) {}
-void ExprTeShikataganai(JcSentence&) {}
-void ExprTsutsuAru(JcSentence&) {}
-void ExprTsutsu(JcSentence&) {}
-void ExprTsumori(JcSentence&) {}
 void ExprGroupTe(JcSentence&) {}
 void ExprDeare(JcSentence&) {}
 void ExprSaichuu(JcSentence&) {}
@@ -49,7 +38,6 @@ void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
 void ExprKotowaNai(JcSentence&) {}
 void ExprKotogaAru(JcSentence&) {}
-void ExprTame(JcSentence&) {}
 void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
