@@ -42,14 +42,16 @@ const std::string& QuestionWords2() {
 
 }  // namespace
 
+// Whether "|code|" occurs in the set. The rules ask this for every word they pass, so it walks
+// the set in place instead of building the barred code and searching for it.
 bool CodeInList(std::string_view set, std::string_view code) {
   if (code.empty() || code.size() > 28) return false;
-  std::string barred;
-  barred.reserve(code.size() + 2);
-  barred += '|';
-  barred += code;
-  barred += '|';
-  return set.find(barred) != std::string_view::npos;
+  const std::size_t n = code.size();
+  for (std::size_t bar = 0; bar + n + 1 < set.size(); ++bar) {
+    if (set[bar] != '|' || set[bar + n + 1] != '|') continue;
+    if (set.compare(bar + 1, n, code) == 0) return true;
+  }
+  return false;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {

@@ -23,6 +23,9 @@ TEST(CodeInListTest, MatchesWholeCodesOnly) {
       {"|1|2|", "", false},
       {"|1|12|", "12", true},
       {"|S2|S14|", "S1", false},
+      {"|1|", "1", true},
+      {"|1|2", "2", false},
+      {"1|2|", "1", false},
       {"|" + std::string(28, 'x') + "|", std::string(28, 'x'), true},
   };
   for (const Case& c : cases) EXPECT_EQ(CodeInList(c.set, c.code), c.expected) << c.code;
