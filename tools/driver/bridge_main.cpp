@@ -48,7 +48,13 @@ int main(int argc, char** argv) {
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     if (std::strcmp(argv[i], "--once") == 0) once = true;
-    else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) port = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+      // 1-65535 only: a larger number would be cut into another port.
+      const std::string text = argv[++i];
+      if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return Usage();
+      port = std::stoi(text);
+      if (port < 1 || port > 65535) return Usage();
+    }
     else return Usage();
   }
   if (i >= argc) return Usage();

@@ -640,6 +640,8 @@ void Send(int fd, const HttpResponse& r) {
 }  // namespace
 
 bool BrowserBridge::Start() {
+  // A port the socket cannot name is refused, not cut to 16 bits into another port.
+  if (options_.port < 0 || options_.port > 65535) return false;
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   int one = 1;

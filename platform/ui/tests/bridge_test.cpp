@@ -147,5 +147,14 @@ TEST(BridgeText, EscapesAndDecodes) {
   EXPECT_EQ(form["d"], "");
 }
 
+TEST(BridgePort, RefusesPortsASocketCannotName) {
+  for (int port : {-1, 65536, 99999}) {
+    BrowserBridge::Options options;
+    options.port = port;
+    BrowserBridge bridge([](const Json&) { return Json(); }, options);
+    EXPECT_FALSE(bridge.Start()) << port;
+  }
+}
+
 }  // namespace
 }  // namespace karavel::ui

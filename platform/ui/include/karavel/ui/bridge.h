@@ -76,7 +76,8 @@ class BrowserBridge {
   BrowserBridge(Automation automation, Options options);
   ~BrowserBridge();
 
-  // Binds 127.0.0.1 and serves on a thread of its own; false when the port cannot be bound.
+  // Binds 127.0.0.1 and serves on a thread of its own; false when the port cannot be bound or is
+  // outside 0-65535.
   bool Start();
   void Stop();
   int port() const { return port_; }
