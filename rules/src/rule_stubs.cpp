@@ -38,7 +38,6 @@ void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
 void ExprKotowaNai(JcSentence&) {}
 void ExprKotogaAru(JcSentence&) {}
-void ExprMaeAto(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 void ExprDearu(JcSentence&) {}
 
