@@ -427,6 +427,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"あのレストランはさほど高くない。", "那个餐厅并不怎么贵。", "nà ge cān tīng bìng bù zěn me guì 。"},
       {u"タクシーがなかなか来ない。", "出租车怎么也不来。", "chū zū chē zěn me yě bù lái 。"},
       {u"音楽を聞きながら歩く。", "一边听音乐一边走。", "yī biān tīng yīn yuè yī biān zǒu 。"},
+      // だけでいい and たらいい.
+      {u"水だけでいいです。", "只要水就行。", "zhǐ yào shuǐ jiù xíng 。"},
+      {u"どこで切符を買ったらいいですか。", "在哪里买票好呢？", "zài nǎ lǐ mǎi piào hǎo ne ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
