@@ -20,7 +20,6 @@ void ExprShikaNai(JcSentence&) {}
 void ExprShidai(JcSentence&) {}
 void ExprShitara(JcSentence&) {}
 void ExprShina(JcSentence&) {}
-void ExprGroupTe(JcSentence&) {}
 void ExprDeare(JcSentence&) {}
 void ExprSaichuu(JcSentence&) {}
 void ExprSumu(JcSentence&) {}

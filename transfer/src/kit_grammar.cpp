@@ -56,10 +56,14 @@ bool FormMatches(const JcSentence& s, int n, std::initializer_list<FormRule> rul
   return FormMatches(Type(s, n), Form(s, n), rules);
 }
 
+}  // namespace
+
 bool SemanticBeginsOrHas(std::string_view field, std::string_view code) {
   return field.substr(0, code.size()) == code ||
          field.find("/" + std::string(code)) != std::string_view::npos;
 }
+
+namespace {
 
 bool SemanticHasAny(std::string_view field, std::initializer_list<std::string_view> codes) {
   for (std::string_view c : codes) {

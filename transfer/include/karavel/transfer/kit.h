@@ -16,6 +16,8 @@ namespace karavel::transfer {
 // True when `code` is not empty, at most 28 bytes, and `set` holds it between vertical bars.
 bool CodeInList(std::string_view set, std::string_view code);
 bool EndsWith(std::string_view text, std::string_view suffix);
+// True when a word's semantic codes ("12510/21523") begin with `code` or hold it behind a "/".
+bool SemanticBeginsOrHas(std::string_view field, std::string_view code);
 
 bool SurfaceIs(const JcSentence& s, int w, std::string_view text);
 bool BaseFormIs(const JcSentence& s, int w, std::string_view text);

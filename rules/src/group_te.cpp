@@ -1,0 +1,322 @@
+// The て-form group (slot 128): a verb in its て form (some patterns also take a continuative verb,
+// a ないで or a サ変 noun) followed by an auxiliary, an adjective or a particle: てばかりいる,
+// てはいけない, てほしい, てもらう, てくれる, ていく, てください, ておく, てから …. Each pattern writes
+// the Chinese of the construction on the verb's head and consumes the words that Chinese carries.
+// The patterns are a table of (conditions, effects) rows tried in order; the first whose
+// conditions hold ends the search at that word, even when its effects write nothing.
+#include <string_view>
+
+#include "karavel/rules/rule_support.h"
+
+namespace karavel::rules {
+namespace {
+
+bool Te(const Anchor& a) { return a.Is(IsVerbTeForm, 0); }
+bool Naide(const Anchor& a) { return a.ActiveSurface(0, Sj<"ないで">()); }
+
+// ていく / てくる keep their auxiliary after a verb of movement (持っていく: 带去).
+bool HasMovementCode(const JcSentence& s, int w) {
+  std::string_view codes = Text(Word(s, w).semantic);
+  for (std::string_view code : {"21523", "21541", "23392", "23391"}) {
+    if (SemanticBeginsOrHas(codes, code)) return true;
+  }
+  return false;
+}
+
+// How many words say "not" at offset n: ない (1), あり ませ ん (3), or none (0).
+int NegationLength(const Anchor& a, int n) {
+  if (a.ActiveBaseForm(n, Sj<"ない">())) return 1;
+  if (a.ActiveSurface(n, Sj<"あり">()) && a.ActiveSurface(n + 1, Sj<"ませ">()) && a.ActiveSurface(n + 2, Sj<"ん">())) {
+    return 3;
+  }
+  return 0;
+}
+
+// The wish of てもらいたい on slot k of node n: 想, or 不想 when a negation follows たい (consumed).
+void RenderWish(JcSentence& s, const Anchor& a, int n, int k) {
+  if (int neg = NegationLength(a, 3); neg > 0) {
+    SetSlotText(s, n, k, zh::kTakunai);
+    a.Off(3, 2 + neg);
+  } else {
+    SetSlotText(s, n, k, zh::kWantTo);
+  }
+  a.Off(2);
+}
+
+// The agent of a favour: the first から (else に) of the whole sentence after a person or an
+// organisation. 0 when there is none.
+int FavourAgentMarker(const JcSentence& s) {
+  int c = FindNextActiveSurface(s, 1, Sj<"から">());
+  if (c == 0) c = FindNextActiveSurface(s, 1, Sj<"に">());
+  if (c == 0 || !SemanticBeginsOrHas(Text(Word(s, c - 1).semantic), "12")) return 0;
+  return c;
+}
+
+// てもらう / ないでもらう: 让 on the agent's phrase (让朋友教), or, without an agent, 请 on the verb.
+void TeMorau(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  if (int c = FavourAgentMarker(s); c != 0) {
+    if (SurfaceIs(s, c, Sj<"に">())) SetText(EditWord(s, HeadOf(s, c - 1)).case_value, "NI0");
+    int p = PhraseHeadOf(s, c - 1);
+    SwitchOff(s, c);
+    if (int neg = NegationLength(a, 2); neg > 0) {
+      SetSlotText(s, p, 13, zh::kTeMorawanai);
+      a.Off(2, 1 + neg);
+    } else {
+      SetSlotText(s, p, 13, zh::kLet);
+    }
+    if (Naide(a)) {
+      AppendSideText(s, p, SideText::kA, zh::kNaideMorau);
+      a.Off(0);
+    }
+    if (a.ActiveBaseForm(2, Sj<"たい">())) RenderWish(s, a, p, 5);
+  } else {
+    if (a.ActiveBaseForm(2, Sj<"たい">())) RenderWish(s, a, h, 2);
+    if (int neg = NegationLength(a, 2); neg > 0) {
+      SetSlotText(s, h, 2, zh::kT2);
+      a.Off(2, 1 + neg);
+    }
+    if (Naide(a)) {
+      AppendSlotText(s, h, 2, zh::kPleaseDont);
+      a.Off(0);
+    } else {
+      AppendSlotText(s, h, 2, zh::kPlease);
+    }
+  }
+  a.Off(1);
+}
+
+// てくれる: a request (てくれますか) or a causative (させてくれる) changes the text on slot 6.
+void TeKureru(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  bool request = (a.PlainSurface(2, Sj<"ます">()) && a.PlainSurface(3, Sj<"か">())) ||
+                 (a.PlainSurface(2, Sj<"ませ">()) && a.PlainBaseForm(3, Sj<"ぬ">()) && a.PlainBaseForm(4, Sj<"か">())) ||
+                 (a.PlainSurface(1, Sj<"くれる">()) && a.PlainSurfaceIn(2, {"?", Sj<"？">()}));
+  bool causative = a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()});
+  bool treat = a.ActiveBaseForm(-1, Sj<"おごる">());
+  if (request && causative) {
+    a.Off(0);
+    SetSlotText(s, h, 6, zh::kSaseteKuremasuka);
+    if (treat) SetMainText(s, a.at(-1), zh::kOgoruTreat);
+  } else if (request) {
+    SetSlotText(s, h, 6, zh::kPlease);
+  } else if (causative) {
+    a.Off(0);
+    if (treat) {
+      SetSlotText(s, h, 6, zh::kLet);
+      SetMainText(s, a.at(-1), zh::kOgotteKureruMain);
+    } else {
+      SetSlotText(s, h, 6, zh::kSaseteKureru);
+    }
+  } else {
+    SetSlotText(s, h, 6, zh::kTeKureru);
+  }
+  if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
+  SetSlotLink(s, h, 6, a.at(1));
+  a.Off(1);
+}
+
+// ていく / てくる: the auxiliary goes unless the verb is one of movement.
+void DropDirectionUnlessMoving(JcSentence& s, const Anchor& a) {
+  if (!HasMovementCode(s, a.at(0))) a.Off(1);
+}
+
+struct TePattern {
+  bool (*holds)(const Anchor&);
+  void (*apply)(JcSentence&, const Anchor&);
+};
+
+// The patterns in the order they are tried. h is the head of word i, as each effect reads it.
+const TePattern kTePatterns[] = {
+    // 1 てばかりいる
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveBaseForm(1, Sj<"ばかり">()) && a.ActiveBaseForm(2, Sj<"いる">());
+     },
+     [](JcSentence& s, const Anchor& a) {
+       SetSlotText(s, a.Head(0), 10, zh::kG31);
+       a.Off(1, 2);
+     }},
+    // 2 てはいけない / てはならない / てはだめだ
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveBaseForm(1, Sj<"は">()) &&
+              a.ActiveBaseFormIn(2, {Sj<"いけない">(), Sj<"ならない">(), Sj<"駄目だ">(), Sj<"ダメだ">(),
+                                     Sj<"だめだ">(), Sj<"だめ">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       AppendSlotText(s, a.Head(0), 1, zh::kKotogaDekinaku);
+       a.Off(1, 2);
+     }},
+    // 3 てはいけません / てはなりません
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveSurface(1, Sj<"は">()) && a.ActiveSurfaceIn(2, {Sj<"いけ">(), Sj<"なり">()}) &&
+              a.ActiveSurface(3, Sj<"ませ">()) && a.ActiveSurface(4, Sj<"ん">());
+     },
+     [](JcSentence& s, const Anchor& a) {
+       AppendSlotText(s, a.Head(0), 1, zh::kTeWaIkemasen);
+       a.Off(1, 4);
+     }},
+    // 4 てみせる (てみせてくれる: the くれる stays for later)
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"みせる">(), Sj<"見せる">()}); },
+     [](JcSentence& s, const Anchor& a) {
+       bool kureru = a.ActiveBaseForm(2, Sj<"くれる">());
+       SetSideText(s, a.Head(0), SideText::kB, kureru ? zh::kTeMiseteKureru : zh::kTeMiseru);
+       a.Off(1);
+     }},
+    // 5 てほしい / ないでほしい
+    {[](const Anchor& a) {
+       return (Te(a) || Naide(a)) && a.ActiveBaseFormIn(1, {Sj<"欲しい">(), Sj<"ほしい">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       int h = a.Head(0);
+       if (Naide(a)) {
+         SetSlot(s, h, 13, zh::kNaideHoshii, a.at(1));
+         a.Off(0);
+       } else {
+         SetSlot(s, h, 13, zh::kPlease, a.at(1));
+       }
+       a.Off(1);
+     }},
+    // 6 てもらえる
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"もらえる">(), Sj<"貰える">()}); },
+     [](JcSentence& s, const Anchor& a) {
+       SetSlot(s, a.Head(0), 13, zh::kCanPlease, a.at(1));
+       a.Off(1);
+     }},
+    // 7 てもらう / ないでもらう
+    {[](const Anchor& a) { return (Te(a) || Naide(a)) && a.ActiveBaseFormIn(1, {Sj<"もらう">(), Sj<"貰う">()}); },
+     TeMorau},
+    // 8 てやまない
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveSurface(1, Sj<"やま">()) && a.ActiveBaseForm(2, Sj<"ない">());
+     },
+     [](JcSentence& s, const Anchor& a) {
+       SetSlotText(s, a.Head(0), 10, zh::kTeYamanai);
+       a.Off(1, 2);
+     }},
+    // 9 てやみません
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveSurface(1, Sj<"やみ">()) && a.ActiveSurface(2, Sj<"ませ">()) &&
+              a.ActiveSurface(3, Sj<"ん">());
+     },
+     [](JcSentence& s, const Anchor& a) {
+       AppendSlotText(s, a.Head(0), 10, zh::kTeYamanai);
+       a.Off(1, 3);
+     }},
+    // 10 てあげる / てやる: the favour needs no word of its own
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"あげる">(), Sj<"やる">()}); },
+     [](JcSentence&, const Anchor& a) { a.Off(1); }},
+    // 11 てくれる
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"くれる">()); }, TeKureru},
+    // 12 てある
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"ある">()); },
+     [](JcSentence& s, const Anchor& a) {
+       SetSideText(s, a.at(0), SideText::kA, zh::kTeAru);
+       a.Off(1);
+     }},
+    // 13 てもいい without も: ていい
+    {[](const Anchor& a) {
+       return (Te(a) || a.Is(IsAdjectiveTeForm, 0)) &&
+              a.ActiveBaseFormIn(1, {Sj<"良い">(), Sj<"いい">(), Sj<"よい">(), Sj<"よろしい">()}) &&
+              a.Is(IsVerbLike, 0);
+     },
+     [](JcSentence& s, const Anchor& a) {
+       SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));
+       a.Off(1);
+     }},
+    // 14 ていく
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"いく">(), Sj<"行く">()}); },
+     DropDirectionUnlessMoving},
+    // 15 てくる
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"くる">(), Sj<"来る">()}); },
+     DropDirectionUnlessMoving},
+    // 16 ていただく / ていただける
+    {[](const Anchor& a) {
+       return (Te(a) || a.Is(IsVerbRenyou, 0)) &&
+              a.ActiveBaseFormIn(1, {Sj<"頂く">(), Sj<"いただく">(), Sj<"頂ける">(), Sj<"いただける">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       bool itadaku = a.ActiveBaseFormIn(1, {Sj<"頂く">(), Sj<"いただく">()});
+       SetSlot(s, a.Head(0), 13, itadaku ? zh::kPlease : zh::kCanPlease, a.at(1));
+       a.Off(1);
+     }},
+    // 17 (サ変 noun) いただき
+    {[](const Anchor& a) {
+       return a.Is(IsSahenNoun, 0) && a.ActiveSurfaceIn(1, {Sj<"頂き">(), Sj<"いただき">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       SetSlot(s, a.Head(0), 13, zh::kPlease, a.at(1));
+       a.Off(1);
+     }},
+    // 18 てください / ないでください; てくださいました is left as it is
+    {[](const Anchor& a) {
+       return (Te(a) || a.Is(IsVerbRenyou, 0) || a.PlainSurfaceIn(0, {Sj<"って">(), Sj<"ないで">()})) &&
+              a.ActiveSurfaceIn(1, {Sj<"ください">(), Sj<"下さい">(), Sj<"なさい">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       if (a.ActiveSurface(2, Sj<"ました">())) return;
+       int h = a.Head(0);
+       if (Naide(a)) {
+         SetSlotText(s, h, 2, zh::kPleaseDont);
+         a.Off(0);
+       } else {
+         SetSlotText(s, h, 2, zh::kPlease);
+       }
+       a.Off(1);
+     }},
+    // 19 ておく / ないでおく
+    {[](const Anchor& a) {
+       return (Te(a) || a.PlainSurface(0, Sj<"ないで">())) && a.ActiveBaseFormIn(1, {Sj<"置く">(), Sj<"おく">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       int h = a.Head(0);
+       if (a.PlainSurface(0, Sj<"ないで">())) {
+         SetSlotText(s, h, 15, zh::kNaideOku);
+         if (a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">())) {
+           SetSideText(s, h, SideText::kA, zh::kChangeLe);
+         }
+       } else {
+         SetSlot(s, h, 12, zh::kTeOku, a.at(1));
+       }
+       a.Off(1);
+     }},
+    // 20 てからというもの
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveSurface(1, Sj<"から">()) && a.ActiveSurface(2, Sj<"と">()) &&
+              a.ActiveSurface(3, Sj<"いう">()) && a.ActiveSurface(4, Sj<"もの">());
+     },
+     [](JcSentence& s, const Anchor& a) {
+       SetSideText(s, a.Head(0), SideText::kB, zh::kTeKaraToiuMono);
+       a.Off(1, 4);
+       SetClassLetter(s, a.Head(3), 'z');
+     }},
+    // 21 てから
+    {[](const Anchor& a) { return Te(a) && a.ActiveSurface(1, Sj<"から">()); },
+     [](JcSentence& s, const Anchor& a) {
+       SetSideText(s, a.Head(0), SideText::kB, zh::kUeAfter);
+       a.Off(1);
+     }},
+    // 22 てこそ / て初めて / てのみ: 才 on the predicate that follows
+    {[](const Anchor& a) {
+       return Te(a) && a.ActiveSurfaceIn(1, {Sj<"こそ">(), Sj<"初めて">(), Sj<"はじめて">(), Sj<"のみ">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       a.Off(1);
+       SetSlot(s, GoverningPhraseOf(s, a.at(2)), 12, zh::kG36, a.at(1));
+     }},
+};
+
+}  // namespace
+
+void ExprGroupTe(JcSentence& s) {
+  ScanPositions(s, [&](int i) {
+    Anchor a(s, i);
+    for (const TePattern& pattern : kTePatterns) {
+      if (pattern.holds(a)) {
+        pattern.apply(s, a);
+        return;
+      }
+    }
+  });
+}
+
+}  // namespace karavel::rules
