@@ -20,24 +20,11 @@ void ExprShikaNai(JcSentence&) {}
 void ExprShidai(JcSentence&) {}
 void ExprShitara(JcSentence&) {}
 void ExprShina(JcSentence&) {}
-void ExprDeare(JcSentence&) {}
-void ExprSaichuu(JcSentence&) {}
-void ExprSumu(JcSentence&) {}
-void ExprNaiKagiri(JcSentence&) {}
-void ExprNakerebaNaranai(JcSentence&) {}
-void ExprJanai(JcSentence&) {}
-void ExprTemoKamawanai(JcSentence&) {}
-void ExprDemoNakereba(JcSentence&) {}
-void ExprToAimatte(JcSentence&) {}
-void ExprToAreba(JcSentence&) {}
-void ExprToIi(JcSentence&) {}
-void ExprToIiToIi(JcSentence&) {}
 void ExprGroupToIu(JcSentence&) {}
 void ExprGroupToIedomo(JcSentence&) {}
 void ExprToIwazu(JcSentence&) {}
 void ExprKotowaNai(JcSentence&) {}
 void ExprKotogaAru(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
-void ExprDearu(JcSentence&) {}
 
 }  // namespace karavel::rules
