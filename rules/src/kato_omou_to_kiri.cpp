@@ -5,21 +5,6 @@
 namespace karavel::rules {
 namespace {
 
-// Position form whose rule may say where the walk resumes: `rule(i)` returns 0 to go on with i+1,
-// a later position to resume there, or kStopWalk to end the rule for the sentence.
-constexpr int kStopWalk = -1;
-template <typename Rule>
-void WalkPositions(JcSentence& s, Rule rule) {
-  int next = 1;
-  bool stopped = false;
-  ScanPositions(s, [&](int i) {
-    if (stopped || i < next) return;
-    int r = rule(i);
-    if (r == kStopWalk) stopped = true;
-    if (r > i) next = r;
-  });
-}
-
 bool FormIn(const Anchor& a, int n, std::initializer_list<std::string_view> codes) {
   for (std::string_view code : codes) {
     if (a.ConjFormIs(n, code)) return true;

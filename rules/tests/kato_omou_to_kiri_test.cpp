@@ -16,11 +16,7 @@ using testing::RuleFixture;
 using testing::Sentence;
 using ::testing::UnorderedElementsAreArray;
 
-// Text A of word 1 holds 76 bytes: 4 more find no room.
-void TextAOfWord1Full(JcSentence& s) {
-  for (int n = 0; n < 5; ++n) AppendSideText(s, 1, SideText::kA, zh::kKawariniT2);
-  AppendSideText(s, 1, SideText::kA, zh::kKamoshirenai);
-}
+void TextAOfWord1Full(JcSentence& s) { testing::FillTextA(s, 1); }
 
 TEST(KaEndingsTest, EachOnItsPattern) {
   const std::string kaetta = "帰った 帰る 2.1.5.8 回 V1 1";

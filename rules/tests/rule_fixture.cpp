@@ -15,6 +15,7 @@
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/intake.h"
 #include "karavel/transfer/kit.h"
+#include "karavel/transfer/phase_kit.h"
 
 namespace karavel::rules::testing {
 namespace {
@@ -32,7 +33,6 @@ using transfer::TranslationEntry;
 using transfer::Word;
 using transfer::WordRecord;
 
-// The longest catalogue text at the start of `rest`, rules' texts first.
 // Names qx from offset `at` as catalogue pieces, the longest piece first, trying a shorter one where
 // the rest cannot be named after a longer (不仅仅是: 不 + 仅仅是, not 不仅 + 仅是). `dead` holds the
 // offsets from which no naming exists.
@@ -281,6 +281,11 @@ void ClassLettersT(JcSentence& s) {
 void CounterOne(JcSentence& s) {
   ClassLettersT(s);
   s.pending_override = 1;
+}
+
+void FillTextA(JcSentence& s, int n) {
+  for (int k = 0; k < 5; ++k) transfer::AppendSideText(s, n, transfer::SideText::kA, zh::kKawariniT2);
+  transfer::AppendSideText(s, n, transfer::SideText::kA, zh::kKamoshirenai);
 }
 
 void AllLettersT(JcSentence& s) {

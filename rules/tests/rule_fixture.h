@@ -97,6 +97,9 @@ void SwitchedOff(JcSentence& s) {
   transfer::SwitchOff(s, w);
 }
 
+// Text A of node n filled to 76 bytes, so that a piece of 4 bytes more finds no room.
+void FillTextA(JcSentence& s, int n);
+
 // The class letter 't' on the head of word w, for a rule that sets it to 'z'.
 template <int w>
 void HeadLetterT(JcSentence& s) {

@@ -113,6 +113,21 @@ void ScanKeysWithStart(JcSentence& s, KeyField field, std::initializer_list<std:
   ScanFoundWithStart(s, [&](int start) { return FindNextActiveKey(s, start, field, forms); }, rule);
 }
 
+// The position form for a rule that may say where its walk resumes: `rule(i)` returns 0 to go on
+// with i+1, a later position to resume there, or kStopWalk to end the rule for the sentence.
+inline constexpr int kStopWalk = -1;
+template <typename Rule>
+void WalkPositions(JcSentence& s, Rule rule) {
+  int next = 1;
+  bool stopped = false;
+  ScanPositions(s, [&](int i) {
+    if (stopped || i < next) return;
+    int r = rule(i);
+    if (r == kStopWalk) stopped = true;
+    if (r > i) next = r;
+  });
+}
+
 // ---- Writers beyond the phase kit's ----
 
 // Slot k of node n through the pending override, written behind what the slot already holds (a
