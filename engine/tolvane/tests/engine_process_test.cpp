@@ -430,6 +430,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // だけでいい and たらいい.
       {u"水だけでいいです。", "只要水就行。", "zhǐ yào shuǐ jiù xíng 。"},
       {u"どこで切符を買ったらいいですか。", "在哪里买票好呢？", "zài nǎ lǐ mǎi piào hǎo ne ？"},
+      // しか…ありません, a た-form before ことがある.
+      {u"千円しかありません。", "只有一千日元。", "zhǐ yǒu yī qiān rì yuán 。"},
+      {u"日本に行ったことがあります。", "去过日本。", "qù guò rì běn 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
