@@ -1,6 +1,7 @@
 // The に group (slot 166): one walk whose chain runs from the に-expressions (にほかならない,
 // までに, に見える, にもかかわらず, によって, によると, にわたって …) to ねば, のみでなく,
-// ではなくなる, ばかり, のもとに, ～ばよい and the aspect verbs 始める, 続ける and 出す. The chain
+// ではなくなる, ばかり, のもとに, ～ばよい, the aspect verbs 始める, 続ける and 出す, and on to はず,
+// わけ, 必要, べき, ほう, ほか and ほど. The chain
 // is a table, one row per pattern, in the order the patterns are tried; the few patterns whose
 // effects do not fit a row have their own.
 #include <string_view>
@@ -23,6 +24,14 @@ bool Conditional(const Anchor& a) { return a.Is(IsConditionalForm, 0); }
 bool NomOrAdn(const Anchor& a) { return Nom(a) || Adn(a); }
 bool AdjectiveRenyou(const Anchor& a) { return a.Is(IsNaAdjectiveRenyou, 0) || a.Is(IsAdjectiveRenyou, 0); }
 bool TaOrPlain(const Anchor& a) { return a.Is(IsVerbTaForm, 0) || Plain(a); }
+bool PredicateEnd(const Anchor& a) { return a.Is(IsPredicateEnd, 0); }
+bool VerbTerminalOrSahen(const Anchor& a) { return a.Is(IsVerbTerminal, 0) || a.Is(IsSahenVerbB, 0); }
+
+// Word w repeats the base form of the word before it (read through Word: w may lie past the
+// arrays), or is an active する.
+bool RepeatedOrSuru(const JcSentence& s, int w) {
+  return Text(Word(s, w - 1).base_form) == Text(Word(s, w).base_form) || ActiveBaseFormIs(s, w, Sj<"する">());
+}
 
 // The phrase of word w ends a predicate.
 bool HeadIsPredicateEnd(const JcSentence& s, int w) { return IsPredicateEnd(s, HeadOf(s, w)); }
@@ -42,12 +51,17 @@ void ByThen(JcSentence& s, const Anchor& a) {
   a.Off(1, 2);
 }
 
-// An adjective before 見える: its first translation's class code gets ";@" while it has room.
+// Word w's first translation's class code gets ";@" while it has at most 3 characters.
+void MarkClassCode(JcSentence& s, int w) {
+  TranslationEntry* t = EditNode(s, w).translations;
+  if (t != nullptr && Text(t->class_code).size() <= 3) AppendText(t->class_code, ";@");
+}
+
+// An adjective before 見える.
 void LooksAdjective(JcSentence& s, const Anchor& a) {
   SetSlotText(s, a.PhraseHead(0), 15, zh::kG7);
   a.Off(1);
-  TranslationEntry* t = EditNode(s, a.at(0)).translations;
-  if (t != nullptr && Text(t->class_code).size() <= 3) AppendText(t->class_code, ";@");
+  MarkClassCode(s, a.at(0));
 }
 
 // にもかかわらず, にかかわらず: 不管 in slot 7 of the dependent clause, T1 behind it after a noun;
@@ -116,7 +130,7 @@ void NounOnly(JcSentence& s, const Anchor& a) {
       [&] {
         if (a.Is(IsNumeral, 0) || CodeInList(Text(Word(s, a.Head(0)).s_features), "S6")) return false;
         if (OnlyObjectOf(s, a)) return true;
-        SetSlot(s, r, 10, zh::kG32, a.at(1));
+        SetSlot(s, r, 10, zh::kNaradewa, a.at(1));
         if (a.ActiveBaseForm(2, Sj<"だ">())) a.Off(2);
         return true;
       },
@@ -124,6 +138,62 @@ void NounOnly(JcSentence& s, const Anchor& a) {
         SetSideText(s, a.at(0), SideText::kA, zh::kG33);
         return true;
       });
+}
+
+// はずだ, わけだ: after ない the negation goes into the phrase.
+void Expected(JcSentence& s, const Anchor& a) {
+  int p = a.PhraseHead(0);
+  SetClassLetter(s, p, 'z');
+  if (a.ActiveSurface(0, Sj<"ない">())) {
+    SetSlot(s, p, 2, transfer::zh::kHazuNai, a.at(1));
+    a.Off(0);
+  } else {
+    SetSlot(s, p, 2, zh::kG42, a.at(1));
+  }
+  a.Off(1, 2);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+// ～ば～ほど: 越 before and after the head.
+void TheMoreTheMore(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  SetSlotText(s, h, 10, zh::kG43);
+  SetSideText(s, h, SideText::kA, zh::kG43);
+  SetClassLetter(s, h, 'z');
+  SetClassLetter(s, a.Head(1), 'z');
+  a.Off(1, 2);
+  MarkClassCode(s, a.at(0));
+}
+
+// ほうがいい after a verb: after a た-form the stronger advice.
+void BetterDo(JcSentence& s, const Anchor& a) {
+  int r = a.Root(0);
+  SetClassLetter(s, r, 'z');
+  SetSlot(s, r, 2, a.Is(IsVerbTaForm, 0) ? zh::kNiKoshitaKotowaNai : zh::kToIi, a.at(1));
+  a.Off(1, 3);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+// The negation n found after ほど is the one ほど…ない renders: any but one right after a は that
+// does not follow で (…ほど…はない).
+bool NegationAfterHodo(const JcSentence& s, int n) {
+  if (n == 0) return false;
+  bool bare_wa = ActiveSurfaceIs(s, n - 1, Sj<"は">()) &&
+                 !(ActiveSurfaceIs(s, n - 2, Sj<"で">()) || IsNaAdjectiveTe(s, n - 2));
+  return !bare_wa;
+}
+
+// ほど, with a negation further on: 没有…那么. Nothing is switched off but the negation dropped.
+void Degree(JcSentence& s, const Anchor& a) {
+  int hodo = a.at(1);
+  int n = FindNextNegation(s, a.at(3));
+  if (NegationAfterHodo(s, n)) {
+    SetSlot(s, a.PhraseHead(1), 13, zh::kNashide, hodo);
+    DropNegation(s, n);
+    SetMainText(s, hodo, zh::kG52);
+  }
+  if (!a.Is(IsNumeral, 0) && !a.Is(IsCounterSuffix, 0)) SetMainText(s, hodo, zh::kG52);
+  if (a.ActiveSurface(0, Sj<"これ">())) SetMainText(s, hodo, zh::kG53);
 }
 
 const std::vector<std::string_view>& Despite() {
@@ -136,6 +206,15 @@ const std::vector<std::string_view>& DespiteStem() {
 }
 const std::vector<std::string_view>& Seem() {
   static const std::vector<std::string_view> words = {Sj<"見える">(), Sj<"みえる">()};
+  return words;
+}
+
+const std::vector<std::string_view>& Good() {
+  static const std::vector<std::string_view> words = {Sj<"いい">(), Sj<"よい">(), Sj<"良い">()};
+  return words;
+}
+const std::vector<std::string_view>& Aru() {
+  static const std::vector<std::string_view> words = {Sj<"あり">(), Sj<"有り">()};
   return words;
 }
 
@@ -206,6 +285,63 @@ const std::vector<Row>& NiRows() {
       {33, VerbRenyou, {B(1, {Sj<"続ける">(), Sj<"つづける">()})}, {Slot(R::kH, 12, zh::kG38, 1)}, {1}},
       // The stem's own record.
       {34, VerbRenyou, {B(1, {Sj<"だす">(), Sj<"出す">()})}, {Slot(R::kWord0, 12, zh::kG37, 1)}, {1}},
+      // ---- はず, わけ, 必要, べき, ほう, ほか and ほど ----
+      {35, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"はず">(), Sj<"わけ">()}), S(3, {Sj<"が">(), Sj<"は">()}),
+                 B(4, {Sj<"ない">(), Sj<"無い">()})},
+       {SlotAfterT2(R::kPH, 2, zh::kG39, 1)}, {2, 3, 1, 4}, {}, {R::kPH, R::kH}},
+      {36, Adn, {S(1, {Sj<"はず">(), Sj<"わけ">()}), S(2, {Sj<"が">(), Sj<"は">()}), B(3, {Sj<"ない">(), Sj<"無い">()})},
+       {SlotAfterT2(R::kPH, 2, zh::kHazugaNaiT2, 1)}, {2, 1, 3}, {}, {R::kH}},
+      {37, Adn, {S(1, {Sj<"筈">(), Sj<"はず">(), Sj<"わけ">(), Sj<"訳">()}), B(2, {Sj<"だ">()})}, {}, {}, {}, {},
+       Expected},
+      {38, NounLike, {S(1, {Sj<"の">()}), S(2, {Sj<"はず">(), Sj<"筈">(), Sj<"わけ">(), Sj<"訳">()}), B(3, {Sj<"だ">()})},
+       {Slot(R::kR, 2, zh::kG42, 1)}, {1, 2, 3}},
+      {39, Conditional, {Is(RepeatedOrSuru, 1), Is(IsAdnominalForm, 1), S(2, {Sj<"だけ">(), Sj<"ほど">()})}, {}, {},
+       {}, {}, TheMoreTheMore},
+      {40, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"必要">()}), S(3, {Sj<"が">(), Sj<"は">()}), B(4, {Sj<"ある">()})},
+       {Slot(R::kR, 5, zh::kG44, 1)}, {2, 3, 1, 4}, {}, {R::kH}},
+      {41, PredicateEnd, {S(1, {Sj<"必要">()}), S(2, {Sj<"が">(), Sj<"は">()}), B(3, {Sj<"ある">()})},
+       {Slot(R::kR, 2, zh::kG44, 1)}, {2, 1, 3}, {}, {R::kH}},
+      {42, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"必要">()}), S(3, {Sj<"が">(), Sj<"は">()}), B(4, {Sj<"ない">()})},
+       {SlotAfterT2(R::kR, 2, zh::kG44, 1)}, {2, 3, 1, 4}, {}, {R::kH}},
+      {43, PredicateEnd, {S(1, {Sj<"必要">()}), S(2, {Sj<"が">(), Sj<"は">()}), B(3, {Sj<"ない">()})},
+       {SlotAfterT2(R::kR, 2, zh::kG44, 1)}, {2, 1, 3}, {}, {R::kH}},
+      {44, VerbTerminalOrSahen, {S(1, {Sj<"べからず">()})}, {SlotAfterT2(R::kR, 5, zh::kG45, 1)}, {1}, {}, {R::kH}},
+      {45, VerbTerminalOrSahen, {S(1, {Sj<"べき">()}), B(2, {Sj<"だ">()})}, {Slot(R::kH, 6, zh::kG42, 1)}, {1, 2}, {},
+       {R::kH}},
+      {46, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"方">(), Sj<"ほう">()}), S(3, {Sj<"が">(), Sj<"は">()}), B(4, Good())},
+       {Slot(R::kR, 2, zh::kToIi, 1)}, {2, 3, 1, 4}, {}, {R::kR, R::kH}},
+      {47, Adn, {S(1, {Sj<"方">(), Sj<"ほう">()}), S(2, {Sj<"が">(), Sj<"は">()}), B(3, Good())}, {}, {}, {}, {},
+       BetterDo},
+      {48, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"ほか">()}), S(3, {Sj<"は">()}), B(4, {Sj<"ない">()})},
+       {Slot(R::kR, 7, zh::kNaradewa, 1)}, {2, 3, 1, 4}, {}, {R::kH}},
+      {49, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"ほか">()}), S(3, {Sj<"は">()}), S(4, Aru()), S(5, {Sj<"ませ">()}),
+                 S(6, {Sj<"ん">()})},
+       {Slot(R::kR, 7, zh::kNaradewa, 1)}, {2, 3, 4, 5, 1, 6}, {}, {R::kH}},
+      {50, Plain, {S(1, {Sj<"ほか">()}), S(2, {Sj<"は">()}), B(3, {Sj<"ない">()})}, {Slot(R::kR, 7, zh::kNaradewa, 1)},
+       {2, 1, 3}, {}, {R::kH}},
+      {51, Plain, {S(1, {Sj<"ほか">()}), S(2, {Sj<"は">()}), S(3, Aru()), S(4, {Sj<"ませ">()}), S(5, {Sj<"ん">()})},
+       {Slot(R::kR, 7, zh::kNaradewa, 1)}, {2, 3, 4, 1, 5}, {}, {R::kH}},
+      {52, Plain, {S(1, {Sj<"ほか">()}), S(2, {Sj<"ない">()})}, {Slot(R::kH, 7, zh::kNaradewa, 1)}, {1, 2}, {},
+       {R::kH}},
+      {53, Plain, {S(1, {Sj<"ほか">()}), S(2, Aru()), S(3, {Sj<"ませ">()}), S(4, {Sj<"ん">()})},
+       {Slot(R::kH, 7, zh::kNaradewa, 1)}, {2, 3, 1, 4}, {}, {R::kH}},
+      {54, Plain, {S(1, {Sj<"外">(), Sj<"他">(), Sj<"ほか">()})},
+       {Slot(R::kH, 7, zh::kG48, 1), TextA(R::kH1, zh::kG49)}, {1}, {S(2, {ni})}, {R::kH}},
+      {55, NounLike, {S(1, {Sj<"の">()}), S(2, {Sj<"外">(), Sj<"他">(), Sj<"ほか">()})},
+       {Slot(R::kPH, 7, zh::kG48, 1), TextA(R::kPH, zh::kG49)}, {1, 2}, {S(3, {ni})}, {R::kPH}},
+      {56, Plain, {S(1, {Sj<"ほど">()}), S(2, {Sj<"の">()}), S(3, {Sj<"こと">()}), S(4, {Sj<"は">()}), B(5, {Sj<"ない">()})},
+       {SlotAfterT2(R::kR, 13, zh::kNiItattewa, 1)}, {1, 2, 3, 4, 5}},
+      {57, Plain, {S(1, {Sj<"ほど">()}), S(2, {Sj<"の">()}), S(3, {Sj<"こと">()}), S(4, {Sj<"で">()}), S(5, {Sj<"は">()}),
+                   B(6, {Sj<"ない">()})},
+       {SlotAfterT2(R::kR, 13, zh::kNiItattewa, 1)}, {1, 2, 3, 4, 5, 6}},
+      {58, Plain, {S(1, {Sj<"ほど">()}), S(2, {Sj<"の">()}), S(3, {Sj<"こと">()}), S(4, {Sj<"は">()}), S(5, Aru()),
+                   S(6, {Sj<"ませ">()}), S(7, {Sj<"ん">()})},
+       {SlotAfterT2(R::kR, 13, zh::kNiItattewa, 1)}, {1, 2, 3, 4, 5, 6, 7}},
+      {59, Plain, {S(1, {Sj<"ほど">()}), S(2, {Sj<"の">()}), S(3, {Sj<"こと">()}), S(4, {Sj<"で">()}), S(5, {Sj<"は">()}),
+                   S(6, Aru()), S(7, {Sj<"ませ">()}), S(8, {Sj<"ん">()})},
+       {SlotAfterT2(R::kR, 13, zh::kNiItattewa, 1)}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      // Whatever follows, the work on the word ends here.
+      {60, NomOrAdn, {S(1, {Sj<"ほど">()})}, {}, {}, {}, {}, Degree},
   };
   return rows;
 }
