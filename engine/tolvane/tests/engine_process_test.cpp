@@ -420,6 +420,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"必ずしも日本語を話すことができない。", "不一定会说日语。", "bù yī dìng huì shuō rì yǔ 。"},
       {u"このケーキはおいしそうだ。", "这个蛋糕好像很好吃。", "zhè ge dàn gāo hǎo xiàng hěn hǎo chī 。"},
       {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
+      // Greetings and set phrases: いってき + ます, お + 元気です + か, 申し訳 + あり + ませ + ん, を + ください,
+      // and the が phrase under 好きです.
+      {u"いってきます。", "我走了。", "wǒ zǒu le 。"},
+      {u"お元気ですか。", "你好吗？", "nǐ hǎo ma ？"},
+      {u"申し訳ありません。", "非常抱歉。", "fēi cháng bào qiàn 。"},
+      {u"水をください。", "请给我水。", "qǐng gěi wǒ shuǐ 。"},
+      {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},
       // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps
       // citation tones: 不 and 一 are not changed before the next tone).
       {u"このホテルは必ずしも高くない。", "这个酒店不一定贵。", "zhè ge jiǔ diàn bù yī dìng guì 。"},
