@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ni_group.h"
 #include "pattern_rows.h"
 
 namespace karavel::rules {
@@ -204,20 +205,6 @@ const std::vector<std::string_view>& DespiteStem() {
   static const std::vector<std::string_view> words = {Sj<"関わら">(), Sj<"拘わら">(), Sj<"かかわら">()};
   return words;
 }
-const std::vector<std::string_view>& Seem() {
-  static const std::vector<std::string_view> words = {Sj<"見える">(), Sj<"みえる">()};
-  return words;
-}
-
-const std::vector<std::string_view>& Good() {
-  static const std::vector<std::string_view> words = {Sj<"いい">(), Sj<"よい">(), Sj<"良い">()};
-  return words;
-}
-const std::vector<std::string_view>& Aru() {
-  static const std::vector<std::string_view> words = {Sj<"あり">(), Sj<"有り">()};
-  return words;
-}
-
 const std::vector<Row>& NiRows() {
   using R = Role;
   const std::string_view ni = Sj<"に">();
@@ -346,8 +333,32 @@ const std::vector<Row>& NiRows() {
   return rows;
 }
 
+// The whole chain: the rows above, then those of 故 and よう.
+const std::vector<Row>& AllNiRows() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> all = NiRows();
+    const std::vector<Row>& late = NiRowsYueYou();
+    all.insert(all.end(), late.begin(), late.end());
+    return all;
+  }();
+  return rows;
+}
+
 }  // namespace
 
-void ExprGroupNi(JcSentence& s) { RunChain(s, NiRows()); }
+const std::vector<std::string_view>& Seem() {
+  static const std::vector<std::string_view> words = {Sj<"見える">(), Sj<"みえる">()};
+  return words;
+}
+const std::vector<std::string_view>& Good() {
+  static const std::vector<std::string_view> words = {Sj<"いい">(), Sj<"よい">(), Sj<"良い">()};
+  return words;
+}
+const std::vector<std::string_view>& Aru() {
+  static const std::vector<std::string_view> words = {Sj<"あり">(), Sj<"有り">()};
+  return words;
+}
+
+void ExprGroupNi(JcSentence& s) { RunChain(s, AllNiRows()); }
 
 }  // namespace karavel::rules
