@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -108,6 +109,10 @@ class WebDriver {
     Json r = Call("POST", "/element", Json(Json::Object{{"using", "css selector"}, {"value", css}}));
     return r["value"][kElementKey].AsString();
   }
+  std::string FindXPath(const std::string& path) {
+    Json r = Call("POST", "/element", Json(Json::Object{{"using", "xpath"}, {"value", path}}));
+    return r["value"][kElementKey].AsString();
+  }
   void Click(const std::string& element) { Call("POST", "/element/" + element + "/click"); }
   std::string Attribute(const std::string& element, const std::string& name) {
     return Call("GET", "/element/" + element + "/attribute/" + name)["value"].AsString();
@@ -116,6 +121,14 @@ class WebDriver {
     Call("POST", "/frame", Json(Json::Object{{"id", Json(Json::Object{{kElementKey, element}})}}));
   }
   void LeaveFrames() { Call("POST", "/frame", Json(Json::Object{{"id", nullptr}})); }
+  void SendKeys(const std::string& element, const std::string& text) {
+    Call("POST", "/element/" + element + "/value", Json(Json::Object{{"text", text}}));
+  }
+  std::string Css(const std::string& element, const std::string& property) {
+    return Call("GET", "/element/" + element + "/css/" + property)["value"].AsString();
+  }
+  // The element's rectangle as {x, y, width, height} in CSS pixels.
+  Json Rect(const std::string& element) { return Call("GET", "/element/" + element + "/rect")["value"]; }
   std::string Source() { return Call("GET", "/source")["value"].AsString(); }
   std::string Screenshot() { return Call("GET", "/screenshot")["value"].AsString(); }
 
@@ -125,13 +138,16 @@ class WebDriver {
   std::string session_;
 };
 
-TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
-  if (::access(kChromium, X_OK) != 0 || ::access(kChromeDriver, X_OK) != 0) {
-    // CI installs both: there a missing browser is a broken set-up, not a reason to pass.
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string(ci) == "true") FAIL() << "chromium or chromedriver is missing under CI";
-    GTEST_SKIP() << "chromium and chromedriver are not installed";
+// CI installs both: there a missing browser is a broken set-up, not a reason to pass.
+#define SKIP_WITHOUT_A_BROWSER()                                                                   \
+  if (::access(kChromium, X_OK) != 0 || ::access(kChromeDriver, X_OK) != 0) {                      \
+    const char* ci = std::getenv("CI");                                                            \
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << "chromium or chromedriver is missing under CI"; \
+    GTEST_SKIP() << "chromium and chromedriver are not installed";                                 \
   }
+
+TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
+  SKIP_WITHOUT_A_BROWSER();
   platform::testing::ScopedDevice device;
   testing::WritePhraseBook(device);
   ui::Driver::Options options;
@@ -192,6 +208,18 @@ class InstalledDemoDevice {
     }
   }
   const platform::testing::ScopedDevice& device() const { return device_; }
+  std::unique_ptr<ui::Driver> StartWendrick() const {
+    ui::Driver::Options options;
+    options.program = WENDRICK_PROGRAM;
+    options.deviceRoot = device_.Root();
+    return ui::Driver::Start(options);
+  }
+  ui::BrowserBridge::Options BridgeOptions() const {
+    ui::BrowserBridge::Options bo;
+    bo.productFolder = device_.Fs() / testing::kProduct;
+    bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
+    return bo;
+  }
 
  private:
   static std::string ReadText(const fs::path& file) {
@@ -212,10 +240,7 @@ std::string PhraseLink(const std::string& document, const std::string& japanese)
 
 TEST(WendrickInABrowser, TheInstalledDemoDeviceShowsTheDefaultUserNames) {
   InstalledDemoDevice demo;
-  ui::Driver::Options options;
-  options.program = WENDRICK_PROGRAM;
-  options.deviceRoot = demo.device().Root();
-  auto wendrick = ui::Driver::Start(options);
+  auto wendrick = demo.StartWendrick();
   ASSERT_TRUE(wendrick);
   ASSERT_TRUE(wendrick->Press(kButtonFrequent)["ok"].AsBool());
   const std::string link = PhraseLink(PageDocument(*wendrick), "私は");
@@ -230,10 +255,7 @@ TEST(WendrickInABrowser, TheInstalledDemoDeviceShowsTheDefaultUserNames) {
   if (::access(kChromium, X_OK) != 0 || ::access(kChromeDriver, X_OK) != 0) {
     GTEST_SKIP() << "chromium and chromedriver are not installed";
   }
-  ui::BrowserBridge::Options bo;
-  bo.productFolder = demo.device().Fs() / testing::kProduct;
-  bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
-  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, bo);
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, demo.BridgeOptions());
   ASSERT_TRUE(bridge.Start());
   WebDriver browser;
   ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
@@ -245,6 +267,93 @@ TEST(WendrickInABrowser, TheInstalledDemoDeviceShowsTheDefaultUserNames) {
   for (const char* line : {"私はFennoruです。", "我叫Fennoru。", "Wǒ jiào fēn nò rú."}) {
     EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
   }
+}
+
+// The fonts fontconfig offers for a language (`fc-list :lang=<lang>`).
+std::string FontsFor(const std::string& lang) {
+  std::string out;
+  if (FILE* p = ::popen(("fc-list :lang=" + lang + " 2>/dev/null").c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The demo device at fSize "L": text typed into the search box goes with the press of
+// 検索, a phrase is registered as a favourite, the page's text fits the view and the soft keys'
+// menus stay on the screen.
+TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePage) {
+  SKIP_WITHOUT_A_BROWSER();
+  // Without a CJK font every kanji and kana shows as an empty box.
+  for (const char* lang : {"ja", "zh-cn"}) EXPECT_FALSE(FontsFor(lang).empty()) << "no font for " << lang;
+
+  InstalledDemoDevice demo;
+  std::ofstream(demo.device().Root() / "registry/HKLM/Software/Quilmera/Karavel/Option/values.reg", std::ios::app)
+      << "sz fSize = 4c000000 ; \"L\"\n";  // the largest size, the default of a first start
+  auto wendrick = demo.StartWendrick();
+  ASSERT_TRUE(wendrick);
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, demo.BridgeOptions());
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+
+  // The nested menu "簡繁選択" of the right soft key opens inside the screen.
+  const Json screen = browser.Rect(browser.Find(".device"));
+  browser.Click(browser.Find(".softkeys summary"));
+  browser.Click(browser.Find(".popup summary"));
+  for (int command : {kMenuSimplified, kMenuTraditional}) {
+    const Json item = browser.Rect(browser.Find("button[value=\"menu:" + std::to_string(command) + "\"]"));
+    EXPECT_GT(item["width"].AsInt(), 0) << browser.Source();
+    EXPECT_GE(item["x"].AsInt(), screen["x"].AsInt()) << command;
+    EXPECT_LE(item["x"].AsInt() + item["width"].AsInt(), screen["x"].AsInt() + screen["width"].AsInt() + 1) << command;
+  }
+
+  browser.Go(bridge.Url());  // the menus closed
+
+  // Typed, then 検索 pressed once: the hits show.
+  browser.Click(browser.Find("button[value=\"press:" + std::to_string(kButtonSearch) + "\"]"));
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
+  const std::string box = browser.Find("input[name=\"f:" + std::to_string(kSearchBox) + "\"]");
+  ASSERT_FALSE(box.empty()) << browser.Source();
+  browser.SendKeys(box, "タクシー");
+  browser.Click(browser.Find("button[value=\"press:" + std::to_string(kSearchButton) + "\"]"));
+  EXPECT_TRUE(WaitUntil([&] { return PageDocument(*wendrick).find("タクシーを呼んで") != std::string::npos; }))
+      << PageDocument(*wendrick);
+
+  // A hit, its parallel page and "R_": the box is answered in the browser.
+  browser.EnterFrame(browser.Find("iframe"));
+  const std::string phrase = "タクシーを呼んでください。";
+  const std::string hit = browser.FindXPath("//a[following-sibling::font[1][contains(., '" + phrase + "')]]");
+  ASSERT_FALSE(hit.empty()) << browser.Source();
+  browser.Click(hit);
+  browser.LeaveFrames();
+  ASSERT_TRUE(WaitUntil([&] { return PageDocument(*wendrick).find("\"R_\"") != std::string::npos; }))
+      << PageDocument(*wendrick);
+
+  // The phrase text at the shipped size: at least 12 characters a line of the view.
+  const Json view = browser.Rect(browser.Find("iframe"));
+  browser.EnterFrame(browser.Find("iframe"));
+  const std::string text = browser.Find("font[size=\"8\"]");
+  ASSERT_FALSE(text.empty()) << browser.Source();
+  const int pixels = std::atoi(browser.Css(text, "font-size").c_str());
+  ASSERT_GT(pixels, 0);
+  EXPECT_GE((view["width"].AsInt() - 18) / pixels, 12) << pixels << "px in a view " << view["width"].AsInt() << " wide";
+  browser.Click(browser.Find("a[href$=\"target=R_\"]"));
+  browser.LeaveFrames();
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["kind"].AsString() == "messagebox"; }));
+  browser.Go(bridge.Url());
+  browser.Click(browser.Find("button[value=\"answer:1\"]"));
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["kind"].AsString() == "dialog"; }));
+
+  wendrick->Key(ui::kVkReturn);  // the OK key: back to the main menu
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kMainMenuTemplate; }));
+  browser.Go(bridge.Url());
+  browser.Click(browser.Find("button[value=\"press:" + std::to_string(kButtonFavourites) + "\"]"));
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
+  browser.EnterFrame(browser.Find("iframe"));
+  EXPECT_NE(browser.Source().find(phrase), std::string::npos) << phrase << "\n" << browser.Source();
 }
 
 }  // namespace

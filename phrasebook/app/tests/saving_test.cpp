@@ -5,7 +5,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
 
 #include "built_phrase_book.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
@@ -101,6 +105,85 @@ TEST(WendrickSaving, DamagedPhraseFilesAreReportedAndNeverWrittenOver) {
   Exit(*d);
   EXPECT_EQ(platform::ReadFileBytes(kPhrases), cut);
   EXPECT_EQ(platform::ReadFileBytes(kBackup), noise);
+}
+
+// Searches `query` (one hit), opens the hit and adds it to the favourites; back at the main menu.
+bool RegisterHit(ui::Driver& d, const std::string& query) {
+  if (!d.Press(kButtonSearch)["ok"].AsBool()) return false;
+  d.Type(kSearchBox, query);
+  d.Press(kSearchButton);
+  const std::string list = Document(d);
+  const auto start = list.find("href=\"S_");
+  if (start == std::string::npos) return false;
+  d.Link(list.substr(start + 6, list.find('"', start + 6) - start - 6));
+  d.Link("R_");
+  d.Answer(ui::kIdOk);
+  return d.Key(ui::kVkReturn)["ok"].AsBool();
+}
+
+// The favourites as the program shows them: the marks of `marks` in their order on the page.
+std::vector<std::string> ShownFavourites(ui::Driver& d, const std::vector<std::string>& marks) {
+  d.Press(kButtonFavourites);
+  const std::string page = Document(d);
+  std::vector<std::pair<std::size_t, std::string>> at;
+  for (const auto& mark : marks) {
+    if (auto p = page.find(mark); p != std::string::npos) at.emplace_back(p, mark);
+  }
+  std::sort(at.begin(), at.end());
+  d.Key(ui::kVkReturn);
+  std::vector<std::string> order;
+  for (const auto& [p, mark] : at) order.push_back(mark);
+  return order;
+}
+
+// Killed at random moments while it registers favourites and saves after each: every restart opens
+// whole files without a word, and shows the favourites of the last save that finished (or of the
+// one the kill cut short, when its files were already written).
+TEST(WendrickSaving, AProgramKilledWhileSavingLosesNoFinishedSave) {
+  ScopedDevice device;
+  testing::WriteBuiltPhraseBook(device);
+  struct Query {
+    std::string typed, mark;  // mark: how the phrase shows on the favourites page
+  };
+  const Query queries[] = {{"駅 どこ", "駅はどこですか？"}, {"切符", "までの切符を下さい"}, {"コーラ", "をください"}};
+  std::vector<std::string> marks;
+  for (const auto& q : queries) marks.push_back(q.mark);
+  std::vector<std::string> saved;     // favourites of the last finished save, newest first
+  std::vector<std::string> inFlight;  // those of the save under way when the program was killed
+  std::mt19937 random(20261215);
+  int next = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate) << d->Top().Dump();
+    const std::vector<std::string> shown = ShownFavourites(*d, marks);
+    auto join = [](const std::vector<std::string>& v) {
+      std::string out;
+      for (const auto& m : v) out += m + " / ";
+      return out;
+    };
+    EXPECT_TRUE(shown == saved || shown == inFlight)
+        << "shown " << join(shown) << "\nsaved " << join(saved) << "\nin flight " << join(inFlight);
+    saved = shown;
+    std::thread killer([pid = d->pid(), wait = std::uniform_int_distribution<int>(20, 250)(random)] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+      ::kill(pid, SIGKILL);
+    });
+    for (;;) {
+      const Query& q = queries[next % 3];
+      inFlight = saved;
+      std::erase(inFlight, q.mark);
+      inFlight.insert(inFlight.begin(), q.mark);
+      if (!RegisterHit(*d, q.typed)) break;
+      // The OK key minimises and saves; the answer to the next request comes after the save.
+      if (!d->Key(ui::kVkReturn)["ok"].AsBool() || !d->Restore()["ok"].AsBool()) break;
+      saved = inFlight;
+      ++next;
+    }
+    killer.join();
+    d->WaitExit(std::chrono::seconds(10));
+  }
 }
 
 }  // namespace

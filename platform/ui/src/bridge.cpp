@@ -234,11 +234,20 @@ constexpr const char* kStyle =
     ".menu{position:relative}.popup{position:absolute;bottom:100%;right:0;background:#eee;border:1px solid #333;"
     "display:flex;flex-direction:column;min-width:140px;z-index:5}"
     ".popup button,.popup summary{text-align:left;background:#eee;color:#000;border:0;padding:4px}"
-    ".popup .popup{right:100%;bottom:0}"
+    // A nested menu opens inside its parent, and the left key's menu opens rightwards: no menu
+    // leaves the screen on either side.
+    ".popup .popup{position:static;border:0;border-left:8px solid #ccc;min-width:0}"
+    ".softkeys>.menu:first-child>.popup{right:auto;left:0}"
     ".keys{padding:4px}.overlay{position:fixed;inset:0;background:rgba(0,0,0,.4);display:flex;"
     "align-items:center;justify-content:center;z-index:10}"
     ".box{background:#fff;border:2px solid #333;min-width:200px;max-width:320px}.box p{padding:6px}"
     ".box button{margin:6px}.docs{padding:4px;font-size:12px}";
+
+// The HTML font sizes of the pages (3, 5 and 8) in pixels that fit the device's 240-pixel view; the
+// browser's own sizes make 8 its largest, two or three characters a line.
+constexpr const char* kViewStyle =
+    "<style>font[size=\"3\"]{font-size:12px}font[size=\"5\"]{font-size:14px}"
+    "font[size=\"8\"]{font-size:17px}</style>";
 
 std::string RenderDocuments(const std::vector<std::string>& documents, const std::string& token) {
   if (documents.empty()) return "";
@@ -493,6 +502,7 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
     auto f = request.form.find(name + ":" + arg);
     return f == request.form.end() ? std::string() : f->second;
   };
+  ApplyFields(request.form, verb == "type" ? n : -1);
   Json command;
   if (verb == "press") command = Json(Json::Object{{"cmd", "press"}, {"id", n}});
   else if (verb == "menu") command = Json(Json::Object{{"cmd", "menu"}, {"command", n}});
@@ -514,6 +524,33 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
   return SeeOther("/?t=" + options_.token);
 }
 
+// What was typed into the form's fields goes to the program before the action that sent the form:
+// a field that differs from its control is typed into it ("f:<id>" entries, in the order of their ids).
+void BrowserBridge::ApplyFields(const std::map<std::string, std::string>& form, int actionField) {
+  std::map<int, std::string> shown;
+  const Json screen = Ask(Json(Json::Object{{"cmd", "screen"}}))["screen"];
+  for (const auto& frame : screen["stack"].AsArray()) {
+    if (frame["kind"].AsString() != "dialog") continue;
+    shown.clear();
+    for (const auto& c : frame["controls"].AsArray()) shown[static_cast<int>(c["id"].AsInt())] = c["text"].AsString();
+  }
+  std::map<int, std::string> typed;
+  for (const auto& [name, value] : form) {
+    if (!name.starts_with("f:")) continue;
+    try {
+      std::size_t used = 0;
+      const int id = std::stoi(name.substr(2), &used);
+      if (used == name.size() - 2) typed[id] = value;
+    } catch (...) {
+    }
+  }
+  for (const auto& [id, value] : typed) {
+    auto it = shown.find(id);
+    if (id == actionField || it == shown.end() || it->second == value) continue;
+    Ask(Json(Json::Object{{"cmd", "type"}, {"id", id}, {"text", value}}));
+  }
+}
+
 HttpResponse BrowserBridge::View() {
   Json screen = Ask(Json(Json::Object{{"cmd", "screen"}}))["screen"];
   std::string document;
@@ -524,7 +561,7 @@ HttpResponse BrowserBridge::View() {
     }
   }
   HttpResponse r;
-  r.body = RewriteDocument(document);
+  r.body = kViewStyle + RewriteDocument(document);
   return r;
 }
 

@@ -132,6 +132,9 @@ TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
 
   testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=type%3A1018&f%3A1018=%E9%A7%85%E5%89%8D");
   EXPECT_EQ(driver_->Top()["controls"].AsArray()[0]["text"].AsString(), "駅前");
+  // A field typed into and an action pressed at once: the text reaches the program first.
+  testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "f%3A1018=%E3%83%9B%E3%83%86%E3%83%AB&do=menu%3A32837");
+  EXPECT_EQ(driver_->Top()["text"].AsString(), "メモ ホテル");
   EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3Axyz").status, 400);
 }
 

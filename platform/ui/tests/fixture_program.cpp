@@ -1,5 +1,6 @@
 // A small program for the front-end tests: a menu dialog whose button opens a page dialog with an
-// HTML view, a combo box and a soft-key bar; a link on the page asks a question in a message box.
+// HTML view, a combo box and a soft-key bar; a link on the page asks a question in a message box,
+// and the "メモ" key shows the combo box's text.
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +26,7 @@ class Page : public Dialog {
   }
   void OnCommand(int id, int code) override {
     if (id == 32776) EndDialog(kIdCancel);
+    else if (id == 32837) ui().MessageBox(u"メモ " + Find(1018)->text(), u"メモ", BoxButtons::Ok, BoxIcon::None);
     else Dialog::OnCommand(id, code);
   }
   void OnNotify(int, int code, const std::u16string& target) override {

@@ -90,6 +90,7 @@ class BrowserBridge {
  private:
   HttpResponse ScreenPage();
   HttpResponse Act(const HttpRequest& request);
+  void ApplyFields(const std::map<std::string, std::string>& form, int actionField);
   HttpResponse View();
   HttpResponse Link(const HttpRequest& request);
   // A picture (or, for documents, an HTML page) from inside the product folder.
