@@ -1,9 +1,10 @@
 // The に group (slot 166): one walk whose chain runs from the に-expressions (にほかならない,
 // までに, に見える, にもかかわらず, によって, によると, にわたって …) to ねば, のみでなく,
-// ではなくなる, ばかり, のもとに, ～ばよい, the aspect verbs 始める, 続ける and 出す, and on to はず,
-// わけ, 必要, べき, ほう, ほか and ほど. The chain
-// is a table, one row per pattern, in the order the patterns are tried; the few patterns whose
-// effects do not fit a row have their own.
+// ではなくなる, ばかり, のもとに, ～ばよい, the aspect verbs 始める, 続ける and 出す, on to はず,
+// わけ, 必要, べき, ほう, ほか and ほど, and to までだ, までもない, the paired negations with も,
+// はもちろん, the もの-expressions, や否や and NやNなど. The chain is a table, one row per pattern,
+// in the order the patterns are tried; the few patterns whose effects do not fit a row have their
+// own.
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ bool NomOrAdn(const Anchor& a) { return Nom(a) || Adn(a); }
 bool AdjectiveRenyou(const Anchor& a) { return a.Is(IsNaAdjectiveRenyou, 0) || a.Is(IsAdjectiveRenyou, 0); }
 bool TaOrPlain(const Anchor& a) { return a.Is(IsVerbTaForm, 0) || Plain(a); }
 bool PredicateEnd(const Anchor& a) { return a.Is(IsPredicateEnd, 0); }
+bool VerbTerminal(const Anchor& a) { return a.Is(IsVerbTerminal, 0); }
+bool PotentialHead(const Anchor& a) { return a.Is(IsPotentialHead, 0); }
 bool VerbTerminalOrSahen(const Anchor& a) { return a.Is(IsVerbTerminal, 0) || a.Is(IsSahenVerbB, 0); }
 
 // Word w repeats the base form of the word before it (read through Word: w may lie past the
@@ -197,12 +200,85 @@ void Degree(JcSentence& s, const Anchor& a) {
   if (a.ActiveSurface(0, Sj<"これ">())) SetMainText(s, hodo, zh::kG53);
 }
 
+// The word before a paired negation with も: a noun, a verb stem or a サ変 verb.
+bool PairedNegationStart(const Anchor& a) { return Nom(a) || VerbRenyou(a) || a.Is(IsSahenVerbB, 0); }
+
+// …も…ない…も…ない: the first half in slot 7 of the root, behind the pending override when there
+// is one (all or nothing); the second half in slot 7 of the second noun, which stays active.
+void PairedNegation(JcSentence& s, const Anchor& a, std::string_view first, std::string_view second, int noun,
+                    int noun_link) {
+  SetSlotPiecesWithPendingOverride(s, a.Root(0), 7, {"", first}, a.at(1));
+  SetSlot(s, a.at(noun), 7, second, a.at(noun_link));
+}
+// 勉強もしなければ仕事もしない
+void NeitherDoIf(JcSentence& s, const Anchor& a) {
+  PairedNegation(s, a, zh::kG55, zh::kG56, 4, 5);
+  for (int n : {1, 2, 3, 5, 6, 7}) a.Off(n);
+  SetClassLetter(s, a.Head(3), 'z');
+}
+// 勉強もしないし仕事もしない: the noun's link is the second し, not the も after it.
+void NeitherDoAnd(JcSentence& s, const Anchor& a) {
+  PairedNegation(s, a, zh::kG55, zh::kG56, 5, 4);
+  for (int n : {1, 2, 3, 4, 6, 7, 8}) a.Off(n);
+}
+// 金もなければ暇もない
+void NeitherHaveIf(JcSentence& s, const Anchor& a) {
+  PairedNegation(s, a, zh::kG57, zh::kMonashini, 3, 4);
+  for (int n : {1, 2, 4, 5}) a.Off(n);
+  SetClassLetter(s, a.Head(2), 'z');
+}
+// 金もないし暇もない
+void NeitherHaveAnd(JcSentence& s, const Anchor& a) {
+  PairedNegation(s, a, zh::kG57, zh::kMonashini, 4, 5);
+  for (int n : {1, 2, 3, 5, 6}) a.Off(n);
+}
+
+// ものか: once it is found nothing later is tried for the word; only a final-particle か is
+// rendered.
+void NoWay(JcSentence& s, const Anchor& a) {
+  if (!a.PosGroupIs(2, "9") || !a.PosSubgroupIs(2, "4")) return;
+  int r = a.Root(0);
+  SetSlot(s, r, 7, zh::kG60, a.at(1));
+  SetSideText(s, r, SideText::kB, zh::kAndYou);
+  a.Off(1, 2);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+// ものなら: the conditional, and a passive frame of the head read as a potential.
+void IfAtAll(JcSentence& s, const Anchor& a) {
+  SetSlot(s, a.Root(0), 7, zh::kT4, a.at(1));
+  a.Off(1, 2);
+  int h = a.Head(0);
+  if (Word(s, h).frame_code == '2') EditWord(s, h).frame_code = '5';
+  SetClassLetter(s, h, 'z');
+}
+
+// ものの: 固然 before, 但是 on the phrase that follows.
+void Although(JcSentence& s, const Anchor& a) {
+  SetSlot(s, a.PhraseHead(0), 7, zh::kG63, a.at(1));
+  a.Off(1, 2);
+  AppendSideText(s, a.PhraseHead(2), SideText::kD, zh::kNagaraBut);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+// やいなや as one word: 刚一 … 就.
+void AsSoonAs(JcSentence& s, const Anchor& a) {
+  SetSlotText(s, a.Root(0), 17, zh::kTotan);
+  SetSlotText(s, GoverningPhraseOf(s, a.at(1)), 17, zh::kT6);
+  a.Off(1);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
 const std::vector<std::string_view>& Despite() {
   static const std::vector<std::string_view> words = {Sj<"関わらず">(), Sj<"拘わらず">(), Sj<"かかわらず">()};
   return words;
 }
 const std::vector<std::string_view>& DespiteStem() {
   static const std::vector<std::string_view> words = {Sj<"関わら">(), Sj<"拘わら">(), Sj<"かかわら">()};
+  return words;
+}
+const std::vector<std::string_view>& Granted() {
+  static const std::vector<std::string_view> words = {Sj<"もちろん">(), Sj<"もとより">()};
   return words;
 }
 const std::vector<Row>& NiRows() {
@@ -329,6 +405,46 @@ const std::vector<Row>& NiRows() {
        {SlotAfterT2(R::kR, 13, zh::kNiItattewa, 1)}, {1, 2, 3, 4, 5, 6, 7, 8}},
       // Whatever follows, the work on the word ends here.
       {60, NomOrAdn, {S(1, {Sj<"ほど">()})}, {}, {}, {}, {}, Degree},
+      // ---- まで, the paired negations, もちろん, もの and や ----
+      {61, Adn, {S(1, {Sj<"まで">()}), S(2, {Sj<"の">()}), S(3, {Sj<"こと">()}), B(4, {Sj<"だ">()})},
+       {Slot(R::kH, 7, zh::kNaradewa, 1)}, {2, 3, 4, 1}, {}, {R::kH}},
+      {62, Adn, {S(1, {Sj<"まで">()}), B(2, {Sj<"だ">()})}, {Slot(R::kH, 7, zh::kNaradewa, 1)}, {1, 2}, {}, {R::kH}},
+      {63, Adn, {S(1, {Sj<"ま">()}), S(2, {Sj<"で">()}), B(3, {Sj<"だ">()})}, {Slot(R::kH, 7, zh::kNaradewa, 1)},
+       {2, 3, 1}, {}, {R::kH}},
+      {64, Adn, {S(1, {Sj<"まで">()}), S(2, {Sj<"も">()}), B(3, {Sj<"ない">()})}, {Slot(R::kH, 7, zh::kG54, 1)},
+       {2, 3, 1}, {}, {R::kH}},
+      {65, Adn, {S(1, {Sj<"まで">()}), S(2, {Sj<"も">()}), S(3, Aru()), S(4, {Sj<"ませ">()}), S(5, {Sj<"ん">()})},
+       {Slot(R::kH, 7, zh::kG54, 1)}, {2, 3, 4, 5, 1}, {}, {R::kH}},
+      {66, PairedNegationStart, {S(1, {Sj<"も">()}), S(2, {Sj<"し">()}), S(3, {Sj<"なければ">()}),
+                                 Is(IsNominalPhrase, 4), S(5, {Sj<"も">()}), S(6, {Sj<"し">()}), B(7, {Sj<"ない">()})},
+       {}, {}, {}, {}, NeitherDoIf},
+      {67, PairedNegationStart, {S(1, {Sj<"も">()}), S(2, {Sj<"し">()}), S(3, {Sj<"ない">()}), S(4, {Sj<"し">()}),
+                                 Is(IsNominalPhrase, 5), S(6, {Sj<"も">()}), S(7, {Sj<"し">()}), B(8, {Sj<"ない">()})},
+       {}, {}, {}, {}, NeitherDoAnd},
+      {68, PairedNegationStart, {S(1, {Sj<"も">()}), S(2, {Sj<"なければ">()}), Is(IsNominalPhrase, 3),
+                                 S(4, {Sj<"も">()}), B(5, {Sj<"ない">()})},
+       {}, {}, {}, {}, NeitherHaveIf},
+      {69, PairedNegationStart, {S(1, {Sj<"も">()}), S(2, {Sj<"ない">()}), S(3, {Sj<"し">()}), Is(IsNominalPhrase, 4),
+                                 S(5, {Sj<"も">()}), B(6, {Sj<"ない">()})},
+       {}, {}, {}, {}, NeitherHaveAnd},
+      // はもちろんのこと: the の and こと go only together, so that form is a row of its own.
+      {70, Nom, {S(1, {Sj<"も">(), Sj<"は">()}), S(2, Granted()), S(3, {Sj<"の">()}), S(4, {Sj<"こと">()})},
+       {Slot(R::kR, 7, zh::kG59, 1)}, {1, 2, 3, 4}},
+      {70, Nom, {S(1, {Sj<"も">(), Sj<"は">()}), S(2, Granted())}, {Slot(R::kR, 7, zh::kG59, 1)}, {1, 2}},
+      // Whatever follows, the work on the word ends here.
+      {71, Adn, {S(1, {Sj<"もの">(), Sj<"もん">()}), S(2, {Sj<"か">()})}, {}, {}, {}, {}, NoWay},
+      {72, Adn, {S(1, {Sj<"もの">()}), B(2, {Sj<"だ">()}), S(3, {Sj<"から">()})}, {Slot(R::kR, 7, zh::kNodakara, 1)},
+       {1, 2, 3}, {}, {R::kH}},
+      {73, Adn, {S(1, {Sj<"もの">()}), B(2, {Sj<"だ">()})}, {}, {1, 2}, {}, {R::kH}},
+      {74, Adn, {S(1, {Sj<"もの">()}), B(2, {Sj<"なら">()})}, {}, {}, {}, {}, IfAtAll},
+      {75, PotentialHead, {S(1, {Sj<"もの">()}), B(2, {Sj<"なら">()})}, {}, {}, {}, {}, IfAtAll},
+      {76, Adn, {S(1, {Sj<"もの">()}), S(2, {Sj<"の">()})}, {}, {}, {}, {}, Although},
+      {77, VerbTerminal, {S(1, {Sj<"や">()}), S(2, {Sj<"否や">()})},
+       {Slot(R::kR, 17, zh::kTotan), Slot(R::kGoverning2, 17, zh::kT6)}, {1, 2}, {}, {R::kH}},
+      {78, VerbTerminal, {S(1, {Sj<"やいなや">()})}, {}, {}, {}, {}, AsSoonAs},
+      // Only the main texts change; every word stays.
+      {79, Nom, {S(1, {Sj<"や">()}), Is(IsNominalPhrase, 2), S(3, {Sj<"など">(), Sj<"等">()})},
+       {Main(R::kWord1, transfer::zh::kIdeographicComma), Main(R::kWord3, transfer::zh::kNado)}, {}},
   };
   return rows;
 }
