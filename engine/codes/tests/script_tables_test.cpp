@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "karavel/platform/codepage.h"
 #include "test_tables.h"
 
 namespace karavel::engine {
@@ -101,6 +102,75 @@ TEST_F(ScriptConversionTest, RoundTripKeepsTextAndLength) {
   EXPECT_EQ(Convert(traditional, ScriptDirection::ToSimplified), text);
   EXPECT_EQ(Convert(u"Hello, world! かなカナ", ScriptDirection::ToTraditional), u"Hello, world! かなカナ");
   EXPECT_EQ(Convert(u"", ScriptDirection::ToTraditional), u"");
+}
+
+// Everyday words where the first listed variant of a character is the wrong one; the expected
+// forms are the standard ones of everyday Taiwanese and mainland usage.
+TEST_F(ScriptConversionTest, EverydayWordsToTraditional) {
+  const std::vector<Sentence> cases = {
+      {u"冬天很冷", u"冬天很冷"},         {u"天气很干", u"天氣很乾"},       {u"干燥", u"乾燥"},
+      {u"干活", u"幹活"}, {u"他干了很多工作", u"他幹了很多工作"}, {u"衣服干了", u"衣服乾了"}, {u"你干吗", u"你幹嗎"},               {u"你在干什么", u"你在幹什麼"},   {u"饼干", u"餅乾"},
+      {u"干部", u"幹部"},                 {u"头发", u"頭髮"},               {u"理发店", u"理髮店"},
+      {u"发现", u"發現"},                 {u"几乎", u"幾乎"},               {u"几个人", u"幾個人"},
+      {u"茶几", u"茶几"},                 {u"宿舍", u"宿舍"},               {u"舍不得", u"捨不得"},
+      {u"鞋带松了", u"鞋帶鬆了"},         {u"放松", u"放鬆"},               {u"松树", u"松樹"},
+      {u"衣服很脏", u"衣服很髒"},         {u"心脏", u"心臟"},               {u"面条", u"麵條"},
+      {u"见面", u"見面"},                 {u"里面", u"裡面"},               {u"这里", u"這裡"},
+      {u"房间里", u"房間裡"},             {u"三公里", u"三公里"},           {u"以后", u"以後"},
+      {u"后天", u"後天"},                 {u"皇后", u"皇后"},               {u"台湾", u"臺灣"},
+      {u"台风", u"颱風"},                 {u"一只猫", u"一隻貓"},           {u"只有", u"只有"},
+      {u"手表", u"手錶"},                 {u"表示", u"表示"},               {u"关系", u"關係"},
+      {u"联系", u"聯繫"},                 {u"系统", u"系統"},               {u"复杂", u"複雜"},
+      {u"恢复", u"恢復"},               {u"历史", u"歷史"},
+      {u"日历", u"日曆"},                 {u"准备", u"準備"},               {u"批准", u"批准"},
+      {u"并且", u"並且"},                 {u"合并", u"合併"},               {u"周末", u"週末"},
+      {u"旅游", u"旅遊"},                 {u"游泳", u"游泳"},               {u"面包", u"麵包"},
+      {u"托运", u"託運"},                 {u"尽管", u"儘管"},               {u"尽力", u"盡力"},
+      {u"汇率", u"匯率"},                 {u"词汇", u"詞彙"},               {u"收获", u"收穫"},
+      {u"获得", u"獲得"},                 {u"制造", u"製造"},               {u"制度", u"制度"},
+      {u"白云", u"白雲"},                 {u"老板", u"老闆"},               {u"吃药", u"吃藥"},
+      {u"着急", u"著急"},                 {u"开发", u"開發"},               {u"采访", u"採訪"},
+      {u"斗争", u"鬥爭"},                 {u"冲突", u"衝突"},               {u"冲澡", u"沖澡"},
+      {u"山谷", u"山谷"},                 {u"稻谷", u"稻穀"},               {u"秋千", u"鞦韆"},
+      {u"千万", u"千萬"},                 {u"游戏", u"遊戲"},               {u"后面", u"後面"},
+      {u"胡子", u"鬍子"},                 {u"生姜", u"生薑"},               {u"很丑", u"很醜"},
+      {u"咸菜", u"鹹菜"},                 {u"沈阳", u"瀋陽"},               {u"饭团", u"飯糰"},
+      {u"钟表", u"鐘錶"},                 {u"范围", u"範圍"},               {u"剩余", u"剩餘"},
+      {u"多余", u"多餘"},                 {u"模范", u"模範"},               {u"余先生", u"余先生"},
+      {u"范小姐", u"范小姐"},             {u"余华", u"余華"},               {u"范冰冰", u"范冰冰"},
+      // A context that holds inside its word must not fire across a word boundary.
+      {u"我明白发生了什么", u"我明白發生了什麼"}, {u"然后发现", u"然後發現"}, {u"三天后出发", u"三天後出發"},
+      {u"今天干什么", u"今天幹什麼"}, {u"前面的人", u"前面的人"}, {u"在这里看书", u"在這裡看書"},
+      {u"说明历史", u"說明歷史"}, {u"我们去吃面吧", u"我們去吃麵吧"}, {u"一碗牛肉面", u"一碗牛肉麵"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Convert(c.from, ScriptDirection::ToTraditional), c.to) << Utf16ToUtf8(c.from);
+}
+
+TEST_F(ScriptConversionTest, EverydayWordsToSimplified) {
+  const std::vector<Sentence> cases = {
+      {u"裏面", u"里面"},     {u"爲什麼", u"为什么"}, {u"衆人", u"众人"},     {u"毛綫", u"毛线"},
+      {u"眞的", u"真的"},     {u"敎育", u"教育"},     {u"起牀", u"起床"},     {u"麪包", u"面包"},
+      {u"擡頭", u"抬头"},     {u"鷄蛋", u"鸡蛋"},     {u"人羣", u"人群"},     {u"託運", u"托运"},
+      {u"乾淨", u"干净"},     {u"乾隆", u"乾隆"},     {u"著名", u"著名"},     {u"看著", u"看着"},
+      {u"頭髮", u"头发"},     {u"後來", u"后来"},     {u"皇后", u"皇后"},     {u"很髒", u"很脏"},
+      {u"剩餘", u"剩余"},     {u"範圍", u"范围"},     {u"臺灣", u"台湾"},     {u"颱風", u"台风"},
+      {u"幾乎", u"几乎"},     {u"瞭解", u"了解"},     {u"夥伴", u"伙伴"},     {u"什麼", u"什么"},
+      {u"週末", u"周末"},     {u"旅遊", u"旅游"},     {u"放鬆", u"放松"},     {u"捨不得", u"舍不得"},
+      {u"複雜", u"复杂"},     {u"衝突", u"冲突"},     {u"鬥爭", u"斗争"},     {u"很醜", u"很丑"},
+      {u"鹹菜", u"咸菜"},     {u"生薑", u"生姜"},     {u"這裡", u"这里"},     {u"台北", u"台北"},
+      {u"兩個", u"两个"},     {u"両個", u"两个"},     {u"鐘錶", u"钟表"},     {u"餅乾", u"饼干"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Convert(c.from, ScriptDirection::ToSimplified), c.to) << Utf16ToUtf8(c.from);
+}
+
+// Traditional text of every kind (variant forms included) must come out simplified: the
+// traditional-to-simplified tables know at least 3,810 characters.
+TEST_F(ScriptConversionTest, ToSimplifiedKnowsTheTraditionalCharacters) {
+  int known = 0;
+  for (char32_t c = kScriptFirst; c <= kScriptLast; ++c) {
+    if (BuiltScriptTables().toSimplified.Lookup(static_cast<char16_t>(c)).counterpart) ++known;
+  }
+  EXPECT_GE(known, 3810);
 }
 
 // Look-ahead ends at the terminator; what follows it is neither read nor converted.
