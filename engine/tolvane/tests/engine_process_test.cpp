@@ -440,6 +440,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // しか…ありません, a た-form before ことがある.
       {u"千円しかありません。", "只有一千日元。", "zhǐ yǒu yī qiān rì yuán 。"},
       {u"日本に行ったことがあります。", "去过日本。", "qù guò rì běn 。"},
+      // NやNなど; 、 ends a chunk of the pinyin, and the next chunk follows it without a blank.
+      {u"本や雑誌などを買いました。", "买了书、杂志等。", "mǎi le shū 、zá zhì děng 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
