@@ -6,9 +6,10 @@ namespace karavel::phrasebook {
 
 AboutDialog::AboutDialog(PhrasebookApp& app)
     : ui::Dialog(app.ui, kAboutTemplate, std::u16string(kCaption)), app_(app) {
-  AddControl(ui::ControlKind::Static, 1031, std::u16string(kCaption));
-  AddControl(ui::ControlKind::Static, 1032, u"Version 1.11");
-  AddControl(ui::ControlKind::Static, 1033, u"日本語・中国語 旅行会話集");
+  // Three lines below one another, centred in the 240-pixel screen.
+  AddControl(ui::ControlKind::Static, 1031, std::u16string(kCaption)).Move({20, 24, 220, 44});
+  AddControl(ui::ControlKind::Static, 1032, u"Version 1.11").Move({20, 50, 220, 70});
+  AddControl(ui::ControlKind::Static, 1033, u"日本語・中国語 旅行会話集").Move({20, 84, 220, 104});
 }
 
 bool AboutDialog::OnInitDialog() {

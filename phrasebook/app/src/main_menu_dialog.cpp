@@ -227,6 +227,10 @@ void MainMenuDialog::OnResetRequest() {
   app_.MessageBox(u"初期化されました、\n プログラムを再実行してください。", u"", ui::BoxButtons::Ok,
                   ui::BoxIcon::Information);
   app_.exitConfirm = false;
+  // A page or the version dialog open above the menu would go on with the old data: they end too.
+  for (const ui::ModalFrame& frame : app_.ui.stack()) {
+    if (frame.dialog && frame.dialog != this) frame.dialog->EndDialog(ui::kIdCancel);
+  }
   WindowProc(ui::kWmClose, 0, 0);
 }
 

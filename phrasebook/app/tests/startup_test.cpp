@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "karavel/phrasebook/app/main_menu_dialog.h"
@@ -204,7 +205,19 @@ TEST(WendrickMainMenu, TheVersionDialogGoesBackWithItsSoftKey) {
   ui::Json about = d->Top();
   EXPECT_EQ(about["background"].AsString(), "#33ffff");
   EXPECT_EQ(about["template"].AsInt(), 184);
-  EXPECT_EQ((*ControlOf(about, 1032))["text"].AsString(), "Version 1.11");
+  // Three lines, each placed on the screen below the one before (unplaced, a browser piles them up).
+  const char* lines[] = {"ウェンドリック 中国", "Version 1.11", "日本語・中国語 旅行会話集"};
+  std::int64_t below = 0;
+  for (int id = 1031; id <= 1033; ++id) {
+    const ui::Json& line = *ControlOf(about, id);
+    EXPECT_EQ(line["text"].AsString(), lines[id - 1031]);
+    const auto& r = line["rect"].AsArray();
+    ASSERT_EQ(r.size(), 4u) << id;
+    EXPECT_TRUE(r[0].AsInt() >= 0 && r[2].AsInt() <= 240 && r[0].AsInt() < r[2].AsInt()) << line.Dump();
+    EXPECT_GE(r[1].AsInt(), below) << line.Dump();
+    EXPECT_LT(r[1].AsInt(), r[3].AsInt()) << line.Dump();
+    below = r[3].AsInt();
+  }
   d->Menu(1007);
   EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
 }
@@ -253,32 +266,53 @@ TEST(WendrickMessages, AResetRequestReachingThePageDialogHasNoEffect) {
   EXPECT_TRUE(d->running());
 }
 
+// Whatever is open above the main menu, a reset ends the program and nothing of the old data is
+// written over the reset files.
 TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndEnds) {
-  ScopedDevice device;
-  testing::WritePhraseBook(device);
-  const std::u16string resetCopy = u"1駅\t\t\t\t駅はどこですか？\t车站在哪里？\tchēzhàn zài nǎlǐ?\t-1\t-1\t-1\n--END--";
-  testing::WriteUtf16(device, "Data/k_文例r.txt", resetCopy);
-  testing::WriteUtf16(device, "Data/k_history.txt", u"切符\n");
-  auto d = StartWendrick(device);
-  ASSERT_TRUE(d);
-  ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);  // the main menu is up
+  struct Row {
+    const char* name;
+    std::function<void(ui::Driver&)> open;
+    int shownTemplate;
+  };
+  const Row rows[] = {
+      {"the main menu", [](ui::Driver&) {}, kMainMenuTemplate},
+      {"a page", [](ui::Driver& d) { d.Press(kButtonFrequent); }, kPageTemplate},
+      {"the version dialog", [](ui::Driver& d) { d.Menu(kMenuVersion); }, 184},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ScopedDevice device;
+    testing::WritePhraseBook(device);
+    const std::u16string resetCopy = u"1駅\t\t\t\t駅はどこですか？\t车站在哪里？\tchēzhàn zài nǎlǐ?\t-1\t-1\t-1\n--END--";
+    testing::WriteUtf16(device, "Data/k_文例r.txt", resetCopy);
+    testing::WriteUtf16(device, "Data/k_history.txt", u"切符\n");
+    testing::WriteUtf16(device, "Data/h_history.txt", u"切符\n");
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+    const platform::WindowHandle main = platform::FindWindow(u"Dialog", u"ウェンドリック 中国");
+    ASSERT_NE(main, 0u);
+    row.open(*d);
+    ASSERT_EQ(d->Top()["template"].AsInt(), row.shownTemplate);
 
-  const platform::WindowHandle main = platform::FindWindow(u"Dialog", u"ウェンドリック 中国");
-  ASSERT_NE(main, 0u);
-  std::optional<std::intptr_t> sent;
-  std::thread sender([&] { sent = platform::SendMessageWithin(main, kUmResetPhrasebook, 0, 0, 20000); });
-  ui::Json box = WaitForBox(*d);
-  EXPECT_EQ(box["text"].AsString(), "初期化されました、\n プログラムを再実行してください。");
-  EXPECT_EQ(box["caption"].AsString(), "Wendrick");
-  EXPECT_EQ(box["icon"].AsString(), "information");
-  d->Answer(ui::kIdOk);
-  sender.join();
-  EXPECT_TRUE(sent.has_value());
-  EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 0);  // no exit question
-  auto phrases = platform::ReadFileBytes(u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_文例.txt");
-  ASSERT_TRUE(phrases);
-  EXPECT_EQ(*phrases, EncodeUtf16Le(resetCopy));
-  EXPECT_FALSE(platform::FileExists(u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_history.txt"));
+    std::optional<std::intptr_t> sent;
+    std::thread sender([&] { sent = platform::SendMessageWithin(main, kUmResetPhrasebook, 0, 0, 20000); });
+    ui::Json box = WaitForBox(*d);
+    EXPECT_EQ(box["text"].AsString(), "初期化されました、\n プログラムを再実行してください。");
+    EXPECT_EQ(box["caption"].AsString(), "Wendrick");
+    EXPECT_EQ(box["icon"].AsString(), "information");
+    d->Answer(ui::kIdOk);
+    sender.join();
+    EXPECT_TRUE(sent.has_value());
+    EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 0);  // no exit question
+    auto phrases = platform::ReadFileBytes(u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_文例.txt");
+    ASSERT_TRUE(phrases);
+    EXPECT_EQ(*phrases, EncodeUtf16Le(resetCopy));
+    for (const char16_t* history : {u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_history.txt",
+                                    u"\\Storage Card\\Quilmera\\Karavel\\Data\\h_history.txt"}) {
+      EXPECT_FALSE(platform::FileExists(history));
+    }
+  }
 }
 
 }  // namespace
