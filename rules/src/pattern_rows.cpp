@@ -1,6 +1,11 @@
 // The rows of the group rules: their tests, their writes and the chain that tries them.
 #include "pattern_rows.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace karavel::rules::rows {
@@ -97,11 +102,27 @@ void Write(JcSentence& s, const Anchor& a, const Put& put) {
   }
 }
 
-bool Applies(JcSentence& s, const Anchor& a, const Row& row) {
+namespace {
+
+bool IsTextNeed(const Need& need) { return need.kind == Need::kSurface || need.kind == Need::kBaseForm; }
+
+// The conditions have no side effects, so they are tested cheapest first: the texts, then the test
+// of word i, then the predicates.
+bool ConditionsHold(const JcSentence& s, const Anchor& a, const Row& row) {
+  for (const Need& need : row.needs) {
+    if (IsTextNeed(need) && !Holds(s, a, need)) return false;
+  }
   if (row.word != nullptr && !row.word(a)) return false;
   for (const Need& need : row.needs) {
-    if (!Holds(s, a, need)) return false;
+    if (!IsTextNeed(need) && !Holds(s, a, need)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool Applies(JcSentence& s, const Anchor& a, const Row& row) {
+  if (!ConditionsHold(s, a, row)) return false;
   if (row.effect != nullptr) {
     row.effect(s, a);
     return true;
@@ -115,11 +136,78 @@ bool Applies(JcSentence& s, const Anchor& a, const Row& row) {
   return true;
 }
 
+namespace {
+
+// Most rows need a word near i to have one of a few texts. A chain's rows are indexed by the first
+// such need, its field, its offset and its texts, so that a position tries only the rows whose
+// texts are there (and the rows without a text need). The index only narrows: every row it offers
+// is still tested whole.
+struct Gate {
+  Need::Kind kind;
+  int at;
+  std::unordered_map<std::string_view, std::vector<int>> rows_by_text;
+};
+
+struct ChainIndex {
+  std::size_t row_count = 0;
+  std::vector<char> always;  // rows without a text need
+  std::vector<Gate> gates;
+};
+
+Gate& GateFor(ChainIndex& index, Need::Kind kind, int at) {
+  for (Gate& g : index.gates) {
+    if (g.kind == kind && g.at == at) return g;
+  }
+  return index.gates.emplace_back(Gate{kind, at, {}});
+}
+
+std::unique_ptr<ChainIndex> BuildIndex(const std::vector<Row>& rows) {
+  auto index = std::make_unique<ChainIndex>();
+  index->row_count = rows.size();
+  index->always.assign(rows.size(), 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    auto need = std::find_if(rows[r].needs.begin(), rows[r].needs.end(), IsTextNeed);
+    if (need == rows[r].needs.end()) continue;
+    index->always[r] = 0;
+    Gate& gate = GateFor(*index, need->kind, need->at);
+    for (std::string_view text : need->texts) {
+      std::vector<int>& listed = gate.rows_by_text[text];
+      if (listed.empty() || listed.back() != static_cast<int>(r)) listed.push_back(static_cast<int>(r));
+    }
+  }
+  return index;
+}
+
+// The chains are tables that live as long as the program; each is indexed on its first run.
+const ChainIndex& IndexOf(const std::vector<Row>& rows) {
+  static std::mutex mutex;
+  static std::map<const std::vector<Row>*, std::unique_ptr<ChainIndex>> indexes;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<ChainIndex>& index = indexes[&rows];
+  if (index == nullptr || index->row_count != rows.size()) index = BuildIndex(rows);
+  return *index;
+}
+
+std::string_view GateText(const JcSentence& s, int w, Need::Kind kind) {
+  const WordRecord& word = Word(s, w);
+  return kind == Need::kSurface ? Text(word.surface) : Text(word.base_form);
+}
+
+}  // namespace
+
 void RunChain(JcSentence& s, const std::vector<Row>& rows) {
+  const ChainIndex& index = IndexOf(rows);
+  // offered[r] == i: row r's texts are at position i.
+  std::vector<int> offered(rows.size(), 0);
   ScanPositions(s, [&](int i) {
+    for (const Gate& gate : index.gates) {
+      auto found = gate.rows_by_text.find(GateText(s, i + gate.at, gate.kind));
+      if (found == gate.rows_by_text.end()) continue;
+      for (int r : found->second) offered[r] = i;
+    }
     Anchor a(s, i);
-    for (const Row& row : rows) {
-      if (Applies(s, a, row)) return;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if ((index.always[r] != 0 || offered[r] == i) && Applies(s, a, rows[r])) return;
     }
   });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../src/pattern_rows.h"
 #include "karavel/transfer/testing/sentence_builder.h"
 #include "rule_fixture.h"
 
@@ -70,6 +71,42 @@ TEST(FirstMatchTest, TheFirstCaseWhoseConditionsHoldEndsTheChain) {
   EXPECT_EQ(tried, "12");
   EXPECT_TRUE(chain(false, false));
   EXPECT_EQ(tried, "123");
+}
+
+// Which rows of a chain applied, as "row@word".
+std::string applied;
+template <char kRow>
+void Log(JcSentence&, const Anchor& a) {
+  applied += std::string(1, kRow) + "@" + std::to_string(a.at(0)) + " ";
+}
+
+// Rows over 駅へ行く, tried as the tables order them. The chains are indexed by the texts their rows
+// need; whatever the index offers, the first row whose conditions all hold applies at each word.
+const rows::Row kNeverHolds{
+    1, rows::Nom, {rows::S(1, {Sj<"へ">()}), rows::B(2, {Sj<"来る">()})}, {}, {}, {}, {}, Log<'A'>};
+const rows::Row kNoText{2, nullptr, {rows::Is(IsPredicateWord, 2)}, {}, {}, {}, {}, Log<'B'>};
+const rows::Row kHeNext{3, nullptr, {rows::S(1, {Sj<"へ">()})}, {}, {}, {}, {}, Log<'C'>};
+const rows::Row kGoNext{4, nullptr, {rows::B(1, {Sj<"行く">()})}, {}, {}, {}, {}, Log<'D'>};
+const rows::Row kStationOrGo{5, nullptr, {rows::S(0, {Sj<"駅">(), Sj<"行く">()})}, {}, {}, {}, {}, Log<'E'>};
+
+TEST(PatternRowsTest, TheFirstRowWhoseConditionsHoldAppliesAtEachWord) {
+  static const std::vector<rows::Row> kTextLast = {kNeverHolds, kNoText, kHeNext, kGoNext, kStationOrGo};
+  static const std::vector<rows::Row> kTextFirst = {kNeverHolds, kHeNext, kNoText, kGoNext, kStationOrGo};
+  struct Case {
+    const std::vector<rows::Row>* chain;
+    int consumed;  // a word switched off before the run, 0 for none
+    std::string expected;
+  };
+  for (const Case& c : std::vector<Case>{{&kTextLast, 0, "B@1 D@2 E@3 "},
+                                         {&kTextFirst, 0, "C@1 D@2 E@3 "},
+                                         {&kTextFirst, 2, "B@1 D@2 E@3 "},
+                                         {&kTextLast, 3, "B@1 "}}) {
+    RuleFixture f(kGo);
+    if (c.consumed != 0) SwitchOff(*f, c.consumed);
+    applied.clear();
+    rows::RunChain(*f, *c.chain);
+    EXPECT_EQ(applied, c.expected) << "consumed " << c.consumed;
+  }
 }
 
 TEST(ScanTest, AResumePointThatDoesNotMoveForwardEndsTheScan) {

@@ -44,12 +44,16 @@ const std::string& QuestionWords2() {
 
 // Whether "|code|" occurs in the set. The rules ask this for every word they pass, so it walks
 // the set in place instead of building the barred code and searching for it.
+// Codes are a few bytes long, so the bytes are compared in place rather than through memcmp.
 bool CodeInList(std::string_view set, std::string_view code) {
   if (code.empty() || code.size() > 28) return false;
   const std::size_t n = code.size();
+  const char first = code[0];
   for (std::size_t bar = 0; bar + n + 1 < set.size(); ++bar) {
-    if (set[bar] != '|' || set[bar + n + 1] != '|') continue;
-    if (set.compare(bar + 1, n, code) == 0) return true;
+    if (set[bar] != '|' || set[bar + 1] != first || set[bar + n + 1] != '|') continue;
+    std::size_t k = 1;
+    while (k < n && set[bar + 1 + k] == code[k]) ++k;
+    if (k == n) return true;
   }
   return false;
 }

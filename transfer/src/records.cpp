@@ -8,16 +8,10 @@
 namespace karavel::transfer {
 namespace {
 
-const WordRecord kEmptyWord{};
-const TransferRecord kEmptyNode{};
-
 // Link number (1-based, record order) of each slot 1..17; 0 for the slots without a link.
 constexpr int kLinkOfSlot[kInsertionSlots + 1] = {0, 1, 2, 3, 15, 4, 5, 6, 7, 13, 12, 0, 8, 9, 14, 10, 11, 0};
 
 }  // namespace
-
-const WordRecord& Word(const JcSentence& s, int i) { return InArrays(i) ? s.words[i] : kEmptyWord; }
-const TransferRecord& Node(const JcSentence& s, int i) { return InArrays(i) ? s.nodes[i] : kEmptyNode; }
 
 WordRecord& EditWord(JcSentence& s, int i) {
   return i >= 1 && i < kMaxNodes ? s.words[i] : s.scratch_word;

@@ -162,15 +162,23 @@ struct JcSentence {
 
 inline bool InArrays(int i) { return i >= 0 && i < kMaxNodes; }
 
-const WordRecord& Word(const JcSentence& s, int i);
-const TransferRecord& Node(const JcSentence& s, int i);
+// The empty records that reads outside the arrays give.
+inline const WordRecord kEmptyWord{};
+inline const TransferRecord kEmptyNode{};
+
+// Inline: the rules read words and nodes at every position they pass.
+inline const WordRecord& Word(const JcSentence& s, int i) { return InArrays(i) ? s.words[i] : kEmptyWord; }
+inline const TransferRecord& Node(const JcSentence& s, int i) { return InArrays(i) ? s.nodes[i] : kEmptyNode; }
 WordRecord& EditWord(JcSentence& s, int i);
 TransferRecord& EditNode(JcSentence& s, int i);
 
 // The text of a fixed field, up to its terminator (or the field's end when it has none).
+// Fields hold short texts, so a plain scan beats a call to strnlen.
 template <std::size_t N>
 std::string_view Text(const char (&field)[N]) {
-  return {field, ::strnlen(field, N)};
+  std::size_t n = 0;
+  while (n < N && field[n] != '\0') ++n;
+  return {field, n};
 }
 
 // The one way texts enter fixed fields: cut at a whole character, always terminated.
