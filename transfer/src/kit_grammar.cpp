@@ -1,5 +1,6 @@
 // Rule kit: part-of-speech, conjugation and semantic-class predicates. The code sets below are the
 // grammar the rules rely on; they are kept as tables so that each reads like the grammar it states.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -9,6 +10,58 @@
 
 namespace karavel::transfer {
 namespace {
+
+// A set of codes written "|a|b|c|", as CodeInList reads it. The predicates ask their sets about
+// every word the rules pass, and the grammar's sets are small numbers, so such a set is read once,
+// when the program is compiled, into bits: a code is then one bit test. A code that is not written
+// as a small number (a stray field value) is looked for in the text, as before.
+class CodeSet {
+ public:
+  consteval CodeSet(const char* text) : CodeSet(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
+  consteval CodeSet(std::string_view text) : text_(text) {                   // NOLINT(google-explicit-constructor)
+    numeric_ = text.size() >= 3 && text.front() == '|' && text.back() == '|';
+    std::size_t start = 1;
+    while (numeric_ && start < text.size()) {
+      std::size_t end = text.find('|', start);
+      int value = SmallNumber(text.substr(start, end - start));
+      if (value < 0) numeric_ = false;
+      else bits_[value / 64] |= std::uint64_t{1} << (value % 64);
+      start = end + 1;
+    }
+  }
+
+  bool empty() const { return text_.empty(); }
+
+  bool Has(std::string_view code) const {
+    if (!numeric_ || !AllDigits(code)) return CodeInList(text_, code);
+    // Digits only: "|code|" is in the text exactly when code is one of its numbers as written.
+    int value = SmallNumber(code);
+    return value >= 0 && ((bits_[value / 64] >> (value % 64)) & 1) != 0;
+  }
+
+ private:
+  static constexpr int kLimit = 128;
+
+  static constexpr bool AllDigits(std::string_view code) {
+    if (code.empty()) return false;
+    for (char c : code) {
+      if (c < '0' || c > '9') return false;
+    }
+    return true;
+  }
+
+  // The value of a number written without leading zeros and below kLimit, else -1.
+  static constexpr int SmallNumber(std::string_view code) {
+    if (!AllDigits(code) || code.size() > 3 || (code.size() > 1 && code[0] == '0')) return -1;
+    int value = 0;
+    for (char c : code) value = value * 10 + (c - '0');
+    return value < kLimit ? value : -1;
+  }
+
+  std::string_view text_;
+  std::uint64_t bits_[2] = {};
+  bool numeric_ = false;
+};
 
 constexpr std::string_view kVerbTypes = "|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|";
 constexpr std::string_view kIAdjectiveTypes = "|18|19|20|";
@@ -27,12 +80,12 @@ std::string_view Semantic(const JcSentence& s, int n) { return Text(Word(s, n).s
 // A part of speech: the group, and the subgroups that count ("" for any).
 struct PosRule {
   std::string_view group;
-  std::string_view subgroups;
+  CodeSet subgroups;
 };
 
 bool PosMatches(const JcSentence& s, int n, std::initializer_list<PosRule> rules) {
   for (const PosRule& r : rules) {
-    if (Group(s, n) == r.group && (r.subgroups.empty() || CodeInList(r.subgroups, Subgroup(s, n)))) {
+    if (Group(s, n) == r.group && (r.subgroups.empty() || r.subgroups.Has(Subgroup(s, n)))) {
       return true;
     }
   }
@@ -41,13 +94,13 @@ bool PosMatches(const JcSentence& s, int n, std::initializer_list<PosRule> rules
 
 // Conjugation forms by type: the first row whose types hold the word's type decides.
 struct FormRule {
-  std::string_view types;
-  std::string_view forms;
+  CodeSet types;
+  CodeSet forms;
 };
 
 bool FormMatches(std::string_view type, std::string_view form, std::initializer_list<FormRule> rules) {
   for (const FormRule& r : rules) {
-    if (CodeInList(r.types, type)) return CodeInList(r.forms, form);
+    if (r.types.Has(type)) return r.forms.Has(form);
   }
   return false;
 }
@@ -130,9 +183,9 @@ bool IsNominal(const JcSentence& s, int n) {
 
 // ---- Conjugation type and form ----
 
-bool IsIAdjective(const JcSentence& s, int n) { return RangeB(s, n) && CodeInList(kIAdjectiveTypes, Type(s, n)); }
-bool IsNaAdjective(const JcSentence& s, int n) { return RangeB(s, n) && CodeInList("|21|22|23|", Type(s, n)); }
-bool IsSahenVerb(const JcSentence& s, int n) { return RangeB(s, n) && CodeInList("|16|17|", Type(s, n)); }
+bool IsIAdjective(const JcSentence& s, int n) { return RangeB(s, n) && CodeSet(kIAdjectiveTypes).Has(Type(s, n)); }
+bool IsNaAdjective(const JcSentence& s, int n) { return RangeB(s, n) && CodeSet("|21|22|23|").Has(Type(s, n)); }
+bool IsSahenVerb(const JcSentence& s, int n) { return RangeB(s, n) && CodeSet("|16|17|").Has(Type(s, n)); }
 bool IsSahenVerbB(const JcSentence& s, int n) { return IsSahenVerb(s, n); }
 
 bool IsVerbTaForm(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|8|"}}); }
@@ -199,9 +252,9 @@ bool IsRenyouPredicate(const JcSentence& s, int n) {
 bool IsVerbTerminal(const JcSentence& s, int n) {
   if (!RangeB(s, n)) return false;
   std::string_view form = Form(s, n);
-  return (Group(s, n) == "2" && CodeInList("|2|8|", form)) ||
-         (Type(s, n) == "16" && CodeInList("|15|", form)) ||
-         (PosMatches(s, n, {{"14", "|7|"}}) && CodeInList("|2|8|", form));
+  return (Group(s, n) == "2" && CodeSet("|2|8|").Has(form)) ||
+         (Type(s, n) == "16" && CodeSet("|15|").Has(form)) ||
+         (PosMatches(s, n, {{"14", "|7|"}}) && CodeSet("|2|8|").Has(form));
 }
 
 // The verb-likeness of the head leaf, but the form of the node itself.
@@ -284,7 +337,7 @@ bool IsRenyouDependent(const JcSentence& s, int n, int head) {
 bool IsImperative(const JcSentence& s, int n) {
   if (n <= 0) return false;
   int h = FormHeadWord(s, n);
-  return Group(s, h) == "2" && CodeInList("|5|17|", Form(s, h));
+  return Group(s, h) == "2" && CodeSet("|5|17|").Has(Form(s, h));
 }
 
 bool IsIrrealisForm(const JcSentence& s, int n) {
