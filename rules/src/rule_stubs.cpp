@@ -3,9 +3,6 @@
 
 namespace karavel::rules {
 
-void ExprGroupToIu(JcSentence&) {}
-void ExprGroupToIedomo(JcSentence&) {}
-void ExprToIwazu(JcSentence&) {}
 void ExprNiSuru(JcSentence&) {}
 
 }  // namespace karavel::rules

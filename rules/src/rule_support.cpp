@@ -49,12 +49,17 @@ bool AppendSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view
 
 namespace {
 
+// The bytes the pieces take, the first one as the pending override would write it.
+std::size_t PiecesSize(const JcSentence& s, std::initializer_list<std::string_view> pieces) {
+  std::size_t whole = s.pending_override != 0 ? transfer::zh::kOverride.size() : pieces.begin()->size();
+  for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) whole += piece->size();
+  return whole;
+}
+
 bool CopyPiecesWithPendingOverride(JcSentence& s, char* field, std::size_t size,
                                    std::initializer_list<std::string_view> pieces) {
   if (pieces.size() == 0) return false;
-  std::size_t whole = s.pending_override != 0 ? transfer::zh::kOverride.size() : pieces.begin()->size();
-  for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) whole += piece->size();
-  if (whole + 1 > size) return false;
+  if (PiecesSize(s, pieces) + 1 > size) return false;
   if (!CopyWithPendingOverride(s, field, size, *pieces.begin())) return false;
   for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) AppendField(field, size, *piece);
   return true;
@@ -64,8 +69,23 @@ bool CopyPiecesWithPendingOverride(JcSentence& s, char* field, std::size_t size,
 
 bool SetSlotPiecesWithPendingOverride(JcSentence& s, int n, int k, std::initializer_list<std::string_view> pieces,
                                       int link) {
+  if (!SetSlotTextPiecesWithPendingOverride(s, n, k, pieces)) return false;
+  SetSlotLink(s, n, k, link);
+  return true;
+}
+
+bool SetSlotTextPiecesWithPendingOverride(JcSentence& s, int n, int k,
+                                          std::initializer_list<std::string_view> pieces) {
   SlotField slot = Slot(EditNode(s, n), k);
-  if (!CopyPiecesWithPendingOverride(s, slot.data, slot.size, pieces)) return false;
+  return CopyPiecesWithPendingOverride(s, slot.data, slot.size, pieces);
+}
+
+bool SetSlotLeadAndPiecesWithPendingOverride(JcSentence& s, int n, int k, std::string_view lead,
+                                             std::initializer_list<std::string_view> pieces, int link) {
+  SlotField slot = Slot(EditNode(s, n), k);
+  if (pieces.size() == 0 || lead.size() + PiecesSize(s, pieces) + 1 > slot.size) return false;
+  CopyField(slot.data, slot.size, lead);
+  if (!CopyPiecesWithPendingOverride(s, slot.data + lead.size(), slot.size - lead.size(), pieces)) return false;
   SetSlotLink(s, n, k, link);
   return true;
 }

@@ -204,5 +204,26 @@ E
   });
 }
 
+// ということだ: the hearsay text before the whole sentence. (With 彼は the topic is raised before
+// the root and its slots, giving 他听说不来.)
+TEST(SentencesTest, ToIu) {
+  ExpectRows({
+      {"彼が来ないということだ。", R"(* 1D <係:ガ格><ガ><体言><文頭><GA1>
+  彼 = 7.1 他 R 1 12000
+  が = 9.1 & E
+* 2D <係:連体><用言:弱>
+  来 来る 2.1.15.3 来 V 110
+  ない = 14.5.18.2 不 G
+  と = 9.3 & E
+  いう = 2.1.9.2 说 V 110
+* -1D <係:文末><句点><体言><形式名詞><文末><用言:強:判>
+  こと = 6.8 事情 N
+  だ = 4.0.25.2 是 V0
+  。 = 1.1 。 W
+E
+)", "听说他不来。"},
+  });
+}
+
 }  // namespace
 }  // namespace karavel::rules

@@ -442,6 +442,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"日本に行ったことがあります。", "去过日本。", "qù guò rì běn 。"},
       // NやNなど; 、 ends a chunk of the pinyin, and the next chunk follows it without a blank.
       {u"本や雑誌などを買いました。", "买了书、杂志等。", "mǎi le shū 、zá zhì děng 。"},
+      // ということだ: the hearsay text before the whole sentence (a は topic would be raised before it).
+      {u"彼が来ないということだ。", "听说他不来。", "tīng shuō tā bù lái 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

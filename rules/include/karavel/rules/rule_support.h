@@ -140,6 +140,12 @@ bool AppendSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view
 bool SetSlotPiecesWithPendingOverride(JcSentence& s, int n, int k, std::initializer_list<std::string_view> pieces,
                                       int link);
 bool SetMainPiecesWithPendingOverride(JcSentence& s, int w, std::initializer_list<std::string_view> pieces);
+// The same where the rule leaves the slot's link as it was.
+bool SetSlotTextPiecesWithPendingOverride(JcSentence& s, int n, int k, std::initializer_list<std::string_view> pieces);
+// The same behind a lead piece copied as it stands: lead, then the pieces with the first through the
+// override. All or nothing.
+bool SetSlotLeadAndPiecesWithPendingOverride(JcSentence& s, int n, int k, std::string_view lead,
+                                             std::initializer_list<std::string_view> pieces, int link);
 
 // ---- Relation edits ----
 // The rule kit's edits, except that an edit whose head or dependent is node 0 (a role that found
