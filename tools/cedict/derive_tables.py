@@ -261,6 +261,9 @@ def command_script(path):
 # Pinyin readings
 
 MAX_WORD_CHARS = 19                    # the pinyin dictionaries' longest word
+REPO = __import__("pathlib").Path(__file__).resolve().parents[2]
+WORD_LIST = REPO / "data/pinyin/words.tsv"
+OVERRIDES = REPO / "data/pinyin/reading_overrides.tsv"
 
 
 def is_gb_hanzi(c):
@@ -303,20 +306,41 @@ def pinyin_tables(entries):
         if common:
             for c, r in zip(e.simp, s):
                 counts[c][r] += 1
-        if 2 <= len(e.simp) <= MAX_WORD_CHARS and (e.simp not in words or common and not words[e.simp][1]):
-            words[e.simp] = (s, common)
+        # Of a word's several readings, a common word's before a name's, then the one with the
+        # most senses (便宜 piányi "cheap" before biànyí "convenient", 大夫 dàifu before dàfū).
+        senses = sum(len(d.split(";")) for d in e.defs)
+        if 2 <= len(e.simp) <= MAX_WORD_CHARS and (e.simp not in words or (common, senses) > words[e.simp][1:]):
+            words[e.simp] = (s, common, senses)
     return counts, words
+
+
+def read_word_list(path):
+    """word -> reading of a word list (data/pinyin/*.tsv), "|" boundaries dropped."""
+    words = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.rstrip("\n").split("\t")
+            if line.startswith("#") or len(fields) < 2:
+                continue
+            words[fields[0].replace("|", "")] = fields[1]
+    return words
 
 
 def command_pinyin(path):
     counts, words = pinyin_tables(read_cedict(path))
     default = {c: sorted(n.items(), key=lambda kv: (-kv[1], kv[0]))[0][0] for c, n in counts.items()}
+    # The checked corrections decide the defaults the words are compared with; the hand-written
+    # word list keeps its own words (it is read before this file, the corrections after it).
+    cedict_default = dict(default)
+    default.update((w, r) for w, r in read_word_list(OVERRIDES).items() if len(w) == 1)
+    for w in read_word_list(WORD_LIST):
+        words.pop(w, None)
     out = ["# Derived from CC-CEDICT by tools/cedict/derive_tables.py pinyin; do not edit by hand.",
            "# Each character's default reading (the one most of its words use), then the words whose",
            "# reading differs from their characters' defaults. data/pinyin/reading_overrides.tsv is read",
            "# after this file."]
-    out += ["%s\t%s" % (c, default[c]) for c in sorted(default, key=lambda c: c.encode("gb2312"))]
-    polyphones = [w for w, (s, _) in words.items() if any(default.get(c) != r for c, r in zip(w, s))]
+    out += ["%s\t%s" % (c, cedict_default[c]) for c in sorted(counts, key=lambda c: c.encode("gb2312"))]
+    polyphones = [w for w, (s, *_) in words.items() if any(default.get(c) != r for c, r in zip(w, s))]
     out += ["%s\t%s" % (w, "".join(words[w][0])) for w in sorted(polyphones, key=lambda w: w.encode("gb2312"))]
     sys.stdout.write("\n".join(out) + "\n")
     print("characters: %d, words: %d" % (len(default), len(polyphones)), file=sys.stderr)

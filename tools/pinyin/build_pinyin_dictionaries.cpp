@@ -2,7 +2,8 @@
 // (qxcdicp.dic, zmemdicp.dat, zfcp.idx, fmemdicp.dat, ffcp.idx).
 //   --res DIR      the build's resource folder (CVDATA GB-UNI and UNI-GB)
 //   --unihan FILE  Unihan_Readings.txt (kMandarin: one reading a character)
-//   --words FILE   the word list (words and polyphones; their readings win)
+//   --words FILE[,FILE...]  word lists (words and polyphones; their readings win over Unihan's,
+//                  a later file's over an earlier one's)
 //   --out DIR      where the dictionaries go
 #include "karavel/engine/pinyin/dictionary_writer.h"
 #include "karavel/engine/table_file.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -41,15 +43,19 @@ int main(int argc, char** argv) {
     return Fail("no GB-UNI/UNI-GB in " + options["--res"]);
   }
   std::ifstream unihan(options["--unihan"]);
-  std::ifstream wordList(options["--words"]);
-  if (!unihan || !wordList) return Fail("cannot read the Unihan readings or the word list");
+  if (!unihan) return Fail("cannot read the Unihan readings");
   SourceResult characters = karavel::pinyin::tools::ReadUnihanReadings(unihan, tables);
   if (!characters.error.empty()) return Fail(options["--unihan"] + ": " + characters.error);
-  SourceResult words = karavel::pinyin::tools::ReadWordList(wordList, tables);
-  if (!words.error.empty()) return Fail(options["--words"] + ": " + words.error);
-  // Characters first (the first hanzi gets value 0), then the word list, whose readings win.
+  // Characters first (the first hanzi gets value 0), then the word lists, whose readings win.
   std::vector<karavel::pinyin::DictionaryWord> all = std::move(characters.words);
-  all.insert(all.end(), words.words.begin(), words.words.end());
+  std::stringstream files(options["--words"]);
+  for (std::string file; std::getline(files, file, ',');) {
+    std::ifstream wordList(file);
+    if (!wordList) return Fail("cannot read the word list " + file);
+    SourceResult words = karavel::pinyin::tools::ReadWordList(wordList, tables);
+    if (!words.error.empty()) return Fail(file + ": " + words.error);
+    all.insert(all.end(), words.words.begin(), words.words.end());
+  }
   std::filesystem::create_directories(options["--out"]);
   std::string problem = karavel::pinyin::WritePinyinDictionaries(all, options["--out"]);
   if (!problem.empty()) return Fail(problem);

@@ -4,6 +4,8 @@
 #include "karavel/engine/pinyin/segmenter.h"
 #include "pinyin_fixture.h"
 
+#include <sstream>
+
 namespace karavel::pinyin {
 namespace {
 
@@ -143,11 +145,19 @@ namespace karavel::pinyin {
 namespace {
 
 // The dictionaries the build makes for the demo device.
-TEST(BuiltDictionariesTest, ReadCommonSentences) {
-  PinyinDictionaries dictionaries;
-  ASSERT_EQ(dictionaries.OpenFolder(std::filesystem::path(KARAVEL_PINYIN_DATA)), kPinyinReady);
-  std::vector<std::uint8_t> qx2jp = BuiltQx2JpTable();
-  PinyinAnnotator annotator{dictionaries, testing::GbTables(), testing::QxTables(), qx2jp};
+class BuiltDictionariesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(dictionaries_.OpenFolder(std::filesystem::path(KARAVEL_PINYIN_DATA)), kPinyinReady);
+  }
+  std::string Pinyin(const char* line) { return Utf16ToUtf8(annotator_.MakePinyinLine(Utf8ToUtf16(line))); }
+
+  PinyinDictionaries dictionaries_;
+  std::vector<std::uint8_t> qx2jp_ = BuiltQx2JpTable();
+  PinyinAnnotator annotator_{dictionaries_, testing::GbTables(), testing::QxTables(), qx2jp_};
+};
+
+TEST_F(BuiltDictionariesTest, ReadCommonSentences) {
   const std::pair<const char*, const char*> cases[] = {
       {"我们去银行换钱。", "wǒ men qù yín háng huàn qián 。"},
       {"你好！", "nǐ hǎo ！"},
@@ -156,8 +166,136 @@ TEST(BuiltDictionariesTest, ReadCommonSentences) {
       {"绿茶多少钱？", "lǜ chá duō shao qián ？"},
   };
   for (const auto& [line, pinyin] : cases) {
-    EXPECT_EQ(Utf16ToUtf8(annotator.MakePinyinLine(Utf8ToUtf16(line))), pinyin) << line;
+    EXPECT_EQ(Pinyin(line), pinyin) << line;
   }
+}
+
+std::vector<std::string> Syllables(const std::string& pinyin) {
+  std::vector<std::string> out;
+  std::istringstream words(pinyin);
+  for (std::string w; words >> w;) out.push_back(w);
+  return out;
+}
+
+// Everyday words and sentences whose characters have several readings; the expected readings are
+// the standard ones (citation tones, neutral tones as the standard dictionaries mark them).
+TEST_F(BuiltDictionariesTest, ReadPolyphonesAsTheirWordsDo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"当地", "dāng dì"}, {"目的地", "mù dì dì"},
+      {"地下", "dì xià"}, {"地方", "dì fang"},
+      {"慢慢地走", "màn màn de zǒu"}, {"他高兴地笑了", "tā gāo xìng de xiào le"},
+      {"班长", "bān zhǎng"}, {"行长", "háng zhǎng"},
+      {"校长", "xiào zhǎng"}, {"长城很长", "cháng chéng hěn cháng"},
+      {"她长得很漂亮", "tā zhǎng de hěn piào liang"}, {"孩子长大了", "hái zi zhǎng dà le"},
+      {"得到", "dé dào"}, {"我觉得很好", "wǒ jué de hěn hǎo"},
+      {"他跑得很快", "tā pǎo de hěn kuài"}, {"你说得对", "nǐ shuō de duì"},
+      {"取得", "qǔ dé"}, {"还钱", "huán qián"},
+      {"我还没吃饭", "wǒ hái méi chī fàn"}, {"还有时间", "hái yǒu shí jiān"},
+      {"请还给我", "qǐng huán gěi wǒ"}, {"睡不着", "shuì bù zháo"},
+      {"他睡着了", "tā shuì zháo le"}, {"看着我", "kàn zhe wǒ"},
+      {"着急", "zháo jí"}, {"等着", "děng zhe"},
+      {"数数", "shǔ shù"}, {"数字", "shù zì"},
+      {"要求", "yāo qiú"}, {"我要一杯茶", "wǒ yào yī bēi chá"},
+      {"大夫", "dài fu"}, {"大家好", "dà jiā hǎo"},
+      {"背包", "bēi bāo"}, {"后背", "hòu bèi"},
+      {"看行李", "kān xíng li"}, {"看电影", "kàn diàn yǐng"},
+      {"待一会", "dāi yī huì"}, {"等待", "děng dài"},
+      {"银行", "yín háng"}, {"行人", "xíng rén"},
+      {"不行", "bù xíng"}, {"一行人", "yī xíng rén"},
+      {"重要", "zhòng yào"}, {"重新", "chóng xīn"},
+      {"重庆", "chóng qìng"}, {"行李很重", "xíng li hěn zhòng"},
+      {"爱好", "ài hào"}, {"好吃", "hǎo chī"},
+      {"音乐", "yīn yuè"}, {"快乐", "kuài lè"},
+      {"睡觉", "shuì jiào"}, {"觉得", "jué de"},
+      {"了解", "liǎo jiě"}, {"我吃了", "wǒ chī le"},
+      {"都是", "dōu shì"}, {"首都", "shǒu dū"},
+      {"我们都去", "wǒ men dōu qù"}, {"便宜", "pián yi"},
+      {"方便", "fāng biàn"}, {"顺便", "shùn biàn"},
+      {"和平", "hé píng"}, {"暖和", "nuǎn huo"},
+      {"我和你", "wǒ hé nǐ"}, {"差一点", "chà yī diǎn"},
+      {"出差", "chū chāi"}, {"差别", "chā bié"},
+      {"质量很差", "zhì liàng hěn chà"}, {"因为", "yīn wèi"},
+      {"为什么", "wèi shén me"}, {"成为", "chéng wéi"},
+      {"传真", "chuán zhēn"}, {"自传", "zì zhuàn"},
+      {"种子", "zhǒng zi"}, {"种树", "zhòng shù"},
+      {"一种", "yī zhǒng"}, {"空调", "kōng tiáo"},
+      {"调查", "diào chá"}, {"发现", "fā xiàn"},
+      {"头发", "tóu fa"}, {"理发", "lǐ fà"},
+      {"干净", "gān jìng"}, {"干活", "gàn huó"},
+      {"你在干什么", "nǐ zài gàn shén me"}, {"一只猫", "yī zhī māo"},
+      {"只有", "zhǐ yǒu"}, {"我只要茶", "wǒ zhǐ yào chá"},
+      {"教书", "jiāo shū"}, {"教室", "jiào shì"},
+      {"请教", "qǐng jiào"}, {"他教我中文", "tā jiāo wǒ zhōng wén"},
+      {"放假", "fàng jià"}, {"假的", "jiǎ de"},
+      {"没空", "méi kòng"}, {"空气", "kōng qì"},
+      {"相信", "xiāng xìn"}, {"照相", "zhào xiàng"},
+      {"当然", "dāng rán"}, {"上当", "shàng dàng"},
+      {"中国", "zhōng guó"}, {"中奖", "zhòng jiǎng"},
+      {"一分钟", "yī fēn zhōng"}, {"部分", "bù fen"},
+      {"数量", "shù liàng"}, {"量体温", "liáng tǐ wēn"},
+      {"房间", "fáng jiān"}, {"时间", "shí jiān"},
+      {"难过", "nán guò"}, {"困难", "kùn nan"},
+      {"转车", "zhuǎn chē"}, {"转圈", "zhuàn quān"},
+      {"多少", "duō shao"}, {"少年", "shào nián"},
+      {"太少了", "tài shǎo le"}, {"没有", "méi yǒu"},
+      {"几点", "jǐ diǎn"}, {"几乎", "jī hū"},
+      {"应该", "yīng gāi"}, {"回应", "huí yìng"},
+      {"到处", "dào chù"}, {"处理", "chǔ lǐ"},
+      {"朝着", "cháo zhe"}, {"倒水", "dào shuǐ"},
+      {"摔倒", "shuāi dǎo"}, {"将来", "jiāng lái"},
+      {"切菜", "qiē cài"}, {"一切", "yī qiè"},
+      {"我很累", "wǒ hěn lèi"}, {"积累", "jī lěi"},
+      {"很薄", "hěn báo"}, {"流血", "liú xuè"},
+      {"好像", "hǎo xiàng"}, {"曾经", "céng jīng"},
+      {"收藏", "shōu cáng"}, {"西藏", "xī zàng"},
+      {"称呼", "chēng hu"}, {"对称", "duì chèn"},
+      {"冲澡", "chōng zǎo"}, {"效率", "xiào lǜ"},
+      {"结果", "jié guǒ"}, {"结实", "jiē shi"},
+      {"回答", "huí dá"}, {"答应", "dā ying"},
+      {"更好", "gèng hǎo"}, {"更新", "gēng xīn"},
+      {"下降", "xià jiàng"}, {"投降", "tóu xiáng"},
+      {"露天", "lù tiān"}, {"露面", "lòu miàn"},
+      {"降落", "jiàng luò"}, {"丢三落四", "diū sān là sì"},
+      {"喝水", "hē shuǐ"}, {"高兴", "gāo xìng"},
+      {"兴趣", "xìng qù"}, {"尽量", "jǐn liàng"},
+      {"尽力", "jìn lì"}, {"省钱", "shěng qián"},
+      {"散步", "sàn bù"}, {"目的", "mù dì"},
+      {"的确", "dí què"}, {"我的", "wǒ de"},
+      {"会议", "huì yì"}, {"会计", "kuài jì"},
+      {"给你", "gěi nǐ"}, {"供给", "gōng jǐ"},
+      {"参加", "cān jiā"}, {"人参", "rén shēn"},
+      {"简单", "jiǎn dān"}, {"号码", "hào mǎ"},
+      {"划船", "huá chuán"}, {"计划", "jì huà"},
+      {"可恶", "kě wù"}, {"头晕", "tóu yūn"},
+      {"晕车", "yùn chē"}, {"弹钢琴", "tán gāng qín"},
+      {"子弹", "zǐ dàn"}, {"模样", "mú yàng"},
+      {"模特", "mó tè"}, {"宿舍", "sù shè"},
+      {"塞车", "sāi chē"}, {"挣钱", "zhèng qián"},
+      {"舍得", "shě de"}, {"铺床", "pū chuáng"},
+      {"店铺", "diàn pù"}, {"漂亮", "piào liang"},
+      {"勉强", "miǎn qiǎng"}, {"强大", "qiáng dà"},
+      {"歌曲", "gē qǔ"}, {"弯曲", "wān qū"},
+      {"颜色", "yán sè"}, {"学校", "xué xiào"},
+      {"校对", "jiào duì"}, {"正好", "zhèng hǎo"},
+      {"正月", "zhēng yuè"}, {"吐痰", "tǔ tán"},
+      {"呕吐", "ǒu tù"}, {"提供", "tí gōng"},
+      {"上供", "shàng gòng"}, {"这里的东西很便宜", "zhè lǐ de dōng xi hěn pián yi"},
+      {"我得走了", "wǒ děi zǒu le"}, {"长江很长", "cháng jiāng hěn cháng"},
+      {"我们在当地住了三天", "wǒ men zài dāng dì zhù le sān tiān"}, {"银行几点开门", "yín háng jǐ diǎn kāi mén"},
+      {"请帮我看一下行李", "qǐng bāng wǒ kàn yī xià xíng li"}, {"飞机降落了", "fēi jī jiàng luò le"},
+      {"我想还这本书", "wǒ xiǎng huán zhè běn shū"}, {"这地方很好玩", "zhè dì fang hěn hǎo wán"},
+      {"我的行李太重了", "wǒ de xíng li tài zhòng le"}, {"他是我们的班长", "tā shì wǒ men de bān zhǎng"},
+  };
+  std::size_t syllables = 0, right = 0;
+  std::string wrong;
+  for (const auto& [line, pinyin] : cases) {
+    const std::string got = Pinyin(line);
+    const std::vector<std::string> want = Syllables(pinyin), have = Syllables(got);
+    syllables += want.size();
+    for (std::size_t i = 0; i < want.size(); ++i) right += i < have.size() && have[i] == want[i];
+    if (got != pinyin) wrong += std::string(line) + ": " + got + " (expected " + pinyin + ")\n";
+  }
+  EXPECT_GE(right * 1000, syllables * 995) << right << " of " << syllables << " syllables right\n" << wrong;
 }
 
 }  // namespace
