@@ -257,25 +257,6 @@ constexpr std::string_view kPhoneClassNames[] = {
 constexpr std::size_t kPhoneClassCount = std::size(kPhoneClassNames);
 static_assert(kPhoneClassCount == 242);
 
-constexpr PhoneId kFirstMandarin = 1, kFirstCantonese = 128;
-
-PhoneId FindPhoneByName(std::string_view name) {
-  PhoneId first = kFirstMandarin, last = kFirstEnglishPhone - 1;
-  if (name.starts_with("E:")) {
-    first = kFirstEnglishPhone;
-    last = kLastEnglishPhone;
-    name.remove_prefix(2);
-  } else if (name.starts_with("C:")) {
-    first = kFirstCantonese;
-    last = kPhoneCount - 1;
-    name.remove_prefix(2);
-  }
-  for (int id = first; id <= last; ++id) {
-    if (PhoneName(static_cast<PhoneId>(id)) == name) return static_cast<PhoneId>(id);
-  }
-  return kNoPhone;
-}
-
 using ClassMembers = std::array<std::bitset<kPhoneCount>, kPhoneClassCount>;
 
 ClassMembers MakeClassMembers() {

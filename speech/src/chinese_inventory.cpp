@@ -407,6 +407,12 @@ bool IsConsonantPhone(PhoneId id) { return id != 0 && id < kPhoneCount && !(kPho
 bool IsVowelPhone(PhoneId id) { return id != 0 && id < kPhoneCount && (kPhoneClasses[id] & kVowelClass); }
 bool IsSonorantPhone(PhoneId id) { return id != 0 && id < kPhoneCount && (kPhoneClasses[id] & kSonorantClass); }
 
+PhoneId FindPhoneByName(std::string_view name) {
+  if (name.starts_with("E:")) return FindPhone(name.substr(2), kFirstEnglishPhone, kLastEnglishPhone);
+  if (name.starts_with("C:")) return CantonesePhone(name.substr(2));
+  return MandarinPhone(name);
+}
+
 const SyllableForm* MandarinSyllable(std::size_t index) { return index < kMandarin.size() ? &kMandarin[index] : nullptr; }
 const SyllableForm* CantoneseSyllable(std::size_t index) { return index < kCantonese.size() ? &kCantonese[index] : nullptr; }
 

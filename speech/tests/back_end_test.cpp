@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "karavel/speech/chinese_english.h"
+#include "demo_resource.h"
 #include "test_resource.h"
 #include "voice_builder.h"
 
@@ -268,7 +269,8 @@ TEST(ContextFeatures, FeaturesOfAWordAndAPhrase) {
 
 class VoiceFixture {
  public:
-  explicit VoiceFixture(const testing::VoiceModels& models) : resource_(testing::VoiceImage(models, kSpeaker)) {
+  explicit VoiceFixture(const testing::VoiceModels& models) : VoiceFixture(testing::VoiceImage(models, kSpeaker)) {}
+  explicit VoiceFixture(const Bytes& image) : resource_(image) {
     EXPECT_TRUE(ArenaInit(&ctx, area_.data(), area_.size));
     InitResourceCache(&cache_, resource_.Descriptor());
     resources = OpenResourceSet(ctx, &cache_, 1);
@@ -304,28 +306,61 @@ TEST(VoiceData, SelectsTheBlockOfEachLanguageAndWalksItsTrees) {
     EXPECT_EQ(f.voice.f0_reference, 200);
     EXPECT_EQ(f.voice.voice_class, 1);
     EXPECT_EQ(f.voice.sample_rate, 16000);
-    // Phone a: the yes leaf (1), record 4; phone m: the no leaf (2), record 0.
+    // Phone a: the yes leaf (record 1 at 4); phone m: the no leaf (record 0 at 0).
     EXPECT_EQ(WalkDecisionTree(f.back_end.durations, f.voice.phone_duration, acc, m + 1), 1);
     EXPECT_EQ(ReadLeafRecord(f.back_end.durations, f.voice.phone_duration, false, false, 4),
               f.voice.phone_duration.records + 4);
-    EXPECT_EQ(WalkDecisionTree(f.back_end.durations, f.voice.phone_duration, acc, m), 2);
+    EXPECT_EQ(WalkDecisionTree(f.back_end.durations, f.voice.phone_duration, acc, m), 0);
     EXPECT_EQ(ReadLeafRecord(f.back_end.durations, f.voice.phone_duration, false, false, 4),
               f.voice.phone_duration.records);
     for (int k = 0; k < kStateCount; ++k) {
       EXPECT_EQ(WalkDecisionTree(f.back_end.pitch, f.voice.pitch[k], acc, m + 1), 1);
       EXPECT_EQ(ReadLeafRecord(f.back_end.pitch, f.voice.pitch[k], false, false, 11), f.voice.pitch[k].records + 11);
-      EXPECT_EQ(WalkDecisionTree(f.back_end.spectrum, f.voice.spectrum[k], acc, m), 2);
+      EXPECT_EQ(WalkDecisionTree(f.back_end.spectrum, f.voice.spectrum[k], acc, m), 0);
       EXPECT_EQ(ReadLeafRecord(f.back_end.spectrum, f.voice.spectrum[k], true, false, 225), f.voice.spectrum[k].records);
     }
   }
   EXPECT_EQ(f.Select(3), -1);
 }
 
+// The demo voice of the built data file, as its descriptions give it: pitch state 0 of ma3 is the
+// dipping tone's log F0 -5325 (ln 0.85); an initial's five states are 1400 units each.
+TEST(VoiceData, TheDemoVoiceReadsAsDescribed) {
+  VoiceFixture f(testing::DemoResourceImage());
+  auto u = MakeUtterance({{{kM, kA}, 7}});
+  UtteranceAccessor acc{u.get()};
+  const std::size_t m = u->syllables[2].first_phone;
+  for (std::uint8_t language : {kMandarinLanguage, kEnglishLanguage}) {
+    ASSERT_EQ(f.Select(language), 0) << int{language};
+    EXPECT_EQ(f.voice.f0_reference, 150);
+    EXPECT_EQ(f.voice.voice_class, 0);
+  }
+  ASSERT_EQ(f.Select(kMandarinLanguage), 0);
+  ResStream* pitch = f.back_end.pitch;
+  ASSERT_GE(WalkDecisionTree(pitch, f.voice.pitch[0], acc, m + 1), 0);
+  const std::int64_t record = ReadLeafRecord(pitch, f.voice.pitch[0], false, false, 11);
+  ASSERT_GE(record, 0);
+  ASSERT_TRUE(SeekResStream(pitch, static_cast<std::uint32_t>(record)));
+  EXPECT_EQ(ReadResU16(pitch), 32767);
+  EXPECT_EQ(static_cast<std::int16_t>(ReadResU16(pitch)), -5325);
+
+  ResStream* durations = f.back_end.durations;
+  ASSERT_GE(WalkDecisionTree(durations, f.voice.state_duration, acc, m), 0);
+  const std::int64_t states = ReadLeafRecord(durations, f.voice.state_duration, false, false, 20);
+  ASSERT_GE(states, 0);
+  ASSERT_TRUE(SeekResStream(durations, static_cast<std::uint32_t>(states)));
+  for (int k = 0; k < kStateCount; ++k) {
+    EXPECT_EQ(ReadResU16(durations), 1400);
+    EXPECT_EQ(ReadResU16(durations), 100);
+  }
+}
+
 TEST(VoiceData, ABlockListingTwoLanguagesServesEither) {
   testing::VoiceModels m;
-  m.durations = testing::Stream({testing::Block({1, 2}, testing::DurationFields())});
-  m.pitch = testing::Stream({testing::Block({2, 1}, testing::PitchFields(140))});
-  m.spectrum = testing::Stream({testing::Block({0x0301, 0x0102}, testing::SpectrumFields())});
+  const speechres::VoiceBlock block = testing::TestVoiceBlock(1, 140);
+  m.durations = speechres::ModelStream({speechres::LanguageBlock({1, 2}, speechres::DurationFields(block))});
+  m.pitch = speechres::ModelStream({speechres::LanguageBlock({2, 1}, speechres::PitchFields(block))});
+  m.spectrum = speechres::ModelStream({speechres::LanguageBlock({0x0301, 0x0102}, speechres::SpectrumFields(block))});
   VoiceFixture f(m);
   for (std::uint8_t language : {1, 2}) {
     ASSERT_EQ(f.Select(language), 0) << int{language};

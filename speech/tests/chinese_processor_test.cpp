@@ -62,8 +62,9 @@ struct Seg {
 
 class ProcessorEngine : public DispatchEngine {
  public:
+  // The test voice comes first, before the demo voice of the same speaker.
   explicit ProcessorEngine(const VoiceModels& voice = TestVoice())
-      : DispatchEngine({DemoResourceImage(), VoiceImage(voice, kVoiceSpeaker)}, DefaultEngineModules()) {
+      : DispatchEngine({VoiceImage(voice, kVoiceSpeaker), DemoResourceImage()}, DefaultEngineModules()) {
     SetUtteranceRecorder(RecordUtterance, nullptr);
     g_utterances = &utterances;
   }

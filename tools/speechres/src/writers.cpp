@@ -10,6 +10,7 @@
 #include "karavel/speechres/container.h"
 #include "karavel/speechres/mapping_tables.h"
 #include "karavel/speechres/text_rules.h"
+#include "karavel/speechres/voice_writer.h"
 
 namespace karavel::speechres {
 namespace {
@@ -93,6 +94,8 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"big5-main", WriteBig5Main}, {"gbk-main", WriteGbkMain},
       {"big5-supplement", WriteBig5Supplement}, {"gbk-four-byte", WriteGbkFourByte},
       {"four-byte", WriteFourByteRanges}, {"textrules", WriteTextRules},
+      {"durationmodel", WriteDurationModelEntry}, {"pitchmodel", WritePitchModelEntry},
+      {"spectrummodel", WriteSpectrumModelEntry}, {"voicedata", WriteVoiceDataEntry},
   };
   return kinds;
 }

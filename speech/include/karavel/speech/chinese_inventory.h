@@ -30,6 +30,9 @@ std::uint8_t PhoneClass(PhoneId id);
 bool IsConsonantPhone(PhoneId id);
 bool IsVowelPhone(PhoneId id);
 bool IsSonorantPhone(PhoneId id);
+// The phone of a name: Mandarin names bare, English ones as "E:name", Cantonese ones as "C:name";
+// kNoPhone for a name the table lacks.
+PhoneId FindPhoneByName(std::string_view name);
 
 inline constexpr std::size_t kMandarinSyllableCount = 696;
 inline constexpr std::size_t kCantoneseSyllableCount = 694;
