@@ -46,11 +46,6 @@ void LaunchOptionsProgram(PhrasebookApp& app) { LaunchCompanion(app, u"Setwick.e
 
 void LaunchDictionaryProgram(PhrasebookApp& app) { LaunchCompanion(app, u"Glossel.exe"); }
 
-void CloseTranslationEngine(PhrasebookApp& app) {
-  if (app.engineWindow != 0) ui::SendClose(app.engineWindow);
-  app.requestMappingHeld = false;
-}
-
 void ShowRegistryError(PhrasebookApp& app, int error) {
   app.MessageBox(platform::SystemErrorText(static_cast<unsigned>(error)), u"Error" + Utf8ToUtf16(std::to_string(error)), ui::BoxButtons::Ok,
                  ui::BoxIcon::Information);

@@ -6,6 +6,7 @@
 #include "karavel/phrasebook/app/about_dialog.h"
 #include "karavel/phrasebook/app/data_folder.h"
 #include "karavel/phrasebook/app/launchers.h"
+#include "karavel/phrasebook/app/translation_request.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/app/screen.h"
 #include "karavel/phrasebook/app/speech.h"

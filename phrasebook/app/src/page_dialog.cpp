@@ -4,6 +4,7 @@
 #include <string>
 
 #include "karavel/phrasebook/app/launchers.h"
+#include "karavel/phrasebook/app/translation_request.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_content.h"
 #include "karavel/phrasebook/app/screen.h"
@@ -293,6 +294,14 @@ void PageDialog::OnNotify(int id, int code, const std::u16string& target) {
 }
 
 std::intptr_t PageDialog::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message == kUmTranslationReady) {
+    OnTranslationReply(*this, wParam);
+    return 0;
+  }
+  if (message == platform::kWmTimer && wParam == kTranslationTimer) {
+    OnTranslationTimer(*this);
+    return 0;
+  }
   if (message == ui::kWmUser && lParam == 2) Copy();
   else if (message == ui::kWmUser && lParam == 3) Paste();
   return ui::Dialog::WindowProc(message, wParam, lParam);

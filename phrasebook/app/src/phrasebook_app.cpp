@@ -1,12 +1,14 @@
 #include "karavel/phrasebook/app/phrasebook_app.h"
 
 #include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/phrasebook/app/translation_request.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 
 namespace karavel::phrasebook {
 
-PhrasebookApp::PhrasebookApp(ui::UiThread& thread, DataFileStore& files) : ui(thread), database(files) {}
+PhrasebookApp::PhrasebookApp(ui::UiThread& thread, DataFileStore& files)
+    : ui(thread), database(files), translation(std::make_unique<TranslationLink>()) {}
 
 PhrasebookApp::~PhrasebookApp() = default;
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "built_phrase_book.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
@@ -56,6 +57,28 @@ class PageInProcess : public ::testing::Test {
               }});
     EXPECT_EQ(app.Run(), 0);
     return outcome;
+  }
+
+  // One page dialog opened with `button`; each act runs on it at its own idle point of the page's
+  // loop (so timers and messages are served between them), then the page closes and the program ends.
+  void RunSteps(int button, const std::vector<std::function<void(PageDialog&)>>& acts) {
+    PhrasebookApp app(ui_);
+    std::vector<std::function<void()>> steps{[&] { ui_.TopDialog()->Press(button); }};
+    for (const auto& act : acts) {
+      steps.push_back([&app, &act] {
+        ASSERT_TRUE(app.page.dialog);
+        act(*app.page.dialog);
+      });
+    }
+    steps.push_back([&] {
+      if (app.page.dialog) app.page.dialog->EndDialog(ui::kIdCancel);
+    });
+    steps.push_back([&] {
+      app.exitConfirm = false;
+      ui_.TopDialog()->ChooseMenu(kMenuExit);
+    });
+    ui::testing::ScriptSteps(ui_, std::move(steps));
+    EXPECT_EQ(app.Run(), 0);
   }
 
   static int PhraseId(const PhraseDatabase& db, std::u16string_view japaneseStart) {

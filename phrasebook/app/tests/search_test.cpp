@@ -9,6 +9,7 @@
 #include "karavel/phrasebook/pages/pages.h"
 #include "karavel/platform/window.h"
 #include "karavel/ui/platform_link.h"
+#include "fake_engine.h"
 #include "page_in_process.h"
 
 namespace karavel::phrasebook {
@@ -138,6 +139,7 @@ TEST_F(SearchBox, DirectInputSendsTheTextWithoutSpacesAndWaitsForTheReply) {
   platform::SetMessageBoxResponder(responder_);
   auto clock = std::make_shared<platform::ManualClock>();
   platform::SetClock(clock);
+  testing::FakeEngine engine({.startDelayMs = 60'000});  // no reply while the test looks
   Run(kButtonScenes, [&](PageDialog& page) {
     PhrasebookApp& app = page.app();
     PhraseDatabase& db = app.database;
@@ -151,7 +153,11 @@ TEST_F(SearchBox, DirectInputSendsTheTextWithoutSpacesAndWaitsForTheReply) {
 
     page.SetSearchText(u"温かい\u3000牛乳 ");
     page.Press(kSearchButton);
-    EXPECT_EQ(app.translationRequestsSent, (std::vector<std::u16string>{u"温かい牛乳"}));
+    EXPECT_EQ(engine.commandLines.size(), 1u);
+    std::optional<platform::FileMapping> request = platform::FileMapping::Open(u"Tolvane_Jc");
+    ASSERT_TRUE(request);
+    const platform::MappedView view = request->MapView(false);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(view.data())), u"温かい牛乳");
     EXPECT_EQ(db.searchHistory.front(), u"温かい\u3000牛乳 ");
     EXPECT_EQ(db.FindPhrase(db.currentPhraseId)->matchIndex, -1);
     EXPECT_TRUE(app.page.directInput);

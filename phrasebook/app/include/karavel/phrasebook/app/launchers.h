@@ -9,8 +9,6 @@ bool LaunchNotesProgram(PhrasebookApp& app);
 // Setwick.exe / Glossel.exe beside the phrase book, with "/HANDLE=<main dialog>" as command line.
 void LaunchOptionsProgram(PhrasebookApp& app);
 void LaunchDictionaryProgram(PhrasebookApp& app);
-// Asks a known translation engine to close and lets go of the request mapping.
-void CloseTranslationEngine(PhrasebookApp& app);
 
 // The registry error box: caption "Error<n>", the system's text for error n, information icon.
 void ShowRegistryError(PhrasebookApp& app, int error);

@@ -2,6 +2,7 @@
 // The phrase book program: its application-wide state, alive from start-up to exit, and the run
 // of its one main dialog.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace karavel::phrasebook {
 
 class MainMenuDialog;
 class PageDialog;
+struct TranslationLink;
 
 // Messages the main dialog receives (all sent).
 inline constexpr unsigned kUmPhrasebookAction = 0x400;  // wParam 0 read aloud, 1 notes, 2 re-read settings
@@ -82,11 +84,9 @@ class PhrasebookApp {
   MainMenuDialog* mainDialog = nullptr;
   int exitCode = 0;
 
-  // The translation engine's window and the held request mapping (caller side of the request).
+  // The translation engine's window, and what the page holds of it (translation_request.h).
   std::uint32_t engineWindow = 0;
-  bool requestMappingHeld = false;
-  // SEAM: the texts handed to the translation engine, kept by the stand-in of the request.
-  std::vector<std::u16string> translationRequestsSent;
+  std::unique_ptr<TranslationLink> translation;
 
   // A message box owned by the main dialog; an empty caption shows the program's title.
   int MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons, ui::BoxIcon icon);
