@@ -20,7 +20,6 @@ using namespace rows;  // NOLINT(google-build-using-namespace)
 
 bool NounLike(const Anchor& a) { return a.Is(IsNounLike, 0); }
 bool Irrealis(const Anchor& a) { return a.Is(IsIrrealisForm, 0); }
-bool VerbRenyou(const Anchor& a) { return a.Is(IsVerbRenyou, 0); }
 bool NaAdjectiveTe(const Anchor& a) { return a.Is(IsNaAdjectiveTe, 0); }
 bool Conditional(const Anchor& a) { return a.Is(IsConditionalForm, 0); }
 bool NomOrAdn(const Anchor& a) { return Nom(a) || Adn(a); }

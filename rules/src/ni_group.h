@@ -13,6 +13,9 @@ const std::vector<std::string_view>& Seem();  // 見える, みえる
 const std::vector<std::string_view>& Good();  // いい, よい, 良い
 const std::vector<std::string_view>& Aru();   // あり, 有り
 
+// Tests of word i more than one row of the group makes.
+inline bool VerbRenyou(const Anchor& a) { return a.Is(IsVerbRenyou, 0); }
+
 // The rows of 故 and よう, tried after all the others.
 const std::vector<rows::Row>& NiRowsYueYou();
 

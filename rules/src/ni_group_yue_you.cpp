@@ -1,4 +1,5 @@
 // The end of the に group's chain: 故 and よう.
+#include <string_view>
 #include <vector>
 
 #include "ni_group.h"
@@ -7,8 +8,66 @@ namespace karavel::rules {
 
 using namespace rows;  // NOLINT(google-build-using-namespace)
 
+namespace {
+
+// ようにする, ように: the phrase goes to the start of the sentence ように belongs to, slot 1 of
+// its root, linked to `link` (an offset from word i).
+void IntoRootOfYouni(JcSentence& s, const Anchor& a, std::string_view text, int link) {
+  SetSlot(s, a.Root(1), 1, text, a.at(link));
+}
+
+// ようにする: 要, linked to する.
+void MakeSureTo(JcSentence& s, const Anchor& a) {
+  IntoRootOfYouni(s, a, zh::kNiwaPurpose, 2);
+  a.Off(1, 2);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+// (adnominal)ように: 为了, linked to ように.
+void SoThat(JcSentence& s, const Anchor& a) {
+  IntoRootOfYouni(s, a, zh::kY16, 1);
+  a.Off(1);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+}  // namespace
+
 const std::vector<Row>& NiRowsYueYou() {
-  static const std::vector<Row> rows = {};
+  using R = Role;
+  const std::vector<std::string_view> yue = {Sj<"故">(), Sj<"ゆえ">()};
+  const std::string_view ni = Sj<"に">();
+  const std::string_view youni = Sj<"ように">();
+  static const std::vector<Row> rows = {
+      // ---- 故に: because ----
+      {80, Nom, {S(1, yue), S(2, {ni})}, {Slot(R::kR, 7, zh::kNodakara, 1)}, {1, 2}},
+      {81, Nom, {S(1, {Sj<"の">()}), S(2, yue), S(3, {ni})}, {Slot(R::kR, 7, zh::kNodakara, 1)}, {1, 2, 3}},
+      {82, Adn, {S(1, {Sj<"が">()}), S(2, yue), S(3, {ni})}, {Slot(R::kR, 7, zh::kNodakara, 1)}, {1, 2, 3}},
+      {83, Adn, {S(1, yue), S(2, {ni})}, {Slot(R::kR, 7, zh::kNodakara, 1)}, {1, 2}, {}, {R::kH}},
+      // ---- よう ----
+      {84, VerbRenyou, {S(1, {Sj<"よう">()}), S(2, {Sj<"が">(), Sj<"も">()}), B(3, {Sj<"ない">()})},
+       {Slot(R::kH, 8, zh::kG68, 1)}, {1, 2, 3}},
+      {85, Plain, {S(1, {Sj<"ような">()}), S(2, {Sj<"こと">()}), S(3, {Sj<"は">()}), B(4, {Sj<"ない">()})},
+       {Slot(R::kR, 5, transfer::zh::kHazuNai, 1)}, {1, 2, 3, 4}, {}, {R::kH}},
+      {86, Plain, {S(1, {Sj<"ような">()}), S(2, {Sj<"こと">()}), S(3, {Sj<"は">()}), S(4, Aru()), S(5, {Sj<"ませ">()}),
+                   S(6, {Sj<"ん">()})},
+       {Slot(R::kR, 5, transfer::zh::kHazuNai, 1)}, {1, 2, 3, 4, 5, 6}, {}, {R::kH}},
+      {87, Adn, {S(1, {Sj<"よう">()}), S(2, {Sj<"なら">()})}, {Slot(R::kR, 7, zh::kT4, 1)}, {1, 2}, {}, {R::kH}},
+      {88, Adn, {S(1, {youni}), B(2, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG70)}, {1, 2}, {}, {R::kH}},
+      {89, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG71)}, {1, 2, 3},
+       {}, {R::kH}},
+      {90, Plain, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, MakeSureTo},
+      {91, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"する">()})},
+       {Slot(R::kR, 13, zh::kG73, 1), TextA(R::kR, zh::kG52)}, {1, 2, 3}, {}, {R::kH}},
+      // No phrase and no class letter: the verb reads as it stands.
+      {92, Plain, {S(1, {youni}), S(2, {Sj<"なって">()}), B(3, {Sj<"いる">()})}, {}, {1, 2, 3}},
+      {93, Plain, {S(1, {youni}), B(2, {Sj<"なる">()})}, {Slot(R::kR, 13, zh::kNaru, 1)}, {1, 2}},
+      {94, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, Seem())}, {Slot(R::kR, 15, zh::kG75)}, {1, 2, 3}, {},
+       {R::kH}},
+      {95, Adn, {S(1, {youni}), B(2, Seem())}, {Slot(R::kR, 15, zh::kG75)}, {1, 2}, {}, {R::kH}},
+      {96, Adn, {S(1, {Sj<"か">()}), S(2, {Sj<"の">()}), S(3, {youni}), B(4, Seem())}, {Slot(R::kR, 15, zh::kG75)},
+       {1, 2, 3, 4}, {}, {R::kH}},
+      {97, Adn, {S(1, {youni})}, {}, {}, {}, {}, SoThat},
+  };
   return rows;
 }
 
