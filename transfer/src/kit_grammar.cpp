@@ -2,6 +2,7 @@
 // grammar the rules rely on; they are kept as tables so that each reads like the grammar it states.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "karavel/transfer/agenda.h"
@@ -11,37 +12,24 @@
 namespace karavel::transfer {
 namespace {
 
-// A set of codes written "|a|b|c|", as CodeInList reads it. The predicates ask their sets about
-// every word the rules pass, and the grammar's sets are small numbers, so such a set is read once,
-// when the program is compiled, into bits: a code is then one bit test. A code that is not written
-// as a small number (a stray field value) is looked for in the text, as before.
-class CodeSet {
+// A code read from a word's field, with its value when it is written as a small number.
+class Code {
  public:
-  consteval CodeSet(const char* text) : CodeSet(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
-  consteval CodeSet(std::string_view text) : text_(text) {                   // NOLINT(google-explicit-constructor)
-    numeric_ = text.size() >= 3 && text.front() == '|' && text.back() == '|';
-    std::size_t start = 1;
-    while (numeric_ && start < text.size()) {
-      std::size_t end = text.find('|', start);
-      int value = SmallNumber(text.substr(start, end - start));
-      if (value < 0) numeric_ = false;
-      else bits_[value / 64] |= std::uint64_t{1} << (value % 64);
-      start = end + 1;
-    }
-  }
-
-  bool empty() const { return text_.empty(); }
-
-  bool Has(std::string_view code) const {
-    if (!numeric_ || !AllDigits(code)) return CodeInList(text_, code);
-    // Digits only: "|code|" is in the text exactly when code is one of its numbers as written.
-    int value = SmallNumber(code);
-    return value >= 0 && ((bits_[value / 64] >> (value % 64)) & 1) != 0;
-  }
-
- private:
   static constexpr int kLimit = 128;
 
+  explicit constexpr Code(std::string_view text) : text_(text), digits_(AllDigits(text)) {
+    // Without leading zeros and below kLimit, or no value.
+    if (!digits_ || text.size() > 3 || (text.size() > 1 && text[0] == '0')) return;
+    int value = 0;
+    for (char c : text) value = value * 10 + (c - '0');
+    if (value < kLimit) value_ = value;
+  }
+
+  constexpr std::string_view text() const { return text_; }
+  constexpr bool digits() const { return digits_; }
+  constexpr int value() const { return value_; }
+
+ private:
   static constexpr bool AllDigits(std::string_view code) {
     if (code.empty()) return false;
     for (char c : code) {
@@ -50,14 +38,41 @@ class CodeSet {
     return true;
   }
 
-  // The value of a number written without leading zeros and below kLimit, else -1.
-  static constexpr int SmallNumber(std::string_view code) {
-    if (!AllDigits(code) || code.size() > 3 || (code.size() > 1 && code[0] == '0')) return -1;
-    int value = 0;
-    for (char c : code) value = value * 10 + (c - '0');
-    return value < kLimit ? value : -1;
+  std::string_view text_;
+  bool digits_;
+  int value_ = -1;
+};
+
+// A set of codes written "|a|b|c|", as CodeInList reads it. The predicates ask their sets about
+// every word the rules pass, and the grammar's sets are small numbers, so such a set is read once,
+// when the program is compiled, into bits: a code is then one bit test. A code that is not written
+// as digits (a stray field value) is looked for in the text, as CodeInList would.
+class CodeSet {
+ public:
+  consteval CodeSet(const char* text) : CodeSet(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
+  consteval CodeSet(std::string_view text) : text_(text) {                   // NOLINT(google-explicit-constructor)
+    numeric_ = text.size() >= 3 && text.front() == '|' && text.back() == '|';
+    std::size_t start = 1;
+    while (numeric_ && start < text.size()) {
+      std::size_t end = text.find('|', start);
+      int value = Code(text.substr(start, end - start)).value();
+      if (value < 0) numeric_ = false;
+      else bits_[value / 64] |= std::uint64_t{1} << (value % 64);
+      start = end + 1;
+    }
   }
 
+  bool empty() const { return text_.empty(); }
+
+  bool Has(const Code& code) const {
+    if (!numeric_ || !code.digits()) return CodeInList(text_, code.text());
+    // Digits only: "|code|" is in the text exactly when code is one of its numbers as written.
+    int value = code.value();
+    return value >= 0 && ((bits_[value / 64] >> (value % 64)) & 1) != 0;
+  }
+  bool Has(std::string_view code) const { return Has(Code(code)); }
+
+ private:
   std::string_view text_;
   std::uint64_t bits_[2] = {};
   bool numeric_ = false;
@@ -83,13 +98,17 @@ struct PosRule {
   CodeSet subgroups;
 };
 
-bool PosMatches(const JcSentence& s, int n, std::initializer_list<PosRule> rules) {
+bool PosMatches(const JcSentence& s, int n, std::span<const PosRule> rules) {
+  const WordRecord& w = Word(s, n);
   for (const PosRule& r : rules) {
-    if (Group(s, n) == r.group && (r.subgroups.empty() || r.subgroups.Has(Subgroup(s, n)))) {
+    if (TextIs(w.pos_group, r.group) && (r.subgroups.empty() || r.subgroups.Has(Text(w.pos_subgroup)))) {
       return true;
     }
   }
   return false;
+}
+bool PosMatches(const JcSentence& s, int n, std::initializer_list<PosRule> rules) {
+  return PosMatches(s, n, std::span<const PosRule>(rules.begin(), rules.size()));
 }
 
 // Conjugation forms by type: the first row whose types hold the word's type decides.
@@ -98,15 +117,19 @@ struct FormRule {
   CodeSet forms;
 };
 
-bool FormMatches(std::string_view type, std::string_view form, std::initializer_list<FormRule> rules) {
+bool FormMatches(std::string_view type, std::string_view form, std::span<const FormRule> rules) {
+  const Code type_code(type);
   for (const FormRule& r : rules) {
-    if (r.types.Has(type)) return r.forms.Has(form);
+    if (r.types.Has(type_code)) return r.forms.Has(form);
   }
   return false;
 }
 
-bool FormMatches(const JcSentence& s, int n, std::initializer_list<FormRule> rules) {
+bool FormMatches(const JcSentence& s, int n, std::span<const FormRule> rules) {
   return FormMatches(Type(s, n), Form(s, n), rules);
+}
+bool FormMatches(const JcSentence& s, int n, std::initializer_list<FormRule> rules) {
+  return FormMatches(s, n, std::span<const FormRule>(rules.begin(), rules.size()));
 }
 
 }  // namespace
@@ -158,11 +181,19 @@ bool IsInflectingSuffix(const JcSentence& s, int n) {
 bool IsIntransitiveVerb(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"2", "|2|"}}); }
 
 bool IsNounLike(const JcSentence& s, int n) {
-  return RangeA(s, n) && PosMatches(s, n, {{"6", ""}, {"7", "|1|"}, {"14", "|1|2|3|"}, {"15", ""}});
+  static constexpr PosRule kParts[] = {{"6", ""},
+                                       {"7", "|1|"},
+                                       {"14", "|1|2|3|"},
+                                       {"15", ""}};
+  return RangeA(s, n) && PosMatches(s, n, kParts);
 }
 
 bool IsPredicateWord(const JcSentence& s, int n) {
-  return RangeA(s, n) && PosMatches(s, n, {{"2", ""}, {"3", ""}, {"4", ""}, {"5", ""}});
+  static constexpr PosRule kParts[] = {{"2", ""},
+                                       {"3", ""},
+                                       {"4", ""},
+                                       {"5", ""}};
+  return RangeA(s, n) && PosMatches(s, n, kParts);
 }
 
 bool IsPersonOrOrganization(const JcSentence& s, int n) {
@@ -202,14 +233,15 @@ bool IsVerbTeForm(const JcSentence& s, int n) { return RangeC(n) && FormMatches(
 bool IsAdjectivePast(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|7|8|9|11|"}}); }
 
 bool IsNaAdjectivePast(const JcSentence& s, int n) {
-  return RangeA(s, n) && FormMatches(s, n, {{"|21|", "|8|9|10|12|21|22|23|25|29|30|31|"},
-                                            {"|22|23|", "|9|10|11|13|22|23|24|26|30|31|32|34|"}});
+  static constexpr FormRule kForms[] = {{"|21|", "|8|9|10|12|21|22|23|25|29|30|31|"},
+                                        {"|22|23|", "|9|10|11|13|22|23|24|26|30|31|32|34|"}};
+  return RangeA(s, n) && FormMatches(s, n, kForms);
 }
 
 bool IsAuxPast(const JcSentence& s, int n) {
-  return RangeA(s, n) && FormMatches(s, n, {{"|25|", "|8|9|10|12|19|20|21|23|28|29|31|"},
-                                            {"|27|", "|6|7|9|11|"},
-                                            {"|32|33|", "|5|6|7|9|"}});
+  static constexpr FormRule kForms[] = {
+      {"|25|", "|8|9|10|12|19|20|21|23|28|29|31|"}, {"|27|", "|6|7|9|11|"}, {"|32|33|", "|5|6|7|9|"}};
+  return RangeA(s, n) && FormMatches(s, n, kForms);
 }
 
 bool IsMasuPast(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{"|31|", "|5|6|8|"}}); }
@@ -225,7 +257,8 @@ bool IsAdjectiveRenyou(const JcSentence& s, int n) { return RangeA(s, n) && Form
 bool IsAdjectiveStem(const JcSentence& s, int n) { return IsIAdjective(s, n) && Form(s, n) == "1"; }
 
 bool IsAdjectiveTeForm(const JcSentence& s, int n) {
-  return RangeC(n) && FormMatches(s, n, {{kIAdjectiveTypes, "|10|"}, {"|21|", "|11|"}, {"|22|23|", "|12|"}});
+  static constexpr FormRule kForms[] = {{kIAdjectiveTypes, "|10|"}, {"|21|", "|11|"}, {"|22|23|", "|12|"}};
+  return RangeC(n) && FormMatches(s, n, kForms);
 }
 
 bool IsAdjectivalNounStem(const JcSentence& s, int n) {
@@ -233,16 +266,21 @@ bool IsAdjectivalNounStem(const JcSentence& s, int n) {
 }
 
 bool IsNaAdjectiveRenyou(const JcSentence& s, int n) {
-  return RangeA(s, n) &&
-         FormMatches(s, n, {{"|21|", "|7|"}, {"|22|23|", "|8|"}, {"|24|", "|3|"}, {"|25|", "|11|"}});
+  static constexpr FormRule kForms[] = {{"|21|", "|7|"},
+                                        {"|22|23|", "|8|"},
+                                        {"|24|", "|3|"},
+                                        {"|25|", "|11|"}};
+  return RangeA(s, n) && FormMatches(s, n, kForms);
 }
 
 bool IsNaAdjectiveTe(const JcSentence& s, int n) {
-  return RangeA(s, n) && FormMatches(s, n, {{"|21|", "|11|"}, {"|22|23|", "|12|"}, {kIAdjectiveTypes, "|6|"}});
+  static constexpr FormRule kForms[] = {{"|21|", "|11|"}, {"|22|23|", "|12|"}, {kIAdjectiveTypes, "|6|"}};
+  return RangeA(s, n) && FormMatches(s, n, kForms);
 }
 
 bool IsNaAdjectiveAdnominal(const JcSentence& s, int n) {
-  return RangeA(s, n) && FormMatches(s, n, {{"|21|22|23|25|", "|4|"}, {"|24|", "|2|"}});
+  static constexpr FormRule kForms[] = {{"|21|22|23|25|", "|4|"}, {"|24|", "|2|"}};
+  return RangeA(s, n) && FormMatches(s, n, kForms);
 }
 
 bool IsRenyouPredicate(const JcSentence& s, int n) {
@@ -261,31 +299,34 @@ bool IsVerbTerminal(const JcSentence& s, int n) {
 bool IsVolitionalVerb(const JcSentence& s, int n) { return IsVerbLike(s, n) && Form(s, n) == "4"; }
 
 bool IsTerminalForm(const JcSentence& s, int n) {
-  return RangeB(s, n) && FormMatches(s, n, {{kVerbTypes, "|2|8|"},
-                                            {kIAdjectiveTypes, "|2|7|"},
-                                            {"|21|", "|2|8|16|21|"},
-                                            {"|22|23|", "|2|9|17|22|"},
-                                            {"|25|", "|2|8|14|19|24|27|"},
-                                            {"|27|", "|2|6|"},
-                                            {"|28|29|31|", "|2|4|5|"},
-                                            {"|32|33|", "|2|5|"}});
+  static constexpr FormRule kForms[] = {{kVerbTypes, "|2|8|"},
+                                        {kIAdjectiveTypes, "|2|7|"},
+                                        {"|21|", "|2|8|16|21|"},
+                                        {"|22|23|", "|2|9|17|22|"},
+                                        {"|25|", "|2|8|14|19|24|27|"},
+                                        {"|27|", "|2|6|"},
+                                        {"|28|29|31|", "|2|4|5|"},
+                                        {"|32|33|", "|2|5|"}};
+  return RangeB(s, n) && FormMatches(s, n, kForms);
 }
 
 bool IsAdnominalForm(const JcSentence& s, int n) {
-  return RangeB(s, n) && FormMatches(s, n, {{kVerbTypes, "|2|8|"},
-                                            {kIAdjectiveTypes, "|2|7|"},
-                                            {"|21|", "|4|8|16|"},
-                                            {"|22|23|", "|4|9|17|"},
-                                            {"|24|", "|2|"},
-                                            {"|25|", "|14|19|"},
-                                            {"|32|33|", "|2|5|"}});
+  static constexpr FormRule kForms[] = {{kVerbTypes, "|2|8|"},
+                                        {kIAdjectiveTypes, "|2|7|"},
+                                        {"|21|", "|4|8|16|"},
+                                        {"|22|23|", "|4|9|17|"},
+                                        {"|24|", "|2|"},
+                                        {"|25|", "|14|19|"},
+                                        {"|32|33|", "|2|5|"}};
+  return RangeB(s, n) && FormMatches(s, n, kForms);
 }
 
 // ---- Phrases and relations ----
 
 bool IsPlainVerbForm(const JcSentence& s, int n) {
+  static constexpr FormRule kForms[] = {{kVerbTypes, "|8|2|"}, {"|32|33|", "|2|5|"}};
   if (!RangeA(s, n)) return false;
-  if (FormMatches(s, n, {{kVerbTypes, "|8|2|"}, {"|32|33|", "|2|5|"}})) return true;
+  if (FormMatches(s, n, kForms)) return true;
   int parent = Word(s, n).parent;
   const WordRecord& p = Word(s, parent);
   return Text(p.pos_group) == "2" &&
@@ -294,15 +335,16 @@ bool IsPlainVerbForm(const JcSentence& s, int n) {
 }
 
 bool IsPredicateEnd(const JcSentence& s, int n) {
+  static constexpr FormRule kForms[] = {{kIAdjectiveTypes, "|2|"},
+                                        {"|21|", "|4|"},
+                                        {"|22|", "|4|5|"},
+                                        {"|23|", "|4|15|"},
+                                        {"|25|", "|4|5|"},
+                                        {"|24|", "|2|"},
+                                        {"|27|", "|2|"}};
   if (!RangeB(s, n)) return false;
   if (IsLeaf(s, n)) {
-    return IsPlainVerbForm(s, n) || FormMatches(s, n, {{kIAdjectiveTypes, "|2|"},
-                                                       {"|21|", "|4|"},
-                                                       {"|22|", "|4|5|"},
-                                                       {"|23|", "|4|15|"},
-                                                       {"|25|", "|4|5|"},
-                                                       {"|24|", "|2|"},
-                                                       {"|27|", "|2|"}});
+    return IsPlainVerbForm(s, n) || FormMatches(s, n, kForms);
   }
   std::string_view relation = Text(Word(s, n).relation);
   if (!CodeInList("|D3|D6|D7|D18|D14|TG|", relation)) return false;
@@ -310,14 +352,18 @@ bool IsPredicateEnd(const JcSentence& s, int n) {
 }
 
 bool IsNominalPhrase(const JcSentence& s, int n) {
+  static constexpr PosRule kParts[] = {{"6", ""},
+                                       {"7", "|1|"},
+                                       {"14", "|1|2|3|"},
+                                       {"15", ""},
+                                       {"1", "|3|4|5|"}};
   if (!RangeA(s, n)) return false;
   int w = IsLeaf(s, n) ? n : HeadWordOf(s, n);
   while (w > 1 && (IsSymbolWord(s, w) || Group(s, w) == "9") &&
          Word(s, w).parent == Word(s, w - 1).parent) {
     --w;
   }
-  return PosMatches(s, w, {{"6", ""}, {"7", "|1|"}, {"14", "|1|2|3|"}, {"15", ""}, {"1", "|3|4|5|"}}) ||
-         CodeInList(Text(Word(s, w).s_features), "S2");
+  return PosMatches(s, w, kParts) || CodeInList(Text(Word(s, w).s_features), "S2");
 }
 
 bool IsNominalOrPredicateEnd(const JcSentence& s, int n) {
@@ -347,16 +393,17 @@ bool IsIrrealisForm(const JcSentence& s, int n) {
 }
 
 bool IsConditionalForm(const JcSentence& s, int n) {
+  static constexpr FormRule kForms[] = {{"|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|21|", "|6|10|"},
+                                        {kIAdjectiveTypes, "|5|9|"},
+                                        {"|22|23|", "|7|11|"},
+                                        {"|25|", "|7|10|17|"},
+                                        {"|27|", "|7|14|"},
+                                        {"|28|", "|3|"},
+                                        {"|31|", "|6|"},
+                                        {"|32|33|", "|4|7|"}};
   if (!RangeA(s, n)) return false;
   int h = FormHeadWord(s, n);
-  return FormMatches(s, h, {{"|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|21|", "|6|10|"},
-                            {kIAdjectiveTypes, "|5|9|"},
-                            {"|22|23|", "|7|11|"},
-                            {"|25|", "|7|10|17|"},
-                            {"|27|", "|7|14|"},
-                            {"|28|", "|3|"},
-                            {"|31|", "|6|"},
-                            {"|32|33|", "|4|7|"}});
+  return FormMatches(s, h, kForms);
 }
 
 bool IsConjecturalEnd(const JcSentence& s, int n) {
@@ -420,10 +467,10 @@ bool IsNotTimeWord(const JcSentence& s, int n) {
 }
 
 bool IsClassGroupB(const JcSentence& s, int n) {
+  static constexpr PosRule kParts[] = {{"7", "|1|"}, {"14", "|2|"}, {"6", "|4|"}};
   if (!RangeC(n)) return false;
   std::string_view field = Semantic(s, n);
-  return PosMatches(s, n, {{"7", "|1|"}, {"14", "|2|"}, {"6", "|4|"}}) ||
-         field.find("12590") != field.npos || SemanticBeginsOrHas(field, "116") ||
+  return PosMatches(s, n, kParts) || field.find("12590") != field.npos || SemanticBeginsOrHas(field, "116") ||
          SemanticBeginsOrHas(field, "117") || SemanticBeginsOrHas(field, "126");
 }
 

@@ -66,10 +66,10 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 bool IsActive(const JcSentence& s, int w) { return Node(s, w).active != 0; }
 
 bool SurfaceIs(const JcSentence& s, int w, std::string_view text) {
-  return InNodes(s, w) && Text(Word(s, w).surface) == text;
+  return InNodes(s, w) && TextIs(Word(s, w).surface, text);
 }
 bool BaseFormIs(const JcSentence& s, int w, std::string_view text) {
-  return InNodes(s, w) && Text(Word(s, w).base_form) == text;
+  return InNodes(s, w) && TextIs(Word(s, w).base_form, text);
 }
 bool ActiveSurfaceIs(const JcSentence& s, int w, std::string_view text) {
   return SurfaceIs(s, w, text) && IsActive(s, w);
@@ -100,7 +100,7 @@ bool HasPrefixChar(const JcSentence& s, int w) {
 }
 
 int FindNextSurface(const JcSentence& s, int start, std::string_view text) {
-  return SearchForward(start, s.last_word, [&](int i) { return Text(Word(s, i).surface) == text; });
+  return SearchForward(start, s.last_word, [&](int i) { return TextIs(Word(s, i).surface, text); });
 }
 
 int FindNextSurface2(const JcSentence& s, int start, std::string_view text1, std::string_view text2) {
@@ -112,7 +112,7 @@ int FindNextSurface2(const JcSentence& s, int start, std::string_view text1, std
 
 int FindNextActiveSurface(const JcSentence& s, int start, std::string_view text) {
   return SearchForward(start, s.last_word,
-                       [&](int i) { return Text(Word(s, i).surface) == text && IsActive(s, i); });
+                       [&](int i) { return TextIs(Word(s, i).surface, text) && IsActive(s, i); });
 }
 
 int FindNextActiveSurface2(const JcSentence& s, int start, std::string_view text1,
@@ -125,7 +125,7 @@ int FindNextActiveSurface2(const JcSentence& s, int start, std::string_view text
 
 int FindNextActiveBaseForm(const JcSentence& s, int start, std::string_view text) {
   return SearchForward(start, s.last_word,
-                       [&](int i) { return Text(Word(s, i).base_form) == text && IsActive(s, i); });
+                       [&](int i) { return TextIs(Word(s, i).base_form, text) && IsActive(s, i); });
 }
 
 int FindNextActiveBaseForm2(const JcSentence& s, int start, std::string_view text1,
@@ -167,11 +167,11 @@ int FindNextQuestionWord(const JcSentence& s, int start) {
 }
 
 int FindPrevSurface(const JcSentence& s, int start, std::string_view text) {
-  return SearchBackward(start, [&](int i) { return Text(Word(s, i).surface) == text; });
+  return SearchBackward(start, [&](int i) { return TextIs(Word(s, i).surface, text); });
 }
 
 int FindPrevActiveSurface(const JcSentence& s, int start, std::string_view text) {
-  return SearchBackward(start, [&](int i) { return Text(Word(s, i).surface) == text && IsActive(s, i); });
+  return SearchBackward(start, [&](int i) { return TextIs(Word(s, i).surface, text) && IsActive(s, i); });
 }
 
 int FindPrevQuestionWord(const JcSentence& s, int start) {

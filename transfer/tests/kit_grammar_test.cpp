@@ -77,6 +77,10 @@ const Case kCases[] = {
     {"noun phrase", IsNominalPhrase, {.surface = "x", .group = "15"}, true},
     {"bracket is nominal", IsNominalPhrase, {.surface = "「", .group = "1", .subgroup = "3"}, true},
     {"symbol", IsSymbolWord, {.surface = "。", .group = "1", .subgroup = "1"}, true},
+    // Codes as a parse may write them: only a whole code of the set counts.
+    {"a form with a leading zero is another code", IsVerbBaseForm, {.surface = "x", .type = "5", .form = "02"}, false},
+    {"a subgroup with a letter", IsInflectingSuffix, {.surface = "x", .group = "14", .subgroup = "5a"}, false},
+    {"a subgroup of two codes", IsInflectingSuffix, {.surface = "x", .group = "14", .subgroup = "5|"}, false},
 };
 
 TEST(GrammarPredicateTest, Table) {

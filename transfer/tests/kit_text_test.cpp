@@ -33,6 +33,23 @@ TEST(CodeInListTest, MatchesWholeCodesOnly) {
   EXPECT_FALSE(CodeInList("|" + long_code + "|", long_code));
 }
 
+TEST(TextIsTest, AgreesWithTheFieldText) {
+  const char full[4] = {'a', 'b', 'c', 'd'};  // no terminator
+  const char half[4] = "ab";
+  const char empty[4] = "";
+  using namespace std::string_view_literals;
+  struct Case {
+    const char (*field)[4];
+    std::string_view text;
+  } cases[] = {
+      {&full, "abcd"}, {&full, "abc"}, {&full, "abcde"}, {&half, "ab"},  {&half, "a"},  {&half, "abc"},
+      {&half, ""},     {&half, "ab\0"sv}, {&empty, ""},   {&empty, "\0"sv}, {&full, "abd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextIs(*c.field, c.text), Text(*c.field) == c.text) << c.text << " in " << Text(*c.field);
+  }
+}
+
 TEST(EndsWithTest, ComparesTheLastBytes) {
   EXPECT_TRUE(EndsWith("abc", ""));
   EXPECT_TRUE(EndsWith("abc", "bc"));

@@ -181,6 +181,17 @@ std::string_view Text(const char (&field)[N]) {
   return {field, n};
 }
 
+// Text(field) == text, without taking the field's length first: most fields differ from the text
+// in their first bytes.
+template <std::size_t N>
+bool TextIs(const char (&field)[N], std::string_view text) {
+  if (text.size() > N) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (field[k] == '\0' || field[k] != text[k]) return false;
+  }
+  return text.size() == N || field[text.size()] == '\0';
+}
+
 // The one way texts enter fixed fields: cut at a whole character, always terminated.
 inline void CopyField(char* field, std::size_t size, std::string_view text) {
   BoundedCopy(field, size, text, ByteCode::ShiftJis);
