@@ -285,6 +285,10 @@ TEST_F(BuiltDictionariesTest, ReadPolyphonesAsTheirWordsDo) {
       {"请帮我看一下行李", "qǐng bāng wǒ kàn yī xià xíng li"}, {"飞机降落了", "fēi jī jiàng luò le"},
       {"我想还这本书", "wǒ xiǎng huán zhè běn shū"}, {"这地方很好玩", "zhè dì fang hěn hǎo wán"},
       {"我的行李太重了", "wǒ de xíng li tài zhòng le"}, {"他是我们的班长", "tā shì wǒ men de bān zhǎng"},
+      {"我们一共四个人", "wǒ men yī gòng sì ge rén"}, {"请给我一个袋子", "qǐng gěi wǒ yī ge dài zi"},
+      {"售票处在几楼", "shòu piào chù zài jǐ lóu"}, {"到了请告诉我", "dào le qǐng gào su wǒ"},
+      {"便宜一点吧", "pián yi yī diǎn ba"}, {"我打算在北京待三天", "wǒ dǎ suan zài běi jīng dāi sān tiān"},
+      {"成都", "chéng dū"}, {"个人信息", "gè rén xìn xī"},
   };
   std::size_t syllables = 0, right = 0;
   std::string wrong;
