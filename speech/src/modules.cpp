@@ -4,6 +4,7 @@
 
 #include "karavel/speech/chinese_processor.h"
 #include "karavel/speech/engine.h"
+#include "karavel/speech/prompt_sounds.h"
 #include "karavel/speech/segment_dispatcher.h"
 #include "karavel/speech/segment_processors.h"
 #include "karavel/speech/text_controller.h"
@@ -29,6 +30,8 @@ const EngineModules& DefaultEngineModules() {
     m.mapping = MakeMapping;
     m.decoder = MakeDecoder;
     m.selector = MakeSelector;
+    m.prompt_source = CreatePromptSoundSource;
+    m.prompt_list = CreatePromptSoundList;
     m.markup_processor = CreateMarkupProcessor;
     m.pause_processor = CreatePauseProcessor;
     m.chinese_processor = CreateChineseProcessor;
