@@ -1,6 +1,7 @@
 #include "karavel/phrasebook/app/phrasebook_app.h"
 
 #include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/phrasebook/app/speech.h"
 #include "karavel/phrasebook/app/translation_request.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"

@@ -62,6 +62,7 @@ inline void WriteBuiltPhraseBook(const platform::testing::ScopedDevice& device) 
       {"料理.txt", &f.dishes},                 {"置換用リスト.txt", &f.properNouns},
       {"k_memo.txt", &f.memoSimplified},      {"h_memo.txt", &f.memoTraditional}};
   for (const auto& [name, text] : files) WriteUtf16(device, std::string("Data/") + name, *text);
+  WriteSpeechResource(device);
 }
 
 // The lines of a phrase file on the device, split into their TAB-separated fields.

@@ -37,6 +37,7 @@ class PageInProcess : public ::testing::Test {
   Outcome Run(int button, const std::function<void(PageDialog&)>& act,
               const std::function<void(PhrasebookApp&)>& check = {}) {
     PhrasebookApp app(ui_);
+    if (prepareApp_) prepareApp_(app);
     Outcome outcome;
     ui::testing::ScriptSteps(
         ui_, {[&] { ui_.TopDialog()->Press(button); },
@@ -63,6 +64,7 @@ class PageInProcess : public ::testing::Test {
   // loop (so timers and messages are served between them), then the page closes and the program ends.
   void RunSteps(int button, const std::vector<std::function<void(PageDialog&)>>& acts) {
     PhrasebookApp app(ui_);
+    if (prepareApp_) prepareApp_(app);
     std::vector<std::function<void()>> steps{[&] { ui_.TopDialog()->Press(button); }};
     for (const auto& act : acts) {
       steps.push_back([&app, &act] {
@@ -95,6 +97,7 @@ class PageInProcess : public ::testing::Test {
   }
 
   platform::testing::ScopedDevice device_;
+  std::function<void(PhrasebookApp&)> prepareApp_;  // runs on the app before it starts
   std::shared_ptr<platform::ScriptedResponder> responder_ = std::make_shared<platform::ScriptedResponder>();
   ui::UiThread ui_;
 };

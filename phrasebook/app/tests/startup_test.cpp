@@ -195,6 +195,20 @@ TEST(WendrickMainMenu, SwitchesTheScriptOnlyAfterAskingAndStoresIt) {
   EXPECT_TRUE(scripts.AsArray()[1]["checked"].AsBool());
 }
 
+TEST(WendrickStartUp, WithoutTheSpeechResourceSaysSoAndShowsTheMainMenu) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  testing::RemoveSpeechResource(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  const ui::Json box = d->Top();
+  EXPECT_EQ(box["kind"].AsString(), "messagebox");
+  EXPECT_EQ(box["text"].AsString(), "TTS setting failed");
+  EXPECT_EQ(box["icon"].AsString(), "exclamation");
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+}
+
 TEST(WendrickMainMenu, TheVersionDialogGoesBackWithItsSoftKey) {
   ScopedDevice device;
   testing::WritePhraseBook(device);

@@ -1,6 +1,7 @@
 #pragma once
 // A device with a storage card holding a small phrase book data set.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,15 @@ inline void WriteUtf16(const platform::testing::ScopedDevice& device, const std:
   device.WriteFsFile(std::string(kProduct) + "/" + relative, EncodeUtf16Le(text));
 }
 
+// The speech host starts over any readable resource file; what it would read aloud is not what
+// these devices are for (a missing file is reported at start-up).
+inline void WriteSpeechResource(const platform::testing::ScopedDevice& device) {
+  device.WriteFsFile(std::string(kProduct) + "/ChTTSData/Resource.irf", "not a speech resource");
+}
+inline void RemoveSpeechResource(const platform::testing::ScopedDevice& device) {
+  std::filesystem::remove(device.Fs() / kProduct / "ChTTSData/Resource.irf");
+}
+
 // Two scenes (駅 with a sub-scene, ホテル), three phrases, one dish category and a proper noun.
 inline void WritePhraseBook(const platform::testing::ScopedDevice& device) {
   const std::u16string phrases =
@@ -37,6 +47,7 @@ inline void WritePhraseBook(const platform::testing::ScopedDevice& device) {
   WriteUtf16(device, "Data/置換用リスト.txt", u"1都市\t\t\t\t北京\t北京\t北京\tběijīng\n");
   WriteUtf16(device, "Data/k_memo.txt", u"\uFEFFこんにちは\n你好\nnǐ hǎo\n");
   device.WriteFsFile(std::string(kProduct) + "/img_low/icon_wendrick-a.gif", "GIF89a");
+  WriteSpeechResource(device);
 }
 
 // The wendrick of this build on the device, under the headless driver.

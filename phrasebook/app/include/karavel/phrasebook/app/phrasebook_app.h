@@ -16,6 +16,7 @@ namespace karavel::phrasebook {
 class MainMenuDialog;
 class PageDialog;
 struct TranslationLink;
+class SpeechOutput;
 
 // Messages the main dialog receives (all sent).
 inline constexpr unsigned kUmPhrasebookAction = 0x400;  // wParam 0 read aloud, 1 notes, 2 re-read settings
@@ -76,6 +77,7 @@ class PhrasebookApp {
   bool dirty = false;          // phrase data changed since the last save
   bool exitConfirm = true;     // cleared only by a reset request
   std::u16string currentChinese;  // what reading aloud speaks
+  std::unique_ptr<SpeechOutput> speech;  // made at start-up unless a test put a double here
 
   PhrasebookSettings settings;
   PhraseDatabase database;
