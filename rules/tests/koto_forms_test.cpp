@@ -43,5 +43,15 @@ TEST(KotogaOoiTest, TakesEachPattern) {
   });
 }
 
+// In the phase, ことにする after a plain verb is taken earlier (slot 56, 行く's head gets kK5 in slot 2),
+// so slot 176 finds こと, に and する consumed.
+TEST(KotogaOoiTest, InThePhaseKotoniSuruIsTakenEarlier) {
+  testing::RuleFixture f(Sentence("行く = 2.1.5.2 去 V1 1; こと = 6.9; に = 9.1 | する = 2.1.16.2"));
+  ClassLettersT(*f);
+  EXPECT_THAT(f.RunSlots(1, 175), ::testing::IsSupersetOf(testing::ExpandRoles(
+                                      *f, {"H(1):s2=kK5", "2:active=0", "3:active=0", "4:active=0"})));
+  EXPECT_THAT(f.RunSlot(176), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace karavel::rules
