@@ -196,7 +196,7 @@ void InitFrontEndModules(TtsContext* ctx, FrontEndContext* fe, const ResourceSet
   fe->letter_to_sound = OpenModule(ctx, resources, kLetterToSoundId);
   fe->category_pairs = OpenModule(ctx, resources, kCategoryPairsId);
   fe->polyphone_rules = OpenModule(ctx, resources, cantonese ? kCantonesePolyphoneId : kMandarinPolyphoneId);
-  fe->pattern_rules = OpenModule(ctx, resources, kPatternRulesId);
+  OpenPatternRules(ctx, fe, resources);
   OpenPhrasing(ctx, fe, resources);
   OpenWordDictionary(ctx, fe, resources);
 }

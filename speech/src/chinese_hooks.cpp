@@ -8,7 +8,6 @@ namespace karavel::speech {
 void MatchWordPatterns(TtsContext*, FrontEndContext*, FrontEndWork*, std::size_t) {}
 void TagPartsOfSpeech(TtsContext*, FrontEndContext*, FrontEndWork*) {}
 void ApplyPolyphoneRules(TtsContext*, FrontEndContext*, FrontEndWork*, bool) {}
-void ApplyPatternRules(TtsContext*, FrontEndContext*, FrontEndWork*) {}
 void BreakProsodicPhrases(TtsContext*, FrontEndContext*, FrontEndWork*) {}
 
 }  // namespace karavel::speech

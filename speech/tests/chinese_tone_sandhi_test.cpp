@@ -70,13 +70,19 @@ TEST(ChineseToneSandhiTest, ParticlesAndUnitsOfOneSyllable) {
   const SandhiRow rows[] = {
       {"哈", "ha1"},              // a particle alone keeps its tone
       {"好哈", "hao3 ha5"},       // ending a longer chunk it becomes neutral
-      {"好你", "hao3 ni3"},       // two one-syllable units: no third-tone change
   };
   for (const SandhiRow& row : rows) {
     ChineseFrontEndFixture f(DemoResource());
     f.Read(row.text);
     EXPECT_EQ(f.Readings(), row.readings) << row.text;
   }
+  // Two one-syllable units, kept apart (the pattern rules would group them): no third-tone change.
+  ChineseFrontEndFixture f(DemoResource());
+  ASSERT_NE(f.fe.pattern_rules, nullptr);
+  CloseResStream(f.ctx, f.fe.pattern_rules);
+  f.fe.pattern_rules = nullptr;
+  f.Read("好你");
+  EXPECT_EQ(f.Readings(), "hao3 ni3");
 }
 
 TEST(ChineseToneSandhiTest, FixedReadingsAndCantoneseModeStayAlone) {

@@ -7,6 +7,7 @@
 #include "karavel/platform/codepage.h"
 #include "karavel/speechres/chinese_lexicon_writer.h"
 #include "karavel/speechres/english_dictionary_writer.h"
+#include "karavel/speechres/front_end_rules.h"
 #include "karavel/speechres/container.h"
 #include "karavel/speechres/mapping_tables.h"
 #include "karavel/speechres/text_rules.h"
@@ -73,6 +74,17 @@ Bytes WriteEnglishWords(const std::vector<std::string>& words, const std::filesy
   return WriteEnglishDictionary(ReadEnglishWordFile(base / OneWord(words, "englishdict")));
 }
 
+std::string ReadSourceText(const std::vector<std::string>& words, const std::filesystem::path& base, const char* kind) {
+  const std::filesystem::path path = base / OneWord(words, kind);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ManifestError("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes WritePatternRuleFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WritePatternRules(ReadSourceText(words, base, "patternrules"));
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -96,6 +108,7 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"four-byte", WriteFourByteRanges}, {"textrules", WriteTextRules},
       {"durationmodel", WriteDurationModelEntry}, {"pitchmodel", WritePitchModelEntry},
       {"spectrummodel", WriteSpectrumModelEntry}, {"voicedata", WriteVoiceDataEntry},
+      {"patternrules", WritePatternRuleFile},
   };
   return kinds;
 }

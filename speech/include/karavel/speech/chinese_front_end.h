@@ -130,6 +130,8 @@ struct FrontEndContext {
   ResStream* category_pairs = nullptr;
   ResStream* polyphone_rules = nullptr;
   ResStream* pattern_rules = nullptr;
+  std::uint16_t pattern_tables[8] = {};   // offset and rule count of the pair, three-word,
+                                          // four-syllable and double-pair tables
   ResStream* phrase_tree = nullptr;
   ResStream* phrase_costs = nullptr;
   std::uint32_t phrase_cost_offsets[3] = {};

@@ -1,0 +1,24 @@
+#pragma once
+// Writers of the Chinese front end's rule modules from their readable sources: the pattern rules
+// of prosodic words (the format is described in speech/src/chinese_pattern_rules.cpp).
+#include <string_view>
+
+#include "karavel/speechres/container.h"
+
+namespace karavel::speechres {
+
+// Pattern rules, one a line:
+//   <table> <priority> [key=value ...] : <condition> ; <condition> ...
+// table: pair, triple, quad or doublepair. Keys: mask (hex or decimal), slot, kind, shape,
+// category (a category letter or a number; doublepair: category and category2).
+// Condition: <window word>.<test> <comparison> <value>
+//   tests with a value: pos, flags, len, sounded (length without trailing neutral syllables);
+//     comparisons < & > !& = ; value a number
+//   tests with a pattern: text, first, last (UTF-8 text, alternatives separated by `), cat and
+//     cands (category letters); comparisons in has notin lacks = != any; "@k" names the text
+//     of window word k (0 = the first) instead
+//   pair: "<w>.pair = i+d", characters i and i + d of the word form a lexicon word
+// Throws ManifestError with the line number on a fault.
+Bytes WritePatternRules(std::string_view source);
+
+}  // namespace karavel::speechres
