@@ -6,8 +6,6 @@
 namespace karavel::speech {
 
 void MatchWordPatterns(TtsContext*, FrontEndContext*, FrontEndWork*, std::size_t) {}
-void TagPartsOfSpeech(TtsContext*, FrontEndContext*, FrontEndWork*) {}
-void ApplyPolyphoneRules(TtsContext*, FrontEndContext*, FrontEndWork*, bool) {}
 void BreakProsodicPhrases(TtsContext*, FrontEndContext*, FrontEndWork*) {}
 
 }  // namespace karavel::speech

@@ -478,7 +478,7 @@ TEST(ChineseSegmentationTest, CantoneseModeReadsTheCantoneseLexiconWithoutTheDic
   EXPECT_GE(s.phones[2], 128);  // Cantonese phones, not their Mandarin namesakes
   EXPECT_EQ(s.syllables[2].tone, CantoneseToneId(5));
   EXPECT_EQ(s.syllables[3].tone, CantoneseToneId(2));
-  EXPECT_EQ(s.syllables[2].category, 0);  // the dictionary word (category 9) was not taken
+  EXPECT_EQ(s.syllables[2].category, 6);  // the lexicon word's noun: the dictionary word (9) was not taken
 }
 
 }  // namespace

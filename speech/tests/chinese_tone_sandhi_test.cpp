@@ -3,6 +3,7 @@
 #include <fstream>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "chinese_fixture.h"
 #include "karavel/platform/testing/scoped_device.h"
@@ -78,10 +79,10 @@ TEST(ChineseToneSandhiTest, ParticlesAndUnitsOfOneSyllable) {
   }
   // Two one-syllable units, kept apart (the pattern rules would group them): no third-tone change.
   ChineseFrontEndFixture f(DemoResource());
-  ASSERT_NE(f.fe.pattern_rules, nullptr);
-  CloseResStream(f.ctx, f.fe.pattern_rules);
-  f.fe.pattern_rules = nullptr;
+  ResStream* rules = std::exchange(f.fe.pattern_rules, nullptr);
+  ASSERT_NE(rules, nullptr);
   f.Read("好你");
+  f.fe.pattern_rules = rules;
   EXPECT_EQ(f.Readings(), "hao3 ni3");
 }
 

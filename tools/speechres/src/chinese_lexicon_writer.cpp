@@ -436,6 +436,32 @@ LexiconSource ReadLexiconSource(const std::filesystem::path& unihan, const std::
   return source;
 }
 
+void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw ManifestError("cannot read " + path.string());
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const auto tab = line.find('\t');
+    const std::string where = path.string() + ": line " + std::to_string(number) + ": ";
+    const std::string letters = tab == std::string::npos ? "" : line.substr(tab + 1);
+    if (letters.empty() || letters.size() > kMaxCategoryLetters) throw ManifestError(where + "not word<TAB>1-8 category letters");
+    const std::vector<GbChar> text = GbChars(line.substr(0, tab), number);
+    auto word = std::find_if(source.words.begin(), source.words.end(), [&](const LexiconWord& w) { return w.text == text; });
+    if (word == source.words.end()) {
+      const auto c = source.characters.find(text.empty() ? 0 : text[0]);
+      if (text.size() != 1 || c == source.characters.end() || c->second.empty()) {
+        throw ManifestError(where + "a longer word or a character without reading is not in the lexicon");
+      }
+      source.words.push_back({text, {c->second[0]}, -1, "", 0});
+      word = source.words.end() - 1;
+    }
+    word->categories = letters;
+  }
+}
+
 Bytes WriteWordDictionary(const std::vector<DictionaryWord>& words) {
   // Blocks by category; within a block, a trie per first character.
   std::map<std::uint8_t, std::map<std::uint16_t, TrieNode>> blocks;

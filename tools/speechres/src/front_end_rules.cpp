@@ -1,11 +1,13 @@
 #include "karavel/speechres/front_end_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
 #include <sstream>
 
 #include "karavel/speech/chinese_categories.h"
+#include "karavel/speechres/chinese_lexicon_writer.h"
 
 namespace karavel::speechres {
 namespace {
@@ -64,6 +66,23 @@ Bytes CategoryCodes(const std::string& letters) {
 Bytes GbText(const std::string& utf8) {
   const std::string gb = Utf8ToGbk(utf8);
   return Bytes(gb.begin(), gb.end());
+}
+
+// Lines without comments and blanks, with their numbers; a fault names the line.
+template <class Handle>
+void ForEachLine(std::string_view source, Handle handle) {
+  std::istringstream in{std::string(source)};
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    const std::string text = Trim(line.substr(0, line.find('#')));
+    if (text.empty()) continue;
+    try {
+      handle(text);
+    } catch (const ManifestError& e) {
+      throw ManifestError("line " + std::to_string(number) + ": " + e.what());
+    }
+  }
 }
 
 const std::map<std::string_view, std::uint8_t> kTests = {
@@ -171,22 +190,13 @@ Bytes PatternRule(const std::string& line, std::size_t* table) {
 Bytes WritePatternRules(std::string_view source) {
   std::array<Bytes, 4> tables;
   std::array<std::size_t, 4> counts{};
-  std::istringstream in{std::string(source)};
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    const std::string text = Trim(line.substr(0, line.find('#')));
-    if (text.empty()) continue;
-    try {
-      std::size_t table = 0;
-      const Bytes rule = PatternRule(text, &table);
-      tables[table].push_back(static_cast<std::uint8_t>(rule.size()));
-      tables[table].insert(tables[table].end(), rule.begin(), rule.end());
-      ++counts[table];
-    } catch (const ManifestError& e) {
-      throw ManifestError("line " + std::to_string(number) + ": " + e.what());
-    }
-  }
+  ForEachLine(source, [&](const std::string& text) {
+    std::size_t table = 0;
+    const Bytes rule = PatternRule(text, &table);
+    tables[table].push_back(static_cast<std::uint8_t>(rule.size()));
+    tables[table].insert(tables[table].end(), rule.begin(), rule.end());
+    ++counts[table];
+  });
   Bytes out;
   PutU16(out, 0);
   std::size_t offset = 18;
@@ -197,6 +207,238 @@ Bytes WritePatternRules(std::string_view source) {
     offset += tables[t].size();
   }
   for (const Bytes& table : tables) out.insert(out.end(), table.begin(), table.end());
+  return out;
+}
+
+}  // namespace karavel::speechres
+
+namespace karavel::speechres {
+namespace {
+
+constexpr std::size_t kPairColumns = 14;
+
+std::uint8_t PairCode(const std::string& word) {
+  if (word == "^") return 0;
+  if (word.size() == 1 && IsCategoryLetter(word[0])) return speech::CategoryCode(word[0]);
+  throw ManifestError("not a category letter or ^: " + word);
+}
+
+}  // namespace
+
+Bytes WriteCategoryPairs(std::string_view source) {
+  long fallback = -1;
+  std::map<std::uint8_t, std::uint8_t> map;
+  std::map<std::size_t, std::array<std::uint16_t, kPairColumns>> rows;
+  ForEachLine(source, [&](const std::string& line) {
+    const std::vector<std::string> w = Words(line);
+    if (w[0] == "default" && w.size() == 2) {
+      fallback = Number(w[1], 0, 255);
+    } else if (w[0] == "map" && w.size() == 3) {
+      if (!map.emplace(PairCode(w[1]), static_cast<std::uint8_t>(Number(w[2], 0, 255))).second) {
+        throw ManifestError("a category is mapped twice: " + w[1]);
+      }
+    } else if (w[0] == "row" && w.size() == 2 + kPairColumns) {
+      std::array<std::uint16_t, kPairColumns> costs{};
+      for (std::size_t c = 0; c < kPairColumns; ++c) {
+        costs[c] = w[2 + c] == "-" ? 0xFFFF : static_cast<std::uint16_t>(Number(w[2 + c], 0, 0xFFFE));
+      }
+      if (!rows.emplace(Number(w[1], 0, 255), costs).second) throw ManifestError("a row is given twice: " + w[1]);
+    } else {
+      throw ManifestError("not default <index>, map <category> <index> or row <index> <14 costs>");
+    }
+  });
+  if (fallback < 0) throw ManifestError("the category pairs name no default index");
+  Bytes out{static_cast<std::uint8_t>(fallback), static_cast<std::uint8_t>(map.size())};
+  if (map.size() > 255) throw ManifestError("too many mapped categories");
+  for (const auto& [code, index] : map) {
+    out.push_back(code);
+    out.push_back(index);
+  }
+  // A row for every index below the pair count; an index without a row has no costs.
+  for (std::size_t r = 0; r < map.size(); ++r) {
+    const auto it = rows.find(r);
+    for (std::size_t c = 0; c < kPairColumns; ++c) PutU16(out, it == rows.end() ? 0xFFFF : it->second[c]);
+  }
+  return out;
+}
+
+namespace {
+
+struct PolyphoneKey {
+  Bytes text;
+  Bytes record;   // counts, readings, rules
+};
+
+const std::map<std::string_view, std::uint8_t> kConditionKinds = {
+    {"empty", 0}, {"nonempty", 1}, {"cat", 2}, {"notcat", 3}, {"word", 4},
+    {"notword", 5}, {"char", 6}, {"notchar", 7}, {"always", 9}};
+
+Bytes PolyphoneCondition(const std::string& text) {
+  const std::vector<std::string> w = Words(text);
+  if (w.empty() || !kConditionKinds.count(w[0])) throw ManifestError("unknown condition: " + text);
+  const std::uint8_t kind = kConditionKinds.at(w[0]);
+  if (kind == 9) {
+    if (w.size() != 1) throw ManifestError("always takes nothing");
+    return {kind};
+  }
+  const std::size_t wanted = kind < 2 ? 3 : 4;
+  if (w.size() != wanted) throw ManifestError("a condition is <kind> <offset> <extent> [<data>]: " + text);
+  const long offset = w[1][0] == '@' ? 50 + Number(w[1].substr(1), 0, 77) : Number(w[1], -128, 49);
+  Bytes out{kind, static_cast<std::uint8_t>(static_cast<std::int8_t>(offset)), static_cast<std::uint8_t>(Number(w[2], 0, 255))};
+  if (kind < 2) return out;
+  Bytes data;
+  if (kind <= 3) {
+    for (char c : w[3]) {
+      if (!IsCategoryLetter(c)) throw ManifestError(std::string("not a category letter: ") + c);
+      data.push_back(static_cast<std::uint8_t>(c));
+    }
+  } else if (kind <= 5) {
+    for (std::size_t start = 0; start <= w[3].size();) {
+      const auto end = std::min(w[3].find('`', start), w[3].size());
+      const Bytes item = GbText(w[3].substr(start, end - start));
+      if (item.size() > 255) throw ManifestError("a word has at most 255 bytes");
+      data.push_back(static_cast<std::uint8_t>(item.size()));
+      data.insert(data.end(), item.begin(), item.end());
+      start = end + 1;
+    }
+  } else {
+    data = GbText(w[3]);
+  }
+  if (data.size() > 255) throw ManifestError("a condition's data has at most 255 bytes");
+  out.push_back(static_cast<std::uint8_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+Bytes PolyphoneRule(const std::string& line) {
+  const auto colon = line.find(':');
+  if (colon == std::string::npos) throw ManifestError("a rule has a ':' before its conditions");
+  const std::vector<std::string> head = Words(line.substr(0, colon));
+  if (head.size() < 2) throw ManifestError("a rule is rule <score> [vote=] [read=] : <conditions>");
+  const auto score = static_cast<std::uint16_t>(Number(head[1], 0, 0xFFFF));
+  std::uint8_t vote = 0, read = 0;
+  for (std::size_t i = 2; i < head.size(); ++i) {
+    if (head[i].rfind("vote=", 0) == 0) {
+      vote = static_cast<std::uint8_t>(Number(head[i].substr(5), 0, 15));
+    } else if (head[i].rfind("read=", 0) == 0) {
+      const std::string value = head[i].substr(5);
+      const auto comma = value.find(',');
+      read = static_cast<std::uint8_t>(Number(value.substr(0, comma), 0, 15));
+      if (comma != std::string::npos) read |= static_cast<std::uint8_t>(Number(value.substr(comma + 1), 0, 15) << 4);
+    } else {
+      throw ManifestError("unknown key: " + head[i]);
+    }
+  }
+  const std::string rest = line.substr(colon + 1);
+  const auto semicolon = rest.find(';');
+  const std::string first = Trim(rest.substr(0, semicolon));
+  const std::string second = semicolon == std::string::npos ? "always" : Trim(rest.substr(semicolon + 1));
+  Bytes out = PolyphoneCondition(first);
+  const Bytes two = PolyphoneCondition(second);
+  out.insert(out.end(), two.begin(), two.end());
+  PutU16(out, score);
+  out.push_back(vote);
+  out.push_back(read);
+  if (out.size() > 255) throw ManifestError("a rule has at most 255 bytes");
+  return out;
+}
+
+PolyphoneKey PolyphoneKeyLine(const std::string& line) {
+  const auto colon = line.find(':');
+  const std::vector<std::string> head = Words(line.substr(0, colon));
+  if (colon == std::string::npos || head.size() != 2) throw ManifestError("a key is key <text> : <readings>");
+  PolyphoneKey key{GbText(head[1]), {}};
+  if (key.text.size() != 2 && key.text.size() != 4) throw ManifestError("a key has one or two characters");
+  const std::string readings = line.substr(colon + 1);
+  const auto bar = readings.find('|');
+  std::vector<std::string> lists[2] = {Words(readings.substr(0, bar)),
+                                       bar == std::string::npos ? std::vector<std::string>{} : Words(readings.substr(bar + 1))};
+  if ((key.text.size() == 4) != (bar != std::string::npos)) {
+    throw ManifestError("a key of two characters gives two reading lists, of one character one");
+  }
+  if (lists[0].empty() || lists[0].size() > 15 || lists[1].size() > 15) throw ManifestError("1 to 15 readings a character");
+  key.record.push_back(static_cast<std::uint8_t>(lists[0].size() | lists[1].size() << 4));
+  for (const auto& list : lists) {
+    for (const std::string& r : list) PutU16(key.record, ReadingCode(r));
+  }
+  return key;
+}
+
+// Keys sorted by their bytes, then u16 starts of their records (one more than the keys).
+void PutKeyTables(Bytes& out, std::vector<PolyphoneKey>& keys, std::size_t* keyTable, std::size_t* recordTable,
+                  Bytes& records, std::size_t recordBase) {
+  std::sort(keys.begin(), keys.end(), [](const PolyphoneKey& a, const PolyphoneKey& b) { return a.text < b.text; });
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (keys[i].text == keys[i - 1].text) throw ManifestError("a key is given twice");
+  }
+  *keyTable = out.size();
+  for (const PolyphoneKey& k : keys) out.insert(out.end(), k.text.begin(), k.text.end());
+  *recordTable = out.size();
+  std::size_t at = recordBase + records.size();
+  for (const PolyphoneKey& k : keys) {
+    PutU16(out, static_cast<std::uint16_t>(at));
+    records.insert(records.end(), k.record.begin(), k.record.end());
+    at += k.record.size();
+  }
+  PutU16(out, static_cast<std::uint16_t>(at));
+}
+
+}  // namespace
+
+Bytes WritePolyphoneRules(std::string_view source) {
+  std::vector<PolyphoneKey> keys[2];
+  std::string vote;
+  PolyphoneKey* current = nullptr;
+  ForEachLine(source, [&](const std::string& line) {
+    const std::vector<std::string> w = Words(line);
+    if (w[0] == "vote" && w.size() == 2) {
+      for (char c : w[1]) {
+        if (!IsCategoryLetter(c)) throw ManifestError(std::string("not a category letter: ") + c);
+      }
+      if (w[1].size() > 255) throw ManifestError("at most 255 vote letters");
+      vote = w[1];
+    } else if (w[0] == "key") {
+      PolyphoneKey key = PolyphoneKeyLine(line);
+      auto& list = keys[key.text.size() == 4 ? 1 : 0];
+      list.push_back(std::move(key));
+      current = &list.back();
+    } else if (w[0] == "rule") {
+      if (!current) throw ManifestError("a rule before the first key");
+      const Bytes rule = PolyphoneRule(line);
+      current->record.push_back(static_cast<std::uint8_t>(rule.size()));
+      current->record.insert(current->record.end(), rule.begin(), rule.end());
+    } else {
+      throw ManifestError("not vote, key or rule");
+    }
+  });
+  if (keys[0].size() > 255 || keys[1].size() > 255) throw ManifestError("at most 255 keys of each length");
+  // Header, vote letters, the key and record tables of one and two characters, the records.
+  constexpr std::size_t kHeader = 13;
+  const std::size_t voteAt = kHeader;
+  std::size_t tableSize = kHeader + vote.size();
+  for (const auto& list : keys) tableSize += list.size() * (list.empty() ? 0 : list[0].text.size() + 2) + 2;
+  Bytes tables, records;
+  std::size_t keyTable[2], recordTable[2];
+  tables.reserve(tableSize);
+  tables.insert(tables.end(), vote.begin(), vote.end());
+  for (std::size_t k = 0; k < 2; ++k) {
+    PutKeyTables(tables, keys[k], &keyTable[k], &recordTable[k], records, tableSize);
+    keyTable[k] += kHeader;
+    recordTable[k] += kHeader;
+  }
+  if (kHeader + tables.size() != tableSize || tableSize + records.size() > 0xFFFF) {
+    throw ManifestError("the polyphone rules pass 64 KB");
+  }
+  Bytes out;
+  for (std::size_t k = 0; k < 2; ++k) {
+    out.push_back(static_cast<std::uint8_t>(keys[k].size()));
+    PutU16(out, static_cast<std::uint16_t>(keyTable[k]));
+    PutU16(out, static_cast<std::uint16_t>(recordTable[k]));
+  }
+  out.push_back(static_cast<std::uint8_t>(vote.size()));
+  PutU16(out, static_cast<std::uint16_t>(voteAt));
+  out.insert(out.end(), tables.begin(), tables.end());
+  out.insert(out.end(), records.begin(), records.end());
   return out;
 }
 

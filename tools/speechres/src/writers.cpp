@@ -62,8 +62,12 @@ Bytes WriteZeros(const std::vector<std::string>& words, const std::filesystem::p
 }
 
 Bytes WriteLexicon(const std::vector<std::string>& words, const std::filesystem::path& base) {
-  if (words.size() != 2) throw ManifestError("lexicon takes the Unihan readings and the word list");
-  return WriteChineseLexicon(ReadLexiconSource(base / words[0], base / words[1]));
+  if (words.size() != 2 && words.size() != 3) {
+    throw ManifestError("lexicon takes the Unihan readings, the word list and optionally the categories");
+  }
+  LexiconSource source = ReadLexiconSource(base / words[0], base / words[1]);
+  if (words.size() == 3) AddLexiconCategories(source, base / words[2]);
+  return WriteChineseLexicon(source);
 }
 
 Bytes WriteDictionary(const std::vector<std::string>& words, const std::filesystem::path& base) {
@@ -83,6 +87,14 @@ std::string ReadSourceText(const std::vector<std::string>& words, const std::fil
 
 Bytes WritePatternRuleFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
   return WritePatternRules(ReadSourceText(words, base, "patternrules"));
+}
+
+Bytes WriteCategoryPairFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WriteCategoryPairs(ReadSourceText(words, base, "categorypairs"));
+}
+
+Bytes WritePolyphoneFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WritePolyphoneRules(ReadSourceText(words, base, "polyphones"));
 }
 
 }  // namespace
@@ -108,7 +120,8 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"four-byte", WriteFourByteRanges}, {"textrules", WriteTextRules},
       {"durationmodel", WriteDurationModelEntry}, {"pitchmodel", WritePitchModelEntry},
       {"spectrummodel", WriteSpectrumModelEntry}, {"voicedata", WriteVoiceDataEntry},
-      {"patternrules", WritePatternRuleFile},
+      {"patternrules", WritePatternRuleFile}, {"categorypairs", WriteCategoryPairFile},
+      {"polyphones", WritePolyphoneFile},
   };
   return kinds;
 }

@@ -24,6 +24,8 @@ void ReadPhoneticRun(FrontEndWork* work, const std::uint8_t* bytes, std::size_t 
 void TagPartsOfSpeech(TtsContext* ctx, FrontEndContext* fe, FrontEndWork* work);
 // Chooses the readings of polyphonic characters; in name mode reads the first one as a surname.
 void ApplyPolyphoneRules(TtsContext* ctx, FrontEndContext* fe, FrontEndWork* work, bool nameMode);
+// The reading of a surname character with a reading of its own (单 shan4), or 0.
+SyllableCode SurnameReading(const std::uint8_t* text);
 // Opens the pattern-rule module; a module whose tables do not lie inside it stays closed.
 void OpenPatternRules(TtsContext* ctx, FrontEndContext* fe, const ResourceSet* resources);
 // Merges and groups words by the pattern rules and sets break levels 1 and 2.

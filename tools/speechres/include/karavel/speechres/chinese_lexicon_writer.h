@@ -37,6 +37,11 @@ Bytes WriteChineseLexicon(const LexiconSource& source);
 // list (data/pinyin/words.tsv, with its optional columns).
 LexiconSource ReadLexiconSource(const std::filesystem::path& unihan, const std::filesystem::path& wordList);
 
+// Gives words of the source their part-of-speech categories: lines "word<TAB>letters", the letters
+// in order of preference. A character not yet listed as a word becomes one with its main reading;
+// a longer word must be in the source already. Throws ManifestError on a fault.
+void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& path);
+
 struct DictionaryWord {
   std::vector<GbChar> text;
   std::vector<std::uint16_t> readings;  // own reading per character (SyllableCode), 0 = none

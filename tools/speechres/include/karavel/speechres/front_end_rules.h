@@ -1,6 +1,7 @@
 #pragma once
 // Writers of the Chinese front end's rule modules from their readable sources: the pattern rules
-// of prosodic words (the format is described in speech/src/chinese_pattern_rules.cpp).
+// of prosodic words (the format is described in speech/src/chinese_pattern_rules.cpp), the
+// category pairs and the polyphone rules (speech/src/chinese_polyphones.cpp).
 #include <string_view>
 
 #include "karavel/speechres/container.h"
@@ -20,5 +21,22 @@ namespace karavel::speechres {
 //   pair: "<w>.pair = i+d", characters i and i + d of the word form a lexicon word
 // Throws ManifestError with the line number on a fault.
 Bytes WritePatternRules(std::string_view source);
+
+// Category-pair costs:
+//   default <index>                 the index of a category without a map line
+//   map <letter or ^> <index>       ^ is the sentence edge
+//   row <index> <14 costs>          previous category's index, costs by the current one's; - none
+Bytes WriteCategoryPairs(std::string_view source);
+
+// Polyphone rules:
+//   vote <letters>                                  the categories the rules vote for, by slot
+//   key <text> : <readings> [| <readings>]          readings of the first (and second) character
+//   rule <score> [vote=<slot>] [read=<r1>[,<r2>]] : <condition> [; <condition>]
+// A rule belongs to the key above it; readings count from 0. Conditions:
+//   always | empty <offset> <extent> | nonempty <offset> <extent>
+//   cat|notcat <offset> <extent> <letters> | word|notword <offset> <extent> <text`text…>
+//   char|notchar <offset> <extent> <characters>
+// An offset "@k" (k from 0) counts from the anchor: the word where the first condition matched.
+Bytes WritePolyphoneRules(std::string_view source);
 
 }  // namespace karavel::speechres
