@@ -1,6 +1,7 @@
 // The everyday set phrases of slot 191: at each position two first-match chains, the second run
 // whatever the first did. A case ends its chain once its condition holds, even when the effect it
-// guards further does not happen.
+// guards further does not happen. Conditions have no side effects; each case tests its texts
+// before the grammar predicates, which cost more and are run at every position.
 #include <array>
 
 #include "karavel/rules/rule_support.h"
@@ -36,7 +37,7 @@ bool RegardsTo(JcSentence& s, const Anchor& a) {  // 田中さんによろしく
 }
 
 bool DoAgain(JcSentence& s, const Anchor& a) {  // 書き直す
-  if (!a.Is(IsVerbRenyou, 0) || !a.ActiveBaseFormIn(1, {Sj<"直す">(), Sj<"なおす">()})) return false;
+  if (!a.ActiveBaseFormIn(1, {Sj<"直す">(), Sj<"なおす">()}) || !a.Is(IsVerbRenyou, 0)) return false;
   SetSlot(s, a.at(0), 13, zh::kAnew, a.at(1));
   a.Off(1);
   if (a.Is(IsVerbTaForm, 1)) MarkCompleted(s, a.at(0));
@@ -50,7 +51,7 @@ bool SoSo(JcSentence& s, const Anchor& a) {  // まあまあだ
 }
 
 bool DeSu(JcSentence&, const Anchor& a) {  // です written as で + す
-  if (!(a.Is(IsNaAdjectiveTe, 0) || a.PlainSurface(0, Sj<"で">())) || !a.PlainSurface(1, Sj<"す">())) return false;
+  if (!a.PlainSurface(1, Sj<"す">()) || !(a.PlainSurface(0, Sj<"で">()) || a.Is(IsNaAdjectiveTe, 0))) return false;
   a.Off(1);
   return true;
 }
@@ -113,7 +114,7 @@ bool WhoIsIt(JcSentence& s, const Anchor& a) {  // どちらさま
 }
 
 bool Oyobi(JcSentence& s, const Anchor& a) {  // AおよびB
-  if (!a.Is(IsNounLike, 0) || !a.PlainSurfaceIn(1, {Sj<"および">(), Sj<"及び">()}) || !a.Is(IsNounLike, 2)) return false;
+  if (!a.PlainSurfaceIn(1, {Sj<"および">(), Sj<"及び">()}) || !a.Is(IsNounLike, 0) || !a.Is(IsNounLike, 2)) return false;
   SetMainText(s, a.at(1), zh::kTomoniWith);
   return true;
 }
@@ -208,7 +209,7 @@ bool HearSay(JcSentence& s, const Anchor& a) {  // …とは聞いている
 }
 
 bool StopAt(JcSentence& s, const Anchor& a) {  // …にとどまる
-  if (!a.Is(IsVerbLike, 0) || !a.PlainSurface(1, Sj<"に">()) || !a.ActiveBaseForm(2, Sj<"とどまる">())) return false;
+  if (!a.ActiveBaseForm(2, Sj<"とどまる">()) || !a.PlainSurface(1, Sj<"に">()) || !a.Is(IsVerbLike, 0)) return false;
   SetSlotText(s, a.PhraseHead(1), 7, zh::kOnlyUpTo);
   a.Off(2);
   if (a.Is(IsVerbTaForm, 2)) MarkCompleted(s, a.at(0));
@@ -228,7 +229,7 @@ constexpr std::array<Case, 21> kChain1 = {
 // ---- Chain 2 ----
 
 bool WithoutDoing(JcSentence& s, const Anchor& a) {  // 休むことなく
-  if (!a.Is(IsVerbLike, 0) || !a.PlainSurface(1, Sj<"こと">()) || !a.ActiveSurface(2, Sj<"なく">())) return false;
+  if (!a.ActiveSurface(2, Sj<"なく">()) || !a.PlainSurface(1, Sj<"こと">()) || !a.Is(IsVerbLike, 0)) return false;
   int h = a.Head(0);
   SetSlot(s, h, 8, zh::kT2, a.at(2));
   a.Off(1, 2);
@@ -311,7 +312,7 @@ bool Following(JcSentence& s, const Anchor& a) {  // …に続いて
 }
 
 bool AfterDoing(JcSentence& s, const Anchor& a) {  // 食べたあと
-  if (!a.Is(IsVerbLike, 0) || !a.ActiveSurfaceIn(1, {Sj<"あと">(), Sj<"後">()})) return false;
+  if (!a.ActiveSurfaceIn(1, {Sj<"あと">(), Sj<"後">()}) || !a.Is(IsVerbLike, 0)) return false;
   SetClassLetter(s, a.Head(0), 'z');
   SetClassLetter(s, a.at(0), 'z');
   return true;
@@ -320,7 +321,7 @@ bool AfterDoing(JcSentence& s, const Anchor& a) {  // 食べたあと
 // 問題なく, 遠慮なく: a common noun (subgroup holding 1 or 2; 10, the time nouns, too) + なく.
 bool WithoutNoun(JcSentence& s, const Anchor& a) {
   int i = a.at(0);
-  if (!a.PosGroupIs(0, "6") || !(SubgroupHas(s, i, '1') || SubgroupHas(s, i, '2')) || !a.ActiveSurface(1, Sj<"なく">())) {
+  if (!a.ActiveSurface(1, Sj<"なく">()) || !a.PosGroupIs(0, "6") || !(SubgroupHas(s, i, '1') || SubgroupHas(s, i, '2'))) {
     return false;
   }
   int p = a.PhraseHead(0);
@@ -332,8 +333,8 @@ bool WithoutNoun(JcSentence& s, const Anchor& a) {
 
 bool EvenIf(JcSentence& s, const Anchor& a) {  // 高くても written 高くて + も
   int i = a.at(0);
-  if (!IsActive(s, i) || !CodeInList("|18|19|20|", Text(Word(s, i).conj_type)) || !a.ConjFormIs(0, "10") ||
-      !a.ActiveSurface(1, Sj<"も">())) {
+  if (!a.ActiveSurface(1, Sj<"も">()) || !IsActive(s, i) || !CodeInList("|18|19|20|", Text(Word(s, i).conj_type)) ||
+      !a.ConjFormIs(0, "10")) {
     return false;
   }
   SetSlot(s, a.Head(0), 7, zh::kT3, i);
@@ -341,8 +342,8 @@ bool EvenIf(JcSentence& s, const Anchor& a) {  // 高くても written 高くて
 }
 
 bool AndAlso(JcSentence& s, const Anchor& a) {  // それと、
-  if (!(a.Is(IsSymbolWord, -1) || a.at(0) == 1) || !a.ActiveSurface(0, Sj<"それ">()) || !a.ActiveSurface(1, Sj<"と">()) ||
-      !a.PlainSurfaceIn(2, {Sj<"、">(), Sj<"､">()})) {
+  if (!a.ActiveSurface(0, Sj<"それ">()) || !a.ActiveSurface(1, Sj<"と">()) || !a.PlainSurfaceIn(2, {Sj<"、">(), Sj<"､">()}) ||
+      !(a.at(0) == 1 || a.Is(IsSymbolWord, -1))) {
     return false;
   }
   SetMainText(s, a.at(0), zh::kAndAlso);
@@ -377,8 +378,8 @@ std::string_view Weekday(const Anchor& a) {
 }
 
 bool WeekdayInBrackets(JcSentence& s, const Anchor& a) {
-  if (!a.Is(IsTimeClass, -2) || !a.PlainSurfaceIn(-1, {Sj<"（">(), Sj<"(">()}) ||
-      !a.PlainSurfaceIn(1, {Sj<"）">(), Sj<")">()})) {
+  if (!a.PlainSurfaceIn(-1, {Sj<"（">(), Sj<"(">()}) || !a.PlainSurfaceIn(1, {Sj<"）">(), Sj<")">()}) ||
+      !a.Is(IsTimeClass, -2)) {
     return false;
   }
   if (std::string_view day = Weekday(a); !day.empty()) SetMainText(s, a.at(0), day);
@@ -398,7 +399,7 @@ bool CalledName(JcSentence& s, const Anchor& a) {  // 田中と申します
 }
 
 bool YearsOld(JcSentence& s, const Anchor& a) {  // 二十歳
-  if (!a.Is(IsNumeral, 0) || !a.ActiveSurfaceIn(1, {Sj<"才">(), Sj<"歳">()})) return false;
+  if (!a.ActiveSurfaceIn(1, {Sj<"才">(), Sj<"歳">()}) || !a.Is(IsNumeral, 0)) return false;
   if (!a.PosGroupIs(0, "14")) SetMainText(s, a.at(1), zh::kYearsOld);
   return true;
 }
