@@ -76,8 +76,8 @@ void BM_AnalyseAndWrite(benchmark::State& state) { Run(state, Cache::Warm, true)
 void BM_AnalyseAndWriteCacheEmptiedEachPass(benchmark::State& state) { Run(state, Cache::EmptiedEachPass, true); }
 void BM_AnalyseAndWriteWithoutCache(benchmark::State& state) { Run(state, Cache::Off, true); }
 
-// One line of about 40,000 characters (the corpus's lines joined): the lattice grows to hold
-// it, and the time must stay linear in its length.
+// One line of about 40,000 characters (the corpus's lines joined): the lattice grows from empty
+// to hold it, and the time must stay linear in its length.
 void BM_AnalyseOneLongLine(benchmark::State& state) {
   DemoAnalyser& analyser = Analyser();
   if (!analyser.ready()) {
@@ -92,7 +92,14 @@ void BM_AnalyseOneLongLine(benchmark::State& state) {
     characters += corpus.characters;
   }
   std::FILE* sink = std::fopen("/dev/null", "w");
+  // One untimed pass fills the lookup cache; each timed pass then starts from empty arrays, so
+  // that their growth is timed.
+  std::memcpy(analyser.area().sentence, line.c_str(), line.size() + 1);
+  AnalyzeSentence(analyser.area(), analyser.lattice(), analyser.kanji());
   for (auto _ : state) {
+    state.PauseTiming();
+    ReleaseLattice(analyser.lattice());
+    state.ResumeTiming();
     std::memcpy(analyser.area().sentence, line.c_str(), line.size() + 1);
     if (AnalyzeSentence(analyser.area(), analyser.lattice(), analyser.kanji()) == 1) {
       WriteMorphemeFile(analyser.area(), analyser.lattice(), sink);
@@ -101,6 +108,8 @@ void BM_AnalyseOneLongLine(benchmark::State& state) {
   std::fclose(sink);
   state.SetItemsProcessed(state.iterations() * characters);
   state.counters["line_characters"] = static_cast<double>(characters);
+  state.counters["lattice_words"] = static_cast<double>(analyser.lattice().word_count);
+  state.counters["lattice_nodes"] = static_cast<double>(analyser.lattice().node_count);
 }
 
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);

@@ -132,9 +132,16 @@ class LatticeBuilder {
 
 // ---- Arrays -------------------------------------------------------------------------------
 
+// Arrays double (by at least kLatticeStep), so that a long line costs time in proportion to its
+// length rather than to its square.
+std::size_t GrownSize(std::size_t size, std::size_t needed) {
+  return std::max({needed, 2 * size, size + static_cast<std::size_t>(kLatticeStep)});
+}
+
 template <typename T>
-void GrowIfFull(std::vector<T>& array, std::int32_t count) {
-  if (static_cast<std::size_t>(count) >= array.size()) array.resize(array.size() + kLatticeStep);
+void GrowIfFull(LatticeArray<T>& array, std::int32_t count) {
+  if (static_cast<std::size_t>(count) < array.size()) return;
+  array.resize(GrownSize(array.size(), static_cast<std::size_t>(count) + 1));
 }
 
 int LatticeBuilder::NewWord(const LatticeMorpheme& word) {
@@ -165,7 +172,7 @@ void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> lis
     capacity = std::min<std::size_t>(capacity, kMaxPredecessors);
     std::size_t needed = static_cast<std::size_t>(l_.predecessor_count) + capacity;
     if (needed > l_.predecessors.size()) {
-      l_.predecessors.resize(std::max(needed, l_.predecessors.size() + 4 * kLatticeStep));
+      l_.predecessors.resize(GrownSize(l_.predecessors.size(), needed));
     }
     target.first_predecessor = l_.predecessor_count;
     target.predecessor_capacity = static_cast<std::uint8_t>(capacity);

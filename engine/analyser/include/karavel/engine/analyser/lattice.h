@@ -7,13 +7,14 @@
 // morpheme file writer (morph_file.h) then walks one path back from the sentence end.
 //
 // Positions, node and word indexes are 32-bit and costs 64-bit, so a line as long as the work
-// area's sentence text (99,999 bytes) is analysed whole; the lattice's arrays grow in steps of
-// 1000 and are kept for the next line.
+// area's sentence text (99,999 bytes) is analysed whole; the lattice's arrays double in
+// size (at least 1000 entries) and are kept for the next line. Their storage is lattice_array.h's.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "karavel/engine/analyser/lattice_array.h"
 #include "karavel/engine/analyser/lookup_cache.h"
 #include "karavel/engine/grammar/analyzer_work_area.h"
 #include "karavel/engine/jp_to_qx.h"
@@ -25,7 +26,7 @@ inline constexpr std::size_t kWordTextSize = 42;  // surface, Chinese, headword
 inline constexpr std::size_t kClassCodeSize = 10;
 inline constexpr std::size_t kCodeSize = 6;
 inline constexpr std::size_t kSemanticSize = 14;
-inline constexpr int kLatticeStep = 1000;           // array growth
+inline constexpr int kLatticeStep = 1000;           // least array growth
 inline constexpr int kLookupSlots = 156;            // dictionary entries found at one position
 inline constexpr int kClassCacheCells = 1000;
 inline constexpr int kMaxPredecessors = 254;        // a list of 255 with its end mark
@@ -104,10 +105,10 @@ inline constexpr int kMaxMorphemeLines = 100;  // per position group
 // The analyser's arrays, kept beside the work area from the first analysis on. Entry 0 of words,
 // alternatives and nodes has a fixed meaning: the sentence start, no alternative, the start node.
 struct Lattice {
-  std::vector<LatticeMorpheme> words;
-  std::vector<LatticeAlternative> alternatives;
-  std::vector<LatticeNode> nodes;
-  std::vector<std::int32_t> predecessors;  // the pool behind every node's list
+  LatticeArray<LatticeMorpheme> words;
+  LatticeArray<LatticeAlternative> alternatives;
+  LatticeArray<LatticeNode> nodes;
+  LatticeArray<std::int32_t> predecessors;  // the pool behind every node's list
   std::int32_t word_count = 0, alternative_count = 0, node_count = 0, predecessor_count = 0;
 
   std::vector<std::int32_t> ending_nodes;  // complete nodes ending at the current position
@@ -118,7 +119,7 @@ struct Lattice {
   std::int32_t group_first_word = 0;  // the chosen word of the group being collected
 
   // Nodes by end position: first node ending there, and each node's next one ending there.
-  std::vector<std::int32_t> first_ending, last_ending, next_ending;
+  LatticeArray<std::int32_t> first_ending, last_ending, next_ending;
   std::int32_t nodes_sorted = 0;  // nodes before this one are in the lists above
 
   std::int32_t analysed_length = 0;  // bytes of the sentence the last analysis covered
