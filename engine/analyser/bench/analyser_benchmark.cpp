@@ -1,5 +1,5 @@
-// Speed of the analyser over a fixed corpus of travel Japanese (travel_corpus.txt, one sentence a
-// line, UTF-8) with the demo dictionary. Items are the corpus's characters, so items_per_second
+// Speed of the analyser over a fixed corpus of distinct travel sentences (bench_corpus.txt, one a
+// line, UTF-8, made by make_bench_corpus.py) with the demo dictionary. Items are the corpus's characters, so items_per_second
 // reads as characters per second. The lines are normalised before timing, as the pipeline does
 // before it analyses.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@ namespace {
 
 struct Corpus {
   std::vector<std::string> lines;  // normalised Shift-JIS
+  std::vector<std::int64_t> line_characters;
   std::int64_t characters = 0;
 };
 
@@ -27,7 +28,8 @@ const Corpus& LoadCorpus(const DemoAnalyser& analyser) {
     std::ifstream in(KARAVEL_ANALYSER_CORPUS);
     for (std::string line; std::getline(in, line);) {
       if (line.empty()) continue;
-      c.characters += static_cast<std::int64_t>(Utf8ToUtf16(line).size());
+      c.line_characters.push_back(static_cast<std::int64_t>(Utf8ToUtf16(line).size()));
+      c.characters += c.line_characters.back();
       c.lines.push_back(analyser.Normalise(line));
     }
     return c;
@@ -52,6 +54,7 @@ void Run(benchmark::State& state, Cache cache, bool write) {
   Lattice& lattice = analyser.lattice();
   lattice.lookups.set_enabled(cache != Cache::Off);
   std::FILE* sink = std::fopen("/dev/null", "w");
+  lattice.lookups.ResetCounts();
   for (auto _ : state) {
     if (cache == Cache::EmptiedEachPass) lattice.lookups.ForgetAnswers();
     for (const std::string& line : corpus.lines) {
@@ -69,6 +72,9 @@ void Run(benchmark::State& state, Cache cache, bool write) {
   state.counters["lattice_nodes"] = static_cast<double>(lattice.nodes.size());
   state.counters["cached_keys"] = lattice.lookups.cached_keys();
   state.counters["cached_entries"] = lattice.lookups.cached_entries();
+  const std::int64_t asked = lattice.lookups.lookups_asked();
+  state.counters["cache_hit_rate"] =
+      asked > 0 ? static_cast<double>(lattice.lookups.lookups_answered()) / static_cast<double>(asked) : 0.0;
 }
 
 void BM_Analyse(benchmark::State& state) { Run(state, Cache::Warm, false); }
@@ -76,7 +82,7 @@ void BM_AnalyseAndWrite(benchmark::State& state) { Run(state, Cache::Warm, true)
 void BM_AnalyseAndWriteCacheEmptiedEachPass(benchmark::State& state) { Run(state, Cache::EmptiedEachPass, true); }
 void BM_AnalyseAndWriteWithoutCache(benchmark::State& state) { Run(state, Cache::Off, true); }
 
-// One line of about 40,000 characters (the corpus's lines joined): the lattice grows from empty
+// One line of 40,000 characters and a little more (the corpus's first lines joined): the lattice grows from empty
 // to hold it, and the time must stay linear in its length.
 void BM_AnalyseOneLongLine(benchmark::State& state) {
   DemoAnalyser& analyser = Analyser();
@@ -87,9 +93,9 @@ void BM_AnalyseOneLongLine(benchmark::State& state) {
   const Corpus& corpus = LoadCorpus(analyser);
   std::string line;
   std::int64_t characters = 0;
-  while (characters < 40000) {
-    for (const std::string& sentence : corpus.lines) line += sentence;
-    characters += corpus.characters;
+  for (std::size_t i = 0; characters < 40000; ++i) {
+    line += corpus.lines[i % corpus.lines.size()];
+    characters += corpus.line_characters[i % corpus.lines.size()];
   }
   std::FILE* sink = std::fopen("/dev/null", "w");
   // One untimed pass fills the lookup cache; each timed pass then starts from empty arrays, so

@@ -171,6 +171,7 @@ int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, st
                               std::span<const DictEntry>& found) {
   std::string_view cache_key;
   std::uint32_t hash = 0;
+  ++lookups_asked_;
   if (usable_ && !key.empty()) {
     std::size_t matched = MatchedLength(key);
     cache_key_.assign(key.substr(0, matched));
@@ -181,6 +182,7 @@ int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, st
     if (slot->key_offset >= 0) {
       found = std::span<const DictEntry>(entries_).subspan(static_cast<std::size_t>(slot->first_entry),
                                                            static_cast<std::size_t>(slot->entry_count));
+      ++lookups_answered_;
       return kDictOk;
     }
   }

@@ -49,6 +49,11 @@ class PrefixLookupCache {
   void set_enabled(bool enabled) { enabled_ = enabled; }
   int cached_keys() const { return key_count_; }
   int cached_entries() const { return static_cast<int>(entries_.size()); }
+  // Lookups asked and answered from the cache since the counts were last reset (the benchmarks
+  // report the hit rate).
+  std::int64_t lookups_asked() const { return lookups_asked_; }
+  std::int64_t lookups_answered() const { return lookups_answered_; }
+  void ResetCounts() { lookups_asked_ = lookups_answered_ = 0; }
   // Whether this line's lookups are remembered, and a number that changes whenever the cache
   // starts again for another dictionary: what callers derive from records stays valid while both
   // hold.
@@ -80,6 +85,7 @@ class PrefixLookupCache {
   bool usable_ = false;    // complete, and the dictionary is readable this line
   std::uint32_t generation_ = 0;
   std::int32_t record_count_ = 0;
+  std::int64_t lookups_asked_ = 0, lookups_answered_ = 0;
   const JcDictionary* owner_ = nullptr;
   std::string owner_path_;
   DictEntry first_record_{};
