@@ -434,6 +434,11 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"あのレストランはさほど高くない。", "那个餐厅并不怎么贵。", "nà ge cān tīng bìng bù zěn me guì 。"},
       {u"タクシーがなかなか来ない。", "出租车怎么也不来。", "chū zū chē zěn me yě bù lái 。"},
       {u"音楽を聞きながら歩く。", "一边听音乐一边走。", "yī biān tīng yīn yuè yī biān zǒu 。"},
+      // The に group: ほうがいい, ほかはない (only one way left: 只有), 必要がある, ～ば～ほど.
+      {u"水を飲むほうがいい。", "最好喝水。", "zuì hǎo hē shuǐ 。"},
+      {u"タクシーで行くほかはない。", "只有乘出租车去。", "zhǐ yǒu chéng chū zū chē qù 。"},
+      {u"予約する必要がありますか。", "需要预订吗？", "xū yào yù dìng ma ？"},
+      {u"早ければ早いほどいい。", "越早越好。", "yuè zǎo yuè hǎo 。"},
       // だけでいい and たらいい.
       {u"水だけでいいです。", "只要水就行。", "zhǐ yào shuǐ jiù xíng 。"},
       {u"どこで切符を買ったらいいですか。", "在哪里买票好呢？", "zài nǎ lǐ mǎi piào hǎo ne ？"},
