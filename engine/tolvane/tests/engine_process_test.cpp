@@ -449,6 +449,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"本や雑誌などを買いました。", "买了书、杂志等。", "mǎi le shū 、zá zhì děng 。"},
       // ということだ: the hearsay text before the whole sentence (a は topic would be raised before it).
       {u"彼が来ないということだ。", "听说他不来。", "tīng shuō tā bù lái 。"},
+      // よりしかたがない, しかたがない being one word of the dictionary.
+      {u"バスを待つよりしかたがない。", "只好等公共汽车。", "zhǐ hǎo děng gōng gòng qì chē 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
