@@ -6,6 +6,5 @@
 namespace karavel::speech {
 
 void MatchWordPatterns(TtsContext*, FrontEndContext*, FrontEndWork*, std::size_t) {}
-void BreakProsodicPhrases(TtsContext*, FrontEndContext*, FrontEndWork*) {}
 
 }  // namespace karavel::speech

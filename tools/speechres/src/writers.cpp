@@ -93,6 +93,14 @@ Bytes WriteCategoryPairFile(const std::vector<std::string>& words, const std::fi
   return WriteCategoryPairs(ReadSourceText(words, base, "categorypairs"));
 }
 
+Bytes WritePhraseTreeFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WritePhraseTree(ReadSourceText(words, base, "phrasetree"));
+}
+
+Bytes WritePhraseCostFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WritePhraseCosts(ReadSourceText(words, base, "phrasecosts"));
+}
+
 Bytes WritePolyphoneFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
   return WritePolyphoneRules(ReadSourceText(words, base, "polyphones"));
 }
@@ -121,7 +129,8 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"durationmodel", WriteDurationModelEntry}, {"pitchmodel", WritePitchModelEntry},
       {"spectrummodel", WriteSpectrumModelEntry}, {"voicedata", WriteVoiceDataEntry},
       {"patternrules", WritePatternRuleFile}, {"categorypairs", WriteCategoryPairFile},
-      {"polyphones", WritePolyphoneFile},
+      {"polyphones", WritePolyphoneFile}, {"phrasetree", WritePhraseTreeFile},
+      {"phrasecosts", WritePhraseCostFile},
   };
   return kinds;
 }

@@ -39,4 +39,11 @@ Bytes WriteCategoryPairs(std::string_view source);
 // An offset "@k" (k from 0) counts from the anchor: the word where the first condition matched.
 Bytes WritePolyphoneRules(std::string_view source);
 
+// The break tree of prosodic phrasing, one node a line, the root first:
+//   <name> leaf <cost> <weight> | <name> split <feature> <threshold> <low child> <high child>
+//   | <name> choose <feature> <child for 0> <child for 1> ...
+Bytes WritePhraseTree(std::string_view source);
+// Phrase-length costs: "length <syllables> <cost>" for 1-14; two and three phrases cost the sum.
+Bytes WritePhraseCosts(std::string_view source);
+
 }  // namespace karavel::speechres
