@@ -451,6 +451,14 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"彼が来ないということだ。", "听说他不来。", "tīng shuō tā bù lái 。"},
       // よりしかたがない, しかたがない being one word of the dictionary.
       {u"バスを待つよりしかたがない。", "只好等公共汽车。", "zhǐ hǎo děng gōng gòng qì chē 。"},
+      // The traveller's senses and the false friends: 何時 asks the hour, 机 is a desk, 汽車 a
+      // train, 手紙 a letter, 大丈夫 "no matter"; 椅子 is known.
+      {u"何時に出発しますか。", "几点出发？", "jǐ diǎn chū fā ？"},
+      {u"机をください。", "请给我桌子。", "qǐng gěi wǒ zhuō zi 。"},
+      {u"椅子をください。", "请给我椅子。", "qǐng gěi wǒ yǐ zi 。"},
+      {u"汽車で行きます。", "乘火车去。", "chéng huǒ chē qù 。"},
+      {u"手紙を書きます。", "写信。", "xiě xìn 。"},
+      {u"大丈夫ですか。", "没事吗？", "méi shì ma ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

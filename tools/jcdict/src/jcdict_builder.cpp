@@ -143,7 +143,7 @@ bool DictionaryBuilder::ParseEntry(const std::vector<std::string_view>& f, DictE
   }
   std::string chinese = engine::Utf8ToQx(chinese_, f[3]);
   if (f[3].empty() || engine::QxToUtf8(chinese_, chinese) != f[3]) {
-    error = "Chinese \"" + std::string(f[3]) + "\" has no QX code";
+    error = "Chinese \"" + std::string(f[3]) + "\" does not convert to GB2312 (no QX code)";
     return false;
   }
   entry = DictEntry{};

@@ -131,6 +131,11 @@ TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {
       {"Bus\t6.1\t0\t车站\tN\t1\t\n", "full-width"},
       {"駅\t6.1\t0\t\tN\t1\t\n", "no QX code"},
       {"駅\t6.1\t0\t한국\tN\t1\t\n", "no QX code"},
+      // A Japanese-only kanji and the long-vowel mark are not GB2312 text.
+      {"駅\t6.1\t0\t込\tN\t1\t\n", "does not convert to GB2312"},
+      {"駅\t6.1\t0\t拉ー面\tN\t1\t\n", "does not convert to GB2312"},
+      // 21 characters are 42 bytes, one character past the field.
+      {"駅\t6.1\t0\t一二三四五六七八九十一二三四五六七八九十一\tN\t1\t\n", "Chinese"},
       {"駅\t6.1\t0\t车站\tNOUNSX\t1\t\n", "class code"},
       {"駅\t6.1\t0\t车站\tN\t12345\t\n", "code"},
       {"駅\t6.1\t0\t车站\tN\t1\t12345/12345/12\n", "semantic"},
@@ -145,6 +150,11 @@ TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {
     EXPECT_NE(report.errors[0].find(c.message), std::string::npos) << report.errors[0];
     EXPECT_EQ(items.size(), 1u);
   }
+  // 20 characters fill the field exactly.
+  BuildReport report;
+  auto items = Build("駅\t6.1\t0\t一二三四五六七八九十一二三四五六七八九十\tN\t1\t\n", report);
+  EXPECT_TRUE(report.errors.empty());
+  EXPECT_EQ(items.size(), 1u);
 }
 
 TEST_F(Builder, CompoundsKeepTheirPartsAfterTheirHead) {
@@ -459,6 +469,8 @@ TEST_F(DemoDictionary, CostsChooseTheOrdinaryAnalysis) {
       "ことによったら|明日|は|雨|が|降る|かも|しれ|ない|。",
       "贈り物|な|ので|包んで|ください|。",
       "駅|から|遠く|ない|です|。",
+      "お勧め|は|何|です|か|？",
+      "風邪|を|ひ|き|ました|。",  // the compound 風邪をひく: its key stops at ひく's stem
   };
   for (const char* expected : cases) {
     std::string sentence = expected;
