@@ -124,8 +124,6 @@ class LatticeBuilder {
   int n_;
   int position_first_word_ = 0;  // words and nodes made at the current position start here
   int position_first_node_ = 0;
-  mutable bool ending_lengths_ready_[kMaxConjTypes] = {};
-  mutable std::uint8_t ending_lengths_[kMaxConjTypes][kMaxConjForms] = {};
   std::vector<std::int64_t> totals_;
   std::vector<std::int32_t> scratch_;
 };
@@ -228,17 +226,7 @@ bool LatticeBuilder::CanPrecede(int row) const {
   return std::any_of(first, first + t.right_classes, [](std::uint8_t cell) { return cell != 0; });
 }
 
-// The conjugation table's endings, measured once per type and analysis.
-std::string_view LatticeBuilder::Ending(int type, int form) const {
-  if (type <= 0 || type >= kMaxConjTypes || form <= 0 || form >= kMaxConjForms) return {};
-  if (!ending_lengths_ready_[type]) {
-    for (int f = 1; f < kMaxConjForms; ++f) {
-      ending_lengths_[type][f] = static_cast<std::uint8_t>(analyser_text::Ending(area_, type, f).size());
-    }
-    ending_lengths_ready_[type] = true;
-  }
-  return {area_.conjugations.forms[type][form].ending, ending_lengths_[type][form]};
-}
+std::string_view LatticeBuilder::Ending(int type, int form) const { return analyser_text::Ending(area_, type, form); }
 
 // An entry the analyser can place: a known part of speech, conjugation codes inside the tables,
 // and a headword.
@@ -409,10 +397,14 @@ bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& 
   std::size_t at = static_cast<std::size_t>(position) + static_cast<std::size_t>(stem_length);
   if (at > text_.size()) return false;
   std::string_view rest = text_.substr(at);
-  for (; form < kMaxConjForms && area_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
-    std::string_view ending = Ending(type, form);
-    if (ending.empty() || (!rest.empty() && rest[0] == ending[0] && rest.starts_with(ending))) {
-      length = stem_length + static_cast<int>(ending.size());
+  const auto& forms = area_.conjugations.forms[type];
+  for (; form < kMaxConjForms && forms[form].name[0] != '\0'; ++form) {
+    // The text goes on with the whole ending (up to its terminator or the field's end).
+    const char* ending = forms[form].ending;
+    std::size_t k = 0;
+    while (k < sizeof forms[form].ending && ending[k] != '\0' && k < rest.size() && rest[k] == ending[k]) ++k;
+    if (k == sizeof forms[form].ending || ending[k] == '\0') {
+      length = stem_length + static_cast<int>(k);
       return true;
     }
   }

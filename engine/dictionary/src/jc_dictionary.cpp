@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "karavel/platform/codepage.h"
 
 namespace karavel {
@@ -209,10 +211,10 @@ int ReadDictionaryRecord(JcDictionary& d, std::int32_t record_number, DictEntry&
   long long offset = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset) + size * (record_number - 1);
   std::array<std::uint8_t, jcmain::kMaxRecordSize> block{};
   std::span<std::uint8_t> record(block.data(), static_cast<std::size_t>(size));
-  if (fseeko(d.records_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-      std::fread(record.data(), 1, record.size(), d.records_) != record.size()) {
-    return kDictRecordReadError;
-  }
+  // One positioned read from the file as it stands (the stream is unbuffered): a card that goes
+  // bad gives a read error here, never bytes kept from before.
+  ssize_t got = pread(fileno(d.records_), record.data(), record.size(), static_cast<off_t>(offset));
+  if (got < 0 || static_cast<std::size_t>(got) != record.size()) return kDictRecordReadError;
   jcmain::ScrambleDictionaryBlock(record, record_number);
   out = DecodeDictEntry(block);
   return kDictOk;
