@@ -1,8 +1,7 @@
 // The English stage of the front end. A piece of an English run is read by one of three methods
 // (the pronunciation dictionary with its suffix rules, letter-to-sound, or letter by letter),
 // given the phones of an apostrophe suffix, cut into syllables with stress and laid into the chunk
-// as words of at most 15 syllables. The letter-to-sound module is not read yet: a word that the
-// dictionary does not hold is spelled, as a voice without that module would read it.
+// as words of at most 15 syllables.
 #include "karavel/speech/chinese_english.h"
 
 #include <algorithm>
@@ -242,6 +241,62 @@ class EnglishDictionary {
   bool sound_ = false;
 };
 
+
+// A walk through one decision tree of the letter-to-sound module; every byte is read through the
+// stream and the walk stops after a step limit, so a damaged tree gives no answer.
+class DecisionTree {
+ public:
+  DecisionTree(ResStream* s, std::uint32_t start, bool stress) : s_(s), start_(start), stress_(stress) {}
+
+  // The leaf value for the features, or -1; `score` receives the stress leaf's score.
+  int Walk(const unsigned* features, std::size_t feature_count, int* score = nullptr) {
+    std::uint32_t at = start_;
+    for (int step = 0; step < kMaxSteps; ++step) {
+      if (!SeekResStream(s_, at)) return -1;
+      std::uint8_t node[10];
+      node[0] = ReadResU8(s_);
+      const unsigned q = node[0] >> 4;
+      if (q == 15) {
+        const int value = node[0] & 15;
+        if (stress_ && score) {
+          const std::uint8_t b = ReadResU8(s_);
+          *score = value == 0 ? static_cast<std::uint8_t>(~b) : b;
+        }
+        return s_->failed ? -1 : value;
+      }
+      const std::size_t size = EnglishTreeNodeSize(stress_, q);
+      for (std::size_t k = 1; k < size; ++k) node[k] = ReadResU8(s_);
+      if (s_->failed) return -1;
+      const unsigned v = q < feature_count ? features[q] : ~0u;
+      const int bit = q < feature_count ? EnglishTreeBit(v, size) : -1;
+      if (bit >= 0 && (node[bit / 8] >> (bit & 7) & 1)) {
+        at += static_cast<std::uint32_t>(size);
+      } else {
+        at = start_ + (std::uint32_t{node[size - 2]} << 8 | node[size - 1]);
+      }
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr int kMaxSteps = 4096;
+  ResStream* s_;
+  std::uint32_t start_;
+  bool stress_;
+};
+
+// Offset of tree `index` (0-25 the letters, 26 the stress tree), or 0 when it lies outside.
+std::uint32_t TreeOffset(ResStream* module, std::size_t index) {
+  if (!module || !SeekResStream(module, static_cast<std::uint32_t>(4 * index))) return 0;
+  const std::uint32_t offset = ReadResU32(module);
+  return module->failed || offset < 108 || offset >= ResStreamSize(module) ? 0 : offset;
+}
+
+std::uint8_t StressClass(PhoneId p) {
+  const PhoneId* end = kEnglishStressClasses + kEnglishStressClassCount;
+  return static_cast<std::uint8_t>(std::find(kEnglishStressClasses, end, p) - kEnglishStressClasses);
+}
+
 bool EndsWith(const std::uint8_t* w, std::size_t n, const char* ending) {
   const std::size_t m = std::strlen(ending);
   return n >= m && EqualsNoCase(w + n - m, m, ending);
@@ -429,6 +484,70 @@ void ApplyFallbackStress(EnglishWord* word) {
 
 }  // namespace
 
+
+std::size_t EnglishLetterToSound(ResStream* module, const std::uint8_t* letters, std::size_t count, PhoneId* out,
+                                 std::size_t capacity) {
+  constexpr unsigned kEdge = 26;
+  if (count == 0 || count > 64 || TreeOffset(module, 26) == 0) return 0;
+  std::uint8_t codes[64 + 8];
+  std::fill_n(codes, std::size(codes), kEdge);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!IsLetter(letters[i])) return 0;
+    codes[4 + i] = static_cast<std::uint8_t>(Lower(letters[i]) - 'a');
+  }
+  unsigned outputs[3] = {0, 0, 0}, last_sounding = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned f[12];
+    for (std::size_t k = 0; k < 4; ++k) f[k] = codes[i + k], f[4 + k] = codes[4 + i + 1 + k];
+    f[8] = outputs[0], f[9] = outputs[1], f[10] = outputs[2], f[11] = last_sounding;
+    const std::uint32_t tree = TreeOffset(module, codes[4 + i]);
+    if (tree == 0) return 0;
+    const int leaf = DecisionTree(module, tree, false).Walk(f, 12);
+    if (leaf < 0 || tree < static_cast<std::uint32_t>(leaf) + 1 + 108) return 0;
+    SeekResStream(module, tree - static_cast<std::uint32_t>(leaf) - 1);
+    const std::uint8_t cls = ReadResU8(module);
+    if (module->failed || cls >= kEnglishOutputClassCount) return 0;
+    const EnglishOutputClass& c = kEnglishOutputClasses[cls];
+    for (std::size_t k = 0; k < c.count && n < capacity; ++k) out[n++] = c.phones[k];
+    outputs[0] = outputs[1], outputs[1] = outputs[2], outputs[2] = cls + 1u;
+    if (c.count > 0) last_sounding = cls + 1u;
+  }
+  return n;
+}
+
+void EnglishLtsStress(ResStream* module, const PhoneId* phones, const std::uint8_t* sizes, std::size_t syllables,
+                      std::uint8_t* stress) {
+  constexpr unsigned kEdge = kEnglishStressClassCount;
+  const std::uint32_t tree = TreeOffset(module, 26);
+  if (tree == 0 || syllables == 0 || syllables > 32) return;
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < syllables; ++k) total += sizes[k];
+  const auto cls = [&](std::ptrdiff_t i) -> unsigned {
+    return i < 0 || i >= static_cast<std::ptrdiff_t>(total) ? kEdge : StressClass(phones[i]);
+  };
+  int scores[32] = {};
+  unsigned previous = 3, before_previous = 3;
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < syllables; first += sizes[k], ++k) {
+    std::size_t v = first;
+    while (v < first + sizes[k] && !IsVowelPhone(phones[v])) ++v;
+    if (v == first + sizes[k]) continue;
+    const auto at = static_cast<std::ptrdiff_t>(v);
+    const unsigned f[10] = {cls(at),     cls(at - 3), cls(at - 2), cls(at - 1), cls(at + 1),
+                            cls(at + 2), cls(at + 3), previous,    before_previous,
+                            static_cast<unsigned>(syllables - 1)};
+    int score = 0;
+    const int leaf = DecisionTree(module, tree, true).Walk(f, 10, &score);
+    if (leaf < 0) return;
+    scores[k] = score;
+    before_previous = previous;
+    previous = static_cast<unsigned>(leaf);
+  }
+  const std::size_t best = static_cast<std::size_t>(std::max_element(scores, scores + syllables) - scores);
+  for (std::size_t k = 0; k < syllables; ++k) stress[k] = k == best ? kPrimaryStress : kUnstressed;
+}
+
 std::size_t SplitEnglishSyllables(const PhoneId* phones, std::size_t count, std::uint8_t* sizes, std::size_t capacity) {
   if (count == 0 || capacity == 0) return 0;
   const auto consonant_or_edge = [&](std::ptrdiff_t i) {
@@ -514,14 +633,20 @@ void ProcessEnglishRun(TtsContext*, FrontEndContext* fe, FrontEndWork* work) {
       DictionaryReader reader(dictionary, &word.phones);
       if (reader.Read(text, part, pending_nt, &nt)) entry = reader.entry();
     }
-    // Letter-to-sound is not read yet: what the dictionary does not hold is spelled.
-    if (entry == 0) SpellWord(text, part, &word);
+    bool by_rules = false;
+    if (entry == 0 && fe && std::any_of(text, text + part, [](std::uint8_t c) { return !IsUpper(c); })) {
+      word.phones.count = EnglishLetterToSound(fe->letter_to_sound, text, part, word.phones.phones, kMaxPiecePhones);
+      by_rules = word.phones.count > 0;
+    }
+    if (entry == 0 && !by_rules) SpellWord(text, part, &word);
     if (nt) --part;   // the n went to the suffix
     AddSuffixPhones(text, part, apostrophe, suffix, nt, &word.phones);
     word.syllables = SplitEnglishSyllables(word.phones.phones, word.phones.count, word.sizes, kMaxPieceSyllables);
     std::fill_n(word.stress, word.syllables, kUnstressed);
     if (entry != 0) {
       EnglishDictionary(fe->english_dictionary).Stress(entry, word.stress, word.syllables);
+    } else if (by_rules) {
+      EnglishLtsStress(fe->letter_to_sound, word.phones.phones, word.sizes, word.syllables, word.stress);
     } else {
       SpellingStress(text, part, word.stress, word.syllables);
     }

@@ -9,6 +9,8 @@
 #include "karavel/speech/chinese_english.h"
 #include "karavel/speech/chinese_stages.h"
 #include "karavel/speechres/english_dictionary_writer.h"
+#include "karavel/speechres/english_lts_writer.h"
+#include <fstream>
 
 namespace karavel::speech {
 namespace {
@@ -285,6 +287,76 @@ TEST(EnglishRun, TheDemoWordListReadsBack) {
       EXPECT_EQ(chunk.syllables[w.primary - 1].tone, kPrimaryStress) << w.word;
     }
   }
+}
+
+std::string DemoSource(const char* name) {
+  const char* source = std::getenv("KARAVEL_SOURCE");
+  std::ifstream in(std::filesystem::path(source ? source : "..") / "data/speech" / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::uint8_t> DemoLetterToSound() {
+  return speechres::WriteEnglishLetterToSound(DemoSource("english_letters.txt"), DemoSource("english_stress.txt"));
+}
+
+std::vector<std::uint8_t> EnglishImage(std::vector<std::uint8_t> dictionary, std::vector<std::uint8_t> lts) {
+  speechres::ContainerBuilder builder;
+  if (!dictionary.empty()) builder.Add(kEnglishDictionaryId, std::move(dictionary));
+  builder.Add(kLetterToSoundId, std::move(lts));
+  return builder.Build();
+}
+
+// Words the demo dictionary lacks, read by the demo rules; the phones were checked by hand once
+// for plausible readings and are kept as a regression check.
+TEST(EnglishRun, UnlistedWordsGoThroughLetterToSound) {
+  const std::vector<std::uint8_t> image = EnglishImage(speechres::WriteEnglishDictionary(speechres::ReadEnglishWords(kFixtureWords)), DemoLetterToSound());
+  const struct {
+    const char* word;
+    const char* syllables;
+  } cases[] = {
+      {"Xyz", "z ih z/2"},
+      {"plan", "p l ae n/2"},
+      {"shop", "sh aa p/2"},
+      {"game", "g ey m/2"},
+      {"street", "s t r iy t/2"},
+      {"rain", "r ey n/2"},
+      {"chicken", "ch ih/2 | k eh n/1"},
+      {"fish", "f ih sh/2"},
+      {"ice", "ay s/2"},
+      {"sunday", "s ah n/1 | d ey/2"},
+      {"phone", "f ow n/2"},
+      {"nation", "n ey/2 | sh ax n/1"},
+      {"XYZ", "eh/3 | k s w ay/3 | z eh d/2"},   // capitals are spelled
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadEnglish(c.word, image), c.syllables) << c.word;
+}
+
+// The compiled trees decide as the rule file does, letter by letter.
+TEST(EnglishLetterToSound, TheTreesReproduceTheRules) {
+  const std::string rules = DemoSource("english_letters.txt");
+  const std::vector<std::uint8_t> image = EnglishImage({}, DemoLetterToSound());
+  for (const char* word : {"abacus", "quick", "knight", "thought", "yellow", "jazz", "vivid", "boat", "few", "cheese",
+                           "axe", "gym", "whale", "rhythm", "queue", "zebra", "boys", "purple", "circle", "large"}) {
+    ChineseFrontEndFixture f(image);
+    PhoneId out[128];
+    const std::size_t n = EnglishLetterToSound(f.fe.letter_to_sound, reinterpret_cast<const std::uint8_t*>(word),
+                                               std::strlen(word), out, 128);
+    std::string got;
+    for (std::size_t k = 0; k < n; ++k) got += (k ? " " : "") + std::string(PhoneName(out[k]));
+    EXPECT_EQ(got, speechres::ApplyLetterRules(rules, word)) << word;
+  }
+}
+
+TEST(EnglishLetterToSound, ADamagedTreeSpellsTheWord) {
+  std::vector<std::uint8_t> cyclic = speechres::WriteEnglishLetterToSound("a: +1=b -> ae\na: -> ey\n" "b: -> b\nc: -> k\nd: -> d\ne: -> eh\nf: -> f\ng: -> g\nh: -> hh\ni: -> ih\nj: -> jh\nk: -> k\nl: -> l\nm: -> m\nn: -> n\no: -> ow\np: -> p\nq: -> k\nr: -> r\ns: -> s\nt: -> t\nu: -> ah\nv: -> v\nw: -> w\nx: -> k_s\ny: -> y\nz: -> z\n", "-> 1 1\n");
+  std::vector<std::uint8_t> past = cyclic;
+  const std::uint32_t a = cyclic[0] | cyclic[1] << 8;
+  cyclic[a + 4] = 0, cyclic[a + 5] = 0;   // "no" jumps back to the node itself
+  past[0] = 0xF0, past[1] = 0xFF;          // the tree lies past the module
+  ChineseFrontEndFixture sound(EnglishImage({}, cyclic));
+  PhoneId out[8];
+  EXPECT_EQ(EnglishLetterToSound(sound.fe.letter_to_sound, reinterpret_cast<const std::uint8_t*>("ab"), 2, out, 8), 2u);
+  for (const auto& module : {cyclic, past}) EXPECT_EQ(ReadEnglish("a", EnglishImage({}, module)), "ey/2") << "spelled";
 }
 
 TEST(PhoneticRun, SymbolsBecomeSyllablesWithTheirStress) {

@@ -7,6 +7,7 @@
 #include "karavel/platform/codepage.h"
 #include "karavel/speechres/chinese_lexicon_writer.h"
 #include "karavel/speechres/english_dictionary_writer.h"
+#include "karavel/speechres/english_lts_writer.h"
 #include "karavel/speechres/front_end_rules.h"
 #include "karavel/speechres/container.h"
 #include "karavel/speechres/mapping_tables.h"
@@ -105,6 +106,12 @@ Bytes WritePolyphoneFile(const std::vector<std::string>& words, const std::files
   return WritePolyphoneRules(ReadSourceText(words, base, "polyphones"));
 }
 
+Bytes WriteEnglishLetterToSoundEntry(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  if (words.size() != 2) throw ManifestError("englishlts takes the letter rules and the stress rules");
+  return WriteEnglishLetterToSound(ReadSourceText({words[0]}, base, "englishlts"),
+                                   ReadSourceText({words[1]}, base, "englishlts"));
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -122,6 +129,7 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"bytes", WriteHexBytes}, {"text", WriteText}, {"gbk", WriteGbk},
       {"file", WriteFile},      {"zeros", WriteZeros},
       {"lexicon", WriteLexicon}, {"worddict", WriteDictionary}, {"englishdict", WriteEnglishWords},
+      {"englishlts", WriteEnglishLetterToSoundEntry},
       {"gbmap", WriteGbMap},    {"mapping", WriteExplicitMapping},
       {"big5-main", WriteBig5Main}, {"gbk-main", WriteGbkMain},
       {"big5-supplement", WriteBig5Supplement}, {"gbk-four-byte", WriteGbkFourByte},

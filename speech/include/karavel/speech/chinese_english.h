@@ -34,4 +34,30 @@ std::size_t SpellLetters(const std::uint8_t* letters, std::size_t count, PhoneId
 // other letter's name 3, the rest 1. Returns the syllables written (at most `capacity`).
 std::size_t SpellingStress(const std::uint8_t* letters, std::size_t count, std::uint8_t* stress, std::size_t capacity);
 
+// The letter-to-sound trees' output classes (up to two phones; none for a silent letter) and the
+// stress tree's phone classes (a phone not listed has class kEnglishStressClassCount).
+struct EnglishOutputClass {
+  PhoneId phones[2];
+  std::uint8_t count;
+};
+inline constexpr std::size_t kEnglishOutputClassCount = 58;
+inline constexpr std::size_t kEnglishStressClassCount = 44;
+extern const EnglishOutputClass kEnglishOutputClasses[kEnglishOutputClassCount];
+extern const PhoneId kEnglishStressClasses[kEnglishStressClassCount];
+
+// Size in bytes of a question node q of a letter tree or the stress tree.
+std::size_t EnglishTreeNodeSize(bool stress_tree, unsigned q);
+// The bit of a node of `size` bytes that answers feature value v, or -1 when the node cannot
+// test v (the walk then jumps).
+int EnglishTreeBit(unsigned v, std::size_t size);
+
+// Phones of the letters by the letter-to-sound trees (0 without the module, for more than 64
+// letters, or on a damaged tree); at most `capacity` written.
+std::size_t EnglishLetterToSound(ResStream* module, const std::uint8_t* letters, std::size_t count, PhoneId* out,
+                                 std::size_t capacity);
+// Stress of the syllables (sizes[k] phones each) by the stress tree: 2 for the chosen one, 1 for
+// the others; nothing for more than 32 syllables or without a sound tree.
+void EnglishLtsStress(ResStream* module, const PhoneId* phones, const std::uint8_t* sizes, std::size_t syllables,
+                      std::uint8_t* stress);
+
 }  // namespace karavel::speech
