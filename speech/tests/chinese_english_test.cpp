@@ -309,14 +309,16 @@ std::vector<std::uint8_t> EnglishImage(std::vector<std::uint8_t> dictionary, std
 // Words the demo dictionary lacks, read by the demo rules; the phones were checked by hand once
 // for plausible readings and are kept as a regression check.
 TEST(EnglishRun, UnlistedWordsGoThroughLetterToSound) {
-  const std::vector<std::uint8_t> image = EnglishImage(speechres::WriteEnglishDictionary(speechres::ReadEnglishWords(kFixtureWords)), DemoLetterToSound());
+  const std::vector<std::uint8_t> image =
+      EnglishImage(speechres::WriteEnglishDictionary(speechres::ReadEnglishWords(DemoSource("english_words.txt"))),
+                   DemoLetterToSound());
   const struct {
     const char* word;
     const char* syllables;
   } cases[] = {
       {"Xyz", "z ih z/2"},
-      {"plan", "p l ae n/2"},
-      {"shop", "sh aa p/2"},
+      {"snack", "s n ae k/2"},
+      {"dish", "d ih sh/2"},
       {"game", "g ey m/2"},
       {"street", "s t r iy t/2"},
       {"rain", "r ey n/2"},
@@ -324,9 +326,10 @@ TEST(EnglishRun, UnlistedWordsGoThroughLetterToSound) {
       {"fish", "f ih sh/2"},
       {"ice", "ay s/2"},
       {"sunday", "s ah n/1 | d ey/2"},
-      {"phone", "f ow n/2"},
+      {"graph", "g r ae f/2"},
       {"nation", "n ey/2 | sh ax n/1"},
       {"XYZ", "eh/3 | k s w ay/3 | z eh d/2"},   // capitals are spelled
+      {"hotel", "hh ow/1 | t eh l/2"},           // the dictionary comes first
   };
   for (const auto& c : cases) EXPECT_EQ(ReadEnglish(c.word, image), c.syllables) << c.word;
 }
