@@ -350,6 +350,28 @@ TEST(EnglishLetterToSound, TheTreesReproduceTheRules) {
   }
 }
 
+// Rule files the writer cannot compile are refused, not written as trees that decide otherwise.
+TEST(EnglishLetterToSound, TheWriterRefusesRulesItCannotStore) {
+  std::string others;
+  for (char l = 'b'; l <= 'z'; ++l) others += std::string(1, l) + ": -> t\n";
+  const struct {
+    const char* letters;
+    const char* stress;
+  } cases[] = {
+      {"a: +1=b -> ae\n", "-> 1 1\n"},                       // the letter's last rule has a test
+      {"a: -> oe\n", "-> 1 1\n"},                            // no such class
+      {"a: +9=b -> ae\na: -> ae\n", "-> 1 1\n"},             // no such test
+      {"a: -> ae\n", "v=ur -> 1 1\n-> 1 1\n"},               // the vowel node cannot test class 19
+      {"a: -> ae\n", "prev2=3 -> 1 1\n-> 1 1\n"},            // nor this node a value past 2
+      {"a: -> ae\n", "count=1 -> 1 1\n"},                    // the stress rules end with a test
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(speechres::WriteEnglishLetterToSound(c.letters + others, c.stress), speechres::ManifestError)
+        << c.letters << c.stress;
+  }
+  EXPECT_NO_THROW(speechres::WriteEnglishLetterToSound("a: -> ae\n" + others, "prev2=2 -> 1 1\n-> 1 1\n"));
+}
+
 TEST(EnglishLetterToSound, ADamagedTreeSpellsTheWord) {
   std::vector<std::uint8_t> cyclic = speechres::WriteEnglishLetterToSound("a: +1=b -> ae\na: -> ey\n" "b: -> b\nc: -> k\nd: -> d\ne: -> eh\nf: -> f\ng: -> g\nh: -> hh\ni: -> ih\nj: -> jh\nk: -> k\nl: -> l\nm: -> m\nn: -> n\no: -> ow\np: -> p\nq: -> k\nr: -> r\ns: -> s\nt: -> t\nu: -> ah\nv: -> v\nw: -> w\nx: -> k_s\ny: -> y\nz: -> z\n", "-> 1 1\n");
   std::vector<std::uint8_t> past = cyclic;
