@@ -6,6 +6,8 @@
 #include <bitset>
 #include <string_view>
 
+#include "karavel/speech/synthesis.h"
+
 namespace karavel::speech {
 namespace {
 
@@ -669,8 +671,17 @@ void SetUtteranceRecorder(UtteranceRecorder recorder, void* user) {
   g_recorder_user = user;
 }
 
-void SynthesizeUtterance(TtsContext*, BackEndContext* backEnd, UtteranceAccessor* accessor) {
-  if (g_recorder) g_recorder(g_recorder_user, *backEnd, *accessor);
+void SynthesizeUtterance(TtsContext* ctx, BackEndContext* backEnd, UtteranceAccessor* accessor) {
+  if (g_recorder) {
+    g_recorder(g_recorder_user, *backEnd, *accessor);
+    return;
+  }
+  void* block = ArenaAllocTemp(ctx->arena, sizeof(SynthesisWork));
+  if (!block) return;
+  auto* work = new (block) SynthesisWork();
+  SynthesizeUtteranceIn(ctx, backEnd, work, accessor);
+  work->~SynthesisWork();
+  ArenaFreeTemp(ctx->arena, block, sizeof(SynthesisWork));
 }
 
 // Features.

@@ -90,6 +90,7 @@ class ChineseChannel final : public ProcessorChannel {
     InitFrontEndModules(ctx, &fe_, p_->links_.resources, speaker);
     OpenBackEnd(ctx, &back_, p_->links_.resources, speaker, p_->links_.audio, &p_->controls_, &p_->event_slot_,
                 &p_->display_form_);
+    back_.gate = p_->links_.gate;
   }
   void Close(TtsContext* ctx) override {
     CloseBackEnd(ctx, &back_);

@@ -11,6 +11,7 @@
 #include "karavel/speech/chinese_english.h"
 #include "demo_resource.h"
 #include "test_resource.h"
+#include "utterance_builder.h"
 #include "voice_builder.h"
 
 namespace karavel::speech {
@@ -23,46 +24,8 @@ constexpr Guid kSpeaker = MakeGuid("D4CCA58D-745F-4BEA-8F51-428E4CA7BAC6");
 // Mandarin phone ids by name.
 constexpr PhoneId kM = 19, kA = 22, kH = 18, kAo = 32, kZ = 1, kZh = 7, kB = 11;
 
-struct Syl {
-  std::vector<PhoneId> phones;
-  std::uint8_t tone = 0;
-  std::uint8_t break_level = 0;
-  std::uint8_t kind = kChineseSyllable;
-  std::uint8_t category = 0;
-  bool pause_before = false;  // a pause phone, which belongs to the syllable before
-};
-
-// An utterance framed as the front end leaves it: entries 0 and 1, the syllables from entry 2,
-// the entry after the last one and a spare; boundary phones at both ends.
-std::unique_ptr<ChineseSentence> MakeUtterance(const std::vector<Syl>& syllables, std::uint8_t mode = kMandarinMode) {
-  auto u = std::make_unique<ChineseSentence>();
-  ResetSentence(&u->work, u.get());
-  std::size_t p = 2, s = 2;
-  for (const Syl& syl : syllables) {
-    if (syl.pause_before) {
-      u->phones[p] = kPausePhone;
-      u->phone_syllables[p++] = static_cast<std::uint8_t>(s - 1);
-    }
-    SyllableEntry& e = u->syllables[s];
-    e.first_phone = static_cast<std::uint16_t>(p);
-    e.tone = syl.tone;
-    e.break_level = syl.break_level;
-    e.kind = syl.kind;
-    e.category = syl.category;
-    for (PhoneId ph : syl.phones) {
-      u->phones[p] = ph;
-      u->phone_syllables[p++] = static_cast<std::uint8_t>(s);
-    }
-    ++s;
-  }
-  u->phone_count = static_cast<std::uint16_t>(p);
-  u->syllable_count = static_cast<std::uint16_t>(s);
-  FinishUtterance(u.get());
-  u->syllables[2].break_level = kUtteranceBreak;
-  u->syllables[s].break_level = kUtteranceBreak;
-  u->syllables[0].kind = mode;
-  return u;
-}
+using testing::MakeUtterance;
+using testing::Syl;
 
 TEST(UtteranceAccessor, TranscribesChineseSyllablesWithTheirToneDigit) {
   auto u = MakeUtterance({{{kM, kA}, 7}, {{kA}, 5}, {{kH, kAo}, 7, 0, kChineseSyllable, 0, true}});

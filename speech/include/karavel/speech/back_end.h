@@ -28,6 +28,7 @@ namespace karavel::speech {
 
 class AudioSink;
 class EventSink;
+class OutputGate;
 struct VoiceControls;
 
 inline constexpr Guid kDurationModelId = MakeGuid("{5F07ED22-A7B0-4D92-8689-6F2563C4BA5B}");
@@ -49,6 +50,7 @@ struct BackEndContext {
   ResStream* pitch = nullptr;
   ResStream* spectrum = nullptr;
   AudioSink* audio = nullptr;
+  OutputGate* gate = nullptr;  // mutes the format changes while the output voice is off
   VoiceControls* controls = nullptr;
   EventSink** event_slot = nullptr;
   const std::uint8_t* display_form = nullptr;
@@ -92,8 +94,9 @@ int WalkDecisionTree(ResStream* stream, const TreeSpan& tree, const UtteranceAcc
 // absolute stream offset of a record of `size` bytes, or -1.
 std::int64_t ReadLeafRecord(ResStream* stream, const TreeSpan& tree, bool wide, bool shifted, std::uint32_t size);
 
-// Hands a finished utterance to the synthesis. Until the synthesis driver exists an installed
-// recorder (test support) receives each utterance instead, and nothing is sounded.
+// Hands a finished utterance to the synthesis driver (synthesis.h), in a work area taken from the
+// arena for the utterance. An installed recorder (test support) receives each utterance instead,
+// and nothing is sounded.
 using UtteranceRecorder = void (*)(void* user, const BackEndContext& backEnd, const UtteranceAccessor& accessor);
 void SetUtteranceRecorder(UtteranceRecorder recorder, void* user);
 void SynthesizeUtterance(TtsContext* ctx, BackEndContext* backEnd, UtteranceAccessor* accessor);

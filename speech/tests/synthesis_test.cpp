@@ -1,0 +1,467 @@
+// The synthesis driver over small voices: state durations, frames and voicing, parameter tracks,
+// runs and utterances, and the text events.
+#include "karavel/speech/synthesis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "karavel/speech/chinese_processor.h"
+#include "karavel/speech/fixed_point.h"
+#include "karavel/speech/output.h"
+#include "demo_resource.h"
+#include "recording_processor.h"
+#include "test_resource.h"
+#include "utterance_builder.h"
+#include "voice_builder.h"
+
+namespace karavel::speech {
+namespace {
+
+using testing::Bytes;
+
+constexpr Guid kSpeaker = MakeGuid("D4CCA58D-745F-4BEA-8F51-428E4CA7BAC6");
+constexpr PhoneId kM = 19, kA = 22, kH = 18, kAo = 32, kN = 20, kI = 23;
+
+// Records of a voice whose numbers the tests work out by hand. Phone a: phone duration 3000 and
+// alternating state means; every other phone 12000 and five states of 2000 (variances 100 of
+// 1000). Log F0 and log gain 0 (150 Hz, gain 200); LSPs evenly spread.
+std::string DriverVoiceText(std::uint16_t language, const std::string& voicing = "32767") {
+  std::string lsps;
+  for (int i = 1; i <= kLpcOrder; ++i) lsps += " " + std::to_string(1300 * i);
+  return "language " + std::to_string(language) +
+         "\nf0 150\nprecision 0 0 0\n"
+         "duration long 12000 1000\nduration short 3000 1000\n"
+         "states even 2000 100 2000 100 2000 100 2000 100 2000 100\n"
+         "states alternating 2000 100 200 100 2000 100 200 100 2000 100\n"
+         "pitch voiced " + voicing + " 0\n"
+         "spectrum flat 0" + lsps + "\n"
+         "tree phone-duration\n  phone = a: short\n  else: long\n"
+         "tree state-duration\n  phone = a: alternating\n  else: even\n"
+         "tree pitch *\n  else: voiced\n"
+         "tree spectrum *\n  else: flat\n";
+}
+
+testing::VoiceModels DriverVoice(const std::string& voicing = "32767") {
+  std::vector<speechres::VoiceBlock> blocks = {speechres::ReadVoiceDescription(DriverVoiceText(kMandarinLanguage, voicing)),
+                                               speechres::ReadVoiceDescription(DriverVoiceText(kEnglishLanguage, voicing))};
+  return {speechres::WriteDurationModel(blocks), speechres::WritePitchModel(blocks), speechres::WriteSpectrumModel(blocks)};
+}
+
+class CountingAudio final : public AudioSink {
+ public:
+  std::uint16_t SetAudioFormat(std::uint16_t format) override {
+    formats.push_back(format);
+    return 0;
+  }
+  std::uint16_t MarkAudioEnd() override { return 0; }
+  std::uint16_t WriteAudio(const void* data, std::uint32_t bytes) override {
+    const auto* s = static_cast<const std::int16_t*>(data);
+    samples.insert(samples.end(), s, s + bytes / 2);
+    blocks.push_back(bytes / 2);
+    return 0;
+  }
+  std::uint16_t WriteSilence(std::uint32_t) override { return 0; }
+  std::vector<std::uint16_t> formats;
+  std::vector<std::int16_t> samples;
+  std::vector<std::uint32_t> blocks;
+};
+
+struct Event {
+  ParamValue kind;
+  std::string text, transcription;
+};
+
+class RecordingEvents final : public EventSink {
+ public:
+  std::uint16_t ReportEvent(ParamValue a, ParamValue b, ParamValue c, ParamValue d, ParamValue e) override {
+    Event ev{a, {}, {}};
+    if (b) ev.text.assign(reinterpret_cast<const char*>(b), static_cast<std::size_t>(c));
+    if (d) ev.transcription.assign(reinterpret_cast<const char*>(d), static_cast<std::size_t>(e));
+    events.push_back(ev);
+    return 0;
+  }
+  std::uint16_t ReportClauseEnd(int flag) override {
+    events.push_back({flag ? kEventClauseEnd : 0xC0, {}, {}});
+    return 0;
+  }
+  std::uint16_t ReportEventFFFF() override {
+    events.push_back({kEventFFFF, {}, {}});
+    return 0;
+  }
+  std::uint16_t ReportEventFFFD() override {
+    events.push_back({kEventFFFD, {}, {}});
+    return 0;
+  }
+  std::vector<Event> events;
+};
+
+using testing::Syl;
+
+std::unique_ptr<ChineseSentence> Utterance(const std::vector<Syl>& syllables, std::uint8_t style = 2) {
+  auto u = testing::MakeUtterance(syllables);
+  u->work.status_copy = style;
+  return u;
+}
+
+class DriverFixture {
+ public:
+  explicit DriverFixture(const testing::VoiceModels& models = DriverVoice())
+      : resource_(testing::VoiceImage(models, kSpeaker)) {
+    EXPECT_TRUE(ArenaInit(&ctx, area_.data(), area_.size));
+    InitResourceCache(&cache_, resource_.Descriptor());
+    resources = OpenResourceSet(ctx, &cache_, 1);
+    controls.state = 1;
+    OpenBackEnd(ctx, &back_end, resources, kSpeaker, &audio, &controls, &event_slot, &display_form);
+    work = std::make_unique<SynthesisWork>();
+    EXPECT_EQ(SelectVoiceData(&back_end, &work->voice, kMandarinLanguage), 0);
+    work->voice_kind = kMandarinLanguage;
+  }
+  ~DriverFixture() {
+    CloseBackEnd(ctx, &back_end);
+    CloseResourceSet(ctx, resources);
+  }
+
+  TtsContext* ctx = nullptr;
+  ResourceSet* resources = nullptr;
+  BackEndContext back_end;
+  VoiceControls controls;
+  CountingAudio audio;
+  RecordingEvents events;
+  EventSink* event_slot = nullptr;
+  std::uint8_t display_form = 0;
+  std::unique_ptr<SynthesisWork> work;
+
+ private:
+  testing::WorkArea area_{64000};
+  testing::TestResource resource_;
+  ResourceCache cache_;
+};
+
+TEST(SynthesisDriver, StateDurationsFromTheVoice) {
+  // Hand-worked: h = (100 << 15) / 1000 = 3276, g = 6554 + 5h = 22934.
+  //   M 12000, Σm 10000: ρ = (2000 << 15) / g = 2857; 2000 + (2857 · 3276 >> 15) = 2285.
+  //   M 3000, Σm 6400: ρ = −4857; 2000 − 486 = 1514, 200 − 486 → 100.
+  struct Row {
+    PhoneId phone;
+    std::uint32_t factor;
+    bool single;
+    std::uint32_t expected[5];
+  };
+  const Row rows[] = {
+      {kM, 1024, false, {2285, 2285, 2285, 2285, 2285}},
+      {kA, 1024, false, {1514, 100, 1514, 100, 1514}},
+      {kM, 513, false, {1144, 1144, 1144, 1144, 1144}},   // the fastest speed halves them
+      {kA, 512, false, {757, 50, 757, 50, 757}},
+      {kM, 1024, true, {3427, 3427, 3427, 3427, 3427}},  // a single syllable takes half as long again
+  };
+  DriverFixture f;
+  for (const Row& r : rows) {
+    auto u = Utterance({{{r.phone}, 5}});
+    UtteranceAccessor acc{u.get()};
+    StateItem items[5];
+    PhoneStates(&f.back_end, &acc, f.work.get(), 2, r.factor, r.single, items);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(items[k].duration, r.expected[k]) << int{r.phone} << " factor " << r.factor << " state " << k;
+      EXPECT_EQ(items[k].state, k);
+      EXPECT_EQ(items[k].phone, 2);
+      EXPECT_FALSE(items[k].silent);
+      EXPECT_EQ(items[k].voicing, 32767);
+    }
+  }
+}
+
+void QueueStates(SynthesisWork* w, std::vector<std::uint32_t> durations, std::vector<std::uint16_t> voicing) {
+  ResetFrameQueue(w);
+  for (std::size_t k = 0; k < durations.size(); ++k) {
+    w->items[k].duration = durations[k];
+    w->items[k].voicing = voicing[k];
+  }
+}
+
+std::vector<int> FramesPerItem(const SynthesisWork& w) {
+  std::vector<int> count(kStateItems, 0);
+  for (std::size_t j = 0; j < w.frame_count; ++j) ++count[w.frames[j].item];
+  return count;
+}
+
+TEST(SynthesisDriver, FramesFallOnTheFrameCentresOfTheirStates) {
+  DriverFixture f;
+  SynthesisWork& w = *f.work;
+  QueueStates(&w, {2285, 2285, 2285, 2285, 2285}, {32767, 32767, 32767, 32767, 32767});
+  GenerateFrames(f.ctx, &f.back_end, nullptr, &w, 0, 0, 5);
+  // Centres 250 + 500k: [0, 2285) holds 250 .. 2250, [2285, 4570) 2750 .. 4250, and so on.
+  EXPECT_EQ(FramesPerItem(w), (std::vector<int>{5, 4, 5, 4, 5, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(w.frame_count, 23);
+  EXPECT_EQ(w.next_frame_time, 250 + 23 * 500);
+  EXPECT_EQ(w.state_end, 5 * 2285);
+  EXPECT_EQ(w.voiced, 1);
+  EXPECT_EQ(w.previous_weight, 32767);
+}
+
+TEST(SynthesisDriver, AVoicingChangeSplitsTheQueueOnlyAfterMoreThanFiveFrames) {
+  struct Row {
+    std::uint32_t voiced_duration;
+    int voiced_frames;
+    int queued_after;  // frames queued once the unvoiced state is laid out
+    bool rendered;
+  };
+  // The unvoiced state of 2285 units gets 4 frames either way.
+  const Row rows[] = {{2285, 5, 9, false}, {2751, 6, 4, true}};
+  for (const Row& r : rows) {
+    DriverFixture f;
+    SynthesisWork& w = *f.work;
+    auto u = Utterance({{{kM}, 5}});
+    UtteranceAccessor acc{u.get()};
+    PhoneStates(&f.back_end, &acc, &w, 2, 1024, false, w.items);  // records for the frames
+    QueueStates(&w, {r.voiced_duration, 2285}, {32767, 0});
+    GenerateFrames(f.ctx, &f.back_end, nullptr, &w, 0, 0, 1);
+    EXPECT_EQ(w.frame_count, r.voiced_frames);
+    GenerateFrames(f.ctx, &f.back_end, nullptr, &w, 0, 1, 1);
+    EXPECT_EQ(w.frame_count, r.queued_after) << r.voiced_duration;
+    EXPECT_EQ(w.voiced, 0) << "the queue takes the new voicing";
+    EXPECT_EQ(w.spectrum_history, r.rendered ? 1 : 0) << r.voiced_duration;
+    EXPECT_EQ(w.f0_history, r.rendered ? 1 : 0) << r.voiced_duration;
+  }
+}
+
+TEST(SynthesisDriver, AFullQueueKeepsALookaheadOfThreeFrames) {
+  struct Row {
+    std::uint16_t queued;
+    std::uint16_t rendered;  // min(n, max(6, n/2 + n/4)) − 3
+  };
+  const Row rows[] = {{64, 45}, {7, 3}, {6, 3}, {12, 6}};
+  for (const Row& r : rows) {
+    DriverFixture f;
+    SynthesisWork& w = *f.work;
+    auto u = Utterance({{{kM}, 5}});
+    UtteranceAccessor acc{u.get()};
+    PhoneStates(&f.back_end, &acc, &w, 2, 1024, false, w.items);
+    ResetFrameQueue(&w);
+    w.frame_count = r.queued;
+    for (std::size_t j = 0; j < r.queued; ++j) w.frames[j].item = static_cast<std::uint8_t>(j * 5 / r.queued);
+    w.voiced = 1;
+    w.next_frame_time = 250 + 500 * r.queued;
+    w.state_end = 500 * r.queued;
+    const std::uint8_t kept_first = w.frames[r.rendered].item;
+    GenerateParameters(f.ctx, &f.back_end, &w, 0, 1);
+    EXPECT_EQ(w.frame_count, r.queued - r.rendered) << r.queued;
+    EXPECT_EQ(w.frames[0].item, kept_first);
+    EXPECT_EQ(w.next_frame_time, 250 + 500 * (r.queued - r.rendered));
+    EXPECT_EQ(w.state_end, 500 * (r.queued - r.rendered));
+  }
+}
+
+TEST(SynthesisDriver, ParametersOfConstantRecords) {
+  struct Row {
+    const char* voicing;
+    bool vibrato;
+  };
+  const Row rows[] = {{"32767", false}, {"32767", true}, {"0", false}, {"0", true}};
+  for (const Row& r : rows) {
+    DriverFixture f(DriverVoice(r.voicing));
+    SynthesisWork& w = *f.work;
+    f.controls.vibrato_on = r.vibrato ? 1 : 0;
+    f.controls.vibrato_depth = 0;
+    f.controls.vibrato_step = 1000;
+    f.controls.vibrato_phase = 65000;
+    auto u = Utterance({{{kM}, 5}});
+    UtteranceAccessor acc{u.get()};
+    ResetFrameQueue(&w);
+    PhoneStates(&f.back_end, &acc, &w, 2, 1024, false, w.items);
+    GenerateFrames(f.ctx, &f.back_end, &acc, &w, 0, 0, 5);
+    ASSERT_EQ(w.frame_count, 23);
+    const bool voiced = w.voiced != 0;
+    EXPECT_EQ(voiced, r.voicing[0] != '0');
+    GenerateParameters(f.ctx, &f.back_end, &w, 0, voiced ? 0 : 1);  // the voicing ends: all 23 leave
+    EXPECT_EQ(w.frame_count, 0);
+    for (std::size_t j = 0; j < 23; ++j) {
+      // 150 Hz: 4096 · 200 / 150 = 5461 (a period is in 1/4096 of a 5 ms frame); 0.6 frame unvoiced.
+      if (voiced) {
+        EXPECT_NEAR(w.periods[j], 5461, 1) << r.voicing << " frame " << j;
+      } else {
+        EXPECT_EQ(w.periods[j], 2457) << j;
+      }
+      EXPECT_NEAR(w.gains[j], 200, 1) << j;  // 200 · e^0
+      for (int k = 0; k < kLpcOrder; ++k) EXPECT_NEAR(w.lsp_tracks[k][j + 1], 1300 * (k + 1), 1) << j << " " << k;
+    }
+    for (int k = 0; k < kLpcOrder; ++k) EXPECT_EQ(w.lsp_tracks[k][0], w.lsp_tracks[k][1]) << "no history yet";
+    EXPECT_EQ(f.controls.vibrato_phase, static_cast<std::uint16_t>(65000 + (r.vibrato ? 23 : 0) * 1000))
+        << "the phase advances through voiced and unvoiced frames alike";
+    EXPECT_EQ(w.f0_history, voiced ? 1 : 0);
+    EXPECT_EQ(w.spectrum_history, 1);
+  }
+}
+
+TEST(SynthesisDriver, DamagedRecordsGiveSilentStates) {
+  struct Row {
+    const char* what;
+    Bytes testing::VoiceModels::*model;
+    std::uint32_t duration[5];
+  };
+  // Byte 13 is the high byte of the first block's flags: record offsets become 4 larger, and the
+  // last record of each area (phone a's records are) runs past its area.
+  const Row rows[] = {{"durations", &testing::VoiceModels::durations, {100, 100, 100, 100, 100}},
+                      {"pitch", &testing::VoiceModels::pitch, {1514, 100, 1514, 100, 1514}},
+                      {"spectrum", &testing::VoiceModels::spectrum, {1514, 100, 1514, 100, 1514}}};
+  for (const Row& r : rows) {
+    testing::VoiceModels m = DriverVoice();
+    (m.*r.model)[13] |= 0x80;
+    DriverFixture f(m);
+    SynthesisWork& w = *f.work;
+    auto u = Utterance({{{kA}, 5}});
+    UtteranceAccessor acc{u.get()};
+    ResetFrameQueue(&w);
+    PhoneStates(&f.back_end, &acc, &w, 2, 1024, false, w.items);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_TRUE(w.items[k].silent) << r.what;
+      EXPECT_EQ(w.items[k].duration, r.duration[k]) << r.what;
+      EXPECT_EQ(w.items[k].voicing, 0) << r.what;
+    }
+    GenerateFrames(f.ctx, &f.back_end, &acc, &w, 0, 0, 5);
+    const std::size_t n = w.frame_count;
+    EXPECT_GT(n, 0u) << r.what;
+    GenerateParameters(f.ctx, &f.back_end, &w, 0, 1);
+    for (std::size_t j = 0; j < n; ++j) EXPECT_EQ(w.gains[j], 0) << r.what << " " << j;
+  }
+}
+
+TEST(SynthesisDriver, StyleZeroReadsEachTextPositionAsAnUtteranceOfItsOwn) {
+  struct Row {
+    std::uint8_t style;
+    std::size_t runs;
+  };
+  const Row rows[] = {{0, 2}, {2, 1}, {1, 1}};
+  for (const Row& r : rows) {
+    DriverFixture f;
+    auto u = Utterance({{{kN, kI}, 6}, {{kH, kAo}, 7}}, r.style);
+    const auto before = std::make_unique<ChineseSentence>(*u);
+    UtteranceAccessor acc{u.get()};
+    SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
+    // Each run sets the audio format once.
+    EXPECT_EQ(f.audio.formats, std::vector<std::uint16_t>(r.runs, 0x0210)) << int{r.style};
+    EXPECT_EQ(std::memcmp(u->phones, before->phones, sizeof u->phones), 0) << "the framing is undone";
+    // The last entry is the save area.
+    EXPECT_EQ(std::memcmp(u->syllables, before->syllables, sizeof(SyllableEntry) * (kMaxSyllables - 1)), 0);
+  }
+}
+
+// The events of a run as "kind:text[:transcription]", with "|" for the second operation (0),
+// "FFFF" and "FFFD".
+std::string EventTrace(const std::vector<Event>& events) {
+  std::string out;
+  for (const Event& e : events) {
+    if (!out.empty()) out += " ";
+    if (e.kind == 0xC0) {
+      out += "|";
+    } else if (e.kind == kEventFFFF) {
+      out += "FFFF";
+    } else if (e.kind == kEventFFFD) {
+      out += "FFFD";
+    } else {
+      out += std::to_string(e.kind) + ":" + (e.text == "\xA1\xA1" ? std::string("space") : e.text);
+      if (!e.transcription.empty()) out += ":" + e.transcription;
+    }
+  }
+  return out;
+}
+
+TEST(SynthesisDriver, TextEventsReportEachPieceWithTheBreakBeforeIt) {
+  struct Row {
+    const char* what;
+    std::vector<Syl> syllables;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"breaks",
+       {{{kM, kA}, 5, 10}, {{kM, kA}, 5, 0}, {{kM, kA}, 5, 2}, {{kM, kA}, 5, 4}},
+       "2:s0 | 2:s1 | FFFF 2:s2 | FFFD 2:s3 |"},
+      {"english word between characters",
+       {{{kM, kA}, 5, 10},
+        {{kH, kA}, 1, 0, kEnglishSyllable, 0, false, "hello,"},
+        {{kA}, 2, 0, kEnglishSyllable, 0, false, ""},
+        {{kM, kA}, 5, 0}},
+       "2:s0 | 0:space | 3:hello | 0:space | 2:s3 |"},
+      {"nothing but punctuation stays one byte",
+       {{{kM, kA}, 5, 10}, {{kA}, 1, 0, kEnglishSyllable, 0, false, "?!"}},
+       "2:s0 | 0:space | 3:?"},
+  };
+  for (const Row& r : rows) {
+    DriverFixture f;
+    f.event_slot = &f.events;
+    auto u = Utterance(r.syllables);
+    UtteranceAccessor acc{u.get()};
+    SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
+    std::string expected = r.expected;
+    if (expected.back() != '|') expected += " |";
+    EXPECT_EQ(EventTrace(f.events.events), expected) << r.what;
+  }
+}
+
+// Through the whole engine, over the demo lexicon and the driver's voice: the text events of
+// reading pieces as the host receives them (kinds 0, 2 and 3 only).
+std::vector<Event>* g_host_events = nullptr;
+
+std::uint16_t RecordHostEvent(void*, ParamValue a, ParamValue b, ParamValue c, ParamValue d, ParamValue e) {
+  if (!g_host_events || (a != 0 && a != 2 && a != 3)) return 0;
+  Event ev{a, {}, {}};
+  if (b) ev.text = testing::GbToUtf8(std::string(reinterpret_cast<const char*>(b), static_cast<std::size_t>(c)));
+  if (d) ev.transcription.assign(reinterpret_cast<const char*>(d), static_cast<std::size_t>(e));
+  g_host_events->push_back(ev);
+  return 0;
+}
+
+class SpeakingEngine : public testing::DispatchEngine {
+ public:
+  SpeakingEngine()
+      : DispatchEngine({testing::VoiceImage(DriverVoice(), kSpeaker), testing::DemoResourceImage()},
+                       DefaultEngineModules()) {
+    g_host_events = &events;
+    Set(kIdEventCallback, CallbackValue(&RecordHostEvent));
+  }
+  ~SpeakingEngine() { g_host_events = nullptr; }
+  std::string Read(std::string_view utf8) {
+    events.clear();
+    Run(utf8);
+    std::string out;
+    for (const Event& e : events) {
+      if (!out.empty()) out += " ";
+      out += std::to_string(e.kind) + ":" + (e.text == "\u3000" ? std::string("space") : e.text);
+      if (!e.transcription.empty()) out += ":" + e.transcription;
+    }
+    return out;
+  }
+  std::vector<Event> events;
+};
+
+TEST(SynthesisDriver, TheEngineReportsEachCharacterWithItsReading) {
+  SpeakingEngine e;
+  ASSERT_EQ(e.code(), kTtsOk);
+  e.Set(kIdDisplayForm, 1);
+  struct Row {
+    const char* text;
+    const char* expected;
+  };
+  // Readings after tone sandhi.
+  const Row rows[] = {
+      {"你好", "2:你:ni2 2:好:hao3"},
+      {"一个", "2:一:yi2 2:个:ge4"},
+      {"不是", "2:不:bu2 2:是:shi4"},
+      {"展览馆", "2:展:zhan2 2:览:lan2 2:馆:guan3"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(e.Read(r.text), r.expected) << r.text;
+  e.Set(kIdDisplayForm, 0);
+  EXPECT_EQ(e.Read("你好"), "2:你 2:好") << "no transcription in display form 0";
+}
+
+TEST(SynthesisDriver, TheEngineMarksAnEnglishWordWithIdeographicSpaces) {
+  SpeakingEngine e;
+  ASSERT_EQ(e.code(), kTtsOk);
+  EXPECT_EQ(e.Read("我说hello你好"), "2:我 2:说 0:space 3:hello 0:space 2:你 2:好");
+}
+
+}  // namespace
+}  // namespace karavel::speech
