@@ -78,6 +78,9 @@ void ResetOutput(SynthesisWork*) {}
 void RenderBatch(TtsContext*, BackEndContext*, SynthesisWork*, int, std::size_t) {}
 void FinishOutput(TtsContext*, SynthesisWork*) {}
 
+// "TTS 状态" 0: the reading is being stopped.
+bool Stopped(const BackEndContext* backEnd) { return backEnd->controls && backEnd->controls->state == 0; }
+
 EventSink* Events(const BackEndContext* backEnd) { return backEnd->event_slot ? *backEnd->event_slot : nullptr; }
 
 void SetFormat(BackEndContext* backEnd) {
@@ -324,7 +327,7 @@ void SynthesizeRun(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work
   TextEventsBegin(ctx, backEnd, accessor, work, accessor->SyllableOfPhone(before + 1), last);
   int half = kSynthStates;
   for (std::size_t i = before + 1; i <= end;) {
-    if (backEnd->controls && backEnd->controls->state == 0) return;
+    if (Stopped(backEnd)) return;
     if (sounding) {
       // The half about to be filled must not hold queued frames.
       while (work->frame_count > 0 && InHalf(work->frames[0].item, half)) {
@@ -372,7 +375,7 @@ void SynthesizeUtteranceIn(TtsContext* ctx, BackEndContext* backEnd, SynthesisWo
     return;
   }
   // Each text position is read as an utterance of its own.
-  for (std::size_t first = a + 1; first < b;) {
+  for (std::size_t first = a + 1; first < b && !Stopped(backEnd);) {
     const std::uint8_t* text = accessor->SyllableText(accessor->SyllableOfPhone(first));
     std::size_t last = first;
     while (last + 1 < b && accessor->SyllableText(accessor->SyllableOfPhone(last + 1)) == text) ++last;

@@ -45,9 +45,10 @@ std::string DriverVoiceText(std::uint16_t language, const std::string& voicing =
          "tree spectrum *\n  else: flat\n";
 }
 
-testing::VoiceModels DriverVoice(const std::string& voicing = "32767") {
-  std::vector<speechres::VoiceBlock> blocks = {speechres::ReadVoiceDescription(DriverVoiceText(kMandarinLanguage, voicing)),
-                                               speechres::ReadVoiceDescription(DriverVoiceText(kEnglishLanguage, voicing))};
+testing::VoiceModels DriverVoice(const std::string& voicing = "32767",
+                                 std::vector<std::uint16_t> languages = {kMandarinLanguage, kEnglishLanguage}) {
+  std::vector<speechres::VoiceBlock> blocks;
+  for (std::uint16_t l : languages) blocks.push_back(speechres::ReadVoiceDescription(DriverVoiceText(l, voicing)));
   return {speechres::WriteDurationModel(blocks), speechres::WritePitchModel(blocks), speechres::WriteSpectrumModel(blocks)};
 }
 
@@ -349,6 +350,23 @@ TEST(SynthesisDriver, StyleZeroReadsEachTextPositionAsAnUtteranceOfItsOwn) {
   }
 }
 
+TEST(SynthesisDriver, AnotherSyllableKindRendersTheQueueAndSetsTheFormatAgain) {
+  struct Row {
+    std::vector<std::uint16_t> languages;
+    std::size_t formats;
+  };
+  // Mandarin, English, Mandarin: the run's format, then one per change of block. Without an
+  // English block the English syllable keeps the Mandarin one.
+  const Row rows[] = {{{kMandarinLanguage, kEnglishLanguage}, 3}, {{kMandarinLanguage}, 1}};
+  for (const Row& r : rows) {
+    DriverFixture f(DriverVoice("32767", r.languages));
+    auto u = Utterance({{{kM, kA}, 5, 10}, {{kM, kA}, 1, 0, kEnglishSyllable}, {{kM, kA}, 5, 0}});
+    UtteranceAccessor acc{u.get()};
+    SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
+    EXPECT_EQ(f.audio.formats, std::vector<std::uint16_t>(r.formats, 0x0210)) << r.languages.size();
+  }
+}
+
 // The events of a run as "kind:text[:transcription]", with "|" for the second operation (0),
 // "FFFF" and "FFFD".
 std::string EventTrace(const std::vector<Event>& events) {
@@ -398,6 +416,20 @@ TEST(SynthesisDriver, TextEventsReportEachPieceWithTheBreakBeforeIt) {
     std::string expected = r.expected;
     if (expected.back() != '|') expected += " |";
     EXPECT_EQ(EventTrace(f.events.events), expected) << r.what;
+  }
+}
+
+TEST(SynthesisDriver, StateZeroStopsTheRunWithoutFlushing) {
+  for (std::uint8_t style : {0, 2}) {
+    DriverFixture f;
+    f.event_slot = &f.events;
+    f.controls.state = 0;
+    auto u = Utterance({{{kM, kA}, 5, 10}, {{kM, kA}, 5, 0}}, style);
+    UtteranceAccessor acc{u.get()};
+    SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
+    EXPECT_EQ(EventTrace(f.events.events), style == 0 ? "" : "2:s0") << "no end event, no second piece";
+    EXPECT_EQ(f.work->frame_count, style == 0 ? 0 : 5) << "the state before the first phone stays queued";
+    EXPECT_TRUE(f.audio.samples.empty());
   }
 }
 
