@@ -413,6 +413,11 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"北京駅", "北京站", "běi jīng zhàn"},
       {u"三百五十元", "三百五十元", "sān bǎi wǔ shí yuán"},
       {u"中国銀行", "中国银行", "zhōng guó yín háng"},
+      // Travel nouns that used to pass through or fall apart: 山椒 is the Chinese 花椒, and a katakana
+      // loanword and a kana-kanji compound are each one word.
+      {u"山椒をください。", "请给我花椒。", "qǐng gěi wǒ huā jiāo 。"},
+      {u"ハンドクリームを買いました。", "买了护手霜。", "mǎi le hù shǒu shuāng 。"},
+      {u"自撮り棒を忘れました。", "忘了自拍杆。", "wàng le zì pāi gǎn 。"},
       // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.
       {u"日本語を話すことができますか。", "会说日语吗？", "huì shuō rì yǔ ma ？"},
       {u"日本語を話すことができなくなった。", "不能说日语了。", "bù néng shuō rì yǔ le 。"},
