@@ -1,9 +1,13 @@
 // The synthesis filter from line spectral pairs, checked against filters built from their poles.
 #include "karavel/speech/waveform.h"
 
+#include "karavel/speech/output.h"
+#include "karavel/speech/waveform_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -118,6 +122,178 @@ TEST(Waveform, LspsGiveAStableFilterWithTheirFormants) {
     double tail = 0;
     for (std::size_t i = 3000; i < y.size(); ++i) tail = std::max(tail, std::abs(y[i]));
     EXPECT_LT(tail, 1e-3) << formants[0].first;
+  }
+}
+
+// Keeps every block the stage writes.
+class BlockSink final : public AudioSink {
+ public:
+  std::uint16_t SetAudioFormat(std::uint16_t) override { return 0; }
+  std::uint16_t MarkAudioEnd() override { return 0; }
+  std::uint16_t WriteAudio(const void* samples, std::uint32_t bytes) override {
+    const auto* s = static_cast<const std::int16_t*>(samples);
+    blocks.push_back(bytes / 2);
+    all.insert(all.end(), s, s + bytes / 2);
+    return 0;
+  }
+  std::uint16_t WriteSilence(std::uint32_t) override { return 0; }
+  std::vector<std::uint32_t> blocks;
+  std::vector<std::int16_t> all;
+};
+
+std::array<std::int16_t, kLpcOrder> FlatLsps() {
+  std::array<std::int16_t, kLpcOrder> lsp{};
+  for (int i = 0; i < kLpcOrder; ++i) lsp[i] = static_cast<std::int16_t>(std::lround((i + 1) * 32768.0 / 25));
+  return lsp;
+}
+
+struct Stage {
+  Stage() {
+    w.audio = &sink;
+    w.volume = &volume;
+  }
+  BlockSink sink;
+  std::int16_t volume = 32767;
+  WaveformState w;
+};
+
+TEST(Waveform, SynthesisFilterFeedsBackAndSaturates) {
+  std::int32_t lpc[kLpcOrder] = {16384};  // y[i] = x[i] + y[i − 1] / 2
+  std::int16_t buffer[kLpcOrder + 4] = {};
+  buffer[kLpcOrder] = 1000;
+  LpcSynthesisFilter(lpc, buffer, kLpcOrder, 4);
+  EXPECT_EQ(buffer[kLpcOrder + 1], 500);
+  EXPECT_EQ(buffer[kLpcOrder + 3], 125);
+  std::int32_t strong[kLpcOrder] = {32768};
+  std::int16_t loud[kLpcOrder + 2] = {};
+  loud[kLpcOrder] = loud[kLpcOrder + 1] = 30000;
+  LpcSynthesisFilter(strong, loud, kLpcOrder, 2);
+  EXPECT_EQ(loud[kLpcOrder + 1], 32767);
+}
+
+TEST(Waveform, BurstStartsFollowGainPeriodAndIndex) {
+  struct Row { std::int16_t gain; std::uint16_t period, index, start; };
+  const Row rows[] = {
+      {1000, 2457, 0, 78},      // 3790 mod 128
+      {1000, 2457, 78, 28},     // 3868 mod 128
+      {30000, 40000, 100, 33},  // 70433 wraps to 4897 in 16 bits
+      {-200, 2457, 127, 29},    // 65336 + 2917 wraps to 2717; mod 128
+  };
+  for (const Row& r : rows) {
+    WaveformState w;
+    w.gain = r.gain, w.period = r.period, w.noise_index = r.index;
+    EXPECT_EQ(NoiseSegment(w), r.start) << r.gain;
+    EXPECT_EQ(w.noise_index, r.start);
+  }
+}
+
+// A last unvoiced pulse of period 2457 lands half a period in (sample 23): the windowed noise
+// burst from start 78, through a flat filter, and nothing after its 144 samples.
+TEST(Waveform, UnvoicedPulseIsAWindowedBurst) {
+  Stage st;
+  const auto flat = FlatLsps();
+  std::copy(flat.begin(), flat.end(), st.w.lsp);
+  st.w.period = 2457, st.w.gain = 8000, st.w.voiced = 0;
+  RenderPeriod(st.w, 0);
+  EXPECT_EQ(st.w.noise_index, (8000 + 2457 + 333) % 128);
+  const std::int16_t* noise = kNoiseTable[0] + st.w.noise_index;
+  for (int i = 0; i < kBurstLength; ++i) {
+    const double expected = noise[i] * 8000.0 / 32768 * kBurstWindow[i] / 32768;
+    EXPECT_NEAR(st.w.output[23 + i], expected, 0.04 * std::abs(expected) + 3) << i;
+  }
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(st.w.output[i], 0) << i;
+  for (int i = 23 + kBurstLength; i < kOutputSamples; ++i) EXPECT_EQ(st.w.output[i], 0) << i;
+  EXPECT_EQ(st.w.position, 1280 * 2457);
+}
+
+// A last voiced pulse rings out for 24 samples beyond its 176; an unvoiced one does not.
+TEST(Waveform, VoicedLastPulseRingsOut) {
+  const std::vector<double> a = PolesPolynomial({{800, 100}, {1300, 120}, {2600, 180}});
+  const std::vector<std::int16_t> lsp = LspsOf(a);
+  ASSERT_EQ(lsp.size(), static_cast<std::size_t>(kLpcOrder));
+  Stage st;
+  std::copy(lsp.begin(), lsp.end(), st.w.lsp);
+  st.w.period = 2048, st.w.gain = 2000, st.w.voiced = 1;  // starts at sample 20
+  RenderPeriod(st.w, 0);
+  int ring = 0;
+  for (int i = 20 + kPulseLength; i < 20 + kPulseLength + kLpcOrder; ++i) ring += st.w.output[i] != 0;
+  EXPECT_GT(ring, 20);
+  for (int i = 20 + kPulseLength + kLpcOrder; i < kOutputSamples; ++i) EXPECT_EQ(st.w.output[i], 0) << i;
+  for (std::int16_t e : st.w.excitation) EXPECT_EQ(e, 0);  // a last pulse leaves nothing behind
+}
+
+// A pulse whose samples would run past the buffer first writes out the samples before its start.
+TEST(Waveform, PulsePastTheBufferPushesOutWhatLiesBefore) {
+  Stage st;
+  const auto flat = FlatLsps();
+  std::copy(flat.begin(), flat.end(), st.w.lsp);
+  for (int i = 0; i < kOutputSamples; ++i) st.w.output[i] = static_cast<std::int16_t>(i + 1);
+  st.w.volume = nullptr;  // volume 0: factor 1677, half the samples
+  st.w.position = 250 << 16;
+  st.w.period = 2048, st.w.gain = 8000, st.w.voiced = 0;
+  RenderPeriod(st.w, 0);  // starts at 250 + 20 = 270, 144 samples: past 352
+  ASSERT_EQ(st.sink.all.size(), 270u);
+  for (int i = 0; i < 270; ++i) EXPECT_EQ(st.sink.all[i], ((i + 1) * 1677) >> 10) << i;
+  EXPECT_EQ(st.w.position, 20 * 65536);  // 250 + 40 − 270 samples
+  // The old tail (271-352) now at the front, the burst (from start 13) added from sample 0.
+  const std::int16_t* noise = kNoiseTable[0] + 13;
+  for (int i = 0; i < kBurstLength; ++i) {
+    const double burst = noise[i] * 8000.0 / 32768 * kBurstWindow[i] / 32768;
+    EXPECT_NEAR(st.w.output[i], (i < 82 ? 271 + i : 0) + burst, 0.04 * std::abs(burst) + 3) << i;
+  }
+  for (int i = kBurstLength; i < kOutputSamples; ++i) EXPECT_EQ(st.w.output[i], 0) << i;
+}
+
+TEST(Waveform, OutputLeavesScaledInBlocksOfAtMost352) {
+  struct Row { std::int32_t n; std::vector<std::uint32_t> blocks; };
+  const Row rows[] = {{0, {}}, {1, {1}}, {351, {351}}, {352, {352}}, {353, {352, 1}}, {800, {352, 352, 96}}};
+  for (const Row& r : rows) {
+    Stage st;
+    for (int i = 0; i < kOutputSamples; ++i) st.w.output[i] = 1000;
+    EmitOutput(st.w, r.n);
+    EXPECT_EQ(st.sink.blocks, r.blocks) << r.n;
+    const std::size_t sounding = static_cast<std::size_t>(std::min(r.n, kOutputSamples));
+    for (std::size_t i = 0; i < st.sink.all.size(); ++i)
+      EXPECT_EQ(st.sink.all[i], i < sounding ? 3276 : 0) << r.n << " " << i;  // 1000 · 3355 >> 10
+    for (int i = 0; i < kOutputSamples; ++i) EXPECT_EQ(st.w.output[i], i < kOutputSamples - r.n ? 1000 : 0) << r.n;
+  }
+  Stage st;
+  const std::int16_t samples[] = {20000, -20000, 7};
+  for (std::int16_t volume : {std::int16_t{32767}, std::int16_t{-32768}}) {
+    st.volume = volume;
+    WriteScaled(st.w, samples, 3);
+  }
+  EXPECT_EQ(st.sink.all, (std::vector<std::int16_t>{32767, -32768, 22, 0, 0, 0}));
+}
+
+// Ten frames of one-frame periods: pulses start at frames 0-8 (the tenth would centre in the
+// last frame), so 9 × 80 samples are rendered; a batch of one frame renders nothing.
+TEST(Waveform, BatchRendersPulsesBeforeItsLastFrame) {
+  static LspTrack tracks[kLpcOrder];
+  const auto flat = FlatLsps();
+  for (int k = 0; k < kLpcOrder; ++k) std::fill(std::begin(tracks[k]), std::end(tracks[k]), flat[k]);
+  for (bool voiced : {true, false}) {
+    Stage st;
+    WaveformBatch batch;
+    batch.lsp_tracks = tracks;
+    batch.voiced = voiced;
+    batch.frame_count = 1;
+    std::fill(std::begin(batch.period), std::end(batch.period), std::uint16_t{4096});
+    std::fill(std::begin(batch.gain), std::end(batch.gain), std::uint16_t{3000});
+    RenderFrames(st.w, batch);
+    EXPECT_EQ(st.w.position, 0);
+    EXPECT_TRUE(std::all_of(std::begin(st.w.output), std::end(st.w.output), [](std::int16_t v) { return v == 0; }));
+    batch.frame_count = 10;
+    RenderFrames(st.w, batch);
+    // What has left plus what the position has reached (it counts from the buffer's start).
+    EXPECT_EQ(st.sink.all.size() * 65536 + static_cast<std::size_t>(st.w.position), 9u * 80 * 65536) << voiced;
+    FlushWaveform(st.w);
+    EXPECT_EQ(st.sink.all.size(), 720u);
+    for (std::uint32_t b : st.sink.blocks) EXPECT_LE(b, 352u);
+    const auto loud = std::count_if(st.sink.all.begin(), st.sink.all.end(), [](std::int16_t v) { return v != 0; });
+    EXPECT_GT(loud, 600) << voiced;
+    ResetWaveform(st.w);
+    EXPECT_EQ(st.w.position, 0);
   }
 }
 

@@ -19,24 +19,6 @@ void PutU32(char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> (8 * i));
 }
 
-// The 44-byte header of a PCM WAV file holding `data_bytes` of samples.
-std::string WavHeader(const WaveFormat& f, std::uint32_t data_bytes) {
-  std::string h(44, '\0');
-  std::memcpy(h.data(), "RIFF", 4);
-  PutU32(h.data() + 4, 36 + data_bytes);
-  std::memcpy(h.data() + 8, "WAVEfmt ", 8);
-  PutU32(h.data() + 16, 16);
-  PutU16(h.data() + 20, f.format_tag);
-  PutU16(h.data() + 22, f.channels);
-  PutU32(h.data() + 24, f.samples_per_second);
-  PutU32(h.data() + 28, f.average_bytes_per_second);
-  PutU16(h.data() + 32, f.block_align);
-  PutU16(h.data() + 34, f.bits_per_sample);
-  std::memcpy(h.data() + 36, "data", 4);
-  PutU32(h.data() + 40, data_bytes);
-  return h;
-}
-
 class WavFileWaveOut final : public PacedWaveOut {
  public:
   WavFileWaveOut(std::filesystem::path folder, double speed) : PacedWaveOut(speed), folder_(std::move(folder)) {}
@@ -84,6 +66,24 @@ class WavFileWaveOut final : public PacedWaveOut {
 };
 
 }  // namespace
+
+std::string WavHeader(const WaveFormat& f, std::uint32_t data_bytes) {
+  std::string h(44, '\0');
+  std::memcpy(h.data(), "RIFF", 4);
+  PutU32(h.data() + 4, 36 + data_bytes);
+  std::memcpy(h.data() + 8, "WAVEfmt ", 8);
+  PutU32(h.data() + 16, 16);
+  PutU16(h.data() + 20, f.format_tag);
+  PutU16(h.data() + 22, f.channels);
+  PutU32(h.data() + 24, f.samples_per_second);
+  PutU32(h.data() + 28, f.average_bytes_per_second);
+  PutU16(h.data() + 32, f.block_align);
+  PutU16(h.data() + 34, f.bits_per_sample);
+  std::memcpy(h.data() + 36, "data", 4);
+  PutU32(h.data() + 40, data_bytes);
+  return h;
+}
+
 
 WaveFormat PcmFormat(std::uint32_t rate, std::uint16_t bits) {
   WaveFormat f;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace karavel::audio {
 
@@ -24,6 +25,8 @@ struct WaveFormat {
 
 // Mono PCM at a rate with 8 or 16 bits per sample.
 WaveFormat PcmFormat(std::uint32_t rate, std::uint16_t bits);
+// The 44-byte header of a PCM WAV file holding `data_bytes` of samples.
+std::string WavHeader(const WaveFormat& format, std::uint32_t data_bytes);
 
 struct WaveHeader {
   const std::uint8_t* data = nullptr;

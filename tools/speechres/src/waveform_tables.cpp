@@ -1,0 +1,154 @@
+#include "karavel/speechres/waveform_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace karavel::speechres {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::int16_t Clamp16(double v) { return static_cast<std::int16_t>(std::clamp(std::lround(v), -32767L, 32767L)); }
+
+// Noise: a fixed-seed xorshift, near-Gaussian (sum of four uniforms), zero mean, RMS about 8000.
+std::array<std::int16_t, kWaveNoiseLength> DesignNoise(std::uint32_t seed) {
+  std::array<double, kWaveNoiseLength> v{};
+  double mean = 0;
+  for (double& x : v) {
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) {
+      seed ^= seed << 13;
+      seed ^= seed >> 17;
+      seed ^= seed << 5;
+      sum += static_cast<double>(seed) / 4294967296.0 - 0.5;
+    }
+    x = sum;
+    mean += sum / kWaveNoiseLength;
+  }
+  double power = 0;
+  for (double& x : v) power += (x - mean) * (x - mean) / kWaveNoiseLength;
+  std::array<std::int16_t, kWaveNoiseLength> out{};
+  for (int i = 0; i < kWaveNoiseLength; ++i) out[i] = Clamp16((v[i] - mean) * 8000.0 / std::sqrt(power));
+  return out;
+}
+
+// Raised cosine from 369 up to 9830 over the first half and down to 371 over the second.
+std::array<std::int16_t, kWaveBurstLength> DesignBurstWindow() {
+  constexpr int half = kWaveBurstLength / 2;
+  std::array<std::int16_t, kWaveBurstLength> out{};
+  for (int i = 0; i < half; ++i) {
+    const double rise = std::sin(kPi / 2 * i / (half - 1));
+    const double fall = std::sin(kPi / 2 * (kWaveBurstLength - 1 - (half + i)) / (half - 1));
+    out[i] = Clamp16(369 + (9830 - 369) * rise * rise);
+    out[half + i] = Clamp16(371 + (9830 - 371) * fall * fall);
+  }
+  return out;
+}
+
+// Derivative of a Rosenberg glottal flow: opening over `open` samples, closing over `close`,
+// ending in the abrupt closure that excites the vocal tract.
+double FlowDerivative(double t, double open, double close) {
+  if (t < 0 || t > open + close) return 0;
+  if (t <= open) return 0.5 * kPi / open * std::sin(kPi * t / open);
+  return -0.5 * kPi / close * std::sin(0.5 * kPi * (t - open) / close);
+}
+
+// Low-pass at 7.2 kHz of 16 kHz (Hann-windowed sinc, 16 samples each side).
+double LowPass(double t) {
+  constexpr double cutoff = 0.45, reach = 16;
+  if (std::abs(t) >= reach) return 0;
+  const double window = 0.5 + 0.5 * std::cos(kPi * t / reach);
+  const double x = 2 * kPi * cutoff * t;
+  return 2 * cutoff * (std::abs(x) < 1e-9 ? 1 : std::sin(x) / x) * window;
+}
+
+// The pulses of a voice whose typical period is `period` samples: the flow opens at sample
+// 24 + phase/8, so the filter's reach lies inside the shape.
+std::array<std::array<std::int16_t, kWavePulseLength>, kWavePhases> DesignPulses(double period) {
+  constexpr int steps = 64;
+  constexpr double onset = 24;
+  const double open = 0.40 * period, close = 0.16 * period;
+  std::array<std::array<double, kWavePulseLength>, kWavePhases> v{};
+  double peak = 0;
+  for (int k = 0; k < kWavePhases; ++k) {
+    for (int n = 0; n < kWavePulseLength; ++n) {
+      double sum = 0;
+      for (int m = 0; m < static_cast<int>((open + close + 1) * steps); ++m) {
+        const double tau = (m + 0.5) / steps;  // time since the flow opened
+        sum += FlowDerivative(tau, open, close) * LowPass(n - (onset + k / 8.0) - tau) / steps;
+      }
+      v[k][n] = sum;
+      peak = std::max(peak, std::abs(sum));
+    }
+  }
+  std::array<std::array<std::int16_t, kWavePulseLength>, kWavePhases> out{};
+  for (int k = 0; k < kWavePhases; ++k)
+    for (int n = 0; n < kWavePulseLength; ++n) out[k][n] = Clamp16(v[k][n] * 30000.0 / peak);
+  return out;
+}
+
+template <typename T, std::size_t N>
+void PutArray(std::ostringstream& out, const std::array<T, N>& a) {
+  out << "{";
+  for (std::size_t i = 0; i < N; ++i) out << (i % 16 == 0 ? "\n    " : " ") << static_cast<int>(a[i]) << ",";
+  out << "}";
+}
+
+}  // namespace
+
+std::int16_t DesignGapMap(int i) {
+  if (i <= 16) return 164;
+  return static_cast<std::int16_t>(std::max(164L, std::lround(15.76 * std::pow(i, 0.84))));
+}
+
+std::uint8_t DesignGapClass(int i) {
+  if (i <= 16) return 0;
+  return static_cast<std::uint8_t>(std::min(254L, std::lround(118.5 * std::log(1 + (i - 16) / 35.5))));
+}
+
+std::int16_t DesignPairWeight(int d) {
+  return static_cast<std::int16_t>(std::lround(16384 + 16383 * std::tanh(0.013594 * d)));
+}
+
+WaveformTables DesignWaveformTables() {
+  WaveformTables t;
+  t.noise[0] = DesignNoise(0x4B415241u);
+  t.noise[1] = DesignNoise(0x56454C31u);
+  t.burst_window = DesignBurstWindow();
+  t.pulses[0] = DesignPulses(16000.0 / 150);  // voice class 0: the lower F0 references
+  t.pulses[1] = DesignPulses(16000.0 / 250);
+  for (int i = 0; i < kWaveGapSize; ++i) {
+    t.gap_map[i] = DesignGapMap(i);
+    t.gap_class[i] = DesignGapClass(i);
+  }
+  for (int d = 0; d < kWaveWeightSize; ++d) t.pair_weight[d] = DesignPairWeight(d);
+  return t;
+}
+
+std::string WaveformTablesSource(const WaveformTables& t, std::string_view header) {
+  std::ostringstream out;
+  out << "// Generated by speechwave from its design; do not edit.\n#include \"" << header
+      << "\"\n\nnamespace karavel::speech {\n\n";
+  out << "const std::int16_t kNoiseTable[kVoiceClasses][kNoiseLength] = {";
+  for (const auto& n : t.noise) PutArray(out, n), out << ",";
+  out << "};\n\nconst std::int16_t kBurstWindow[kBurstLength] = ";
+  PutArray(out, t.burst_window);
+  out << ";\n\nconst std::int16_t kPulseShapes[kVoiceClasses][kPulsePhases][kPulseLength] = {";
+  for (const auto& c : t.pulses) {
+    out << "{";
+    for (const auto& p : c) PutArray(out, p), out << ",";
+    out << "},";
+  }
+  out << "};\n\nconst std::int16_t kGapMap[kGapTableSize] = ";
+  PutArray(out, t.gap_map);
+  out << ";\n\nconst std::uint8_t kGapClass[kGapTableSize] = ";
+  PutArray(out, t.gap_class);
+  out << ";\n\nconst std::int16_t kPairWeight[kPairWeightSize] = ";
+  PutArray(out, t.pair_weight);
+  out << ";\n\n}  // namespace karavel::speech\n";
+  return out.str();
+}
+
+}  // namespace karavel::speechres
