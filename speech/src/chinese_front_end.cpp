@@ -74,14 +74,6 @@ void OpenPhrasing(TtsContext* ctx, FrontEndContext* fe, const ResourceSet* resou
   }
 }
 
-void OpenWordPatterns(TtsContext* ctx, FrontEndContext* fe, const ResourceSet* resources) {
-  fe->word_patterns = OpenModule(ctx, resources, kWordPatternsId);
-  if (!fe->word_patterns) return;
-  SeekResStream(fe->word_patterns, 2);
-  fe->pattern_root_items = ReadResU16(fe->word_patterns);
-  if (fe->word_patterns->failed) CloseModule(ctx, fe->word_patterns);
-}
-
 // The text length of chunk syllable i: up to the next entry's text offset.
 std::size_t SyllableTextLength(const FrontEndWork* work, std::size_t i) {
   const std::uint8_t start = work->syllables[i].text_offset;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "karavel/speech/chinese_front_end.h"
+#include "karavel/speechres/chinese_lexicon_writer.h"
 #include "karavel/speechres/container.h"
 #include "test_resource.h"
 
@@ -20,6 +21,21 @@ inline constexpr Guid kTestSpeaker = MakeGuid("D4CCA58D-745F-4BEA-8F51-428E4CA7B
 inline std::vector<std::uint8_t> Gb(std::string_view utf8) {
   const std::string gb = speechres::Utf8ToGbk(utf8);
   return {gb.begin(), gb.end()};
+}
+
+// The lexicon writer's characters (b1 << 8 | b2) of UTF-8 text.
+inline std::vector<speechres::GbChar> Chars(std::string_view utf8) {
+  const auto gb = Gb(utf8);
+  std::vector<speechres::GbChar> out;
+  for (std::size_t i = 0; i + 1 < gb.size(); i += 2) out.push_back(static_cast<speechres::GbChar>(gb[i] << 8 | gb[i + 1]));
+  return out;
+}
+
+// Syllable codes of readings written "Ma3".
+inline std::vector<std::uint16_t> Syllables(std::initializer_list<const char*> readings) {
+  std::vector<std::uint16_t> out;
+  for (const char* r : readings) out.push_back(speechres::ReadingCode(r));
+  return out;
 }
 
 // The two bytes by which the input gives a syllable directly (a private code).

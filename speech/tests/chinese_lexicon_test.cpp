@@ -24,18 +24,9 @@ GbChar C(const char* utf8) {
   const auto gb = Gb(utf8);
   return static_cast<GbChar>(gb[0] << 8 | gb[1]);
 }
-std::vector<GbChar> Cs(std::string_view utf8) {
-  const auto gb = Gb(utf8);
-  std::vector<GbChar> out;
-  for (std::size_t i = 0; i < gb.size(); i += 2) out.push_back(static_cast<GbChar>(gb[i] << 8 | gb[i + 1]));
-  return out;
-}
+std::vector<GbChar> Cs(std::string_view utf8) { return testing::Chars(utf8); }
 std::uint16_t R(const char* syllable) { return speechres::ReadingCode(syllable); }
-std::vector<std::uint16_t> Rs(std::initializer_list<const char*> syllables) {
-  std::vector<std::uint16_t> out;
-  for (const char* s : syllables) out.push_back(R(s));
-  return out;
-}
+std::vector<std::uint16_t> Rs(std::initializer_list<const char*> syllables) { return testing::Syllables(syllables); }
 
 std::vector<std::uint8_t> Image(const speechres::Bytes& lexicon, const speechres::Bytes& dictionary = {}) {
   speechres::ContainerBuilder builder;
@@ -289,6 +280,56 @@ TEST(ChineseSegmentationTest, CharactersWithoutAReadingOrOutsideTheLexiconAreSil
   EXPECT_EQ(none.sentence->syllable_count, 3);
 }
 
+// Classes and split marks as the writer stores them, on entries of every length, with words after
+// them in the same lists that must still be found.
+TEST(ChineseLexiconTest, ClassesAndSplitMarksFromTheWriterReadBack) {
+  struct Entry {
+    const char* text;
+    std::initializer_list<const char*> readings;
+    const char* categories;
+    const char* classes;
+    std::vector<std::uint8_t> values;
+    bool split;
+  };
+  const Entry entries[] = {
+      {"甲", {"Jia3"}, "n", "xg", {200, 191}, false},
+      {"甲乙", {"Jia3", "Yi3"}, "v", "abc", {10, 255, 4}, true},
+      {"甲丙", {"Jia3", "Bing3"}, "v", "", {}, false},
+      {"甲乙丙", {"Jia1", "Yi3", "Bing3"}, "nvad", "xyz", {178, 20, 33}, true},
+      {"甲乙乙", {"Jia3", "Yi3", "Yi3"}, "n", "", {}, false},
+      {"甲乙丙丁", {"Jia3", "Yi3", "Bing3", "Ding1"}, "n", "pqrst", {2, 4, 255, 0, 1}, false},
+      {"甲乙丙甲", {"Jia3", "Yi3", "Bing3", "Jia3"}, "vn", "k", {224}, true},
+      {"丙甲", {"Bing3", "Jia3"}, "n", "q", {182}, false},
+  };
+  LexiconSource source;
+  for (const Entry& e : entries) {
+    LexiconWord w{Cs(e.text), Rs(e.readings), 0, e.categories, 0};
+    w.classes = e.classes;
+    w.class_values = e.values;
+    w.split = e.split;
+    source.words.push_back(w);
+  }
+  ChineseFrontEndFixture f(Image(speechres::WriteChineseLexicon(source)));
+  for (const Entry& e : entries) {
+    const auto text = Gb(e.text);
+    const std::size_t length = text.size() / 2;
+    LexiconMatch m;
+    LookupLexicon(f.ctx, &f.fe, text.data(), length, &m);
+    const std::uint32_t reference = m.reference[length - 1];
+    ASSERT_EQ(reference >> 24, length) << e.text;
+    std::uint8_t letters[9], values[9], codes[8], weights[8];
+    const std::size_t n = ReadWordClasses(f.ctx, &f.fe, reference, letters, values);
+    EXPECT_EQ(std::string(letters, letters + n), e.classes) << e.text;
+    EXPECT_EQ(std::vector<std::uint8_t>(values, values + n), e.values) << e.text;
+    EXPECT_EQ(IsSplitEntry(&f.fe, reference), e.split) << e.text;
+    const std::size_t c = ReadCategoryCandidates(f.ctx, &f.fe, reference, codes, weights);
+    EXPECT_EQ(c, std::string(e.categories).size()) << e.text;
+  }
+  Segment(f, "甲乙丙丁丙甲");
+  EXPECT_EQ(Words(f.sentence->work), "42");
+  EXPECT_EQ(f.ChunkReadings(), "jia3 yi3 bing3 ding1 bing3 jia3");
+}
+
 }  // namespace
 }  // namespace karavel::speech
 
@@ -414,7 +455,7 @@ TEST(ChineseLexiconTest, CategoryCandidatesReadBack) {
   EXPECT_EQ(weights[0], 0);
 }
 
-// A character record with classes, laid out by hand: the writer has no class data yet.
+// A character record with classes, laid out by hand apart from the writer.
 TEST(ChineseLexiconTest, ClassValuesAreSkippedAndReadBack) {
   std::vector<std::uint8_t> bytes(8 + 4 * 6823, 0);
   for (std::size_t i = 8; i < bytes.size(); i += 4) PutU32At(bytes, i, kReadinglessSlot);

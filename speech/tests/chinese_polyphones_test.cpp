@@ -16,17 +16,8 @@ using speechres::LexiconWord;
 using testing::ChineseFrontEndFixture;
 using testing::Gb;
 
-std::vector<GbChar> Cs(std::string_view utf8) {
-  const auto gb = Gb(utf8);
-  std::vector<GbChar> out;
-  for (std::size_t i = 0; i < gb.size(); i += 2) out.push_back(static_cast<GbChar>(gb[i] << 8 | gb[i + 1]));
-  return out;
-}
-std::vector<std::uint16_t> Rs(std::initializer_list<const char*> syllables) {
-  std::vector<std::uint16_t> out;
-  for (const char* s : syllables) out.push_back(speechres::ReadingCode(s));
-  return out;
-}
+std::vector<GbChar> Cs(std::string_view utf8) { return testing::Chars(utf8); }
+std::vector<std::uint16_t> Rs(std::initializer_list<const char*> syllables) { return testing::Syllables(syllables); }
 
 // A small lexicon: 行 (xing2, hang2), 单 (dan1, shan4, chan2), 银行, 跑 and 得, 我, 看, 书.
 LexiconSource SmallLexicon() {
@@ -174,6 +165,29 @@ TEST(ChineseTaggingTest, CategoriesFollowThePairCostsAndTheDeRule) {
       EXPECT_EQ(f.sentence->work.syllables[i].category, row.categories[i]) << row.text << " " << i;
     }
     EXPECT_EQ(f.ctx->arena->bottom, f.ctx->arena->start) << "temporary left behind";
+  }
+}
+
+// The split mark of a verb word, written by the lexicon writer, flags the word when it is tagged a
+// verb; a word without the mark, or tagged otherwise, stays unflagged.
+TEST(ChineseTaggingTest, ASplitMarkedVerbWordIsFlagged) {
+  const struct {
+    const char* categories;
+    bool split;
+    bool flagged;
+  } rows[] = {{"v", true, true}, {"v", false, false}, {"n", true, false}};
+  for (const auto& row : rows) {
+    LexiconSource source;
+    LexiconWord word{Cs("看书"), Rs({"Kan4", "Shu1"}), 0, row.categories, 0};
+    word.split = row.split;
+    source.words = {word};
+    speechres::ContainerBuilder builder;
+    builder.Add(kMandarinLexiconId, speechres::WriteChineseLexicon(source));
+    ChineseFrontEndFixture f(builder.Build());
+    f.Append(kChineseRun, Gb("看书"));
+    CloseRun(f.ctx, &f.fe, &f.sentence->work);
+    TagPartsOfSpeech(f.ctx, &f.fe, &f.sentence->work);
+    EXPECT_EQ((f.sentence->work.flags[0] & kSplitWordFlag) != 0, row.flagged) << row.categories << row.split;
   }
 }
 

@@ -20,6 +20,10 @@ constexpr std::size_t kSlotCount = 6768 + 55;  // GB2312 hanzi, then the Cantone
 constexpr std::size_t kSlotBase = 8;
 constexpr std::size_t kMaxReadings = 7;
 constexpr std::size_t kMaxCategoryLetters = 8;
+constexpr std::size_t kMaxClassLetters = 9;
+constexpr std::uint16_t kSplitBit = 0x4000;
+constexpr std::uint16_t kReadingsBit = 0x2000;
+constexpr std::uint16_t kClassesBit = 0x1000;
 constexpr std::uint32_t kSingleReadingSlot = 0x80000000;
 constexpr std::uint8_t kExtended = 15;
 constexpr char kDefaultCategory[] = "n";
@@ -103,10 +107,55 @@ class CategoryTable {
   std::vector<std::string> names_;
 };
 
+// Class strings by number; number 0 is the empty string of words without classes.
+class ClassTable {
+ public:
+  explicit ClassTable(const std::vector<LexiconWord>& words) {
+    names_.push_back("");
+    for (const LexiconWord& w : words) {
+      if (w.classes.empty()) continue;
+      if (w.classes.size() > kMaxClassLetters || w.class_values.size() != w.classes.size()) {
+        throw ManifestError("a word has 1 to 9 class letters and a value for each: " + Hex(w.text[0]));
+      }
+      if (std::find(names_.begin(), names_.end(), w.classes) == names_.end()) names_.push_back(w.classes);
+    }
+    if (names_.size() > 0x100) throw ManifestError("more than 255 class strings");
+  }
+  std::uint8_t Number(const std::string& classes) const {
+    return static_cast<std::uint8_t>(std::find(names_.begin(), names_.end(), classes) - names_.begin());
+  }
+  void Write(Bytes& out) const {
+    std::size_t at = 2 * names_.size();
+    for (const std::string& name : names_) {
+      PutU16(out, static_cast<std::uint16_t>(at));
+      at += std::min(name.size() + 1, kMaxClassLetters);
+    }
+    for (const std::string& name : names_) {
+      out.insert(out.end(), name.begin(), name.end());
+      if (name.size() < kMaxClassLetters) out.push_back(0);
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// Class values from `from` on, two a word: the first in bits 0-6 (shifted right once), the
+// second in bits 7-14.
+void PutClassValues(Bytes& out, const std::vector<std::uint8_t>& values, std::size_t from) {
+  for (std::size_t i = from; i < values.size(); i += 2) {
+    if (values[i] % 2 != 0) throw ManifestError("class value " + std::to_string(values[i]) + " is stored in 7 bits: it must be even");
+    const std::uint16_t second = i + 1 < values.size() ? values[i + 1] : 0;
+    PutU16(out, static_cast<std::uint16_t>(values[i] >> 1 | second << 7));
+  }
+}
+
 struct CharacterInfo {
   std::vector<std::uint16_t> readings;
   int weight = 1;
   std::string categories;
+  std::string classes;
+  std::vector<std::uint8_t> class_values;
   std::vector<const LexiconWord*> words[5];  // by length
 };
 
@@ -126,7 +175,7 @@ std::uint16_t ShapeBits(const LexiconWord& w) {
 }
 
 void PutWordEntry(Bytes& out, const LexiconWord& w, const std::map<GbChar, CharacterInfo>& chars,
-                  const CategoryTable& categories) {
+                  const CategoryTable& categories, const ClassTable& classes) {
   const std::size_t n = w.text.size();
   const int weight = w.weight < 0 ? 0 : w.weight;
   std::uint16_t readings = 0;
@@ -134,7 +183,9 @@ void PutWordEntry(Bytes& out, const LexiconWord& w, const std::map<GbChar, Chara
     readings = static_cast<std::uint16_t>(readings | ReadingNumber(chars.at(w.text[k]), w.readings[k]) << (3 * k));
   }
   const std::size_t category = categories.Number(w.categories);
-  std::uint16_t head = 0x8000 | categories.HeadBits(category) | (readings ? 0x2000 : 0);
+  const std::uint8_t classNumber = classes.Number(w.classes);
+  std::uint16_t head = 0x8000 | categories.HeadBits(category) | (readings ? kReadingsBit : 0) |
+                       (classNumber ? kClassesBit : 0) | (w.split ? kSplitBit : 0);
   if (n == 2) {
     if (weight > 0xFF) throw ManifestError("a two-character word's weight is at most 255");
     if (w.shape != 0) throw ManifestError("a two-character word has no inner shape");
@@ -146,31 +197,50 @@ void PutWordEntry(Bytes& out, const LexiconWord& w, const std::map<GbChar, Chara
   PutU16(out, head);
   for (std::size_t k = 1; k < n; ++k) PutU16(out, Stored(w.text[k]));
   categories.PutExtension(out, category);
-  if (readings) PutU16(out, n == 2 ? static_cast<std::uint16_t>(readings << 8) : readings);
+  if (n == 2) {
+    if (readings || classNumber) PutU16(out, static_cast<std::uint16_t>(readings << 8 | classNumber));
+    if (classNumber) PutClassValues(out, w.class_values, 0);
+    return;
+  }
+  if (readings) PutU16(out, readings);
+  if (!classNumber) return;
+  // The first value's lowest bit is the number's highest.
+  if ((w.class_values[0] & 1) != classNumber >> 7) {
+    throw ManifestError("the first class value of a longer word cannot be stored with its class string's number");
+  }
+  PutU16(out, static_cast<std::uint16_t>(classNumber | w.class_values[0] << 7));
+  PutClassValues(out, w.class_values, 1);
 }
 
 // The character record; returns its offset.
 std::uint32_t PutCharacterRecord(Bytes& out, const CharacterInfo& info, const std::map<GbChar, CharacterInfo>& chars,
-                                 const CategoryTable& categories) {
+                                 const CategoryTable& categories, const ClassTable& classes) {
   const std::uint32_t at = Offset(out);
   Bytes lists[5];
   for (std::size_t n = 2; n <= 4; ++n) {
-    for (const LexiconWord* w : info.words[n]) PutWordEntry(lists[n], *w, chars, categories);
+    for (const LexiconWord* w : info.words[n]) PutWordEntry(lists[n], *w, chars, categories, classes);
   }
   const std::size_t c2 = lists[2].size() / 2, c3 = lists[3].size() / 2, c4 = lists[4].size() / 2;
   const std::size_t category = categories.Number(info.categories);
   if (info.weight < 0 || info.weight > 0xFF) throw ManifestError("a character's weight is at most 255");
   PutU16(out, static_cast<std::uint16_t>(info.weight | categories.HeadBits(category) | info.readings.size() << 12));
   categories.PutExtension(out, category);
+  const std::uint8_t classNumber = classes.Number(info.classes);
+  Bytes classValues;
+  if (classNumber) PutClassValues(classValues, info.class_values, 0);
+  auto putW = [&](std::uint16_t w) {
+    PutU16(out, static_cast<std::uint16_t>(w | classNumber));
+    out.insert(out.end(), classValues.begin(), classValues.end());
+  };
   if (c2 + c3 + c4 == 0) {
-    PutU16(out, 3 << 14);
+    putW(3 << 14);
   } else if (c3 == 0 && c4 == 0 && c2 <= 63) {
-    PutU16(out, static_cast<std::uint16_t>(c2 << 8));
+    putW(static_cast<std::uint16_t>(c2 << 8));
   } else if (c2 <= 0xFF && c3 <= 63 && c4 <= 0xFF) {
-    PutU16(out, static_cast<std::uint16_t>(1 << 14 | c3 << 8));
+    putW(static_cast<std::uint16_t>(1 << 14 | c3 << 8));
     PutU16(out, static_cast<std::uint16_t>(c2 | c4 << 8));
   } else if (c2 <= 0xFFF && c3 <= 0xFFF && c4 <= 0xFFF) {
-    PutU16(out, static_cast<std::uint16_t>(2 << 14 | (c3 & 0x0F) << 8));
+    putW(static_cast<std::uint16_t>(2 << 14 | (c3 & 0x0F) << 8));
     PutU16(out, static_cast<std::uint16_t>(c2 | (c3 & 0xF0) << 8));
     PutU16(out, static_cast<std::uint16_t>(c4 | (c3 & 0xF00) << 4));
   } else {
@@ -206,6 +276,9 @@ std::map<GbChar, CharacterInfo> CollectCharacters(const LexiconSource& source) {
       info.readings.insert(info.readings.begin(), w.readings[0]);
       if (w.weight >= 0) info.weight = w.weight;
       info.categories = w.categories;
+      info.classes = w.classes;
+      info.class_values = w.class_values;
+      if (w.split) throw ManifestError("only a word of 2 to 4 characters carries the split mark: " + Hex(w.text[0]));
       continue;
     }
     for (std::size_t k = 0; k < w.text.size(); ++k) {
@@ -240,7 +313,8 @@ bool SingleReadingSlot(const CharacterInfo& info, const CategoryTable& categorie
   for (std::size_t n = 2; n <= 4; ++n) {
     if (!info.words[n].empty()) return false;
   }
-  return info.readings.size() <= 1 && info.weight == 1 && categories.Number(info.categories) == 0;
+  return info.readings.size() <= 1 && info.weight == 1 && categories.Number(info.categories) == 0 &&
+         info.classes.empty();
 }
 
 std::vector<GbChar> GbChars(const std::string& utf8, int line) {
@@ -380,6 +454,7 @@ Bytes WriteChineseLexicon(const LexiconSource& source) {
   }
   const CategoryTable categories(strings);
   const std::map<GbChar, CharacterInfo> chars = CollectCharacters(source);
+  const ClassTable classes(source.words);
   Bytes out(kSlotBase + 4 * kSlotCount, 0);
   for (std::size_t i = 0; i < kSlotCount; ++i) SetU32(out, kSlotBase + 4 * i, kSingleReadingSlot);
   for (const auto& [c, info] : chars) {
@@ -387,14 +462,13 @@ Bytes WriteChineseLexicon(const LexiconSource& source) {
     if (SingleReadingSlot(info, categories)) {
       SetU32(out, slot, kSingleReadingSlot | (info.readings.empty() ? 0 : info.readings[0]));
     } else {
-      SetU32(out, slot, PutCharacterRecord(out, info, chars, categories));
+      SetU32(out, slot, PutCharacterRecord(out, info, chars, categories, classes));
     }
   }
   SetU32(out, 0, Offset(out));
   categories.Write(out);
   SetU32(out, 4, Offset(out));
-  PutU16(out, 2);  // class string 0, the only one: empty
-  out.push_back(0);
+  classes.Write(out);
   return out;
 }
 
@@ -436,6 +510,33 @@ LexiconSource ReadLexiconSource(const std::filesystem::path& unihan, const std::
   return source;
 }
 
+namespace {
+
+// The fields after a word's categories: "split" and "<class letter>=<value>".
+void ReadWordMarks(LexiconWord& word, const std::vector<std::string>& fields, const std::string& where) {
+  word.classes.clear();
+  word.class_values.clear();
+  word.split = false;
+  for (std::size_t i = 2; i < fields.size(); ++i) {
+    const std::string& field = fields[i];
+    if (field == "split") {
+      word.split = true;
+      continue;
+    }
+    int value = -1;
+    if (field.size() >= 3 && field[1] == '=' && field[0] > ' ' && field.find_first_not_of("0123456789", 2) == std::string::npos &&
+        field.size() <= 5) {
+      value = std::stoi(field.substr(2));
+    }
+    if (value < 0 || value > 0xFF) throw ManifestError(where + "not split or <class letter>=<value 0-255>: " + field);
+    word.classes.push_back(field[0]);
+    word.class_values.push_back(static_cast<std::uint8_t>(value));
+  }
+  if (word.classes.size() > kMaxClassLetters) throw ManifestError(where + "a word has at most 9 class letters");
+}
+
+}  // namespace
+
 void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& path) {
   std::ifstream in(path);
   if (!in) throw ManifestError("cannot read " + path.string());
@@ -444,11 +545,13 @@ void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& pa
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    const auto tab = line.find('\t');
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
     const std::string where = path.string() + ": line " + std::to_string(number) + ": ";
-    const std::string letters = tab == std::string::npos ? "" : line.substr(tab + 1);
+    const std::string letters = fields.size() < 2 ? "" : fields[1];
     if (letters.empty() || letters.size() > kMaxCategoryLetters) throw ManifestError(where + "not word<TAB>1-8 category letters");
-    const std::vector<GbChar> text = GbChars(line.substr(0, tab), number);
+    const std::vector<GbChar> text = GbChars(fields[0], number);
     auto word = std::find_if(source.words.begin(), source.words.end(), [&](const LexiconWord& w) { return w.text == text; });
     if (word == source.words.end()) {
       const auto c = source.characters.find(text.empty() ? 0 : text[0]);
@@ -459,6 +562,7 @@ void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& pa
       word = source.words.end() - 1;
     }
     word->categories = letters;
+    ReadWordMarks(*word, fields, where);
   }
 }
 

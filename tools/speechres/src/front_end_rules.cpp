@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "karavel/speech/chinese_categories.h"
@@ -439,6 +440,93 @@ Bytes WritePolyphoneRules(std::string_view source) {
   PutU16(out, static_cast<std::uint16_t>(voteAt));
   out.insert(out.end(), tables.begin(), tables.end());
   out.insert(out.end(), records.begin(), records.end());
+  return out;
+}
+
+}  // namespace karavel::speechres
+
+namespace karavel::speechres {
+namespace {
+
+constexpr std::size_t kMaxChildItems = 0x7F;
+constexpr std::size_t kMaxOffset = 0xFFFF;
+
+// The automaton as a tree of letters; a node's items keep the order the source gave them.
+struct PatternNode {
+  struct Item {
+    std::uint8_t letter = 0;
+    bool ends = false;
+    std::uint32_t value = 0;
+    std::unique_ptr<PatternNode> child;
+  };
+  std::vector<Item> items;
+
+  Item& Take(std::uint8_t letter) {
+    for (Item& item : items) {
+      if (item.letter == letter) return item;
+    }
+    items.push_back({letter, false, 0, std::make_unique<PatternNode>()});
+    return items.back();
+  }
+};
+
+void PutU32(Bytes& out, std::uint32_t v) {
+  PutU16(out, static_cast<std::uint16_t>(v));
+  PutU16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+// "<letters> => <category> <k> <m> <cost>" into the tree.
+void AddWordPattern(PatternNode& root, const std::string& line) {
+  const auto arrow = line.find("=>");
+  if (arrow == std::string::npos) throw ManifestError("a pattern is <letters> => <category> <k> <m> <cost>");
+  const std::vector<std::string> letters = Words(line.substr(0, arrow));
+  const std::vector<std::string> result = Words(line.substr(arrow + 2));
+  if (letters.empty() || result.size() != 4) throw ManifestError("a pattern is <letters> => <category> <k> <m> <cost>");
+  const std::uint32_t value = static_cast<std::uint32_t>(Number(result[3], 0, 0xFFFF)) |
+                              static_cast<std::uint32_t>(CategoryValue(result[0])) << 16 |
+                              static_cast<std::uint32_t>(Number(result[1], 1, 15)) << 24 |
+                              static_cast<std::uint32_t>(Number(result[2], 0, 15)) << 28;
+  PatternNode* node = &root;
+  PatternNode::Item* item = nullptr;
+  for (const std::string& letter : letters) {
+    if (letter.size() != 1) throw ManifestError("a class letter is one character: " + letter);
+    item = &node->Take(static_cast<std::uint8_t>(letter[0]));
+    node = item->child.get();
+  }
+  if (item->ends) throw ManifestError("a pattern is listed twice: " + line.substr(0, arrow));
+  item->ends = true;
+  item->value = value;
+}
+
+// Writes the node's items at `at` (already reserved) and their children behind the output.
+void PutPatternNode(Bytes& out, const PatternNode& node, std::size_t at) {
+  for (std::size_t i = 0; i < node.items.size(); ++i) {
+    const PatternNode::Item& item = node.items[i];
+    const std::size_t children = item.child->items.size();
+    if (children > kMaxChildItems) throw ManifestError("a class letter is followed by more than 127 letters");
+    const std::size_t child = out.size();
+    if (child > kMaxOffset) throw ManifestError("the word patterns pass 64 KB");
+    if (item.ends) PutU32(out, item.value);
+    const std::size_t childItems = out.size();
+    out.resize(out.size() + 4 * children);
+    PutPatternNode(out, *item.child, childItems);
+    const std::uint32_t raw = item.letter | static_cast<std::uint32_t>(children) << 8 | (item.ends ? 0x8000u : 0u) |
+                              static_cast<std::uint32_t>(child) << 16;
+    for (int b = 0; b < 4; ++b) out[at + 4 * i + b] = static_cast<std::uint8_t>(raw >> (8 * b));
+  }
+}
+
+}  // namespace
+
+Bytes WriteWordPatterns(std::string_view source) {
+  PatternNode root;
+  ForEachLine(source, [&](const std::string& text) { AddWordPattern(root, text); });
+  if (root.items.size() > 0xFFFF) throw ManifestError("more than 65535 first letters");
+  Bytes out;
+  PutU16(out, 0);
+  PutU16(out, static_cast<std::uint16_t>(root.items.size()));
+  out.resize(out.size() + 4 * root.items.size());
+  PutPatternNode(out, root, 4);
   return out;
 }
 

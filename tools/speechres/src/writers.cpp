@@ -106,6 +106,10 @@ Bytes WritePolyphoneFile(const std::vector<std::string>& words, const std::files
   return WritePolyphoneRules(ReadSourceText(words, base, "polyphones"));
 }
 
+Bytes WriteWordPatternFile(const std::vector<std::string>& words, const std::filesystem::path& base) {
+  return WriteWordPatterns(ReadSourceText(words, base, "wordpatterns"));
+}
+
 Bytes WriteEnglishLetterToSoundEntry(const std::vector<std::string>& words, const std::filesystem::path& base) {
   if (words.size() != 2) throw ManifestError("englishlts takes the letter rules and the stress rules");
   return WriteEnglishLetterToSound(ReadSourceText({words[0]}, base, "englishlts"),
@@ -138,7 +142,7 @@ const std::vector<WriterKind>& SubResourceWriters() {
       {"spectrummodel", WriteSpectrumModelEntry}, {"voicedata", WriteVoiceDataEntry},
       {"patternrules", WritePatternRuleFile}, {"categorypairs", WriteCategoryPairFile},
       {"polyphones", WritePolyphoneFile}, {"phrasetree", WritePhraseTreeFile},
-      {"phrasecosts", WritePhraseCostFile},
+      {"phrasecosts", WritePhraseCostFile}, {"wordpatterns", WriteWordPatternFile},
   };
   return kinds;
 }

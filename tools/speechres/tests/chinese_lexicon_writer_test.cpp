@@ -28,6 +28,14 @@ TEST(ChineseLexiconWriter, RefusesWordsItCannotStore) {
       {"a reading missing", {{kJia, kYi}, {jia3}, 0, "", 0}},
       {"not a hanzi", {{0x4141, kYi}, {jia3, yi3}, 0, "", 0}},
       {"nine category letters", {{kJia, kYi}, {jia3, yi3}, 0, "nvadqpmst", 0}},
+      // Class values alternate between 7 bits shifted left once and 8 bits.
+      {"an odd first class value", {{kJia, kYi}, {jia3, yi3}, 0, "", 0, "ab", {3, 4}}},
+      {"an odd third class value", {{kJia}, {jia3}, 0, "", 0, "abc", {2, 5, 7}}},
+      {"an odd first value of a longer word", {{kJia, kYi, kBing}, {jia3, yi3, bing3}, 0, "", 0, "a", {179}}},
+      {"an odd second value of a longer word", {{kJia, kYi, kBing}, {jia3, yi3, bing3}, 0, "", 0, "ab", {178, 3}}},
+      {"ten class letters", {{kJia, kYi}, {jia3, yi3}, 0, "", 0, "abcdefghij", {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}}},
+      {"a value missing", {{kJia, kYi}, {jia3, yi3}, 0, "", 0, "ab", {2}}},
+      {"a split mark on one character", {{kJia}, {jia3}, 0, "", 0, "", {}, true}},
   };
   for (const auto& row : rows) {
     LexiconSource source;
@@ -40,6 +48,14 @@ TEST(ChineseLexiconWriter, RefusesWordsItCannotStore) {
   EXPECT_THROW(ReadingCode("Xq1"), ManifestError);
   EXPECT_THROW(ReadingCode("Ma"), ManifestError);
   EXPECT_EQ(ReadingCode("Ma0") & 0x0F, 5);  // the neutral tone is stored as 5
+}
+
+TEST(ChineseLexiconWriter, StoresTheOddValuesItCan) {
+  const std::uint16_t jia3 = ReadingCode("Jia3"), yi3 = ReadingCode("Yi3"), bing3 = ReadingCode("Bing3");
+  LexiconSource source;
+  source.words = {{{kJia, kYi}, {jia3, yi3}, 0, "", 0, "ab", {2, 255}},
+                  {{kJia, kYi, kBing}, {jia3, yi3, bing3}, 0, "", 0, "abc", {178, 4, 33}, true}};
+  EXPECT_NO_THROW(WriteChineseLexicon(source));
 }
 
 TEST(ChineseLexiconWriter, RefusesDictionaryWordsItCannotStore) {

@@ -1,9 +1,6 @@
 #pragma once
 // The analysis stages of the Chinese front end, in the order RunChineseFrontEnd and
-// FlushPendingRun call them. Segmentation, tone sandhi and English runs are here; the other
-// stages are hooks that leave the chunk as segmentation made it until their own code joins
-// (chinese_hooks.cpp):
-//   word patterns and surnames, categories, polyphone rules, pattern rules, phrasing.
+// FlushPendingRun call them. A stage whose module is absent or damaged leaves the chunk as it is.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +10,9 @@ namespace karavel::speech {
 
 // Splits the open Chinese run into words and gives every character its syllable.
 void SegmentChineseRun(TtsContext* ctx, FrontEndContext* fe, FrontEndWork* work);
+// Opens the word-pattern module; one whose items or pattern values do not lie inside it, or whose
+// transitions lead back into their own path, stays closed.
+void OpenWordPatterns(TtsContext* ctx, FrontEndContext* fe, const ResourceSet* resources);
 // Joins words of the run that starts at chunk syllable `first` that the word-pattern module
 // knows as one unit (names, fixed groups).
 void MatchWordPatterns(TtsContext* ctx, FrontEndContext* fe, FrontEndWork* work, std::size_t first);
@@ -24,7 +24,8 @@ void ReadPhoneticRun(FrontEndWork* work, const std::uint8_t* bytes, std::size_t 
 void TagPartsOfSpeech(TtsContext* ctx, FrontEndContext* fe, FrontEndWork* work);
 // Chooses the readings of polyphonic characters; in name mode reads the first one as a surname.
 void ApplyPolyphoneRules(TtsContext* ctx, FrontEndContext* fe, FrontEndWork* work, bool nameMode);
-// The reading of a surname character with a reading of its own (单 shan4), or 0.
+// The reading of a surname character with a reading of its own (单 shan4), or 0. Word patterns give
+// it to the surname of a name group, and name mode to the first character.
 SyllableCode SurnameReading(const std::uint8_t* text);
 // Opens the pattern-rule module; a module whose tables do not lie inside it stays closed.
 void OpenPatternRules(TtsContext* ctx, FrontEndContext* fe, const ResourceSet* resources);

@@ -20,6 +20,9 @@ struct LexiconWord {
   int weight = -1;                      // -1: 1 for a character, 0 for a longer word
   std::string categories;               // category letters; empty: "n"
   std::uint8_t shape = 0;               // inner shape (0x13, 0x23, 0x14, 0x24, 0x44); 0 none
+  std::string classes = {};             // class letters of the word patterns (at most 9)
+  std::vector<std::uint8_t> class_values = {};  // one a letter; 178 scores 0, 0 never matches
+  bool split = false;                   // a verb word whose parts an object can separate (2-4 characters)
 };
 
 struct LexiconSource {
@@ -30,7 +33,10 @@ struct LexiconSource {
   std::vector<LexiconWord> words;
 };
 
-// Throws ManifestError on a word that cannot be stored (length, weight, shape, characters).
+// Throws ManifestError on a word that cannot be stored (length, weight, shape, characters, classes).
+// Class values are stored in 7 bits (shifted left once) and 8 bits by turns, so the first, third,
+// ... value of a word must be even; in a word of three or four characters the first value shares
+// its lowest bit with the class string's number, and the second, fourth, ... must be even.
 Bytes WriteChineseLexicon(const LexiconSource& source);
 
 // The source of the demo lexicon: Unihan's Mandarin readings of every GB2312 hanzi and the word
@@ -38,8 +44,10 @@ Bytes WriteChineseLexicon(const LexiconSource& source);
 LexiconSource ReadLexiconSource(const std::filesystem::path& unihan, const std::filesystem::path& wordList);
 
 // Gives words of the source their part-of-speech categories: lines "word<TAB>letters", the letters
-// in order of preference. A character not yet listed as a word becomes one with its main reading;
-// a longer word must be in the source already. Throws ManifestError on a fault.
+// in order of preference, then optional fields, each "split" (the split mark of a verb word) or
+// "<class letter>=<value>" (the word's class letters for the word patterns, in order). A character
+// not yet listed as a word becomes one with its main reading; a longer word must be in the source
+// already. Throws ManifestError on a fault.
 void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& path);
 
 struct DictionaryWord {

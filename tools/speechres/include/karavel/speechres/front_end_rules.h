@@ -43,6 +43,13 @@ Bytes WritePolyphoneRules(std::string_view source);
 //   <name> leaf <cost> <weight> | <name> split <feature> <threshold> <low child> <high child>
 //   | <name> choose <feature> <child for 0> <child for 1> ...
 Bytes WritePhraseTree(std::string_view source);
+// Word patterns (personal names and fixed word groups), one a line:
+//   <class letter> <class letter> ... => <category> <k> <m> <cost>
+// The first letter is for the word before the group (q and r match any word, and the start of the
+// sentence); category is a letter or a number, k (1-15) the word of the group's start, m (0-15)
+// one more than the group's words, cost 0-65535. Letters with scores of their own in the engine:
+// d m n (by the word's weight), o (two characters), q r (any word), s (one character), x (surname).
+Bytes WriteWordPatterns(std::string_view source);
 // Phrase-length costs: "length <syllables> <cost>" for 1-14; two and three phrases cost the sum.
 Bytes WritePhraseCosts(std::string_view source);
 
