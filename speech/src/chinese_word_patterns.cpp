@@ -50,8 +50,8 @@ struct SearchState {
   std::int32_t score = kStartScore;
   std::int32_t best = 0;
   std::uint32_t best_value = 0;
-  std::uint8_t best_surname = 0;
-  std::uint8_t surname = 0;        // depth at which a word matched x (0 = none)
+  std::uint16_t best_surname = 0;
+  std::uint16_t surname = 0;       // depth at which a word matched x (0 = none)
   std::uint32_t steps = 0;
 };
 
@@ -262,8 +262,8 @@ void WordPatterns::Search(std::uint32_t items, std::uint32_t count, std::ptrdiff
     std::int32_t score = 0;
     if (!ItemScore(item.letter, previous, pos, previousScore, &score)) continue;
     const std::int32_t savedScore = state_.score;
-    const std::uint8_t savedSurname = state_.surname;
-    if (item.letter == 'x' && state_.surname == 0) state_.surname = static_cast<std::uint8_t>(depth);
+    const std::uint16_t savedSurname = state_.surname;
+    if (item.letter == 'x' && state_.surname == 0) state_.surname = static_cast<std::uint16_t>(depth);
     state_.score += score;
     std::uint32_t value = 0;
     if (item.ends && ReadU32At(s, item.child, &value)) {
