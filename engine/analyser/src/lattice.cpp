@@ -1,6 +1,7 @@
 #include "karavel/engine/analyser/lattice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <span>
@@ -16,6 +17,8 @@ namespace {
 constexpr int kNumeralGroup = 6, kNumeralPosition = 7;
 constexpr int kAdjectiveGroup = 3;
 constexpr int kNeutralWeight = 10;
+// Words and entries are matched on their whole headword fields.
+static_assert(sizeof(LatticeMorpheme::headword) == sizeof(DictEntry::headword));
 
 // Own-cost percentages of adjective forms: the continuative and stem forms of adjectives are
 // dearer, so that a noun or an adverb reading of the same text wins when the costs are close.
@@ -62,6 +65,8 @@ bool ContinuesRun(CharClass first, CharClass next) {
 // A full stop between two digits (12．50) is a decimal point: part of the number, never a word of
 // its own that could end the sentence.
 bool IsDecimalPoint(std::string_view text, std::size_t position) {
+  // Most characters are plainly no full stop (0x8144).
+  if (position + 1 >= text.size() || text[position] != '\x81' || text[position + 1] != '\x44') return false;
   int length = 0;
   if (CharacterClass(text, position, &length) != CharClass::FullStop || position < 2) return false;
   return CharacterClass(text, position - 2) == CharClass::Digit &&
@@ -87,7 +92,9 @@ class LatticeBuilder {
   int NewWord(const LatticeMorpheme& word);
   int NewAlternative();
   int NewNode(int word, int start, int end, std::int64_t cost);
+  std::int32_t* PredecessorRoom(int node, std::size_t count);
   void SetPredecessors(int node, std::span<const std::int32_t> list);
+  void CopyPredecessors(int node, int from);
   std::span<const std::int32_t> Predecessors(int node) const;
 
   // Grammar.
@@ -110,7 +117,7 @@ class LatticeBuilder {
   void AddCompoundWord(int position, std::span<const DictEntry> head_and_parts);
   void PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts, int form);
   void CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const;
-  void WordOfEntry(const DictEntry& e, LatticeMorpheme& m);
+  const LatticeMorpheme& WordOfEntry(const DictEntry& e);
   bool MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const;
   int ConnectNode(int position, int word);
   void JoinNumerals(int position, int word);
@@ -126,6 +133,7 @@ class LatticeBuilder {
   int position_first_node_ = 0;
   std::vector<std::int64_t> totals_;
   std::vector<std::int32_t> scratch_;
+  LatticeMorpheme entry_word_{};  // WordOfEntry's word while the lookups are not remembered
 };
 
 // ---- Arrays -------------------------------------------------------------------------------
@@ -160,13 +168,13 @@ int LatticeBuilder::NewNode(int word, int start, int end, std::int64_t cost) {
   return l_.node_count++;
 }
 
-// Puts a node's list in the pool: room for at least 2, doubling, and at most kMaxPredecessors.
-void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> list) {
-  if (list.size() > kMaxPredecessors) list = list.first(kMaxPredecessors);
+// Makes room for `count` (at most kMaxPredecessors) entries in a node's list in the pool: room for
+// at least 2, doubling, and at most kMaxPredecessors. Returns where the list's entries go.
+std::int32_t* LatticeBuilder::PredecessorRoom(int node, std::size_t count) {
   LatticeNode& target = l_.nodes[node];
-  if (list.size() > target.predecessor_capacity) {
+  if (count > target.predecessor_capacity) {
     std::size_t capacity = 2;
-    while (capacity < list.size()) capacity *= 2;
+    while (capacity < count) capacity *= 2;
     capacity = std::min<std::size_t>(capacity, kMaxPredecessors);
     std::size_t needed = static_cast<std::size_t>(l_.predecessor_count) + capacity;
     if (needed > l_.predecessors.size()) {
@@ -176,8 +184,23 @@ void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> lis
     target.predecessor_capacity = static_cast<std::uint8_t>(capacity);
     l_.predecessor_count += static_cast<std::int32_t>(capacity);
   }
-  std::copy(list.begin(), list.end(), l_.predecessors.begin() + target.first_predecessor);
-  target.predecessor_count = static_cast<std::uint8_t>(list.size());
+  target.predecessor_count = static_cast<std::uint8_t>(count);
+  return l_.predecessors.data() + target.first_predecessor;
+}
+
+// Puts a node's list in the pool (its first kMaxPredecessors entries). The list must not lie in
+// the pool itself.
+void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> list) {
+  if (list.size() > kMaxPredecessors) list = list.first(kMaxPredecessors);
+  std::copy(list.begin(), list.end(), PredecessorRoom(node, list.size()));
+}
+
+// Gives a node the list of node `from`.
+void LatticeBuilder::CopyPredecessors(int node, int from) {
+  const std::size_t count = l_.nodes[from].predecessor_count;
+  std::int32_t* room = PredecessorRoom(node, count);  // may move the pool
+  const std::int32_t* list = l_.predecessors.data() + l_.nodes[from].first_predecessor;
+  for (std::size_t i = 0; i < count; ++i) room[i] = list[i];  // mostly one or two
 }
 
 std::span<const std::int32_t> LatticeBuilder::Predecessors(int node) const {
@@ -286,7 +309,8 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
     for (int w = first_word; w < l_.word_count; ++w) {
       const LatticeMorpheme& m = l_.words[w];
       if (!m.compound_part && m.entry_group == e.group && m.entry_position == e.subgroup &&
-          m.entry_type == e.conj_type && m.entry_form == e.conj_form && Text(m.headword) == Text(e.headword)) {
+          m.entry_type == e.conj_type && m.entry_form == e.conj_form &&
+          std::strncmp(m.headword, e.headword, sizeof e.headword) == 0) {
         AddAlternative(w, e);
         matched = true;
       }
@@ -339,11 +363,12 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
 }
 
 // CopyEntryToMorpheme, remembered per record while the lookups are remembered: a record's word
-// depends on the record alone.
-void LatticeBuilder::WordOfEntry(const DictEntry& e, LatticeMorpheme& m) {
+// depends on the record alone. The word stays valid until the next call.
+const LatticeMorpheme& LatticeBuilder::WordOfEntry(const DictEntry& e) {
   constexpr std::size_t kMaxRememberedWords = PrefixLookupCache::kMaxCachedEntries;
   if (!l_.lookups.usable() || e.record_number <= 0 || e.record_number > l_.lookups.record_count()) {
-    return CopyEntryToMorpheme(e, m);
+    CopyEntryToMorpheme(e, entry_word_);
+    return entry_word_;
   }
   if (l_.record_words_generation != l_.lookups.dictionary_generation() ||
       l_.record_word_store.size() >= kMaxRememberedWords) {
@@ -352,21 +377,18 @@ void LatticeBuilder::WordOfEntry(const DictEntry& e, LatticeMorpheme& m) {
     l_.record_words_generation = l_.lookups.dictionary_generation();
   }
   std::int32_t& slot = l_.record_words[static_cast<std::size_t>(e.record_number)];
-  if (slot > 0) {
-    m = l_.record_word_store[static_cast<std::size_t>(slot - 1)];
-    return;
+  if (slot == 0) {
+    CopyEntryToMorpheme(e, l_.record_word_store.emplace_back());
+    slot = static_cast<std::int32_t>(l_.record_word_store.size());
   }
-  CopyEntryToMorpheme(e, m);
-  l_.record_word_store.push_back(m);
-  slot = static_cast<std::int32_t>(l_.record_word_store.size());
+  return l_.record_word_store[static_cast<std::size_t>(slot - 1)];
 }
 
 int RowOfForm(int row, int form) { return row >= 0 && form > 1 ? row + (form - 1) : row; }
 
 void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   if (!ValidEntry(e)) return;
-  LatticeMorpheme m;
-  WordOfEntry(e, m);
+  const LatticeMorpheme& m = WordOfEntry(e);
   if (!Conjugates(e)) {
     int w = NewWord(m);
     ConnectNode(position, w);
@@ -377,19 +399,21 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   if (e.conj_form == 0) {
     int length = 0;
     for (int form = 1; MatchConjugationEnding(position, m.length, form, e.conj_type, length); ++form) {
-      LatticeMorpheme inflected = m;
+      int w = NewWord(m);
+      LatticeMorpheme& inflected = l_.words[w];
       inflected.conj_form = static_cast<std::int8_t>(form);
       inflected.length = length;
       inflected.connection_row = RowOfForm(m.connection_row, form);
-      ConnectNode(position, NewWord(inflected));
+      ConnectNode(position, w);
     }
     return;
   }
   std::string_view ending = Ending(e.conj_type, e.conj_form);
   std::string_view surface = Text(m.surface);
   if (!surface.ends_with(ending)) return;  // a fixed form whose headword lacks the form's ending
-  m.surface[surface.size() - ending.size()] = '\0';
-  ConnectNode(position, NewWord(m));
+  int w = NewWord(m);
+  l_.words[w].surface[surface.size() - ending.size()] = '\0';
+  ConnectNode(position, w);
 }
 
 bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const {
@@ -401,6 +425,11 @@ bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& 
   for (; form < kMaxConjForms && forms[form].name[0] != '\0'; ++form) {
     // The text goes on with the whole ending (up to its terminator or the field's end).
     const char* ending = forms[form].ending;
+    // Most endings part from the text within their first two bytes.
+    if (ending[0] != '\0' &&
+        (rest.empty() || rest[0] != ending[0] || (ending[1] != '\0' && (rest.size() < 2 || rest[1] != ending[1])))) {
+      continue;
+    }
     std::size_t k = 0;
     while (k < sizeof forms[form].ending && ending[k] != '\0' && k < rest.size() && rest[k] == ending[k]) ++k;
     if (k == sizeof forms[form].ending || ending[k] == '\0') {
@@ -491,8 +520,7 @@ int LatticeBuilder::ConnectNode(int position, int word) {
   ClassCacheCell* cell = ValidRow(row) ? &l_.class_cache[area_.connections.rows[row].right_class] : nullptr;
   if (cell != nullptr && cell->node > 0 && cell->position == position) {
     int node = NewNode(word, position, end, cell->cost + own);
-    scratch_.assign(Predecessors(cell->node).begin(), Predecessors(cell->node).end());
-    SetPredecessors(node, scratch_);
+    CopyPredecessors(node, cell->node);
     return node;
   }
   const std::vector<std::int32_t>& ending = l_.ending_nodes;
@@ -544,8 +572,7 @@ void LatticeBuilder::JoinNumerals(int position, int word) {
     int w = NewWord(joined);
     const LatticeNode origin = l_.nodes[q];
     int node = NewNode(w, origin.start, position + m.length, origin.cost + extra);
-    scratch_.assign(Predecessors(q).begin(), Predecessors(q).end());
-    SetPredecessors(node, scratch_);
+    CopyPredecessors(node, q);
   }
 }
 
@@ -733,6 +760,7 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.predecessors = {};
   lattice.ending_nodes = {};
   lattice.path_stack = {};
+  lattice.morph_text = {};
   lattice.first_ending = {};
   lattice.last_ending = {};
   lattice.next_ending = {};

@@ -41,6 +41,7 @@ void PrefixLookupCache::Clear() {
   ForgetAnswers();
   owner_ = nullptr;
   owner_path_.clear();
+  first_record_bytes_.clear();
   complete_ = usable_ = false;
 }
 
@@ -51,7 +52,7 @@ void PrefixLookupCache::ForgetAnswers() {
   key_count_ = 0;
 }
 
-std::int32_t PrefixLookupCache::NextNode(std::int32_t node, unsigned byte) const {
+std::int32_t PrefixLookupCache::FindEdge(std::int32_t node, unsigned byte) const {
   std::uint64_t key = EdgeKey(node, byte);
   std::size_t mask = edges_.size() - 1;
   for (std::size_t i = EdgeHash(key) & mask;; i = (i + 1) & mask) {
@@ -61,7 +62,7 @@ std::int32_t PrefixLookupCache::NextNode(std::int32_t node, unsigned byte) const
 }
 
 std::int32_t PrefixLookupCache::AddEdge(std::int32_t node, unsigned byte) {
-  if (std::int32_t next = NextNode(node, byte); next >= 0) return next;
+  if (std::int32_t next = FindEdge(node, byte); next >= 0) return next;
   if (2 * (edge_count_ + 1) > edges_.size()) {
     std::vector<Edge> old(2 * edges_.size());
     old.swap(edges_);
@@ -94,6 +95,37 @@ void PrefixLookupCache::AddHeadword(std::string_view headword) {
   for (std::size_t i = 2; i < headword.size(); ++i) node = AddEdge(node, Byte(headword, i));
 }
 
+// Lays the edges out node by node (each node's bytes side by side), where the walk along a key
+// finds them with a few nearby reads instead of one scattered probe per byte; the hash goes.
+void PrefixLookupCache::PackEdges() {
+  child_first_.assign(static_cast<std::size_t>(node_count_) + 1, 0);
+  child_bytes_.assign(edge_count_, 0);
+  child_next_.assign(edge_count_, -1);
+  for (const Edge& e : edges_) {
+    if (e.key != 0) ++child_first_[static_cast<std::size_t>((e.key - 1) >> 8) + 1];
+  }
+  for (std::size_t n = 1; n < child_first_.size(); ++n) child_first_[n] += child_first_[n - 1];
+  std::vector<std::int32_t> filled(child_first_.begin(), child_first_.end() - 1);
+  for (const Edge& e : edges_) {
+    if (e.key == 0) continue;
+    std::int32_t& at = filled[static_cast<std::size_t>((e.key - 1) >> 8)];
+    child_bytes_[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>((e.key - 1) & 0xFF);
+    child_next_[static_cast<std::size_t>(at)] = e.next;
+    ++at;
+  }
+  edges_ = {};
+  edge_count_ = 0;
+}
+
+std::int32_t PrefixLookupCache::NextNode(std::int32_t node, unsigned byte) const {
+  const std::uint8_t* first = child_bytes_.data() + child_first_[static_cast<std::size_t>(node)];
+  const std::uint8_t* end = child_bytes_.data() + child_first_[static_cast<std::size_t>(node) + 1];
+  if (first == end) return -1;
+  const void* hit = std::memchr(first, static_cast<int>(byte), static_cast<std::size_t>(end - first));
+  if (hit == nullptr) return -1;
+  return child_next_[static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - child_bytes_.data())];
+}
+
 bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   first_bytes_.assign(256, false);
   first_pairs_.assign(1u << 16, -1);
@@ -113,6 +145,7 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
     AddHeadword(analyser_text::Text(record.headword));
   }
   record_count_ = n - 1;
+  PackEdges();
   complete_ = n > 1 && EndsAfter(dictionary, record_count_);
   return complete_;
 }
@@ -120,10 +153,17 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
 void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
   usable_ = false;
   if (!enabled_ || !dictionary.is_open()) return;
+  // Record 1 is read from the file for every line, so that a swapped or failing card is noticed;
+  // only when its stored bytes differ from those last seen is it decoded and compared.
   DictEntry first;
-  if (ReadDictionaryRecord(dictionary, 1, first) != kDictOk) return;
-  if (owner_ != &dictionary || owner_path_ != dictionary.base_path() || !SameRecord(first, first_record_)) {
+  bool changed = true;
+  if (ReadDictionaryRecordIfChanged(dictionary, 1, &first_record_bytes_, first, changed) != kDictOk) {
+    first_record_bytes_.clear();
+    return;
+  }
+  if (owner_ != &dictionary || owner_path_ != dictionary.base_path() || (changed && !SameRecord(first, first_record_))) {
     Prepare(dictionary);
+    first_record_bytes_.clear();  // Prepare read record 1 again: the next line decodes it afresh
   }
   usable_ = complete_;
 }

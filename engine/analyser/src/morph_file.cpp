@@ -33,21 +33,24 @@ bool SameCompoundWord(const LatticeMorpheme& a, const LatticeMorpheme& b) {
          Text(a.semantic) == Text(b.semantic) && a.sub_position == b.sub_position;
 }
 
-// Appends one field, with any TAB, CR or LF turned into a space so that the line keeps its shape.
+// Puts one field, with any TAB, CR or LF turned into a space so that the line keeps its shape.
 // Those bytes are never the second byte of a two-byte character.
-void AppendField(std::string& line, std::string_view field) {
-  std::size_t start = line.size();
-  line.append(field);
-  for (std::size_t i = start; i < line.size(); ++i) {
-    if (line[i] == '\t' || line[i] == '\n' || line[i] == '\r') line[i] = ' ';
-  }
+char* PutField(char* out, std::string_view field) {
+  for (char c : field) *out++ = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+  return out;
 }
 
 // Two decimal digits ("%02u" of a code below 100).
-void AppendCode(std::string& line, unsigned value) {
-  line += static_cast<char>('0' + value / 10 % 10);
-  line += static_cast<char>('0' + value % 10);
+char* PutCode(char* out, unsigned value) {
+  *out++ = static_cast<char>('0' + value / 10 % 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
 }
+
+// Room for one line: prefix, each text field at its whole width, eight digits, seven TABs, LF.
+constexpr std::size_t kMaxMorphemeLineBytes = 1 + sizeof MorphemeLine::surface + sizeof MorphemeLine::base_form + 8 +
+                                      sizeof MorphemeLine::chinese + sizeof MorphemeLine::class_code +
+                                      sizeof MorphemeLine::code + sizeof MorphemeLine::semantic + 7 + 1;
 
 // The path stack holds groups of node indexes, each ended by -1; a level remembers where its group
 // starts and which length to try next when the search comes back to it.
@@ -115,7 +118,10 @@ void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, in
   } else if (IsTransparent(w) || (w.compound_part && SameCompoundWord(w, l.words[l.group_first_word]))) {
     return;
   }
-  MorphemeLine line{};
+  if (l.line_count >= kMaxMorphemeLines) return;
+  // The word's own line is filled in place; its alternatives' lines repeat its surface and codes.
+  const int first = l.line_count;
+  MorphemeLine& line = l.lines[first];
   BoundedCopy(line.surface, Text(w.surface), ByteCode::ShiftJis);
   if (w.conj_type > 0 && w.conj_form > 0) {
     BoundedAppend(line.surface, Ending(area, w.conj_type, w.conj_form), ByteCode::ShiftJis);
@@ -129,8 +135,8 @@ void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, in
   auto add = [&](const char* chinese, const char* class_code, const char* code, const char* semantic,
                  std::int32_t record_number) {
     if (l.line_count >= kMaxMorphemeLines) return;
-    MorphemeLine& out = l.lines[l.line_count++];
-    out = line;
+    MorphemeLine& out = l.lines[l.line_count];
+    if (l.line_count++ > first) out = l.lines[first];
     BoundedCopy(out.chinese, Text(chinese, kWordTextSize), ByteCode::Qx);
     BoundedCopy(out.class_code, Text(class_code, kClassCodeSize), ByteCode::ShiftJis);
     BoundedCopy(out.code, Text(code, kCodeSize), ByteCode::ShiftJis);
@@ -145,31 +151,35 @@ void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, in
   }
 }
 
-void PrintMorphemeLines(const Lattice& l, std::FILE* stream) {
-  std::string text;
+void PrintMorphemeLines(Lattice& l, std::FILE* stream) {
+  std::string& text = l.morph_text;
+  const std::size_t needed = static_cast<std::size_t>(l.line_count) * kMaxMorphemeLineBytes;
+  if (text.size() < needed) text.resize(needed);
+  char* const start = text.data();
+  char* out = start;
   for (int i = 0; i < l.line_count; ++i) {
     const MorphemeLine& line = l.lines[i];
-    if (i > 0) text += 'D';
-    text += '\t';
-    AppendField(text, Text(line.surface));
-    text += '\t';
-    AppendField(text, Text(line.base_form));
-    text += '\t';
-    AppendCode(text, line.group);
-    AppendCode(text, line.position);
-    AppendCode(text, line.conj_type);
-    AppendCode(text, line.conj_form);
-    text += '\t';
-    AppendField(text, Text(line.chinese));
-    text += '\t';
-    AppendField(text, Text(line.class_code));
-    text += '\t';
-    AppendField(text, line.record_number == 0 ? std::string_view("U") : Text(line.code));
-    text += '\t';
-    AppendField(text, Text(line.semantic));
-    text += '\n';
+    if (i > 0) *out++ = 'D';
+    *out++ = '\t';
+    out = PutField(out, Text(line.surface));
+    *out++ = '\t';
+    out = PutField(out, Text(line.base_form));
+    *out++ = '\t';
+    out = PutCode(out, line.group);
+    out = PutCode(out, line.position);
+    out = PutCode(out, line.conj_type);
+    out = PutCode(out, line.conj_form);
+    *out++ = '\t';
+    out = PutField(out, Text(line.chinese));
+    *out++ = '\t';
+    out = PutField(out, Text(line.class_code));
+    *out++ = '\t';
+    out = PutField(out, line.record_number == 0 ? std::string_view("U") : Text(line.code));
+    *out++ = '\t';
+    out = PutField(out, Text(line.semantic));
+    *out++ = '\n';
   }
-  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fwrite(start, 1, static_cast<std::size_t>(out - start), stream);
 }
 
 int EnumerateBestPath(const AnalyzerWorkArea& area, Lattice& l, std::FILE* stream) {

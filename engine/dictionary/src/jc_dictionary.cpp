@@ -1,5 +1,6 @@
 #include "karavel/engine/dictionary/jc_dictionary.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <unistd.h>
@@ -201,6 +202,13 @@ int DictionaryRecordSize(const JcDictionary& d) {
 }
 
 int ReadDictionaryRecord(JcDictionary& d, std::int32_t record_number, DictEntry& out) {
+  bool changed = true;
+  return ReadDictionaryRecordIfChanged(d, record_number, nullptr, out, changed);
+}
+
+int ReadDictionaryRecordIfChanged(JcDictionary& d, std::int32_t record_number, std::vector<std::uint8_t>* stored,
+                                  DictEntry& out, bool& changed) {
+  changed = true;
   if (d.records_ == nullptr || record_number < 1) return kDictRecordReadError;
   if (!d.record_cache_.empty()) {
     if (static_cast<std::size_t>(record_number) > d.record_cache_.size()) return kDictRecordReadError;
@@ -215,6 +223,13 @@ int ReadDictionaryRecord(JcDictionary& d, std::int32_t record_number, DictEntry&
   // bad gives a read error here, never bytes kept from before.
   ssize_t got = pread(fileno(d.records_), record.data(), record.size(), static_cast<off_t>(offset));
   if (got < 0 || static_cast<std::size_t>(got) != record.size()) return kDictRecordReadError;
+  if (stored != nullptr) {
+    if (stored->size() == record.size() && std::equal(record.begin(), record.end(), stored->begin())) {
+      changed = false;
+      return kDictOk;
+    }
+    stored->assign(record.begin(), record.end());
+  }
   jcmain::ScrambleDictionaryBlock(record, record_number);
   out = DecodeDictEntry(block);
   return kDictOk;

@@ -116,6 +116,7 @@ struct Lattice {
   ClassCacheCell class_cache[kClassCacheCells] = {};
   MorphemeLine lines[kMaxMorphemeLines] = {};
   std::int32_t line_count = 0;
+  std::string morph_text;  // a group's lines as written, kept for the next group
   std::int32_t group_first_word = 0;  // the chosen word of the group being collected
 
   // Nodes by end position: first node ending there, and each node's next one ending there.

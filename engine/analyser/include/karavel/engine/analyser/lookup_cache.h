@@ -89,18 +89,27 @@ class PrefixLookupCache {
   const JcDictionary* owner_ = nullptr;
   std::string owner_path_;
   DictEntry first_record_{};
+  std::vector<std::uint8_t> first_record_bytes_;  // record 1 as stored, when last decoded
   // The beginnings of all headwords, byte by byte: which first bytes begin one, the node after the
-  // first two bytes, and the node after each further byte.
+  // first two bytes, and the node after each further byte (the edges).
   std::vector<bool> first_bytes_;
   std::vector<std::int32_t> first_pairs_;
   struct Edge {
     std::uint64_t key = 0;  // node << 8 | byte, plus one; 0 marks a free place
     std::int32_t next = -1;
   };
-  std::int32_t NextNode(std::int32_t node, unsigned byte) const;
+  std::int32_t FindEdge(std::int32_t node, unsigned byte) const;
   std::int32_t AddEdge(std::int32_t node, unsigned byte);
-  std::vector<Edge> edges_;  // open addressing, a power of two in size, at most half full
+  void PackEdges();
+  std::int32_t NextNode(std::int32_t node, unsigned byte) const;
+  // While the beginnings are read: open addressing, a power of two in size, at most half full.
+  std::vector<Edge> edges_;
   std::size_t edge_count_ = 0;
+  // Then, for the walks: node n's edges are [child_first_[n], child_first_[n + 1]) of the bytes
+  // and of the nodes they lead to.
+  std::vector<std::int32_t> child_first_;
+  std::vector<std::uint8_t> child_bytes_;
+  std::vector<std::int32_t> child_next_;
   std::int32_t node_count_ = 0;
   std::vector<Slot> table_;
   std::string keys_;

@@ -28,7 +28,7 @@ int EnumerateBestPath(const AnalyzerWorkArea& area, Lattice& lattice, std::FILE*
 
 // Adds the lines of one node of a group (index 0 is the group's chosen word).
 void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& lattice, int node, int index);
-// Writes the collected lines of one group.
-void PrintMorphemeLines(const Lattice& lattice, std::FILE* stream);
+// Writes the collected lines of one group (through the lattice's reused text buffer).
+void PrintMorphemeLines(Lattice& lattice, std::FILE* stream);
 
 }  // namespace karavel

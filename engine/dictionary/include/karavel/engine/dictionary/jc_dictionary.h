@@ -51,7 +51,8 @@ class JcDictionary {
  private:
   friend int OpenDictionary(JcDictionary&, std::string_view);
   friend void CloseDictionary(JcDictionary&);
-  friend int ReadDictionaryRecord(JcDictionary&, std::int32_t, DictEntry&);
+  friend int ReadDictionaryRecordIfChanged(JcDictionary&, std::int32_t, std::vector<std::uint8_t>*, DictEntry&,
+                                           bool&);
   friend int DictionaryRecordSize(const JcDictionary&);
   friend const IndexNode& DictionaryRoot(const JcDictionary&);
   friend bool CacheDictionaryRecords(JcDictionary&);
@@ -96,6 +97,12 @@ bool CacheDictionaryRecords(JcDictionary& dictionary);
 
 // Reads record n (from 1). Returns kDictOk or -21.
 int ReadDictionaryRecord(JcDictionary& dictionary, std::int32_t record_number, DictEntry& out);
+// Reads record n from the file as ReadDictionaryRecord does, but when its stored bytes equal
+// `*stored` (the bytes this call kept when it last decoded the record) leaves `out` alone and sets
+// `changed` to false, sparing the decoding. Otherwise keeps the stored bytes in `*stored` (when
+// given), decodes the record into `out` and sets `changed`. Returns kDictOk or -21.
+int ReadDictionaryRecordIfChanged(JcDictionary& dictionary, std::int32_t record_number,
+                                  std::vector<std::uint8_t>* stored, DictEntry& out, bool& changed);
 int DictionaryRecordSize(const JcDictionary& dictionary);
 
 // The message the user sees for a result code, and the caption of its box.
