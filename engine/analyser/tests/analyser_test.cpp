@@ -226,6 +226,33 @@ TEST(FixtureTest, RememberedLookupsFollowADictionaryOpenedAgain) {
   EXPECT_EQ(ChosenSurfaces(analyser.Morph("あいう")), (std::vector<std::string>{"あ", "いう"}));
 }
 
+TEST(FixtureTest, RememberedWordsStartAgainWhenRecordOneChangesInTheOpenFile) {
+  FixtureDictionary first, second;  // the same headwords; record 1 (あ) has another Chinese
+  for (const char* line : {"あ\t6.1\t0\t名\tN\t\t", "あい\t6.1\t0\t爱\tN\t\t", "う\t6.1\t0\t有\tN\t\t"}) first.Add(line);
+  for (const char* line : {"あ\t6.1\t0\t他\tN\t\t", "あい\t6.1\t0\t爱\tN\t\t", "う\t6.1\t0\t有\tN\t\t"}) second.Add(line);
+  std::string base = first.Write();
+  DemoAnalyser analyser(base);
+  ASSERT_TRUE(analyser.ready());
+  const PrefixLookupCache& lookups = analyser.lattice().lookups;
+  auto chinese = [&](const char* text) {
+    std::vector<std::string> words;
+    for (const std::string& line : Lines(analyser.Readable(analyser.Morph(text)))) words.push_back(Fields(line).at(4));
+    return words;
+  };
+  EXPECT_EQ(chinese("あう"), (std::vector<std::string>{"名", "有"}));
+  const std::uint32_t generation = lookups.dictionary_generation();
+  EXPECT_EQ(chinese("うあ"), (std::vector<std::string>{"有", "名"}));
+  EXPECT_EQ(lookups.dictionary_generation(), generation);  // record 1 as it was
+  // The record file is rewritten in place under the open dictionary.
+  std::string other = second.Write();
+  std::filesystem::copy_file(other + ".DDB", base + ".DDB", std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(chinese("あう"), (std::vector<std::string>{"他", "有"}));
+  EXPECT_NE(lookups.dictionary_generation(), generation);
+  const std::uint32_t changed = lookups.dictionary_generation();
+  EXPECT_EQ(chinese("うあ"), (std::vector<std::string>{"有", "他"}));
+  EXPECT_EQ(lookups.dictionary_generation(), changed);  // the new record 1 is now the known one
+}
+
 TEST(FixtureTest, AGroupPrintsItsFirstHundredLines) {
   FixtureDictionary dictionary;
   for (int i = 0; i < 120; ++i) dictionary.Add("駅\t6.1\t0\t站\tN\t" + std::to_string(i) + "\t");

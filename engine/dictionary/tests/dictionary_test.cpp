@@ -188,6 +188,41 @@ TEST_F(DictionaryFiles, CachedRecordsGiveTheSameLookups) {
   EXPECT_FALSE(CacheDictionaryRecords(dict_));
 }
 
+TEST_F(DictionaryFiles, ARecordIsDecodedAgainOnlyWhenItsStoredBytesChange) {
+  Write(Plain({"日", "本"}));
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  std::vector<std::uint8_t> stored;
+  DictEntry entry{};
+  bool changed = false;
+  ASSERT_EQ(ReadDictionaryRecordIfChanged(dict_, 1, &stored, entry, changed), kDictOk);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Headwords({entry}), std::vector<std::string>{"日"});
+  DictEntry kept = Entry("駅", 6);
+  ASSERT_EQ(ReadDictionaryRecordIfChanged(dict_, 1, &stored, kept, changed), kDictOk);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(Headwords({kept}), std::vector<std::string>{"駅"});  // left alone
+  // One stored byte of record 1 changes in the open file: it is read and decoded again.
+  std::array<std::uint8_t, jcmain::kHeaderSize> header{};
+  std::fstream file(base_ + ".DDB", std::ios::binary | std::ios::in | std::ios::out);
+  file.read(reinterpret_cast<char*>(header.data()), header.size());
+  jcmain::ScrambleDictionaryBlock(header, 0);
+  const auto record_base = jcmain::ReadU16(header, jcmain::kRecordBaseOffset);
+  file.seekg(record_base + 1);  // the second byte of the headword
+  char byte = 0;
+  file.read(&byte, 1);
+  file.seekp(record_base + 1);
+  file.put(static_cast<char>(byte ^ 0x01));
+  file.close();
+  ASSERT_EQ(ReadDictionaryRecordIfChanged(dict_, 1, &stored, kept, changed), kDictOk);
+  EXPECT_TRUE(changed);
+  EXPECT_NE(std::string(kept.headword), Sjis("日"));
+  EXPECT_NE(std::string(kept.headword), Sjis("駅"));
+  // A record the file no longer holds whole is a read error, whatever was stored before.
+  fs::resize_file(base_ + ".DDB", record_base + 1);
+  EXPECT_EQ(ReadDictionaryRecordIfChanged(dict_, 1, &stored, kept, changed), kDictRecordReadError);
+  EXPECT_EQ(ReadDictionaryRecord(dict_, 1, kept), kDictRecordReadError);
+}
+
 TEST_F(DictionaryFiles, AOneWordDictionaryIsHeldByTheRoot) {
   Write(Plain({"駅"}));
   ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
