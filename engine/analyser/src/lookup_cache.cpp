@@ -95,35 +95,44 @@ void PrefixLookupCache::AddHeadword(std::string_view headword) {
   for (std::size_t i = 2; i < headword.size(); ++i) node = AddEdge(node, Byte(headword, i));
 }
 
-// Lays the edges out node by node (each node's bytes side by side), where the walk along a key
-// finds them with a few nearby reads instead of one scattered probe per byte; the hash goes.
-void PrefixLookupCache::PackEdges() {
-  child_first_.assign(static_cast<std::size_t>(node_count_) + 1, 0);
-  child_bytes_.assign(edge_count_, 0);
-  child_next_.assign(edge_count_, -1);
+// Lays the nodes out for the walks: each node's place in walk_ holds its number of edges, then
+// one entry per edge, its byte and the place of the node it leads to (byte | place << 8). A step
+// then reads one short run of entries instead of probing the hash once per byte. The first pairs
+// are given places too; the hash goes. False when the places do not fit in 24 bits.
+bool PrefixLookupCache::PackEdges() {
+  std::vector<std::uint32_t> places(static_cast<std::size_t>(node_count_) + 1, 0);
   for (const Edge& e : edges_) {
-    if (e.key != 0) ++child_first_[static_cast<std::size_t>((e.key - 1) >> 8) + 1];
+    if (e.key != 0) ++places[static_cast<std::size_t>((e.key - 1) >> 8) + 1];
   }
-  for (std::size_t n = 1; n < child_first_.size(); ++n) child_first_[n] += child_first_[n - 1];
-  std::vector<std::int32_t> filled(child_first_.begin(), child_first_.end() - 1);
+  std::uint64_t total = 0;
+  for (std::size_t n = 0; n + 1 < places.size(); ++n) {
+    const std::uint64_t edges = places[n + 1];
+    places[n] = static_cast<std::uint32_t>(total);
+    total += 1 + edges;
+    if (total >= (1u << 24)) return false;
+  }
+  walk_.assign(static_cast<std::size_t>(total), 0);
   for (const Edge& e : edges_) {
     if (e.key == 0) continue;
-    std::int32_t& at = filled[static_cast<std::size_t>((e.key - 1) >> 8)];
-    child_bytes_[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>((e.key - 1) & 0xFF);
-    child_next_[static_cast<std::size_t>(at)] = e.next;
-    ++at;
+    std::uint32_t& count = walk_[places[static_cast<std::size_t>((e.key - 1) >> 8)]];
+    ++count;
+    walk_[places[static_cast<std::size_t>((e.key - 1) >> 8)] + count] =
+        static_cast<std::uint32_t>((e.key - 1) & 0xFF) | places[static_cast<std::size_t>(e.next)] << 8;
+  }
+  for (std::int32_t& pair : first_pairs_) {
+    if (pair >= 0) pair = static_cast<std::int32_t>(places[static_cast<std::size_t>(pair)]);
   }
   edges_ = {};
   edge_count_ = 0;
+  return true;
 }
 
-std::int32_t PrefixLookupCache::NextNode(std::int32_t node, unsigned byte) const {
-  const std::uint8_t* first = child_bytes_.data() + child_first_[static_cast<std::size_t>(node)];
-  const std::uint8_t* end = child_bytes_.data() + child_first_[static_cast<std::size_t>(node) + 1];
-  if (first == end) return -1;
-  const void* hit = std::memchr(first, static_cast<int>(byte), static_cast<std::size_t>(end - first));
-  if (hit == nullptr) return -1;
-  return child_next_[static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - child_bytes_.data())];
+std::int32_t PrefixLookupCache::NextNode(std::int32_t place, unsigned byte) const {
+  const std::uint32_t* node = walk_.data() + place;
+  for (std::uint32_t i = 1; i <= node[0]; ++i) {
+    if ((node[i] & 0xFF) == byte) return static_cast<std::int32_t>(node[i] >> 8);
+  }
+  return -1;
 }
 
 bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
@@ -145,8 +154,7 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
     AddHeadword(analyser_text::Text(record.headword));
   }
   record_count_ = n - 1;
-  PackEdges();
-  complete_ = n > 1 && EndsAfter(dictionary, record_count_);
+  complete_ = PackEdges() && n > 1 && EndsAfter(dictionary, record_count_);
   return complete_;
 }
 

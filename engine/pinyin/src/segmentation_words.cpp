@@ -32,6 +32,7 @@ bool AnyEntry(std::string_view list, Found found) {
 
 bool InBarSet(std::string_view list, std::string_view text) {
   if (text.empty() || text.size() > 28) return false;
+  if (list.find(text) == std::string_view::npos) return false;  // most texts are in no list
   return AnyEntry(list, [text](std::string_view entry) { return entry == text; });
 }
 
@@ -44,6 +45,7 @@ bool InPairSet(std::string_view list, std::string_view first, std::string_view s
 
 std::string_view LookupBarMap(std::string_view list, std::string_view key) {
   std::string_view value;
+  if (list.find(key) == std::string_view::npos) return value;
   AnyEntry(list, [key, &value](std::string_view entry) {
     if (entry.size() <= key.size() || !entry.starts_with(key) || entry[key.size()] != ' ') return false;
     value = entry.substr(key.size() + 1);

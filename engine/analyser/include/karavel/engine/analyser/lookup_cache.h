@@ -100,17 +100,14 @@ class PrefixLookupCache {
   };
   std::int32_t FindEdge(std::int32_t node, unsigned byte) const;
   std::int32_t AddEdge(std::int32_t node, unsigned byte);
-  void PackEdges();
-  std::int32_t NextNode(std::int32_t node, unsigned byte) const;
+  bool PackEdges();
+  std::int32_t NextNode(std::int32_t place, unsigned byte) const;
   // While the beginnings are read: open addressing, a power of two in size, at most half full.
   std::vector<Edge> edges_;
   std::size_t edge_count_ = 0;
-  // Then, for the walks: node n's edges are [child_first_[n], child_first_[n + 1]) of the bytes
-  // and of the nodes they lead to.
-  std::vector<std::int32_t> child_first_;
-  std::vector<std::uint8_t> child_bytes_;
-  std::vector<std::int32_t> child_next_;
   std::int32_t node_count_ = 0;
+  // Then, for the walks, the nodes laid out by PackEdges (first_pairs_ then holds places).
+  std::vector<std::uint32_t> walk_;
   std::vector<Slot> table_;
   std::string keys_;
   std::string cache_key_;
