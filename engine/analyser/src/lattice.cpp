@@ -131,8 +131,8 @@ class LatticeBuilder {
   int n_;
   int position_first_word_ = 0;  // words and nodes made at the current position start here
   int position_first_node_ = 0;
-  std::vector<std::int64_t> totals_;
-  std::vector<std::int32_t> scratch_;
+  std::vector<std::int64_t>& totals_ = l_.connect_totals;
+  std::vector<std::int32_t>& scratch_ = l_.connect_scratch;
   LatticeMorpheme entry_word_{};  // WordOfEntry's word while the lookups are not remembered
 };
 
@@ -192,7 +192,8 @@ std::int32_t* LatticeBuilder::PredecessorRoom(int node, std::size_t count) {
 // the pool itself.
 void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> list) {
   if (list.size() > kMaxPredecessors) list = list.first(kMaxPredecessors);
-  std::copy(list.begin(), list.end(), PredecessorRoom(node, list.size()));
+  std::int32_t* room = PredecessorRoom(node, list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) room[i] = list[i];  // mostly one or two
 }
 
 // Gives a node the list of node `from`.
@@ -761,6 +762,8 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.ending_nodes = {};
   lattice.path_stack = {};
   lattice.morph_text = {};
+  lattice.connect_totals = {};
+  lattice.connect_scratch = {};
   lattice.first_ending = {};
   lattice.last_ending = {};
   lattice.next_ending = {};

@@ -35,8 +35,15 @@ bool SameCompoundWord(const LatticeMorpheme& a, const LatticeMorpheme& b) {
 
 // Puts one field, with any TAB, CR or LF turned into a space so that the line keeps its shape.
 // Those bytes are never the second byte of a two-byte character.
+char FieldByte(char c) { return c == '\t' || c == '\n' || c == '\r' ? ' ' : c; }
 char* PutField(char* out, std::string_view field) {
-  for (char c : field) *out++ = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+  for (char c : field) *out++ = FieldByte(c);
+  return out;
+}
+// The text of a fixed-width field: up to its terminator, or the whole field when it has none.
+template <std::size_t N>
+char* PutField(char* out, const char (&field)[N]) {
+  for (std::size_t i = 0; i < N && field[i] != '\0'; ++i) *out++ = FieldByte(field[i]);
   return out;
 }
 
@@ -161,22 +168,22 @@ void PrintMorphemeLines(Lattice& l, std::FILE* stream) {
     const MorphemeLine& line = l.lines[i];
     if (i > 0) *out++ = 'D';
     *out++ = '\t';
-    out = PutField(out, Text(line.surface));
+    out = PutField(out, line.surface);
     *out++ = '\t';
-    out = PutField(out, Text(line.base_form));
+    out = PutField(out, line.base_form);
     *out++ = '\t';
     out = PutCode(out, line.group);
     out = PutCode(out, line.position);
     out = PutCode(out, line.conj_type);
     out = PutCode(out, line.conj_form);
     *out++ = '\t';
-    out = PutField(out, Text(line.chinese));
+    out = PutField(out, line.chinese);
     *out++ = '\t';
-    out = PutField(out, Text(line.class_code));
+    out = PutField(out, line.class_code);
     *out++ = '\t';
-    out = PutField(out, line.record_number == 0 ? std::string_view("U") : Text(line.code));
+    out = line.record_number == 0 ? PutField(out, std::string_view("U")) : PutField(out, line.code);
     *out++ = '\t';
-    out = PutField(out, Text(line.semantic));
+    out = PutField(out, line.semantic);
     *out++ = '\n';
   }
   std::fwrite(start, 1, static_cast<std::size_t>(out - start), stream);

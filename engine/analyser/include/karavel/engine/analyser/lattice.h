@@ -113,6 +113,8 @@ struct Lattice {
 
   std::vector<std::int32_t> ending_nodes;  // complete nodes ending at the current position
   std::vector<std::int32_t> path_stack;    // node groups of the path search, each ended by -1
+  std::vector<std::int64_t> connect_totals;   // the analysis's working lists, kept for the next line
+  std::vector<std::int32_t> connect_scratch;
   ClassCacheCell class_cache[kClassCacheCells] = {};
   MorphemeLine lines[kMaxMorphemeLines] = {};
   std::int32_t line_count = 0;
