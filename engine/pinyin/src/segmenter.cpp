@@ -71,10 +71,14 @@ std::vector<std::string_view> SplitChars(std::string_view text) {
 }
 
 std::string ReverseChars(std::string_view text) {
-  std::vector<std::string_view> chars = SplitChars(text);
-  std::string reversed;
-  reversed.reserve(text.size());
-  for (auto it = chars.rbegin(); it != chars.rend(); ++it) reversed.append(*it);
+  std::string reversed(text.size(), '\0');
+  std::size_t end = text.size();  // each character goes just before the one put last
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t width = DoubleByteAt(text, pos) ? 2 : 1;
+    end -= width;
+    text.copy(reversed.data() + end, width, pos);
+    pos += width;
+  }
   return reversed;
 }
 
