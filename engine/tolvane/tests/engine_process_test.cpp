@@ -418,6 +418,10 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"山椒をください。", "请给我花椒。", "qǐng gěi wǒ huā jiāo 。"},
       {u"ハンドクリームを買いました。", "买了护手霜。", "mǎi le hù shǒu shuāng 。"},
       {u"自撮り棒を忘れました。", "忘了自拍杆。", "wàng le zì pāi gǎn 。"},
+      // A sight, the next station and a city are each one word too.
+      {u"金閣寺はきれいですね。", "金阁寺漂亮。", "jīn gé sì piào liang 。"},
+      {u"次の駅で降りますか。", "在下一站下吗？", "zài xià yī zhàn xià ma ？"},
+      {u"洛陽で火鍋を食べました。", "在洛阳吃了火锅。", "zài luò yáng chī le huǒ guō 。"},
       // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.
       {u"日本語を話すことができますか。", "会说日语吗？", "huì shuō rì yǔ ma ？"},
       {u"日本語を話すことができなくなった。", "不能说日语了。", "bù néng shuō rì yǔ le 。"},
