@@ -468,6 +468,25 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"汽車で行きます。", "乘火车去。", "chéng huǒ chē qù 。"},
       {u"手紙を書きます。", "写信。", "xiě xìn 。"},
       {u"大丈夫ですか。", "没事吗？", "méi shì ma ？"},
+      // Compound verbs and verb pairs in plain and polite, past and negative forms.
+      {u"お金を引き出したいです。", "想取出钱。", "xiǎng qǔ chū qián 。"},
+      {u"財布を失くしました。", "丢了钱包。", "diū le qián bāo 。"},
+      {u"足をくじきました。", "扭伤了脚。", "niǔ shāng le jiǎo 。"},
+      {u"花が咲かない。", "花不开。", "huā bù kāi 。"},
+      {u"店員に話しかけました。", "跟店员搭话了。", "gēn diàn yuán dā huà le 。"},
+      {u"夜眠れませんでした。", "晚上不能入睡。", "wǎn shang bù néng rù shuì 。"},
+      // Adjectives of both kinds, adverbs, a conjunction and set phrases.
+      {u"この部屋は暑苦しい。", "这个房间闷热。", "zhè ge fáng jiān mēn rè 。"},
+      {u"あの店員は厳しかったです。", "那个店员严格。", "nà ge diàn yuán yán gé 。"},
+      {u"この料理は本格的です。", "这个菜正宗。", "zhè ge cài zhèng zōng 。"},
+      {u"全部でいくらですか。", "一共是多少？", "yī gòng shì duō shao ？"},
+      {u"あいにく満席です。", "不巧客满。", "bù qiǎo kè mǎn 。"},
+      {u"しかも安いです。", "而且便宜。", "ér qiě pián yi 。"},
+      {u"お待たせしました。", "让您久等了。", "ràng nín jiǔ děng le 。"},
+      // Nouns that take する, as a verb and as a noun (入浴 splits as 洗/澡).
+      {u"空港まで送迎してください。", "请接送到机场。", "qǐng jiē sòng dào jī chǎng 。"},
+      {u"時間を延長したいです。", "想延长时间。", "xiǎng yán cháng shí jiān 。"},
+      {u"入浴の時間は何時ですか。", "洗澡的时间是几点？", "xǐ zǎo de shí jiān shì jǐ diǎn ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

@@ -471,6 +471,12 @@ TEST_F(DemoDictionary, CostsChooseTheOrdinaryAnalysis) {
       "駅|から|遠く|ない|です|。",
       "お勧め|は|何|です|か|？",
       "風邪|を|ひ|き|ました|。",  // the compound 風邪をひく: its key stops at ひく's stem
+      // Compound verbs, an adverb ending in で and a set phrase are whole words, not fragments.
+      "お金|を|引き出し|たい|です|。",
+      "足|を|くじき|ました|。",
+      "全部で|いくら|です|か|？",
+      "お待たせしました|。",
+      "入浴|の|時間|は|何時|です|か|？",
   };
   for (const char* expected : cases) {
     std::string sentence = expected;
