@@ -7,20 +7,6 @@
 #include "karavel/speechres/container.h"
 #include "karavel/speechres/literals.h"
 
-namespace {
-
-void WriteIfChanged(const char* path, const std::string& text) {
-  std::ifstream old(path, std::ios::binary);
-  std::ostringstream current;
-  current << old.rdbuf();
-  if (old && current.str() == text) return;  // keeps dependants from rebuilding
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw karavel::speechres::ManifestError(std::string("cannot write ") + path);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr, "usage: speechlit <catalogue> <header> <source> <include name>\n");
@@ -35,8 +21,8 @@ int main(int argc, char** argv) {
   text << in.rdbuf();
   try {
     const auto literals = karavel::speechres::ReadLiteralCatalogue(text.str());
-    WriteIfChanged(argv[2], karavel::speechres::LiteralHeader(literals));
-    WriteIfChanged(argv[3], karavel::speechres::LiteralSource(literals, argv[4]));
+    karavel::speechres::WriteIfChanged(argv[2], karavel::speechres::LiteralHeader(literals));
+    karavel::speechres::WriteIfChanged(argv[3], karavel::speechres::LiteralSource(literals, argv[4]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "speechlit: %s: %s\n", argv[1], e.what());
     return 1;

@@ -1,8 +1,8 @@
 // speechwave <source out> <header include name>: writes the waveform stage's designed tables.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <exception>
 
+#include "karavel/speechres/container.h"
 #include "karavel/speechres/waveform_tables.h"
 
 int main(int argc, char** argv) {
@@ -10,16 +10,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: speechwave <source> <include name>\n");
     return 2;
   }
-  const std::string text =
-      karavel::speechres::WaveformTablesSource(karavel::speechres::DesignWaveformTables(), argv[2]);
-  std::ifstream old(argv[1], std::ios::binary);
-  std::ostringstream current;
-  current << old.rdbuf();
-  if (old && current.str() == text) return 0;  // keeps dependants from rebuilding
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    std::fprintf(stderr, "speechwave: cannot write %s\n", argv[1]);
+  try {
+    karavel::speechres::WriteIfChanged(
+        argv[1], karavel::speechres::WaveformTablesSource(karavel::speechres::DesignWaveformTables(), argv[2]));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "speechwave: %s\n", e.what());
     return 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "karavel/platform/codepage.h"
 #include "karavel/speechres/chinese_lexicon_writer.h"
@@ -117,6 +118,16 @@ Bytes WriteEnglishLetterToSoundEntry(const std::vector<std::string>& words, cons
 }
 
 }  // namespace
+
+void WriteIfChanged(const std::filesystem::path& path, const std::string& text) {
+  std::ifstream old(path, std::ios::binary);
+  std::ostringstream current;
+  current << old.rdbuf();
+  if (old && current.str() == text) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw ManifestError("cannot write " + path.string());
+}
 
 std::string Utf8ToGbk(std::string_view utf8) {
   const std::u16string utf16 = Utf8ToUtf16(utf8);

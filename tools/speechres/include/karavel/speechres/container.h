@@ -47,6 +47,10 @@ class ManifestError : public std::runtime_error {
 // character the code page lacks.
 std::string Utf8ToGbk(std::string_view utf8);
 
+// Writes a generated file unless it already holds the text (so its dependants do not rebuild).
+// Throws ManifestError when it cannot be written.
+void WriteIfChanged(const std::filesystem::path& path, const std::string& text);
+
 // Turns the words after "entry {id} <kind>" into the bytes of a sub-resource. `base` is the folder
 // of the manifest, against which file names are resolved. Throws ManifestError on bad input.
 using SubResourceWriter =
