@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -21,15 +23,24 @@
 #include "karavel/ui/testing/http_client.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/phrasebook/app/phrasebook_app.h"
+#include "karavel/ui/automation.h"
 #include "karavel/ui/bridge.h"
+#include "karavel/ui/platform_link.h"
 #include "karavel/ui/driver.h"
+#include "built_phrase_book.h"
+#include "driver_pages.h"
+#include "fake_engine.h"
+#include "installed_demo_device.h"
 #include "test_device.h"
 
 namespace karavel::phrasebook {
 namespace {
 
+using testing::Document;
+using testing::InstalledDemoDevice;
+using testing::WaitUntil;
 using ui::Json;
-namespace fs = std::filesystem;
 
 constexpr const char* kChromium = "/usr/bin/chromium";
 constexpr const char* kChromeDriver = "/usr/bin/chromedriver";
@@ -45,24 +56,6 @@ int FreePort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);
   return ntohs(addr.sin_port);
-}
-
-// A click returns before the navigation it starts has reached the program: wait for its effect.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-std::string PageDocument(ui::Driver& wendrick) {
-  const Json top = wendrick.Top();
-  for (const auto& c : top["controls"].AsArray()) {
-    if (c["id"].AsInt() == kHtmlViewId) return c["document"].AsString();
-  }
-  return "";
 }
 
 // A chromedriver process and one browser session in it.
@@ -187,8 +180,8 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   browser.LeaveFrames();
 
   // The link reached wendrick as its link notification: the scene's page is shown, in the frame too.
-  EXPECT_TRUE(WaitUntil([&] { return PageDocument(*wendrick).find("C_1切符") != std::string::npos; }))
-      << PageDocument(*wendrick);
+  EXPECT_TRUE(WaitUntil([&] { return Document(*wendrick).find("C_1切符") != std::string::npos; }))
+      << Document(*wendrick);
   browser.EnterFrame(browser.Find("iframe"));
   EXPECT_NE(browser.Source().find("1切符"), std::string::npos);
   browser.LeaveFrames();
@@ -199,36 +192,6 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
 
 // The assembled demo device is an installed device: its registry holds the default user names, and
 // the frequent phrase "私は<（ユーザー名）>です。" shows them on its parallel page.
-class InstalledDemoDevice {
- public:
-  InstalledDemoDevice() : device_(ReadText(fs::path(KARAVEL_DEMO_DEVICE) / "device.conf")) {
-    for (const char* part : {"fs", "registry"}) {
-      fs::copy(fs::path(KARAVEL_DEMO_DEVICE) / part, device_.Root() / part,
-               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-  }
-  const platform::testing::ScopedDevice& device() const { return device_; }
-  std::unique_ptr<ui::Driver> StartWendrick() const {
-    ui::Driver::Options options;
-    options.program = WENDRICK_PROGRAM;
-    options.deviceRoot = device_.Root();
-    return ui::Driver::Start(options);
-  }
-  ui::BrowserBridge::Options BridgeOptions() const {
-    ui::BrowserBridge::Options bo;
-    bo.productFolder = device_.Fs() / testing::kProduct;
-    bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
-    return bo;
-  }
-
- private:
-  static std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  platform::testing::ScopedDevice device_;
-};
-
 // The parallel-page link of the phrase whose Japanese begins with `japanese` in a list page.
 std::string PhraseLink(const std::string& document, const std::string& japanese) {
   const auto at = document.find(japanese);
@@ -243,10 +206,10 @@ TEST(WendrickInABrowser, TheInstalledDemoDeviceShowsTheDefaultUserNames) {
   auto wendrick = demo.StartWendrick();
   ASSERT_TRUE(wendrick);
   ASSERT_TRUE(wendrick->Press(kButtonFrequent)["ok"].AsBool());
-  const std::string link = PhraseLink(PageDocument(*wendrick), "私は");
-  ASSERT_EQ(link.rfind("S_", 0), 0u) << PageDocument(*wendrick);
+  const std::string link = PhraseLink(Document(*wendrick), "私は");
+  ASSERT_EQ(link.rfind("S_", 0), 0u) << Document(*wendrick);
   ASSERT_TRUE(wendrick->Link(link)["ok"].AsBool());
-  const std::string page = PageDocument(*wendrick);
+  const std::string page = Document(*wendrick);
   for (const char* line : {"私はFennoruです。", "我叫Fennoru。", "Wǒ jiào fēn nò rú."}) {
     EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
   }
@@ -319,8 +282,8 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   ASSERT_FALSE(box.empty()) << browser.Source();
   browser.SendKeys(box, "タクシー");
   browser.Click(browser.Find("button[value=\"press:" + std::to_string(kSearchButton) + "\"]"));
-  EXPECT_TRUE(WaitUntil([&] { return PageDocument(*wendrick).find("タクシーを呼んで") != std::string::npos; }))
-      << PageDocument(*wendrick);
+  EXPECT_TRUE(WaitUntil([&] { return Document(*wendrick).find("タクシーを呼んで") != std::string::npos; }))
+      << Document(*wendrick);
 
   // A hit, its parallel page and "R_": the box is answered in the browser.
   browser.EnterFrame(browser.Find("iframe"));
@@ -329,8 +292,8 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   ASSERT_FALSE(hit.empty()) << browser.Source();
   browser.Click(hit);
   browser.LeaveFrames();
-  ASSERT_TRUE(WaitUntil([&] { return PageDocument(*wendrick).find("\"R_\"") != std::string::npos; }))
-      << PageDocument(*wendrick);
+  ASSERT_TRUE(WaitUntil([&] { return Document(*wendrick).find("\"R_\"") != std::string::npos; }))
+      << Document(*wendrick);
 
   // The phrase text at the shipped size: at least 12 characters a line of the view.
   const Json view = browser.Rect(browser.Find("iframe"));
@@ -354,6 +317,153 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
   browser.EnterFrame(browser.Find("iframe"));
   EXPECT_NE(browser.Source().find(phrase), std::string::npos) << phrase << "\n" << browser.Source();
+}
+
+// The version dialog in the browser: its three lines one under another, and 戻る back to the menu.
+TEST(WendrickInABrowser, TheVersionDialogShowsItsThreeLinesAndCloses) {
+  SKIP_WITHOUT_A_BROWSER();
+  platform::testing::ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto wendrick = testing::StartWendrick(device);
+  ASSERT_TRUE(wendrick);
+  ui::BrowserBridge::Options bo;
+  bo.productFolder = device.Fs() / testing::kProduct;
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, bo);
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+  browser.Click(browser.Find(".softkeys summary"));
+  const std::string item = browser.Find("button[value=\"menu:" + std::to_string(kMenuVersion) + "\"]");
+  ASSERT_FALSE(item.empty()) << browser.Source();
+  browser.Click(item);
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == 184; }));
+
+  browser.Go(bridge.Url());
+  const char* lines[] = {"ウェンドリック 中国", "Version 1.11", "日本語・中国語 旅行会話集"};
+  std::int64_t below = 0;
+  for (const char* line : lines) {
+    const std::string element = browser.FindXPath(std::string("//div[contains(@class,'static')][.='") + line + "']");
+    ASSERT_FALSE(element.empty()) << line << "\n" << browser.Source();
+    const Json rect = browser.Rect(element);
+    EXPECT_GT(rect["height"].AsInt(), 0) << line;
+    EXPECT_GE(rect["y"].AsInt(), below) << line;  // below the line before, not on it
+    below = rect["y"].AsInt() + rect["height"].AsInt();
+  }
+  const std::string back = browser.Find("button[value=\"menu:1007\"]");
+  ASSERT_FALSE(back.empty()) << browser.Source();
+  browser.Click(back);
+  EXPECT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kMainMenuTemplate; }));
+  EXPECT_EQ(testing::ExitAsAUser(*wendrick), 0);
+}
+
+// wendrick in this process, so that the test's own engine (the fake) answers its direct input,
+// served through an automation socket of its own. `front` runs on another thread with the
+// socket's request function; then wendrick is ended as a user ends it.
+using Requester = std::function<Json(const Json&)>;
+void RunWendrickHere(const platform::testing::ScopedDevice& device, const std::function<void(const Requester&)>& front) {
+  ui::UiThread thread;
+  thread.metrics() = ui::DeviceMetrics();
+  thread.SetExternalInput(true);
+  thread.SetStallTimeout(std::chrono::seconds(60));  // a front that died ends the test, not hangs it
+  ui::AttachPlatformMessages(thread);
+  const std::filesystem::path socket = device.Root() / "run" / "wendrick.sock";
+  auto server = std::make_unique<ui::AutomationServer>(thread, socket);
+  ASSERT_TRUE(server->listening());
+  ui::AddPlatformCommands(*server, thread);
+  PhrasebookApp app(thread);
+  std::thread frontThread([&] {
+    ui::AutomationClient client;
+    if (!client.Connect(socket)) {
+      ADD_FAILURE() << "no automation socket";
+      return;
+    }
+    auto request = [&](const Json& r) { return client.Request(r, std::chrono::seconds(20)).value_or(Json()); };
+    front(request);
+    for (int step = 0; step < 10; ++step) {
+      const Json top = request(Json::Parse(R"({"cmd":"screen"})").value())["screen"]["top"];
+      if (top["kind"].AsString() == "messagebox") {
+        request(Json::Parse(R"({"cmd":"answer","button":1})").value());
+      } else if (top["template"].AsInt() == kPageTemplate) {
+        request(Json::Parse(R"({"cmd":"key","vk":13})").value());
+      } else {
+        request(Json::Parse(R"({"cmd":"menu","command":)" + std::to_string(kMenuExit) + "}").value());
+        client.Request(Json::Parse(R"({"cmd":"answer","button":1})").value(), std::chrono::seconds(3));
+        break;
+      }
+    }
+  });
+  try {
+    EXPECT_EQ(app.Run(), 0);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "wendrick stopped: " << e.what();
+  }
+  server.reset();  // a request still waiting for its reply ends now
+  frontThread.join();
+}
+
+// Slot, input icon, Japanese typed, 検索 pressed once: the engine's Chinese and pinyin show in the
+// frame. Back on the input screen returns to the slot page; Back on the translated phrase returns to
+// its list, where the typed text fills the slot.
+TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
+  SKIP_WITHOUT_A_BROWSER();
+  platform::testing::ScopedDevice device;
+  testing::WriteBuiltPhraseBook(device);
+  testing::FakeEngine engine({});
+  RunWendrickHere(device, [&](const Requester& request) {
+    auto document = [&] {
+      const Json top = request(Json::Parse(R"({"cmd":"screen"})").value())["screen"]["top"];
+      const ui::Json* view = testing::ViewOf(top);
+      return view && (*view)["visible"].AsBool() ? (*view)["document"].AsString() : std::string();
+    };
+    ui::BrowserBridge::Options bo;
+    bo.productFolder = device.Fs() / testing::kProduct;
+    ui::BrowserBridge bridge(request, bo);
+    ASSERT_TRUE(bridge.Start());
+    WebDriver browser;
+    ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+    browser.Go(bridge.Url());
+    browser.Click(browser.Find("button[value=\"press:" + std::to_string(kButtonScenes) + "\"]"));
+    ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), "C_2食事"); })) << document();
+    // A link in the frame, and what the program shows then ("" for a hidden view).
+    auto follow = [&](const std::string& target, const std::string& shows) {
+      browser.Go(bridge.Url());
+      browser.EnterFrame(browser.Find("iframe"));
+      const std::string link = browser.Find("a[href$=\"target=" + ui::UrlEncode(target) + "\"]");
+      ASSERT_FALSE(link.empty()) << target << "\n" << browser.Source();
+      browser.Click(link);
+      browser.LeaveFrames();
+      ASSERT_TRUE(WaitUntil([&] { return shows.empty() ? document().empty() : testing::Has(document(), shows); }))
+          << shows << "\n" << document();
+    };
+    auto back = [&](const std::string& shows) {
+      browser.Go(bridge.Url());
+      browser.Click(browser.Find("button[value=\"menu:" + std::to_string(kBackKey) + "\"]"));
+      ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), shows); })) << shows << "\n" << document();
+    };
+    follow("C_2食事", "C_・注文");
+    follow("C_・注文", "水</a>をください");
+    const std::string slot = testing::LinkBefore(document(), "H_", "水</a>をください");
+    follow(slot, "href=\"D_\"");
+    follow("D_", "");  // the view gives way to the input box
+    back("href=\"H_W_お茶\"");
+    follow("D_", "");
+
+    browser.Go(bridge.Url());
+    const std::string box = browser.Find("input[name=\"f:" + std::to_string(kSearchBox) + "\"]");
+    ASSERT_FALSE(box.empty()) << browser.Source();
+    browser.SendKeys(box, "温かい 牛乳");
+    browser.Click(browser.Find("button[value=\"press:" + std::to_string(kSearchButton) + "\"]"));
+    ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), "热牛奶"); })) << document();
+    EXPECT_EQ(engine.requests, std::vector<std::u16string>{u"温かい牛乳"});
+    browser.Go(bridge.Url());
+    browser.EnterFrame(browser.Find("iframe"));
+    for (const char* part : {"温かい 牛乳をください。", "请给我热牛奶。", "Qǐng gěi wǒ Rè niúnǎi."}) {
+      EXPECT_TRUE(testing::Has(browser.Source(), part)) << part << "\n" << browser.Source();
+    }
+    browser.LeaveFrames();
+    back("温かい 牛乳</a>をください");
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "built_phrase_book.h"
+#include "driver_pages.h"
 #include "page_in_process.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_content.h"
@@ -17,48 +18,19 @@ namespace karavel::phrasebook {
 namespace {
 
 using platform::testing::ScopedDevice;
+using testing::ExitAsAUser;
+using testing::Document;
 using testing::Has;
+using testing::LinkBefore;
+using testing::ViewOf;
 using testing::PageInProcess;
 
 using testing::StartWendrick;
-
-const ui::Json* ViewOf(const ui::Json& dialog) {
-  for (const auto& c : dialog["controls"].AsArray()) {
-    if (c["id"].AsInt() == kHtmlViewId) return &c;
-  }
-  return nullptr;
-}
-
-std::string Document(ui::Driver& d) {
-  const ui::Json top = d.Top();
-  const ui::Json* view = ViewOf(top);
-  return view ? (*view)["document"].AsString() : "";
-}
 
 int Documents(ui::Driver& d) {
   const ui::Json top = d.Top();
   const ui::Json* view = ViewOf(top);
   return view ? static_cast<int>((*view)["documents"].AsInt()) : -1;
-}
-
-// The target of the last link with `prefix` before `text` in a document ("" when there is none).
-std::string LinkBefore(const std::string& document, const std::string& prefix, const std::string& text) {
-  const auto at = document.find(text);
-  const auto link = at == std::string::npos ? std::string::npos : document.rfind("href=\"" + prefix, at);
-  if (link == std::string::npos) return "";
-  const auto start = link + 6;
-  return document.substr(start, document.find('"', start) - start);
-}
-
-bool Has(const std::string& document, const std::string& part) { return document.find(part) != std::string::npos; }
-
-// Closes the page dialog, ends the program through its exit question, and waits for it.
-void CloseAndExit(ui::Driver& d) {
-  if (d.Top()["template"].AsInt() == kPageTemplate) d.Key(ui::kVkReturn);
-  ASSERT_EQ(d.Top()["template"].AsInt(), kMainMenuTemplate);
-  d.Menu(kMenuExit);
-  d.Answer(ui::kIdOk);
-  EXPECT_EQ(d.WaitExit(std::chrono::seconds(10)), 0);
 }
 
 class WendrickNavigation : public ::testing::Test {
@@ -104,7 +76,7 @@ TEST_F(WendrickNavigation, ScenesToAFavouriteAndBackToTheMainMenu) {
   d.Menu(kBackKey);
   EXPECT_EQ(d.Top()["template"].AsInt(), kMainMenuTemplate);
 
-  CloseAndExit(d);
+  EXPECT_EQ(ExitAsAUser(d), 0);
   for (const char16_t* file : {u"k_文例.txt", u"k_文例b.txt"}) {
     const auto fields = testing::PhraseLineFields(file, u"駅はどこですか？");
     ASSERT_GT(fields.size(), 7u);
@@ -130,7 +102,7 @@ TEST_F(WendrickNavigation, ChoosingAnAlternativeFillsTheSlotAndIsKept) {
   d.Menu(kBackKey);
   EXPECT_TRUE(Has(Document(d), "お茶</a>をください")) << Document(d);
 
-  CloseAndExit(d);
+  EXPECT_EQ(ExitAsAUser(d), 0);
   const auto fields = testing::PhraseLineFields(u"k_文例.txt", u"<お茶>");
   ASSERT_GT(fields.size(), 6u);
   EXPECT_EQ(fields[4], u"<お茶>をください。");
@@ -161,7 +133,7 @@ TEST_F(WendrickNavigation, AStationChosenThroughAPlaceholderShowsInAllThreeScrip
     EXPECT_TRUE(Has(Document(d), line)) << line << "\n" << Document(d);
   }
   for (const std::string& page : shown) EXPECT_FALSE(Has(page, "SKIP")) << page;
-  CloseAndExit(d);
+  EXPECT_EQ(ExitAsAUser(d), 0);
   const auto fields = testing::PhraseLineFields(u"k_文例.txt", u"<（ホテル名）>");
   ASSERT_GT(fields.size(), 9u);
   EXPECT_EQ(fields[9], Utf8ToUtf16(noun.substr(2)));  // the proper noun is kept with the phrase

@@ -7,10 +7,12 @@
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/settings.h"
+#include "karavel/platform/codepage.h"
 #include "karavel/platform/files.h"
 #include "karavel/platform/registry.h"
 #include "karavel/platform/window.h"
 #include "karavel/ui/driver.h"
+#include "driver_pages.h"
 #include "test_device.h"
 
 namespace karavel::phrasebook {
@@ -327,6 +329,72 @@ TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndE
       EXPECT_FALSE(platform::FileExists(history));
     }
   }
+}
+
+// The memo page's link starts the notes program of the edition through the main dialog.
+TEST(WendrickMessages, TheMemoLinkStartsTheNotesProgramOfTheEdition) {
+  struct Row {
+    const char* edition;
+    std::string conf;
+    std::u16string program;
+  };
+  const std::string pocketPc(platform::testing::kDefaultDeviceConf);
+  std::string smartPhone = pocketPc;
+  smartPhone.replace(smartPhone.find("PocketPC"), 8, "SmartPhone");
+  smartPhone.replace(smartPhone.find("os_minor=1"), 10, "os_minor=2");
+  const Row rows[] = {{"Pocket PC", pocketPc, u"notes.exe"}, {"SmartPhone", smartPhone, u"TextNotes.exe"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edition);
+    ScopedDevice device(row.conf);
+    testing::WritePhraseBook(device);
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    d->Press(kButtonMemo);
+    ASSERT_TRUE(testing::Has(testing::Document(*d), "href=\"M_\"")) << testing::Document(*d);
+    const std::size_t before = d->Launches().size();
+    EXPECT_TRUE(d->Link("M_")["ok"].AsBool());
+    const auto launches = d->Launches();
+    ASSERT_EQ(launches.size(), before + 1);
+    EXPECT_EQ(launches.back().kind, platform::LaunchKind::NotesProgram);
+    EXPECT_EQ(launches.back().target, row.program);
+  }
+}
+
+// Every page dialog re-reads the settings when it opens: a font size that the options program
+// stored while no page was open sets the next page's font tags ("S" 3, "L" 8, anything else 5).
+TEST(WendrickPage, AFontSizeChangedBetweenTwoPagesChangesTheNextPagesFontTags) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  struct Row {
+    std::u16string fSize;
+    const char* tag;
+  };
+  const Row rows[] = {{u"S", "size=\"3\""}, {u"M", "size=\"5\""}, {u"L", "size=\"8\""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.fSize));
+    ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+    platform::RegistryKey key;
+    ASSERT_EQ(platform::RegistryKey::Open(platform::RegRoot::LocalMachine, kOptionKey, key), platform::kRegOk);
+    const std::u16string value = row.fSize + u'\0';
+    ASSERT_EQ(key.SetValue(u"fSize", platform::kRegSz, value.data(), static_cast<std::uint32_t>(value.size() * 2)),
+              platform::kRegOk);
+    key.Close();
+    d->Press(kButtonScenes);
+    d->Link("C_1駅");
+    d->Link("C_1切符");
+    const std::string list = testing::Document(*d);
+    const std::string japanese = std::string("<font color=black face=\"ＭＳ Ｐゴシック\" ") + row.tag + ">";
+    EXPECT_TRUE(testing::Has(list, japanese)) << list;
+    for (const char* other : {"size=\"3\"", "size=\"5\"", "size=\"8\""}) {
+      if (std::string(other) != row.tag) {
+        EXPECT_FALSE(testing::Has(list, other)) << other << "\n" << list;
+      }
+    }
+    d->Key(ui::kVkReturn);
+  }
+  EXPECT_EQ(testing::ExitAsAUser(*d), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "fake_engine.h"
 #include "karavel/phrasebook/app/page_content.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/named_objects.h"
 #include "karavel/ui/platform_link.h"
 #include "page_in_process.h"
 
@@ -194,6 +195,59 @@ TEST_F(Translation, ATextLongerThanTheEngineReadsIsCutAndTheUserTold) {
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().front().find(u"129"), std::u16string::npos);
   }});
+}
+
+// The request mapping cannot be made, or (with the engine already running) its view cannot be
+// mapped: the box says which, nothing reaches an engine, and the wait then runs out as usual.
+TEST_F(Translation, AnUnusableRequestMappingIsReportedAndNothingIsSent) {
+  struct Row {
+    const char* name;
+    platform::MappingFault fault;
+    bool engineRunning;
+    std::u16string box;
+  };
+  const Row rows[] = {
+      {"the mapping cannot be made", platform::MappingFault::Create, false, u"翻訳できません"},
+      {"its view cannot be mapped", platform::MappingFault::View, true, u"メモリアクセス失敗のためユーザ辞書が使えません。"},
+  };
+  struct FaultScope {
+    ~FaultScope() { platform::SetMappingFault(u"Tolvane_Jc", platform::MappingFault::None); }
+  } fault;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakeEngine engine({});
+    std::size_t boxesBefore = 0;
+    RunSteps(kButtonScenes,
+             {[&](PageDialog& page) {
+                if (row.engineRunning) {
+                  TypeIntoTheSlot(page, u"温かい牛乳");
+                  ASSERT_EQ(engine.requests.size(), 1u);
+                }
+                boxesBefore = Boxes().size();
+                platform::SetMappingFault(u"Tolvane_Jc", row.fault);
+                TypeIntoTheSlot(page, u"冷たい水");
+                const std::vector<std::u16string> boxes = Boxes();
+                EXPECT_EQ(std::vector<std::u16string>(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
+                          std::vector<std::u16string>{row.box});
+                EXPECT_EQ(engine.commandLines.size(), row.engineRunning ? 1u : 0u);
+                EXPECT_EQ(engine.requests.size(), row.engineRunning ? 1u : 0u);
+                EXPECT_EQ(engine.translateMessages + engine.otherTranslateMessages, 0);
+                EXPECT_EQ(page.app().database.PageKind, u"DIRECT");
+                clock_->Advance(8000);
+              },
+              [&](PageDialog& page) {
+                const std::vector<std::u16string> boxes = Boxes();
+                EXPECT_EQ(std::vector<std::u16string>(boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.end()),
+                          (std::vector<std::u16string>{row.box, u"Translation Failed"}));
+                EXPECT_FALSE(ui_.waitCursor);
+                EXPECT_EQ(DirectInputs(page), row.engineRunning ? 1 : 0);
+                // Once the mapping can be used again, the next input goes through.
+                platform::SetMappingFault(u"Tolvane_Jc", platform::MappingFault::None);
+                TypeIntoTheSlot(page, u"お茶");
+                EXPECT_EQ(engine.requests.back(), u"お茶");
+                EXPECT_EQ(FirstAlternative(page).japanese, u"D_お茶");
+              }});
+  }
 }
 
 }  // namespace

@@ -142,10 +142,29 @@ std::optional<std::size_t> FileSize(int fd) {
   if (::fstat(fd, &st) != 0 || st.st_size <= 0) return std::nullopt;
   return static_cast<std::size_t>(st.st_size);
 }
+
+std::mutex g_faultsMutex;
+std::map<std::u16string, MappingFault, std::less<>> g_mappingFaults;
+
+MappingFault FaultOf(std::u16string_view name) {
+  const std::lock_guard lock(g_faultsMutex);
+  const auto found = g_mappingFaults.find(name);
+  return found == g_mappingFaults.end() ? MappingFault::None : found->second;
+}
 }  // namespace
+
+void SetMappingFault(std::u16string_view name, MappingFault fault) {
+  const std::lock_guard lock(g_faultsMutex);
+  if (fault == MappingFault::None) {
+    g_mappingFaults.erase(std::u16string(name));
+  } else {
+    g_mappingFaults[std::u16string(name)] = fault;
+  }
+}
 
 std::optional<FileMapping> FileMapping::Acquire(std::u16string_view name, bool create, std::size_t size,
                                                 bool* alreadyExisted) {
+  if (FaultOf(name) == MappingFault::Create) return std::nullopt;
   const auto path = internal::ObjectPath("mappings", name);
   if (!path || (create && (size == 0 || size > internal::kMaxMappingSize))) return std::nullopt;
   std::size_t actual = 0;
@@ -163,6 +182,7 @@ std::optional<FileMapping> FileMapping::Acquire(std::u16string_view name, bool c
   FileMapping mapping;
   mapping.hold_ = std::move(hold);
   mapping.size_ = actual;
+  mapping.name_ = name;
   return mapping;
 }
 
@@ -174,7 +194,7 @@ std::optional<FileMapping> FileMapping::Open(std::u16string_view name) { return 
 
 MappedView FileMapping::MapView(bool writable) const {
   MappedView view;
-  if (!hold_) return view;
+  if (!hold_ || FaultOf(name_) == MappingFault::View) return view;
   auto hold = hold_->Duplicate();
   if (!hold) return view;
   void* data = ::mmap(nullptr, size_, PROT_READ | (writable ? PROT_WRITE : 0), MAP_SHARED, hold->fd(), 0);

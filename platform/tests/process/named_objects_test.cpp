@@ -56,6 +56,23 @@ TEST(FileMappingTest, BadNamesAndSizesAreRefused) {
   EXPECT_TRUE(FileMapping::Create(std::u16string(250, u'名'), 16)) << "long names are shortened safely";
 }
 
+// The test seam: only the named mapping fails, and only in the way asked, until it is taken away.
+TEST(FileMappingTest, AFaultSetForANameFailsOnlyThatMapping) {
+  ScopedDevice device;
+  auto held = FileMapping::Create(u"Tolvane_Jc", 1024);
+  ASSERT_TRUE(held);
+  SetMappingFault(u"Tolvane_Jc", MappingFault::View);
+  EXPECT_FALSE(held->MapView(true)) << "a mapping made before the fault loses its views too";
+  EXPECT_TRUE(FileMapping::Create(u"Tolvane_Res", 1024)->MapView(true));
+  SetMappingFault(u"Tolvane_Jc", MappingFault::Create);
+  EXPECT_FALSE(FileMapping::Create(u"Tolvane_Jc", 1024));
+  EXPECT_FALSE(FileMapping::Open(u"Tolvane_Jc"));
+  EXPECT_TRUE(held->MapView(true)) << "a creation fault leaves views alone";
+  SetMappingFault(u"Tolvane_Jc", MappingFault::None);
+  EXPECT_TRUE(FileMapping::Open(u"Tolvane_Jc"));
+  EXPECT_TRUE(held->MapView(true));
+}
+
 TEST(NamedMutexTest, ExistsWhileAnyHandleIsOpen) {
   ScopedDevice device;
   bool existed = true;

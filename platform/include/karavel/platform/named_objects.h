@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace karavel::platform {
@@ -62,7 +63,14 @@ class FileMapping {
   static std::optional<FileMapping> Acquire(std::u16string_view name, bool create, std::size_t size, bool* alreadyExisted);
   std::unique_ptr<internal::NamedHold> hold_;
   std::size_t size_ = 0;
+  std::u16string name_;
 };
+
+// For tests: makes this program's creations and openings of the named mapping fail
+// (MappingFault::Create), or its views of it (MappingFault::View), as on a device short of memory.
+// MappingFault::None takes the fault away.
+enum class MappingFault { None, Create, View };
+void SetMappingFault(std::u16string_view name, MappingFault fault);
 
 class NamedMutex {
  public:
