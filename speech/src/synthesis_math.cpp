@@ -106,10 +106,13 @@ void SolveParameterTrack(const TrackRecord* records, std::size_t n, std::int16_t
   if (n == 0) return;
   n = std::min(n, kMaxTrackFrames);
   // The symmetric band matrix: diagonal, first and second off-diagonals (row t with t + 1, t + 2).
-  double d0[kMaxTrackFrames] = {}, d1[kMaxTrackFrames] = {}, d2[kMaxTrackFrames] = {}, r[kMaxTrackFrames] = {};
+  // Only the first n entries of each array are used, so none is cleared beyond them.
+  double d0[kMaxTrackFrames], d1[kMaxTrackFrames], d2[kMaxTrackFrames], r[kMaxTrackFrames];
   for (std::size_t t = 0; t < n; ++t) {
     const std::int64_t ps = records[t].static_precision ? records[t].static_precision : 1;
     d0[t] = static_cast<double>(ps);
+    d1[t] = 0;
+    d2[t] = 0;
     r[t] = static_cast<double>((ps * records[t].mean) >> 8);
   }
   for (std::size_t t = 1; t + 1 < n; ++t) {
@@ -125,23 +128,29 @@ void SolveParameterTrack(const TrackRecord* records, std::size_t n, std::int16_t
     r[t + 1] += static_cast<double>(a + b);
     r[t] -= static_cast<double>(2 * a);
   }
-  // L·D·Lᵀ of the band, then forward and backward substitution.
-  double diag[kMaxTrackFrames] = {}, l1[kMaxTrackFrames] = {}, l2[kMaxTrackFrames] = {};
+  // L·D·Lᵀ of the band (one reciprocal per pivot), then forward and backward substitution.
+  double diag[kMaxTrackFrames], inverse[kMaxTrackFrames], l1[kMaxTrackFrames], l2[kMaxTrackFrames];
   for (std::size_t i = 0; i < n; ++i) {
-    if (i >= 2) l2[i] = d2[i - 2] / diag[i - 2];
-    if (i >= 1) l1[i] = (d1[i - 1] - (i >= 2 ? l2[i] * l1[i - 1] * diag[i - 2] : 0)) / diag[i - 1];
-    diag[i] = d0[i] - (i >= 1 ? l1[i] * l1[i] * diag[i - 1] : 0) - (i >= 2 ? l2[i] * l2[i] * diag[i - 2] : 0);
-    if (!(diag[i] > 0)) diag[i] = 1;  // not positive: a damaged record; keep the solve finite
+    l2[i] = i >= 2 ? d2[i - 2] * inverse[i - 2] : 0;
+    l1[i] = i >= 1 ? (d1[i - 1] - (i >= 2 ? l2[i] * l1[i - 1] * diag[i - 2] : 0)) * inverse[i - 1] : 0;
+    double pivot = d0[i] - (i >= 1 ? l1[i] * l1[i] * diag[i - 1] : 0) - (i >= 2 ? l2[i] * l2[i] * diag[i - 2] : 0);
+    if (!(pivot > 0)) pivot = 1;  // not positive: a damaged record; keep the solve finite
+    diag[i] = pivot;
+    inverse[i] = 1 / pivot;
   }
-  double z[kMaxTrackFrames] = {};
+  double z[kMaxTrackFrames];
   for (std::size_t i = 0; i < n; ++i) {
     z[i] = r[i] - (i >= 1 ? l1[i] * z[i - 1] : 0) - (i >= 2 ? l2[i] * z[i - 2] : 0);
   }
-  double x[kMaxTrackFrames] = {};
+  double x[kMaxTrackFrames];
   for (std::size_t i = n; i-- > 0;) {
-    x[i] = z[i] / diag[i] - (i + 1 < n ? l1[i + 1] * x[i + 1] : 0) - (i + 2 < n ? l2[i + 2] * x[i + 2] : 0);
+    x[i] = z[i] * inverse[i] - (i + 1 < n ? l1[i + 1] * x[i + 1] : 0) - (i + 2 < n ? l2[i + 2] * x[i + 2] : 0);
   }
-  for (std::size_t i = 0; i < n; ++i) out[i] = Saturate16(std::llround(x[i] * 256));
+  // Rounded half away from zero, saturated.
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = std::clamp(x[i] * 256, -65536.0, 65536.0);
+    out[i] = Saturate16(static_cast<std::int64_t>(v >= 0 ? v + 0.5 : v - 0.5));
+  }
 }
 
 }  // namespace karavel::speech
