@@ -73,10 +73,17 @@ void ReadStateRecords(BackEndContext* backEnd, const UtteranceAccessor& accessor
   for (int c = 0; c < kLpcOrder; ++c) item->lsp[c] = DecodeStream(spectrum + kStreamRecordSize * (1 + c));
 }
 
-// The waveform stage's side of a run.
-void ResetOutput(SynthesisWork*) {}
-void RenderBatch(TtsContext*, BackEndContext*, SynthesisWork*, int, std::size_t) {}
-void FinishOutput(TtsContext*, SynthesisWork*) {}
+// Hands the rendered frames to the waveform stage, pointed at the sink and the volume.
+void RenderBatch(BackEndContext* backEnd, SynthesisWork* work, std::size_t rendered) {
+  static constexpr std::int16_t kNoVolume = 0;
+  work->batch.lsp_tracks = work->lsp_tracks;
+  work->batch.frame_count = static_cast<int>(rendered);
+  work->batch.voiced = work->voiced != 0;
+  work->batch.voice_class = work->voice.voice_class;
+  work->wave.audio = backEnd->audio;
+  work->wave.volume = backEnd->controls ? &backEnd->controls->volume : &kNoVolume;
+  RenderFrames(work->wave, work->batch);
+}
 
 // "TTS 状态" 0: the reading is being stopped.
 bool Stopped(const BackEndContext* backEnd) { return backEnd->controls && backEnd->controls->state == 0; }
@@ -159,7 +166,7 @@ void PitchPeriods(BackEndContext* backEnd, SynthesisWork* work, std::size_t m, s
   VoiceControls* controls = backEnd->controls;
   if (!work->voiced) {
     for (std::size_t j = 0; j < rendered; ++j) {
-      work->periods[j] = kUnvoicedPeriod;
+      work->batch.period[j] = kUnvoicedPeriod;
       if (controls && controls->vibrato_on) AdvanceVibrato(controls);
     }
     work->f0_history = 0;
@@ -172,7 +179,7 @@ void PitchPeriods(BackEndContext* backEnd, SynthesisWork* work, std::size_t m, s
   for (std::size_t j = 0; j < rendered; ++j) {
     std::int16_t f = work->track[h + j];
     if (controls && controls->vibrato_on) f = ApplyVibrato(controls, f);
-    work->periods[j] = PitchPeriod(f, work->voice.f0_reference, factor);
+    work->batch.period[j] = PitchPeriod(f, work->voice.f0_reference, factor);
   }
   work->f0_history = 1;
 }
@@ -182,7 +189,7 @@ void Gains(SynthesisWork* work, std::size_t m, std::size_t rendered) {
   SolveTrack(work, h, work->last_gain, m, [](const StateItem& s) -> const StreamValue& { return s.gain; }, work->track);
   work->last_gain = work->track[h + rendered - 1];
   for (std::size_t j = 0; j < rendered; ++j) {
-    work->gains[j] = work->items[work->frames[j].item].silent ? 0 : GainOf(work->track[h + j]);
+    work->batch.gain[j] = work->items[work->frames[j].item].silent ? 0 : GainOf(work->track[h + j]);
   }
 }
 
@@ -286,7 +293,7 @@ void GenerateFrames(TtsContext* ctx, BackEndContext* backEnd, UtteranceAccessor*
   }
 }
 
-void GenerateParameters(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work, int row, std::int32_t flag) {
+void GenerateParameters(TtsContext*, BackEndContext* backEnd, SynthesisWork* work, int, std::int32_t flag) {
   const std::size_t n = work->frame_count;
   std::size_t m = n, rendered = n;
   if ((flag != 0) == (work->voiced != 0)) {
@@ -297,7 +304,7 @@ void GenerateParameters(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork*
     PitchPeriods(backEnd, work, m, rendered);
     Gains(work, m, rendered);
     LspTracks(work, m, rendered);
-    RenderBatch(ctx, backEnd, work, row, rendered);
+    RenderBatch(backEnd, work, rendered);
   }
   std::copy(work->frames + rendered, work->frames + n, work->frames);
   work->frame_count = static_cast<std::uint16_t>(n - rendered);
@@ -312,14 +319,14 @@ void SynthesizeRun(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work
   const std::size_t last = accessor->SyllableOfPhone(end - 1);
   accessor->repeat = 0;
   const std::uint8_t kind = accessor->SyllableKind(1);
-  int row = SelectVoiceData(backEnd, &work->voice, kind);
+  const int row = SelectVoiceData(backEnd, &work->voice, kind);
   if (row < 0) return;
   work->voice_kind = kind;
   const bool sounding = backEnd->spectrum != nullptr;
   const std::uint32_t factor = backEnd->controls ? backEnd->controls->duration_factor : 1024;
   if (sounding) {
     ResetFrameQueue(work);
-    ResetOutput(work);
+    ResetWaveform(work->wave);
     SetFormat(backEnd);
     PhoneStates(backEnd, accessor, work, before, factor, single, work->items);
     GenerateFrames(ctx, backEnd, accessor, work, row, kSynthStates - 1, 1);
@@ -361,7 +368,7 @@ void SynthesizeRun(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work
   }
   if (sounding) {
     GenerateParameters(ctx, backEnd, work, row, work->voiced ? 0 : 1);
-    FinishOutput(ctx, work);
+    FlushWaveform(work->wave);
   }
   TextEventsEnd(ctx, backEnd, accessor, work, last);
 }

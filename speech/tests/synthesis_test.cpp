@@ -56,6 +56,7 @@ class CountingAudio final : public AudioSink {
  public:
   std::uint16_t SetAudioFormat(std::uint16_t format) override {
     formats.push_back(format);
+    log += "F";
     return 0;
   }
   std::uint16_t MarkAudioEnd() override { return 0; }
@@ -63,12 +64,14 @@ class CountingAudio final : public AudioSink {
     const auto* s = static_cast<const std::int16_t*>(data);
     samples.insert(samples.end(), s, s + bytes / 2);
     blocks.push_back(bytes / 2);
+    log += "A";
     return 0;
   }
   std::uint16_t WriteSilence(std::uint32_t) override { return 0; }
   std::vector<std::uint16_t> formats;
   std::vector<std::int16_t> samples;
   std::vector<std::uint32_t> blocks;
+  std::string log;  // "F" per format, "A" per block
 };
 
 struct Event {
@@ -282,11 +285,11 @@ TEST(SynthesisDriver, ParametersOfConstantRecords) {
     for (std::size_t j = 0; j < 23; ++j) {
       // 150 Hz: 4096 · 200 / 150 = 5461 (a period is in 1/4096 of a 5 ms frame); 0.6 frame unvoiced.
       if (voiced) {
-        EXPECT_NEAR(w.periods[j], 5461, 1) << r.voicing << " frame " << j;
+        EXPECT_NEAR(w.batch.period[j], 5461, 1) << r.voicing << " frame " << j;
       } else {
-        EXPECT_EQ(w.periods[j], 2457) << j;
+        EXPECT_EQ(w.batch.period[j], 2457) << j;
       }
-      EXPECT_NEAR(w.gains[j], 200, 1) << j;  // 200 · e^0
+      EXPECT_NEAR(w.batch.gain[j], 200, 1) << j;  // 200 · e^0
       for (int k = 0; k < kLpcOrder; ++k) EXPECT_NEAR(w.lsp_tracks[k][j + 1], 1300 * (k + 1), 1) << j << " " << k;
     }
     for (int k = 0; k < kLpcOrder; ++k) EXPECT_EQ(w.lsp_tracks[k][0], w.lsp_tracks[k][1]) << "no history yet";
@@ -294,6 +297,27 @@ TEST(SynthesisDriver, ParametersOfConstantRecords) {
         << "the phase advances through voiced and unvoiced frames alike";
     EXPECT_EQ(w.f0_history, voiced ? 1 : 0);
     EXPECT_EQ(w.spectrum_history, 1);
+  }
+}
+
+TEST(SynthesisDriver, ARunBecomesSpeechAsLongAsItsStates) {
+  // Phones rendered: the boundary before (its last state, 2285), m (5 × 2285), a (1514, 100, 1514,
+  // 100, 1514) and the boundary after (5 × 2285): 29877 units, frames at 250 .. 29750, so 60
+  // frames of 80 samples, 4800 samples. The last pulse starts before the last frame, so a run is
+  // a little shorter: within 10 % of its states.
+  for (const char* voicing : {"32767", "0"}) {
+    DriverFixture f(DriverVoice(voicing));
+    auto u = Utterance({{{kM, kA}, 5}});
+    UtteranceAccessor acc{u.get()};
+    SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
+    EXPECT_EQ(f.audio.formats, std::vector<std::uint16_t>{0x0210});
+    EXPECT_GE(f.audio.samples.size(), 4320u) << voicing;
+    EXPECT_LE(f.audio.samples.size(), 4800u) << voicing;
+    for (std::uint32_t block : f.audio.blocks) EXPECT_LE(block, 352u);
+    std::size_t loud = 0;
+    for (std::int16_t x : f.audio.samples) loud += x != 0;
+    EXPECT_GT(loud, f.audio.samples.size() / 2) << voicing;
+    EXPECT_EQ(f.work->frame_count, 0) << "everything queued is rendered at the end";
   }
 }
 
@@ -326,7 +350,9 @@ TEST(SynthesisDriver, DamagedRecordsGiveSilentStates) {
     const std::size_t n = w.frame_count;
     EXPECT_GT(n, 0u) << r.what;
     GenerateParameters(f.ctx, &f.back_end, &w, 0, 1);
-    for (std::size_t j = 0; j < n; ++j) EXPECT_EQ(w.gains[j], 0) << r.what << " " << j;
+    for (std::size_t j = 0; j < n; ++j) EXPECT_EQ(w.batch.gain[j], 0) << r.what << " " << j;
+    FlushWaveform(w.wave);
+    for (std::int16_t x : f.audio.samples) ASSERT_EQ(x, 0) << r.what;
   }
 }
 
@@ -364,6 +390,10 @@ TEST(SynthesisDriver, AnotherSyllableKindRendersTheQueueAndSetsTheFormatAgain) {
     UtteranceAccessor acc{u.get()};
     SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
     EXPECT_EQ(f.audio.formats, std::vector<std::uint16_t>(r.formats, 0x0210)) << r.languages.size();
+    if (r.formats == 3) {
+      // What was queued for the Mandarin syllable is rendered before the English format.
+      EXPECT_LT(f.audio.log.find('A'), f.audio.log.find('F', 1)) << f.audio.log;
+    }
   }
 }
 

@@ -61,7 +61,8 @@ struct SynthesisWork {
   std::int16_t last_f0 = 0, last_gain = 0, last_lsp[kLpcOrder] = {};
   std::int16_t track[kMaxTrackFrames];                 // log F0 or log gain of the batch
   std::int16_t lsp_tracks[kLpcOrder][kMaxTrackFrames];  // index 0: the frame before the batch
-  std::uint16_t periods[kFrameQueue], gains[kFrameQueue];
+  WaveformBatch batch;                                  // periods and gains of the rendered frames
+  WaveformState wave;
   // Text events.
   std::uint8_t previous_kind = 0;     // 0: nothing reported in this run yet
   std::uint16_t next_syllable = 0;
