@@ -1,7 +1,8 @@
 // karavel-bridge [--port N] [--once] PROGRAM [ARGS...]
 //
 // Starts PROGRAM (a program of this build, e.g. "wendrick") on the device named by KARAVEL_DEVICE,
-// serves its screens to a web browser on 127.0.0.1 and prints the address with its token. It runs
+// serves its screens to a web browser on 127.0.0.1 and prints the address with its token. A
+// program it starts (the options program) is shown while its dialog is in front. It runs
 // until the program ends or the bridge is interrupted. With --once it prints the address and the
 // first screen and ends (stopping the program).
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "karavel/platform/process.h"
 #include "karavel/ui/bridge.h"
 #include "karavel/ui/driver.h"
+#include "karavel/ui/front_program.h"
 
 namespace {
 
@@ -90,21 +92,23 @@ int main(int argc, char** argv) {
   };
   bridgeOptions.resolve = [](const std::string& devicePath) { return platform::ResolveDevicePath(devicePath); };
   bridgeOptions.port = port;
-  ui::BrowserBridge bridge([&driver](const ui::Json& request) { return driver->Request(request); }, bridgeOptions);
+  ui::FrontProgram front(std::move(driver), options.deviceRoot);
+  ui::BrowserBridge bridge([&front](const ui::Json& request) { return front.Request(request); }, bridgeOptions);
   if (!bridge.Start()) {
     std::cerr << "karavel-bridge: cannot listen on 127.0.0.1:" << port << "\n";
     return 1;
   }
   std::cout << "Open " << bridge.Url() << " in a browser to use " << options.program.filename().string() << ".\n"
             << std::flush;
+  ui::Driver& first = front.First();
   if (once) {
-    std::cout << ui::ScreenAsText(driver->Screen()) << std::flush;
+    std::cout << ui::ScreenAsText(first.Screen()) << std::flush;
     return 0;
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  while (!interrupted && driver->running()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  if (auto code = driver->WaitExit(std::chrono::milliseconds(0))) {
+  while (!interrupted && first.running()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  if (auto code = first.WaitExit(std::chrono::milliseconds(0))) {
     std::cout << options.program.filename().string() << " ended with code " << *code << ".\n";
   }
   return 0;

@@ -1,8 +1,5 @@
 #include "karavel/phrasebook/app/screen.h"
 
-#include <algorithm>
-
-
 namespace karavel::phrasebook {
 
 bool IsLandscape(const ui::ScreenMetrics& screen) { return screen.height < screen.width; }
@@ -11,10 +8,6 @@ bool IsWideScreen(const ui::ScreenMetrics& screen) {
   if (screen.height == 0) return false;
   const float ratio = static_cast<float>(screen.width) / static_cast<float>(screen.height);
   return ratio == 0.6f || ratio == 1.6666666f;
-}
-
-bool IsVgaScreen(const ui::ScreenMetrics& screen) {
-  return static_cast<float>(std::min(screen.width, screen.height)) >= 480.0f;
 }
 
 }  // namespace karavel::phrasebook

@@ -218,6 +218,17 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view pattern) 
   return OrderEntries(std::move(entries), IsRoot(*folder));
 }
 
+std::optional<std::vector<std::u16string>> ListStorageCards() {
+  auto entries = ListFolder(u"\\*");
+  if (!entries) return std::nullopt;
+  constexpr std::uint32_t kCard = kAttributeDirectory | kAttributeTemporary;
+  std::vector<std::u16string> cards;
+  for (const auto& entry : *entries) {
+    if ((entry.attributes & kCard) == kCard) cards.push_back(entry.name);
+  }
+  return cards;
+}
+
 bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists) {
   const auto source = ResolveDevicePath(from);
   const auto target = ResolveDevicePath(to);

@@ -626,23 +626,30 @@ WindowHandle GetForegroundWindow() {
   return handle && IsWindow(*handle) ? *handle : 0;
 }
 
-WindowHandle FindWindow(std::optional<std::u16string_view> className, std::optional<std::u16string_view> title) {
+std::vector<WindowHandle> FindWindows(std::optional<std::u16string_view> className,
+                                     std::optional<std::u16string_view> title) {
   using namespace internal;
   const fs::path folder = WindowsFolder();
-  WindowHandle found = 0;
+  std::vector<WindowHandle> found;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.path().extension() != ".info") continue;
     const auto handle = HandleFromName(entry.path().stem().string());
-    if (!handle || *handle <= found) continue;
+    if (!handle) continue;
     const auto info = ReadInfo(entry.path());
     if (!info) continue;
     if (className && !EqualNoCase(info->className, *className)) continue;
     if (title && !EqualNoCase(info->title, *title)) continue;
     if (!CheckAlive(entry.path(), folder / (entry.path().stem().string() + ".alive"))) continue;
-    found = *handle;
+    found.push_back(*handle);
   }
+  std::sort(found.begin(), found.end());
   return found;
+}
+
+WindowHandle FindWindow(std::optional<std::u16string_view> className, std::optional<std::u16string_view> title) {
+  const std::vector<WindowHandle> all = FindWindows(className, title);
+  return all.empty() ? 0 : all.back();
 }
 
 }  // namespace karavel::platform

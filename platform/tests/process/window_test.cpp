@@ -131,7 +131,12 @@ TEST(WindowTest, FindWindowMatchesClassAndTitleAndTakesTheNewest) {
   const WindowHandle page = MakeWindow(u"Dialog", u"ウェンドリック 中国");
   EXPECT_EQ(FindWindow(u"Dialog", u"ウェンドリック 中国"), page);
   EXPECT_EQ(FindWindow(std::nullopt, u"OPTION_TITLE"), other);
+  // All of them, oldest first: a message for the main dialog must not stop at the page above it.
+  EXPECT_EQ(FindWindows(u"Dialog", u"ウェンドリック 中国"), (std::vector<WindowHandle>{main, page}));
+  EXPECT_EQ(FindWindows(u"DIALOG", u"option_title"), (std::vector<WindowHandle>{other}));
+  EXPECT_TRUE(FindWindows(u"QUILMERA_TOLVANE", std::nullopt).empty());
   DestroyWindow(page);
+  EXPECT_EQ(FindWindows(u"Dialog", u"ウェンドリック 中国"), (std::vector<WindowHandle>{main}));
   EXPECT_EQ(FindWindow(u"Dialog", u"ウェンドリック 中国"), main);
   SetWindowText(main, u"renamed");
   EXPECT_EQ(FindWindow(u"Dialog", u"renamed"), main);

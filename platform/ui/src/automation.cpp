@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/device.h"
+#include "karavel/platform/process.h"
 #include "socket_loop.h"
 
 namespace karavel::ui {
@@ -148,14 +150,29 @@ AutomationServer::~AutomationServer() {
   }
 }
 
+std::filesystem::path StartedProgramSocket(std::string_view program, int pid) {
+  return platform::RunFolder() / "automation" / (std::string(program) + "-" + std::to_string(pid) + ".sock");
+}
+
 std::unique_ptr<AutomationServer> AutomationServer::FromEnvironment(UiThread& ui) {
   const char* path = std::getenv(kAutomationEnv);
-  if (!path || !*path) return nullptr;
-  std::string copy = path;
-  ::unsetenv(kAutomationEnv);
-  auto server = std::make_unique<AutomationServer>(ui, copy);
-  server->endWithLastClient_ = true;
-  return server;
+  if (path && *path) {
+    std::string copy = path;
+    ::unsetenv(kAutomationEnv);
+    // The programs this one starts get front ends of their own.
+    ::setenv(kFrontEndEnv, "1", 1);
+    auto server = std::make_unique<AutomationServer>(ui, copy);
+    server->endWithLastClient_ = true;
+    return server;
+  }
+  const char* frontEnd = std::getenv(kFrontEndEnv);
+  if (!frontEnd || std::string_view(frontEnd) != "1") return nullptr;
+  const std::u16string module = platform::ModuleFileName();
+  const std::string program = platform::LinuxProgramName(module.substr(module.rfind(u'\\') + 1));
+  std::error_code ec;
+  const std::filesystem::path socket = StartedProgramSocket(program.empty() ? "program" : program, ::getpid());
+  std::filesystem::create_directories(socket.parent_path(), ec);
+  return std::make_unique<AutomationServer>(ui, socket);
 }
 
 void AutomationServer::AddCommand(const std::string& name, Command command) {
@@ -257,6 +274,7 @@ Json AutomationServer::Run(const Json& request) {
   if (cmd == "menu") return Done(dialog->ChooseMenu(static_cast<int>(request["command"].AsInt())), "no such menu item");
   if (cmd == "type") return Done(dialog->Type(id, Utf8ToUtf16(request["text"].AsString())), "no such field");
   if (cmd == "choose") return Done(dialog->Choose(id, static_cast<int>(request["index"].AsInt())), "no such entry");
+  if (cmd == "release") return Done(dialog->ReleaseTrackbar(id), "no such trackbar");
   if (cmd == "hold") {
     return Done(dialog->OnTapAndHold(static_cast<int>(request["x"].AsInt()), static_cast<int>(request["y"].AsInt())),
                 "nothing takes a held tap there");

@@ -152,7 +152,7 @@ std::string RenderControl(const Json& c, const std::string& token) {
   if (kind == "trackbar") {
     return "<span class=\"ctl\"" + pos + "><input type=\"range\" name=\"c:" + id + "\" min=\"" +
            std::to_string(c["min"].AsInt()) + "\" max=\"" + std::to_string(c["max"].AsInt()) + "\" value=\"" +
-           std::to_string(c["position"].AsInt()) + "\"><button name=\"do\" value=\"choose:" + id +
+           std::to_string(c["position"].AsInt()) + "\"><button name=\"do\" value=\"slide:" + id +
            "\">設定</button></span>";
   }
   if (kind == "htmlview") {
@@ -507,7 +507,7 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
   if (verb == "press") command = Json(Json::Object{{"cmd", "press"}, {"id", n}});
   else if (verb == "menu") command = Json(Json::Object{{"cmd", "menu"}, {"command", n}});
   else if (verb == "type") command = Json(Json::Object{{"cmd", "type"}, {"id", n}, {"text", field("f")}});
-  else if (verb == "choose") {
+  else if (verb == "choose" || verb == "slide") {
     int index = 0;
     try {
       index = std::stoi(field("c"));
@@ -515,6 +515,11 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
       return Status(400, "Bad Request");
     }
     command = Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}});
+    // "設定" of a slider: the thumb is moved there and let go.
+    if (verb == "slide") {
+      Ask(command);
+      command = Json(Json::Object{{"cmd", "release"}, {"id", n}});
+    }
   } else if (verb == "key") command = Json(Json::Object{{"cmd", "key"}, {"vk", n}});
   else if (verb == "answer") command = Json(Json::Object{{"cmd", "answer"}, {"button", n}});
   else if (verb == "rotate" || verb == "restore" || verb == "dismiss") command = Json(Json::Object{{"cmd", verb}});

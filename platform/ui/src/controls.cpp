@@ -1,6 +1,7 @@
 #include "karavel/ui/controls.h"
 
 #include "karavel/platform/codepage.h"
+#include "karavel/ui/images.h"
 
 namespace karavel::ui {
 
@@ -27,6 +28,7 @@ Json Control::Describe() const {
   j.Set("enabled", enabled);
   j.Set("rect", Json(Json::Array{rect_.left, rect_.top, rect_.right, rect_.bottom}));
   if (!bitmap.empty()) j.Set("bitmap", bitmap);
+  if (image != 0) j.Set("image", ImageName(image));
   switch (kind_) {
     case ControlKind::ComboBox:
     case ControlKind::ListView: {

@@ -74,6 +74,10 @@ Json MessageBoxModel::Describe() const {
   return j;
 }
 
+bool IsVgaScreen(const ScreenMetrics& screen) {
+  return static_cast<float>(std::min(screen.width, screen.height)) >= 480.0f;
+}
+
 // ---------------------------------------------------------------- Dialog
 
 Dialog::Dialog(UiThread& ui, int templateId, std::u16string caption)
@@ -155,9 +159,21 @@ void Dialog::SetSoftKeyBar(SoftKeyBar bar) { softKeys_ = std::make_unique<SoftKe
 bool Dialog::Press(int id) {
   Control* c = Find(id);
   if (!c || !c->visible || !c->enabled) return false;
-  if (c->kind() == ControlKind::Radio) c->checked = true;
+  if (c->kind() == ControlKind::Radio) {
+    for (const auto& other : controls_) {
+      if (other->kind() == ControlKind::Radio && c->group != 0 && other->group == c->group) other->checked = false;
+    }
+    c->checked = true;
+  }
   SetFocus(id);
   OnCommand(id, 0);
+  return true;
+}
+
+bool Dialog::ReleaseTrackbar(int id) {
+  Control* c = Find(id);
+  if (!c || !c->visible || !c->enabled || c->kind() != ControlKind::Trackbar) return false;
+  OnNotify(id, kNmReleasedCapture, u"");
   return true;
 }
 
@@ -220,6 +236,7 @@ Json Dialog::Describe() const {
   j.Set("template", templateId_);
   j.Set("caption", Utf16ToUtf8(caption_));
   j.Set("class", "Dialog");
+  j.Set("window", static_cast<std::int64_t>(window));
   j.Set("focus", focus_);
   j.Set("minimized", minimized);
   j.Set("background", BackgroundColour());

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "karavel/platform/device.h"
@@ -79,11 +81,50 @@ std::unique_ptr<Driver> Driver::Start(const Options& options, std::string* error
   return fail("the program opened no automation socket in time");
 }
 
+std::unique_ptr<Driver> Driver::Attach(const std::filesystem::path& deviceRoot, const std::string& program,
+                                       std::chrono::milliseconds timeout, std::string* error,
+                                       const std::vector<int>& skip) {
+  std::filesystem::path folder;
+  {
+    const std::filesystem::path previous = platform::DeviceRoot();
+    if (deviceRoot != previous) platform::SetDeviceRoot(deviceRoot);
+    folder = StartedProgramSocket(program, 0).parent_path();
+    if (deviceRoot != previous) platform::SetDeviceRoot(previous);
+  }
+  std::unique_ptr<Driver> driver(new Driver);
+  driver->timeout_ = timeout;
+  driver->deviceRoot_ = deviceRoot;
+  driver->attached_ = true;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      // <program>-<pid>.sock
+      const std::string name = entry.path().filename().string();
+      const std::size_t dash = name.rfind('-');
+      if (dash == std::string::npos || !name.ends_with(".sock")) continue;
+      if (!program.empty() && name.substr(0, dash) != program) continue;
+      const std::string number = name.substr(dash + 1, name.size() - dash - 6);
+      if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      const int pid = std::stoi(number);
+      if (std::find(skip.begin(), skip.end(), pid) != skip.end()) continue;
+      // A socket left by a program that died refuses the connection.
+      if (!driver->client_.Connect(entry.path())) continue;
+      driver->pid_ = pid;
+      return driver;
+    }
+    if (timeout.count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < deadline);
+  if (error) *error = "no " + program + " started under a front end answered in time";
+  return nullptr;
+}
+
 Driver::~Driver() {
   {
     std::lock_guard lock(mutex_);
     client_.Close();
   }
+  if (attached_) return;
   if (running()) {
     ::kill(pid_, SIGTERM);
     if (!WaitExit(std::chrono::seconds(2))) {
@@ -132,6 +173,14 @@ std::vector<platform::LaunchRecord> Driver::Launches() {
 
 bool Driver::running() {
   if (pid_ < 0 || exitCode_) return false;
+  if (attached_) {
+    // Not a child of ours: alive while its process is there and not a zombie.
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string pid, name, state;
+    if (stat >> pid >> name >> state && state != "Z" && state != "X") return true;
+    exitCode_ = -1;
+    return false;
+  }
   int status = 0;
   pid_t r = ::waitpid(pid_, &status, WNOHANG);
   if (r == 0) return true;
@@ -176,6 +225,7 @@ Json Driver::Press(int id) { return Request(Command("press").Set("id", id)); }
 Json Driver::Menu(int command) { return Request(Command("menu").Set("command", command)); }
 Json Driver::Type(int id, const std::string& utf8) { return Request(Command("type").Set("id", id).Set("text", utf8)); }
 Json Driver::Choose(int id, int index) { return Request(Command("choose").Set("id", id).Set("index", index)); }
+Json Driver::Release(int id) { return Request(Command("release").Set("id", id)); }
 Json Driver::Key(int vk) { return Request(Command("key").Set("vk", vk)); }
 Json Driver::Link(const std::string& target) { return Request(Command("link").Set("target", target)); }
 Json Driver::Answer(int button) { return Request(Command("answer").Set("button", button)); }

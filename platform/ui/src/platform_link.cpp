@@ -1,6 +1,7 @@
 #include "karavel/ui/platform_link.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -62,6 +63,10 @@ void AttachPlatformMessages(UiThread& ui) {
     if (!next) return std::nullopt;
     return std::chrono::milliseconds(std::max<std::int64_t>(*next, 1));
   });
+  GiveDialogsWindows(ui);
+}
+
+void GiveDialogsWindows(UiThread& ui) {
   ui.SetDialogHook([](Dialog& dialog, bool started) {
     if (!started) {
       if (dialog.window) platform::DestroyWindow(dialog.window);
@@ -76,7 +81,28 @@ void AttachPlatformMessages(UiThread& ui) {
       return dialog.WindowProc(message, wParam, lParam);
     };
     dialog.window = platform::CreateWindow(options);
+    // A dialog that opens comes to the front, over the programs started before it.
+    platform::SetForegroundWindow(dialog.window);
   });
+}
+
+int RunProgram(const char* name, const std::function<int(UiThread&)>& body) {
+  UiThread thread;
+  thread.metrics() = DeviceMetrics();
+  // Input comes from a front end and from other programs' messages: an idle loop waits.
+  thread.SetExternalInput(true);
+  AttachPlatformMessages(thread);
+  auto automation = AutomationServer::FromEnvironment(thread);
+  if (automation && !automation->listening()) {
+    std::fprintf(stderr, "%s: cannot open the automation socket\n", name);
+    return 2;
+  }
+  if (automation) {
+    AddPlatformCommands(*automation, thread);
+  } else {
+    std::fprintf(stderr, "%s: no front end is attached; start it through karavel-bridge to use it\n", name);
+  }
+  return body(thread);
 }
 
 ScreenMetrics DeviceMetrics() {

@@ -47,6 +47,9 @@ struct FolderEntry {
 // other root entries, names sorted case-folded. nullopt when the folder does not exist.
 std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view pattern);
 
+// The storage cards: the root entries ("\*") with both the directory and the temporary attribute,
+// in the root's enumeration order; nullopt when the root cannot be listed.
+std::optional<std::vector<std::u16string>> ListStorageCards();
 // Copies a file. With failIfExists an existing target refuses the copy; otherwise it is replaced,
 // unless it is read-only. The target appears whole or not at all; attributes follow the source.
 bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karavel::platform {
 
@@ -88,6 +89,9 @@ WindowHandle GetForegroundWindow();  // 0 when none, or when it has gone
 // The newest live top-level window of the device whose class and title match (without ASCII case);
 // nullopt matches anything. 0 when none.
 WindowHandle FindWindow(std::optional<std::u16string_view> className, std::optional<std::u16string_view> title);
+// Every live top-level window that matches, oldest first.
+std::vector<WindowHandle> FindWindows(std::optional<std::u16string_view> className,
+                                     std::optional<std::u16string_view> title);
 
 // Sends and waits for the handler's result; nullopt when the window does not exist, its program
 // ended, or the time ran out.

@@ -8,7 +8,8 @@
 // {"ok": true, ...} or {"ok": false, "error": text}. When the program ends the socket closes.
 //
 // Commands: screen; press {id}; menu {command}; type {id, text}; choose {id, index};
-// key {vk}; link {target}; answer {button: 1 OK, 2 Cancel, 6 Yes, 7 No}; select {text} (the HTML
+// release {id} (a trackbar's thumb let go); key {vk}; link {target};
+// answer {button: 1 OK, 2 Cancel, 6 Yes, 7 No}; select {text} (the HTML
 // view's selection); hold {x, y} (tap and hold); dismiss (a popup menu; "menu" chooses in it);
 // rotate; restore; and what the program adds (advance, suspend ...).
 #include <atomic>
@@ -31,6 +32,12 @@ namespace karavel::ui {
 // its front end: when the last front end hangs up, the program ends at once, so that a test or a
 // bridge that dies leaves no program behind.
 inline constexpr const char* kAutomationEnv = "KARAVEL_AUTOMATION";
+// Set for the programs that a program with a front end starts: each of them serves a socket of
+// its own, StartedProgramSocket, which a front end attaches to by the program's name. Such a
+// program does not end with its front end.
+inline constexpr const char* kFrontEndEnv = "KARAVEL_FRONT_END";
+// <device run folder>/automation/<program>-<pid>.sock ("setwick-4711.sock").
+std::filesystem::path StartedProgramSocket(std::string_view program, int pid);
 
 struct PendingList;
 
@@ -41,7 +48,8 @@ class AutomationServer {
   AutomationServer(UiThread& ui, std::filesystem::path socketPath);
   ~AutomationServer();
 
-  // The server named by KARAVEL_AUTOMATION, or nullptr when the variable is not set.
+  // The server named by KARAVEL_AUTOMATION; for a program started by one with a front end, its
+  // own socket under the device's run folder; nullptr when neither applies.
   static std::unique_ptr<AutomationServer> FromEnvironment(UiThread& ui);
 
   bool listening() const { return listenFd_ >= 0; }

@@ -42,6 +42,12 @@ class Control {
   bool checked = false;
   // Trackbar range and position.
   int rangeMin = 0, rangeMax = 100, position = 0;
+  // Radio buttons of one group (non-zero) exclude each other; 0 stands alone.
+  int group = 0;
+  // The style word the control was created with (a dialog template's item style).
+  std::uint32_t style = 0;
+  // A static's icon or bitmap (images.h); 0 for none. The caller frees the image it replaces.
+  std::uint32_t image = 0;
 
   const Rect& rect() const { return rect_; }
   // A layout call: the rectangle is recorded and counted so tests can assert the layout.

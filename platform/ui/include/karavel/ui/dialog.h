@@ -42,6 +42,8 @@ inline constexpr int kVkEscape = 0x1B;
 inline constexpr int kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
 // Combo box notifications.
 inline constexpr int kCbnSetFocus = 3, kCbnKillFocus = 4, kCbnDropDown = 7;
+// A trackbar's thumb let go (NM_RELEASEDCAPTURE), apart from the moves that came before it.
+inline constexpr int kNmReleasedCapture = -16;
 
 struct UiStalled : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -53,6 +55,9 @@ struct ScreenMetrics {
   int captionHeight = 26, menuBarHeight = 26;
   int dpiX = 96, dpiY = 96;
 };
+
+// The shorter side is at least 480 pixels: 480x640 screens are VGA, 240x320 ones are not.
+bool IsVgaScreen(const ScreenMetrics& screen);
 
 class UiThread;
 
@@ -145,8 +150,11 @@ class Dialog {
   void Invalidate() { ++repaints; }
 
   // --- input as the front ends deliver it ---
-  // A tap on a button, radio or the like: sends its command.
+  // A tap on a button, radio or the like: sends its command. A radio button is checked and the
+  // others of its group cleared.
   bool Press(int id);
+  // The user lets go of a trackbar's thumb: its released-capture notification.
+  bool ReleaseTrackbar(int id);
   // A soft-key or popup menu command; false when the bar carries no such item.
   bool ChooseMenu(int command);
   // Text typed into an edit or combo box (takes the focus first).

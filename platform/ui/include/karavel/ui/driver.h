@@ -31,6 +31,13 @@ class Driver {
   // that ends before it opens its socket (a start-up failure) is still returned: its exit code
   // can be read, and its screen is empty.
   static std::unique_ptr<Driver> Start(const Options& options, std::string* error = nullptr);
+  // Attaches to a program that a program under a front end started ("wendrick"; "" for any):
+  // its socket under the device's run folder, skipping the processes in `skip`. The driver does
+  // not own it: ending the driver leaves it running, and its exit code is not known (WaitExit
+  // gives -1). nullptr when none answers in time (a zero timeout looks once).
+  static std::unique_ptr<Driver> Attach(const std::filesystem::path& deviceRoot, const std::string& program,
+                                        std::chrono::milliseconds timeout, std::string* error = nullptr,
+                                        const std::vector<int>& skip = {});
   ~Driver();
 
   // The screen (top of the modal stack and the whole stack); null when the program has ended.
@@ -42,6 +49,7 @@ class Driver {
   Json Menu(int command);
   Json Type(int id, const std::string& utf8);
   Json Choose(int id, int index);
+  Json Release(int id);
   Json Key(int vk);
   Json Link(const std::string& target);
   Json Answer(int button);
@@ -71,6 +79,7 @@ class Driver {
   static Json Command(const char* name);
 
   int pid_ = -1;
+  bool attached_ = false;
   std::optional<int> exitCode_;
   std::filesystem::path folder_;  // private folder of the socket
   std::filesystem::path deviceRoot_;

@@ -8,7 +8,7 @@ namespace karavel::phrasebook {
 bool IsLandscape(const ui::ScreenMetrics& screen);
 // Width / height in single precision equals 0.6 or 5/3: the 480x800 screens.
 bool IsWideScreen(const ui::ScreenMetrics& screen);
-// The shorter side is at least 480 pixels: 480x640 screens are VGA, 240x320 ones are not.
-bool IsVgaScreen(const ui::ScreenMetrics& screen);
+// The VGA test the companion programs share.
+using ui::IsVgaScreen;
 
 }  // namespace karavel::phrasebook

@@ -1,0 +1,62 @@
+#pragma once
+// Setwick, the options program: its start-up (settings and conversion data), the run of its one
+// dialog, and its exit step.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "karavel/companions/companion_app.h"
+#include "karavel/engine/jp_to_qx.h"
+#include "karavel/engine/pinyin/dictionary_files.h"
+#include "karavel/engine/qx_code.h"
+#include "karavel/engine/script_tables.h"
+#include "karavel/engine/table_file.h"
+
+namespace karavel::companions {
+
+class OptionsDialog;
+
+inline constexpr std::u16string_view kOptionsCaption = u"オプション";
+inline constexpr const char* kOptionsModule = "setwick";
+
+// The user-name editor that SET opens; the options dialog shows Name_J again afterwards.
+class UserNameEditor {
+ public:
+  virtual ~UserNameEditor() = default;
+  virtual void Run(OptionsDialog& owner) = 0;
+};
+
+class OptionsApp : public CompanionApp {
+ public:
+  explicit OptionsApp(ui::UiThread& thread) : CompanionApp(thread, u"Setwick") {}
+
+  // Start-up, the dialog and the exit step; the process's exit code (0: the program ends).
+  int Run();
+
+  std::u16string nameJ, nameC, nameP;
+  std::int32_t speechSpeed = 0;
+  // Set once start-up has read (or created) the settings: only then does the exit write fSize.
+  bool settingsRead = false;
+
+  engine::GbUnicodeTables gbTables;
+  engine::QxUnicodeTables qxTables;
+  engine::ScriptTableSet scriptTables;
+  engine::JpToQxTable jpToQx;
+  pinyin::PinyinDictionaries pinyinDictionaries;
+
+  UserNameEditor* userNameEditor = nullptr;
+
+  bool StartOptions();
+  void EndOptions();
+
+ protected:
+  void ReadOptionSettings() override;
+  std::int32_t FontSizeOf(std::u16string_view fSize) const override;
+  void LoadConversionData() override;
+};
+
+// Font size from an fSize text: "S" 12, "L" 24, anything else 16; and back: 12 "S", 16 "M", else "L".
+std::int32_t OptionsFontSizeOf(std::u16string_view fSize);
+std::u16string FSizeTextOf(std::int32_t fontSize);
+
+}  // namespace karavel::companions

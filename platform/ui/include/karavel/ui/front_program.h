@@ -1,0 +1,31 @@
+#pragma once
+// The programs one front end shows: the program it started and those started from it (each with
+// a socket of its own, see automation.h). Requests go to the program whose dialog is in front
+// (the device's foreground window); when none is, to the newest that still runs.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "karavel/ui/driver.h"
+
+namespace karavel::ui {
+
+class FrontProgram {
+ public:
+  FrontProgram(std::unique_ptr<Driver> first, std::filesystem::path deviceRoot);
+
+  Driver& First() { return *programs_.front(); }
+  // Sends one request to the program in front; its reply.
+  Json Request(const Json& request);
+
+ private:
+  void AttachStarted();
+  Driver& Front();
+
+  std::mutex mutex_;
+  std::filesystem::path deviceRoot_;
+  std::vector<std::unique_ptr<Driver>> programs_;
+};
+
+}  // namespace karavel::ui
