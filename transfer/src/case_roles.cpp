@@ -83,7 +83,8 @@ void ApplyCopulaRule(JcSentence& s, int head, int dependent, int marker) {
   bool noun = IsNounLike(s, w) && Text(Word(s, w).pos_subgroup) != "8";
   bool de = ActiveSurfaceIs(s, w, Sj<"で">());
   if (!noun && !(de && IsAgentClass(s, marker - 1) && IsAgentClass(s, w - 1))) return;
-  if (!SetSlotText(s, head, 2, zh::kCopula)) return;
+  std::string_view copula = noun ? CopulaFor(s, w, marker - 1) : zh::kCopula;
+  if (!copula.empty() && !SetSlotText(s, head, 2, copula)) return;
   if (de) SwitchOff(s, w);
 }
 

@@ -76,6 +76,19 @@ bool AppendMainText(JcSentence& s, int w, std::string_view text) {
   return AppendChecked(r.main_text, sizeof r.main_text, text);
 }
 
+namespace {
+bool IsPronounOfClass(const JcSentence& s, int w, std::string_view code) {
+  return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "7" &&
+         SemanticBeginsOrHas(Text(Word(s, w).semantic), code);
+}
+}  // namespace
+
+std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
+  if (IsPronounOfClass(s, w, "117")) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
+  if (IsPronounOfClass(s, w, "137")) return {};
+  return zh::kCopula;
+}
+
 bool SetSlotText(JcSentence& s, int n, int k, std::string_view text) {
   return WriteField(SlotRef(s, n, k), text, false);
 }

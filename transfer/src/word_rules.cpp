@@ -208,17 +208,27 @@ class CopulaNegation {
            RelationDependentByLabel(s_, r, "D1") != 0;
   }
 
+  // The word that the last は before word w marks as the topic (0 when there is none).
+  int TopicWordBefore(int w) const {
+    for (int k = w - 1; k > 1; --k) {
+      if (SurfaceIs(s_, k, Sj<"は">())) return k - 1;
+    }
+    return 0;
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
     int t = PhraseHeadOf(s_, i - 1);
+    std::string_view copula = CopulaFor(s_, i - 1, TopicWordBefore(i - 1));
     if (IsActiveNominaliser(s_, i - 1) && IsVerbLike(s_, i - 2)) {
       t = HeadOf(s_, i - 2);
       SwitchOff(s_, i - 1);
       SetClassLetter(s_, t, 'z');
+      copula = zh::kCopula;
     }
     if (RememberedCovers(t)) {
       if (AppendContrast()) SwitchOff(s_, i);
-    } else if (SetSlot(s_, t, 13, zh::kCopula, i)) {
+    } else if (copula.empty() || SetSlot(s_, t, 13, copula, i)) {
       SwitchOff(s_, i);
     }
   }

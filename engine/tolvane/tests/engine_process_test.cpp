@@ -435,6 +435,12 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"お元気ですか。", "你好吗？", "nǐ hǎo ma ？"},
       {u"申し訳ありません。", "非常抱歉。", "fēi cháng bào qiàn 。"},
       {u"水をください。", "请给我水。", "qǐng gěi wǒ shuǐ 。"},
+      // A place pronoun as the predicate takes 在, unless the topic is a place pronoun too; the
+      // price question いくら is a predicate itself and takes no copula.
+      {u"駅はどこですか。", "车站在哪里？", "chē zhàn zài nǎ lǐ ？"},
+      {u"トイレはあそこです。", "厕所在那里。", "cè suǒ zài nà lǐ 。"},
+      {u"ここはどこですか。", "这里是哪里？", "zhè lǐ shì nǎ lǐ ？"},
+      {u"切符はいくらですか。", "票多少钱？", "piào duō shao qián ？"},
       {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},
       // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps
       // citation tones: 不 and 一 are not changed before the next tone).

@@ -40,6 +40,11 @@ bool SetClassOverride(JcSentence& s, int n, std::string_view code);
 // The first character of node n's mark ("*", "K", "?"); the rest of the mark stays.
 void SetMarkFirst(JcSentence& s, int n, char c);
 
+// The copula that a noun predicate ending in word w takes: 在 for a place pronoun (どこ, あそこ)
+// unless the topic word is a place pronoun too (ここはどこ: 是), none for a pronoun of price (いくら: its
+// Chinese is a predicate itself), else 是. `topic` is 0 when not known.
+std::string_view CopulaFor(const JcSentence& s, int w, int topic);
+
 // Appends to the sentence's Chinese output.
 bool AppendOutput(JcSentence& s, std::string_view text);
 
