@@ -485,7 +485,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"この部屋は暑苦しい。", "这个房间闷热。", "zhè ge fáng jiān mēn rè 。"},
       {u"あの店員は厳しかったです。", "那个店员严格。", "nà ge diàn yuán yán gé 。"},
       {u"この料理は本格的です。", "这个菜正宗。", "zhè ge cài zhèng zōng 。"},
-      {u"全部でいくらですか。", "一共是多少？", "yī gòng shì duō shao ？"},
+      {u"全部でいくらですか。", "一共多少钱？", "yī gòng duō shao qián ？"},
       {u"あいにく満席です。", "不巧客满。", "bù qiǎo kè mǎn 。"},
       {u"しかも安いです。", "而且便宜。", "ér qiě pián yi 。"},
       {u"お待たせしました。", "让您久等了。", "ràng nín jiǔ děng le 。"},
