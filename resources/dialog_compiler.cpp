@@ -75,14 +75,14 @@ TemplateField Title(const std::string& word) {
 }
 
 // Class and style of a kind of control.
-struct KindSpec {
+struct KindTraits {
   TemplateField windowClass;
   std::uint32_t style;
 };
 
-KindSpec SpecOf(const std::string& kind) {
+KindTraits TraitsOf(const std::string& kind) {
   auto ordinal = [](std::uint16_t n) { return TemplateField{true, n, {}}; };
-  static const std::map<std::string, KindSpec> kinds = {
+  static const std::map<std::string, KindTraits> kinds = {
       {"button", {ordinal(ui::kClassButton), ui::kWsTabStop}},
       {"bitmapbutton", {ordinal(ui::kClassButton), ui::kWsTabStop | ui::kBsOwnerDraw}},
       {"radio", {ordinal(ui::kClassButton), ui::kWsTabStop | ui::kBsAutoRadioButton}},
@@ -102,10 +102,10 @@ KindSpec SpecOf(const std::string& kind) {
 
 ui::TemplateItem ItemOf(const std::vector<std::string>& t) {
   if (t.size() < 7) throw Failure{"a control needs a kind, an id, a text and four numbers"};
-  const KindSpec spec = SpecOf(t[0]);
+  const KindTraits traits = TraitsOf(t[0]);
   ui::TemplateItem item;
-  item.windowClass = spec.windowClass;
-  item.style = ui::kWsChild | ui::kWsVisible | spec.style;
+  item.windowClass = traits.windowClass;
+  item.style = ui::kWsChild | ui::kWsVisible | traits.style;
   const int id = Number(t[1], -1, 0xFFFE);
   item.id = static_cast<std::uint16_t>(id < 0 ? 0xFFFF : id);
   item.title = Title(t[2]);
