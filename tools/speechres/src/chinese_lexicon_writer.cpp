@@ -535,9 +535,9 @@ void ReadWordMarks(LexiconWord& word, const std::vector<std::string>& fields, co
   if (word.classes.size() > kMaxClassLetters) throw ManifestError(where + "a word has at most 9 class letters");
 }
 
-}  // namespace
-
-void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& path) {
+// Calls back with each line's TAB-separated fields and its number, past blank and # lines.
+void ForEachTabLine(const std::filesystem::path& path,
+                    const std::function<void(int, const std::vector<std::string>&)>& take) {
   std::ifstream in(path);
   if (!in) throw ManifestError("cannot read " + path.string());
   int number = 0;
@@ -548,6 +548,14 @@ void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& pa
     std::vector<std::string> fields;
     std::stringstream stream(line);
     for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+    take(number, fields);
+  }
+}
+
+}  // namespace
+
+void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& path) {
+  ForEachTabLine(path, [&](int number, const std::vector<std::string>& fields) {
     const std::string where = path.string() + ": line " + std::to_string(number) + ": ";
     const std::string letters = fields.size() < 2 ? "" : fields[1];
     if (letters.empty() || letters.size() > kMaxCategoryLetters) throw ManifestError(where + "not word<TAB>1-8 category letters");
@@ -563,7 +571,7 @@ void AddLexiconCategories(LexiconSource& source, const std::filesystem::path& pa
     }
     word->categories = letters;
     ReadWordMarks(*word, fields, where);
-  }
+  });
 }
 
 Bytes WriteWordDictionary(const std::vector<DictionaryWord>& words) {
@@ -615,17 +623,8 @@ Bytes WriteWordDictionary(const std::vector<DictionaryWord>& words) {
 }
 
 std::vector<DictionaryWord> ReadDictionaryWords(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) throw ManifestError("cannot read " + path.string());
   std::vector<DictionaryWord> words;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  ForEachTabLine(path, [&](int number, const std::vector<std::string>& fields) {
     if (fields.size() != 3 || fields[2].size() != 1) {
       throw ManifestError(path.string() + ": line " + std::to_string(number) + ": not word<TAB>Reading<TAB>category letter");
     }
@@ -646,7 +645,7 @@ std::vector<DictionaryWord> ReadDictionaryWords(const std::filesystem::path& pat
       throw ManifestError(path.string() + ": line " + std::to_string(number) + ": one syllable a character");
     }
     words.push_back(std::move(w));
-  }
+  });
   return words;
 }
 
