@@ -309,6 +309,13 @@ void ExprTemoKamawanai(JcSentence& s) {
                                      Sj<"かまわない">()})) {
             return false;
           }
+          // After a verb it gives leave, as ていい does: 可以 before the verb (可以拍照吗), not
+          // 也可以 after it, which reads "doing that too is fine".
+          if (a.Is(IsVerbTeForm, 0)) {
+            SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));
+            a.Off(1, 2);
+            return true;
+          }
           a.Off(1);
           SetMainText(s, i + 2, zh::kTemoIi);
           return true;

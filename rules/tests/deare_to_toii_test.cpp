@@ -138,7 +138,13 @@ TEST(TeFormRulesTest, SaichuuSumuTemo) {
       {"謝って済む", ExprSumu, Sentence("謝って 謝る 2.1.10.11 道歉 V1 1; 済む = 2.1.9.2 解决 V1 1"),
        {"2:main=kDakedeIiThen"}},
       {"安くて済む", ExprSumu, Sentence("安くて 安い 3.0.18.10 便宜 A; 済む = 2.1.9.2 解决 V1 1"), {"2:main=kDakedeIiThen"}},
+      // After a verb: leave to do it, 可以 before the verb as with ていい.
       {"行ってもいい", ExprTemoKamawanai, Sentence("行って 行く 2.1.5.11 去 V1 1; も = 9.2; いい = 3.0.18.2"),
+       {"H(1):s2=kTeIi", "H(1):s2@=2", "2:active=0", "3:active=0"}},
+      {"座ってもかまわない", ExprTemoKamawanai,
+       Sentence("座って 座る 2.1.5.11 坐 V1 1; も = 9.2; かまわない = 3.0.18.2"),
+       {"H(1):s2=kTeIi", "H(1):s2@=2", "2:active=0", "3:active=0"}},
+      {"高くてもいい", ExprTemoKamawanai, Sentence("高くて 高い 3.0.18.10 贵 A; も = 9.2; いい = 3.0.18.2"),
        {"3:main=kTemoIi", "2:active=0"}},
       {"明日でもかまわない", ExprTemoKamawanai, Sentence("明日 = 6.10 明天 N 1; でも = 9.2; かまわない = 3.0.18.2"),
        {"3:main=kTemoIi", "2:active=0"}},

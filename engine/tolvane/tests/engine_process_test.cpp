@@ -470,6 +470,11 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"時計が壊れています。", "手表坏了。", "shǒu biǎo huài le 。"},
       {u"窓が開いていました。", "窗户打开着。", "chuāng hu dǎ kāi zhe 。"},
       {u"テレビを見ていません。", "没看电视。", "méi kàn diàn shì 。"},
+      // てもいい after a verb asks leave (可以 before the verb); a vowel verb's て-form with も or は
+      // is read as such, not as its continuative with ても or ては.
+      {u"写真を撮ってもいいですか。", "可以拍照片吗？", "kě yǐ pāi zhào piàn ma ？"},
+      {u"トイレを借りてもいいですか。", "可以借厕所吗？", "kě yǐ jiè cè suǒ ma ？"},
+      {u"食べてはいけない。", "不能吃。", "bù néng chī 。"},
       // ということだ: the hearsay text before the whole sentence (a は topic would be raised before it).
       {u"彼が来ないということだ。", "听说他不来。", "tīng shuō tā bù lái 。"},
       // よりしかたがない, しかたがない being one word of the dictionary.

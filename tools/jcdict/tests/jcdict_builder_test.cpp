@@ -438,7 +438,8 @@ TEST_F(DemoDictionary, CostsChooseTheOrdinaryAnalysis) {
       "英語|は|話せ|ます|か|？",
       "中国語|は|話せ|ませ|ん|。",
       "切符|を|二|枚|ください|。",
-      "食べ|ても|いい|です|か|？",  // ても after the continuative, as the transfer rules key on it
+      "食べて|も|いい|です|か|？",  // the て-form and も, as with 撮って|も: てもいい keys on them
+      "借りて|は|いけ|ませ|ん|。",
       "この|バス|は|空港|に|行き|ます|か|？",
       "昨日|ホテル|に|泊まり|ました|。",
       "高|すぎ|ます|。",
