@@ -5,7 +5,6 @@
 // default; the volume's default is 32767).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,6 +14,7 @@
 
 #include "karavel/audio/wave_out.h"
 #include "karavel/speech/engine.h"
+#include "speech_file.h"
 
 namespace {
 
@@ -41,13 +41,6 @@ struct Capture {
     return 0;
   }
 };
-
-bool Read(void* context, void* destination, std::uint32_t offset, std::uint32_t n) {
-  const auto* image = static_cast<const std::vector<std::uint8_t>*>(context);
-  if (std::uint64_t{offset} + n > image->size()) return false;
-  std::memcpy(destination, image->data() + offset, n);
-  return true;
-}
 
 bool ParseValue(const char* text, long low, long high, long* out) {
   char* end = nullptr;
@@ -91,24 +84,12 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, &o)) return Usage();
   if (o.text.empty()) o.text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 
-  std::ifstream in(o.resource, std::ios::binary);
-  std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in || image.empty()) {
+  karavel::say::SpeechFile file(o.resource);
+  if (file.empty()) {
     std::fprintf(stderr, "karavel-say: cannot read %s\n", o.resource.c_str());
     return 1;
   }
-  std::vector<PageTag> pages(kHostPageCount + kHostSparePages);
-  std::vector<std::uint8_t> page_buffer(std::size_t{kHostPageCount + kHostSparePages} * kHostPageSize);
-  ResourceDescriptor d;
-  d.context = &image;
-  d.read = Read;
-  d.size = static_cast<std::uint32_t>(image.size());
-  d.page_table = pages.data();
-  d.page_buffer = page_buffer.data();
-  d.page_size = kHostPageSize;
-  d.page_count = kHostPageCount;
-  d.spare_pages = kHostSparePages;
-
+  const ResourceDescriptor d = file.Descriptor();
   std::vector<std::uint64_t> work(kHostWorkAreaSize / sizeof(std::uint64_t));
   Capture capture;
   TtsInstance* tts = nullptr;

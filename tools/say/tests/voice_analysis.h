@@ -1,6 +1,7 @@
 #pragma once
 // Measuring a voice in a WAV file: frame levels, zero crossings, F0 by autocorrelation and
-// formants from an LPC envelope (autocorrelation, Levinson recursion, the envelope sampled by DFT).
+// formants from an LPC envelope (autocorrelation, Levinson recursion, the envelope sampled by DFT);
+// and the demo phrases to measure it on.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,19 @@ inline std::vector<std::int16_t> ReadWav(const std::string& path) {
                                            static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8);
   }
   return samples;
+}
+
+// The simplified Chinese of every phrase of the demo set, one a line.
+inline std::string DemoPhrases() {
+  std::ifstream in(KARAVEL_DEMO_PHRASES);
+  std::string line, all;
+  while (std::getline(in, line)) {
+    const auto bar = line.find(" | ");
+    if (line.empty() || line[0] == '#' || line[0] == '@' || line[0] == '+' || bar == std::string::npos) continue;
+    const auto next = line.find(" | ", bar + 3);
+    all += line.substr(bar + 3, next - bar - 3) + "\n";
+  }
+  return all;
 }
 
 inline double LevelDb(const std::int16_t* s, int n) {

@@ -146,14 +146,7 @@ TEST(Voice, FastestSpeedShortensAndNothingClips) {
   EXPECT_GE(fast, 0.4 * normal);
   EXPECT_LE(fast, 0.6 * normal);
   // Every simplified phrase of the demo set, at the default volume.
-  std::ifstream in(KARAVEL_DEMO_PHRASES);
-  std::string line, all;
-  while (std::getline(in, line)) {
-    const auto bar = line.find(" | ");
-    if (line.empty() || line[0] == '#' || line[0] == '@' || line[0] == '+' || bar == std::string::npos) continue;
-    const auto next = line.find(" | ", bar + 3);
-    all += line.substr(bar + 3, next - bar - 3) + "\n";
-  }
+  const std::string all = DemoPhrases();
   ASSERT_GT(all.size(), 1000u);
   const auto s = Say(all);
   EXPECT_GT(Seconds(s), 60);
