@@ -113,7 +113,7 @@ std::unique_ptr<ChineseSentence> Utterance(const std::vector<Syl>& syllables, st
 
 class DriverFixture {
  public:
-  explicit DriverFixture(const testing::VoiceModels& models = DriverVoice())
+  explicit DriverFixture(const testing::VoiceModels& models = DriverVoice(), int expected_row = 0)
       : resource_(testing::VoiceImage(models, kSpeaker)) {
     EXPECT_TRUE(ArenaInit(&ctx, area_.data(), area_.size));
     InitResourceCache(&cache_, resource_.Descriptor());
@@ -121,7 +121,7 @@ class DriverFixture {
     controls.state = 1;
     OpenBackEnd(ctx, &back_end, resources, kSpeaker, &audio, &controls, &event_slot, &display_form);
     work = std::make_unique<SynthesisWork>();
-    EXPECT_EQ(SelectVoiceData(&back_end, &work->voice, kMandarinLanguage), 0);
+    EXPECT_EQ(SelectVoiceData(&back_end, &work->voice, kMandarinLanguage), expected_row);
     work->voice_kind = kMandarinLanguage;
   }
   ~DriverFixture() {
@@ -326,15 +326,27 @@ TEST(SynthesisDriver, DamagedRecordsGiveSilentStates) {
     const char* what;
     Bytes testing::VoiceModels::*model;
     std::uint32_t duration[5];
+    int jump = -1;  // written over the phone-duration root's jump instead
   };
   // Byte 13 is the high byte of the first block's flags: record offsets become 4 larger, and the
-  // last record of each area (phone a's records are) runs past its area.
+  // last record of each area (phone a's records are) runs past its area. The phone-duration root
+  // asks "phone = a", so phone a takes its jump: outside the tree, or back to the root (a cycle).
   const Row rows[] = {{"durations", &testing::VoiceModels::durations, {100, 100, 100, 100, 100}},
                       {"pitch", &testing::VoiceModels::pitch, {1514, 100, 1514, 100, 1514}},
-                      {"spectrum", &testing::VoiceModels::spectrum, {1514, 100, 1514, 100, 1514}}};
+                      {"spectrum", &testing::VoiceModels::spectrum, {1514, 100, 1514, 100, 1514}},
+                      {"jump outside the tree", nullptr, {100, 100, 100, 100, 100}, 0x7FFF},
+                      {"jump back to the root", nullptr, {100, 100, 100, 100, 100}, 0}};
   for (const Row& r : rows) {
     testing::VoiceModels m = DriverVoice();
-    (m.*r.model)[13] |= 0x80;
+    if (r.jump >= 0) {
+      DriverFixture probe(m);
+      const std::uint32_t root = probe.work->voice.phone_duration.root;
+      ASSERT_GE(m.durations[root], 0x80) << "the root asks a question";
+      m.durations[root + 2] = static_cast<std::uint8_t>(r.jump);
+      m.durations[root + 3] = static_cast<std::uint8_t>(r.jump >> 8);
+    } else {
+      (m.*r.model)[13] |= 0x80;
+    }
     DriverFixture f(m);
     SynthesisWork& w = *f.work;
     auto u = Utterance({{{kA}, 5}});
@@ -446,6 +458,35 @@ TEST(SynthesisDriver, TextEventsReportEachPieceWithTheBreakBeforeIt) {
     std::string expected = r.expected;
     if (expected.back() != '|') expected += " |";
     EXPECT_EQ(EventTrace(f.events.events), expected) << r.what;
+  }
+}
+
+// A block list that runs past its stream leaves the voice without a block: nothing is read. A
+// voice without a spectrum model is text-only: the text is reported, no audio written.
+TEST(SynthesisDriver, WithoutABlockOrASpectrumNothingSounds) {
+  struct Row {
+    const char* what;
+    bool damaged_block_list;
+    int row;
+    const char* events;
+  };
+  const Row rows[] = {{"block list longer than its stream", true, -1, ""},
+                      {"no spectrum model", false, 0, "2:s0 | 2:s1 |"}};
+  for (const Row& r : rows) {
+    testing::VoiceModels m = DriverVoice();
+    if (r.damaged_block_list) {
+      m.pitch[0] = 9;
+    } else {
+      m.spectrum.clear();
+    }
+    DriverFixture f(m, r.row);
+    f.event_slot = &f.events;
+    auto u = Utterance({{{kM, kA}, 5, 10}, {{kM, kA}, 5, 0}});
+    UtteranceAccessor acc{u.get()};
+    SynthesizeUtteranceIn(f.ctx, &f.back_end, f.work.get(), &acc);
+    EXPECT_TRUE(f.audio.samples.empty()) << r.what;
+    EXPECT_TRUE(f.audio.formats.empty()) << r.what;
+    EXPECT_EQ(EventTrace(f.events.events), r.events) << r.what;
   }
 }
 
