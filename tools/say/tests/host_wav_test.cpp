@@ -32,7 +32,8 @@ class HostWav : public ::testing::Test {
     const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(image.empty());
     root_.WriteFsFile("Storage Card/ChTTSData/Resource.irf", image);
-    folder_ = std::filesystem::path(::testing::TempDir()) / "karavel-host-wav";
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              (std::string("karavel-host-wav-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

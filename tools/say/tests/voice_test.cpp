@@ -13,8 +13,10 @@ namespace {
 
 // Runs karavel-say over the text with extra options and reads its WAV.
 std::vector<std::int16_t> Say(const std::string& text, const std::string& options = "") {
-  const std::string dir = ::testing::TempDir();
-  const std::string text_path = dir + "/karavel-say-in.txt", wav = dir + "/karavel-say-out.wav";
+  // ctest runs the tests as processes side by side: each test has files of its own.
+  const std::string base = ::testing::TempDir() + "/karavel-say-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string text_path = base + ".txt", wav = base + ".wav";
   std::ofstream(text_path, std::ios::binary) << text;
   const std::string command =
       std::string(KARAVEL_SAY) + " " + options + " -o " + wav + " < " + text_path + " > /dev/null 2>&1";
