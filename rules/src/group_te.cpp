@@ -179,7 +179,7 @@ const TePattern kTePatterns[] = {
     // 6 てもらえる
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"もらえる">(), Sj<"貰える">()}); },
      [](JcSentence& s, const Anchor& a) {
-       SetSlot(s, a.Head(0), 13, zh::kCanPlease, a.at(1));
+       SetSlot(s, a.Head(0), 13, zh::kTeMoraeru, a.at(1));
        a.Off(1);
      }},
     // 7 てもらう / ないでもらう

@@ -41,7 +41,7 @@ TEST(GroupTeTest, RequestsAndFavours) {
       {"ないでほしい", ExprGroupTe, Sentence("行か 行く 2.1.5.1 去 V1 1; ないで ない 5.0.25.11; ほしい = 3.1.18.2"),
        {"H(2):s13=kNaideHoshii", "H(2):s13@=3", "2:active=0", "3:active=0"}},
       {"てもらえる", ExprGroupTe, Sentence(kOshiete + "; もらえる = 2.1.1.2"),
-       {"H(1):s13=kCanPlease", "H(1):s13@=2", "2:active=0"}},
+       {"H(1):s13=kTeMoraeru", "H(1):s13@=2", "2:active=0"}},
       {"てもらう, a person before に: NI0", ExprGroupTe,
        Sentence(kTomodachi + "; に = 9.1 | " + kOshiete + "; もらう = 2.1.5.2"),
        {"wH(1):case=NI0", "P(1):s13=kLet", "2:active=0", "4:active=0"}},

@@ -475,6 +475,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"写真を撮ってもいいですか。", "可以拍照片吗？", "kě yǐ pāi zhào piàn ma ？"},
       {u"トイレを借りてもいいですか。", "可以借厕所吗？", "kě yǐ jiè cè suǒ ma ？"},
       {u"食べてはいけない。", "不能吃。", "bù néng chī 。"},
+      // てもらえますか asks a favour for the speaker.
+      {u"タクシーを呼んでもらえますか。", "能帮我叫出租车吗？", "néng bāng wǒ jiào chū zū chē ma ？"},
       // ということだ: the hearsay text before the whole sentence (a は topic would be raised before it).
       {u"彼が来ないということだ。", "听说他不来。", "tīng shuō tā bù lái 。"},
       // よりしかたがない, しかたがない being one word of the dictionary.
