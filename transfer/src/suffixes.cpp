@@ -39,6 +39,17 @@ void DropNoBeforePositions(JcSentence& s) {
   }
 }
 
+// A place phrase of the predicate whose case says 在 (駅で待つ, 駅に待つ).
+bool HasZaiPlacePhrase(const JcSentence& s, int predicate) {
+  for (std::string_view label : {"D12", "D13"}) {
+    int d = RelationDependentByLabel(s, predicate, label);
+    char name[sizeof(WordRecord::case_value)] = {};
+    CopyCaseName(s, d, name, sizeof name);
+    if (Text(name) == "DE1" || Text(name) == "NI2") return true;
+  }
+  return false;
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
@@ -53,7 +64,8 @@ void TranslateProgressive(JcSentence& s, int w) {
     char aspect = position < code.size() ? code[position] : '0';
     if (aspect == '1') SetSideText(s, t, SideText::kA, zh::kAspectFirst);
     if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);
-    if (aspect == '3') EditNode(s, t).mark2 = 'B';
+    // After a place phrase with 在 the progressive 在 would say it twice (在车站等朋友).
+    if (aspect == '3' && !HasZaiPlacePhrase(s, PhraseHeadOf(s, t))) EditNode(s, t).mark2 = 'B';
   }
   SwitchOff(s, w);
 }

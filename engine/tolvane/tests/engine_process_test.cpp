@@ -470,6 +470,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"時計が壊れています。", "手表坏了。", "shǒu biǎo huài le 。"},
       {u"窓が開いていました。", "窗户打开着。", "chuāng hu dǎ kāi zhe 。"},
       {u"テレビを見ていません。", "没看电视。", "méi kàn diàn shì 。"},
+      // A place phrase with 在 already frames the action: no second 在 before the verb.
+      {u"駅で友達を待っています。", "在车站等朋友。", "zài chē zhàn děng péng you 。"},
       // てもいい after a verb asks leave (可以 before the verb); a vowel verb's て-form with も or は
       // is read as such, not as its continuative with ても or ては.
       {u"写真を撮ってもいいですか。", "可以拍照片吗？", "kě yǐ pāi zhào piàn ma ？"},
