@@ -479,6 +479,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"食べてはいけない。", "不能吃。", "bù néng chī 。"},
       // てもらえますか asks a favour for the speaker.
       {u"タクシーを呼んでもらえますか。", "能帮我叫出租车吗？", "néng bāng wǒ jiào chū zū chē ma ？"},
+      // すぎる closing the sentence: 太 … 了.
+      {u"高すぎます。", "太贵了。", "tài guì le 。"},
       // ということだ: the hearsay text before the whole sentence (a は topic would be raised before it).
       {u"彼が来ないということだ。", "听说他不来。", "tīng shuō tā bù lái 。"},
       // よりしかたがない, しかたがない being one word of the dictionary.
