@@ -92,7 +92,7 @@ std::unique_ptr<Driver> Driver::Attach(const std::filesystem::path& deviceRoot, 
     if (deviceRoot != previous) platform::SetDeviceRoot(previous);
   }
   std::unique_ptr<Driver> driver(new Driver);
-  driver->timeout_ = timeout;
+  driver->timeout_ = kRequestTimeout;
   driver->deviceRoot_ = deviceRoot;
   driver->attached_ = true;
   const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -34,15 +34,20 @@ Driver& FrontProgram::Front() {
     front = platform::GetForegroundWindow();
     if (deviceRoot_ != previous) platform::SetDeviceRoot(previous);
   }
+  // A message box comes up in front of every window, so a program newer than the one in front
+  // that shows a box is in front (its box has no window of its own here).
   Driver* newest = programs_.front().get();
+  Driver* inFront = nullptr;
   for (const auto& p : programs_) {
     if (!p->running()) continue;
     newest = p.get();
-    for (const auto& frame : p->Screen()["stack"].AsArray()) {
-      if (front != 0 && frame["window"].AsInt() == static_cast<std::int64_t>(front)) return *p;
+    const Json screen = p->Screen();
+    if (inFront && screen["top"]["kind"].AsString() == "messagebox") inFront = p.get();
+    for (const auto& frame : screen["stack"].AsArray()) {
+      if (front != 0 && frame["window"].AsInt() == static_cast<std::int64_t>(front)) inFront = p.get();
     }
   }
-  return *newest;
+  return inFront ? *inFront : *newest;
 }
 
 }  // namespace karavel::ui

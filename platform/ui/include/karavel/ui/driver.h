@@ -19,12 +19,15 @@ namespace karavel::ui {
 
 class Driver {
  public:
+  // How long a request waits for its reply, unless the options say otherwise.
+  static constexpr std::chrono::milliseconds kRequestTimeout{std::chrono::seconds(20)};
+
   struct Options {
     std::filesystem::path program;       // the Linux executable
     std::filesystem::path deviceRoot;    // becomes KARAVEL_DEVICE
     std::vector<std::string> args;
     std::vector<std::string> environment;  // extra "NAME=value" entries
-    std::chrono::milliseconds timeout{std::chrono::seconds(20)};
+    std::chrono::milliseconds timeout{kRequestTimeout};
   };
 
   // Starts the program and waits for its socket; nullptr (with `error`) when it cannot. A program
@@ -34,7 +37,8 @@ class Driver {
   // Attaches to a program that a program under a front end started ("wendrick"; "" for any):
   // its socket under the device's run folder, skipping the processes in `skip`. The driver does
   // not own it: ending the driver leaves it running, and its exit code is not known (WaitExit
-  // gives -1). nullptr when none answers in time (a zero timeout looks once).
+  // gives -1). nullptr when none answers within `timeout` (zero looks once); its requests wait
+  // kRequestTimeout, whatever the look took.
   static std::unique_ptr<Driver> Attach(const std::filesystem::path& deviceRoot, const std::string& program,
                                         std::chrono::milliseconds timeout, std::string* error = nullptr,
                                         const std::vector<int>& skip = {});

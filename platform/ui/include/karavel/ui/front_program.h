@@ -1,7 +1,8 @@
 #pragma once
 // The programs one front end shows: the program it started and those started from it (each with
 // a socket of its own, see automation.h). Requests go to the program whose dialog is in front
-// (the device's foreground window); when none is, to the newest that still runs.
+// (the device's foreground window) or to a newer one that shows a message box; when none is, to
+// the newest that still runs.
 #include <filesystem>
 #include <memory>
 #include <mutex>

@@ -1,0 +1,151 @@
+// Setwick started from the phrase book behind one front end: requests go to the program in front,
+// so the options dialog appears over the main menu and the phrase book comes back when it ends.
+// The browser test runs in a real headless browser (skipped when chromium is not installed, a
+// failure under CI); every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "karavel/companions/options/options_dialog.h"
+#include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/platform/files.h"
+#include "karavel/platform/registry.h"
+#include "karavel/ui/bridge.h"
+#include "karavel/ui/front_program.h"
+#include "karavel/ui/testing/web_driver.h"
+#include "driver_pages.h"
+#include "test_device.h"
+
+namespace karavel::companions {
+namespace {
+
+using phrasebook::testing::WaitUntil;
+using platform::testing::ScopedDevice;
+using ui::Json;
+using ui::testing::WebDriver;
+
+std::string Button(int id, const char* verb = "press") {
+  return "button[value=\"" + std::string(verb) + ":" + std::to_string(id) + "\"]";
+}
+
+std::uint32_t Dword(std::u16string_view name) {
+  platform::RegistryKey key;
+  std::uint32_t value = 0;
+  if (platform::RegistryKey::Open(platform::RegRoot::LocalMachine, kOptionKey, key) == platform::kRegOk) {
+    key.QueryDword(name, value);
+  }
+  return value;
+}
+
+std::string PageDocument(ui::Driver& wendrick) {
+  for (const auto& c : wendrick.Top()["controls"].AsArray()) {
+    if (c["id"].AsInt() == phrasebook::kHtmlViewId) return c["document"].AsString();
+  }
+  return "";
+}
+
+// The phrase book under a front end, with a card that Setwick accepts.
+class OneFrontEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    phrasebook::testing::WritePhraseBook(device_);
+    device_.WriteFsFile("Storage Card/Quilmera/Karavel/PekkaroDic/.keep", "");
+    // An installed device has the user's names.
+    platform::RegistryKey key;
+    platform::RegistryKey::Create(platform::RegRoot::LocalMachine, kOptionKey, key);
+    const char16_t empty[32] = {};
+    for (const char16_t* name : {u"Name_J", u"Name_C", u"Name_P"}) key.SetValue(name, platform::kRegSz, empty, 64);
+    ui::Driver::Options options;
+    options.program = WENDRICK_PROGRAM;
+    options.deviceRoot = device_.Root();
+    auto started = ui::Driver::Start(options);
+    ASSERT_TRUE(started);
+    wendrick_ = started.get();
+    // Setwick's speed, once the phrase book has written its own settings.
+    ASSERT_EQ(wendrick_->Top()["template"].AsInt(), phrasebook::kMainMenuTemplate);
+    key.SetDword(u"Sprakelspd", 5);
+    front_ = std::make_unique<ui::FrontProgram>(std::move(started), device_.Root());
+  }
+
+  Json FrontScreen() { return front_->Request(Json(Json::Object{{"cmd", "screen"}}))["screen"]; }
+
+  ScopedDevice device_;
+  ui::Driver* wendrick_ = nullptr;
+  std::unique_ptr<ui::FrontProgram> front_;
+};
+
+TEST_F(OneFrontEnd, RequestsGoToSetwickWhileItIsInFrontThenBackToThePhrasebook) {
+  ASSERT_EQ(FrontScreen()["top"]["template"].AsInt(), phrasebook::kMainMenuTemplate);
+  ASSERT_TRUE(front_->Request(Json(Json::Object{{"cmd", "menu"}, {"command", phrasebook::kMenuOptions}}))["ok"].AsBool());
+  ASSERT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["caption"].AsString() == "オプション"; }))
+      << FrontScreen().Dump();
+  EXPECT_TRUE(front_->Request(Json(Json::Object{{"cmd", "press"}, {"id", kRadioSmall}}))["ok"].AsBool());
+  front_->Request(Json(Json::Object{{"cmd", "menu"}, {"command", kCommandBack}}));  // ends Setwick, perhaps before it replies
+  EXPECT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["template"].AsInt() == phrasebook::kMainMenuTemplate; }))
+      << FrontScreen().Dump();
+  EXPECT_EQ(wendrick_->Top()["template"].AsInt(), phrasebook::kMainMenuTemplate);
+}
+
+TEST_F(OneFrontEnd, ABoxOfTheStartedProgramIsInFrontOfThePhrasebooksDialog) {
+  platform::RegistryKey key;
+  ASSERT_EQ(platform::RegistryKey::Open(platform::RegRoot::LocalMachine, kOptionKey, key), platform::kRegOk);
+  key.DeleteValue(u"Name_J");
+  ASSERT_TRUE(front_->Request(Json(Json::Object{{"cmd", "menu"}, {"command", phrasebook::kMenuOptions}}))["ok"].AsBool());
+  ASSERT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["kind"].AsString() == "messagebox"; })) << FrontScreen().Dump();
+  EXPECT_EQ(FrontScreen()["top"]["text"].AsString(), "error");
+  EXPECT_TRUE(front_->Request(Json(Json::Object{{"cmd", "answer"}, {"button", ui::kIdOk}}))["ok"].AsBool());
+  ASSERT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["caption"].AsString() == "オプション"; }))
+      << FrontScreen().Dump();
+  front_->Request(Json(Json::Object{{"cmd", "menu"}, {"command", kCommandBack}}));  // ends Setwick, perhaps before it replies
+  EXPECT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["template"].AsInt() == phrasebook::kMainMenuTemplate; }));
+}
+
+TEST_F(OneFrontEnd, InABrowserSetwickOpensSetsTheSpeedAndTheSizeAndGoesBack) {
+  SKIP_WITHOUT_A_BROWSER();
+  ui::BrowserBridge::Options bo;
+  bo.productFolder = device_.Fs() / phrasebook::testing::kProduct;
+  bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
+  ui::BrowserBridge bridge([&](const Json& r) { return front_->Request(r); }, bo);
+  ASSERT_TRUE(bridge.Start());
+
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+  const std::string options_key = browser.Find(Button(phrasebook::kMenuOptions, "menu"));
+  ASSERT_FALSE(options_key.empty()) << browser.Source();
+  EXPECT_NE(browser.Source().find(" オプション "), std::string::npos);
+  browser.Click(options_key);
+  ASSERT_TRUE(WaitUntil([&] {
+    browser.Go(bridge.Url());
+    return !browser.Find("button[value=\"slide:1024\"]").empty();
+  })) << browser.Source();
+  const std::string source = browser.Source();
+  EXPECT_NE(source.find("フォントサイズ"), std::string::npos);
+  EXPECT_NE(source.find(">TOUKOU<"), std::string::npos) << "a bitmap button shows its caption";
+
+  // Two steps right on the slider, then 設定: the speed is saved.
+  const std::string slider = browser.Find("input[type=\"range\"]");
+  ASSERT_FALSE(slider.empty());
+  EXPECT_EQ(Dword(u"Sprakelspd"), 5u);
+  browser.SendKeys(slider, "\xEE\x80\x94\xEE\x80\x94");  // U+E014, the right arrow, twice
+  browser.Click(browser.Find("button[value=\"slide:1024\"]"));
+  EXPECT_TRUE(WaitUntil([] { return Dword(u"Sprakelspd") == 7; })) << Dword(u"Sprakelspd");
+
+  // 小 and 戻る: Setwick ends, writes "S", and the phrase book is in front again.
+  browser.Click(browser.Find(Button(kRadioSmall)));
+  browser.Click(browser.Find(Button(kCommandBack, "menu")));
+  ASSERT_TRUE(WaitUntil([&] {
+    browser.Go(bridge.Url());
+    return !browser.Find(Button(phrasebook::kButtonFrequent)).empty() &&
+           browser.Source().find("場面から選ぶ") != std::string::npos;
+  })) << browser.Source();
+  // The next page reads the settings again: its font tags have size 3.
+  browser.Click(browser.Find(Button(phrasebook::kButtonFrequent)));
+  EXPECT_TRUE(WaitUntil([&] { return wendrick_->Top()["template"].AsInt() == phrasebook::kPageTemplate; }));
+  EXPECT_NE(PageDocument(*wendrick_).find("size=\"3\""), std::string::npos) << PageDocument(*wendrick_);
+  EXPECT_EQ(PageDocument(*wendrick_).find("size=\"8\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace karavel::companions

@@ -1,0 +1,117 @@
+#pragma once
+// A real headless browser for the end-to-end tests: Debian's chromium driven through chromedriver
+// (WebDriver). Every call is bounded in time.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "karavel/ui/json.h"
+#include "karavel/ui/testing/http_client.h"
+
+namespace karavel::ui::testing {
+
+inline constexpr const char* kChromium = "/usr/bin/chromium";
+inline constexpr const char* kChromeDriver = "/usr/bin/chromedriver";
+inline constexpr const char* kElementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+inline int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// A chromedriver process and one browser session in it.
+class WebDriver {
+ public:
+  bool Start() {
+    port_ = FreePort();
+    std::string portArg = "--port=" + std::to_string(port_);
+    char* argv[] = {const_cast<char*>(kChromeDriver), portArg.data(), nullptr};
+    if (::posix_spawn(&pid_, kChromeDriver, nullptr, nullptr, argv, environ) != 0) return false;
+    for (int i = 0; i < 100; ++i) {
+      auto status = HttpCall(port_, "GET", "/status", "", "", std::chrono::seconds(2));
+      if (status.status == 200 && status.body.find("\"ready\":true") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Json caps = Json::Parse(std::string(R"({"capabilities":{"alwaysMatch":{"browserName":"chrome",)") +
+                            R"("goog:chromeOptions":{"binary":")" + kChromium +
+                            R"(","args":["--headless=new","--no-sandbox","--disable-gpu","--disable-dev-shm-usage",)"
+                            R"("--window-size=400,600"]}}}})")
+                    .value();
+    Json reply = Call("POST", "/session", caps);
+    session_ = reply["value"]["sessionId"].AsString();
+    if (session_.empty()) return false;
+    Call("POST", "/timeouts", Json::Parse(R"({"pageLoad":20000,"script":10000,"implicit":2000})").value());
+    return true;
+  }
+  ~WebDriver() {
+    if (!session_.empty()) HttpCall(port_, "DELETE", "/session/" + session_, "", "", std::chrono::seconds(10));
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+
+  Json Call(const std::string& method, const std::string& path, const Json& body = Json(Json::Object{})) {
+    const std::string target = session_.empty() || path == "/session" ? path : "/session/" + session_ + path;
+    auto reply = HttpCall(port_, method, target, method == "GET" ? "" : body.Dump(), "application/json",
+                          std::chrono::seconds(30));
+    return Json::Parse(reply.body).value_or(Json());
+  }
+  void Go(const std::string& url) { Call("POST", "/url", Json(Json::Object{{"url", url}})); }
+  std::string Find(const std::string& css) {
+    Json r = Call("POST", "/element", Json(Json::Object{{"using", "css selector"}, {"value", css}}));
+    return r["value"][kElementKey].AsString();
+  }
+  std::string FindXPath(const std::string& path) {
+    Json r = Call("POST", "/element", Json(Json::Object{{"using", "xpath"}, {"value", path}}));
+    return r["value"][kElementKey].AsString();
+  }
+  void Click(const std::string& element) { Call("POST", "/element/" + element + "/click"); }
+  std::string Attribute(const std::string& element, const std::string& name) {
+    return Call("GET", "/element/" + element + "/attribute/" + name)["value"].AsString();
+  }
+  void EnterFrame(const std::string& element) {
+    Call("POST", "/frame", Json(Json::Object{{"id", Json(Json::Object{{kElementKey, element}})}}));
+  }
+  void LeaveFrames() { Call("POST", "/frame", Json(Json::Object{{"id", nullptr}})); }
+  void SendKeys(const std::string& element, const std::string& text) {
+    Call("POST", "/element/" + element + "/value", Json(Json::Object{{"text", text}}));
+  }
+  std::string Css(const std::string& element, const std::string& property) {
+    return Call("GET", "/element/" + element + "/css/" + property)["value"].AsString();
+  }
+  // The element's rectangle as {x, y, width, height} in CSS pixels.
+  Json Rect(const std::string& element) { return Call("GET", "/element/" + element + "/rect")["value"]; }
+  std::string Source() { return Call("GET", "/source")["value"].AsString(); }
+  std::string Screenshot() { return Call("GET", "/screenshot")["value"].AsString(); }
+
+ private:
+  int port_ = 0;
+  pid_t pid_ = -1;
+  std::string session_;
+};
+
+}  // namespace karavel::ui::testing
+
+// CI installs both: there a missing browser is a broken set-up, not a reason to pass.
+#define SKIP_WITHOUT_A_BROWSER()                                                                                  \
+  if (::access(::karavel::ui::testing::kChromium, X_OK) != 0 ||                                                   \
+      ::access(::karavel::ui::testing::kChromeDriver, X_OK) != 0) {                                               \
+    const char* ci = std::getenv("CI");                                                                           \
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << "chromium or chromedriver is missing under CI";      \
+    GTEST_SKIP() << "chromium and chromedriver are not installed";                                                \
+  }
