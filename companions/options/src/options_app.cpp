@@ -3,6 +3,7 @@
 #include <array>
 
 #include "karavel/companions/options/options_dialog.h"
+#include "karavel/platform/bounded_field.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/registry.h"
 #include "karavel/platform/resources.h"
@@ -34,9 +35,11 @@ void QueryNumber(const RegistryKey& key, std::u16string_view name, std::int32_t&
   }
 }
 
+// A REG_SZ of exactly `bytes` bytes: the text cut to fit (a surrogate pair whole), the
+// terminator and zero fill.
 void SetText(RegistryKey& key, std::u16string_view name, std::u16string_view text, std::uint32_t bytes) {
   std::array<char16_t, kNameBytes / 2> buffer{};
-  std::copy_n(text.begin(), std::min<std::size_t>(text.size(), bytes / 2 - 1), buffer.begin());
+  BoundedCopy(buffer.data(), std::min<std::size_t>(bytes, kNameBytes) / 2, text);
   key.SetValue(name, platform::kRegSz, buffer.data(), bytes);
 }
 
@@ -108,6 +111,15 @@ void OptionsApp::LoadConversionData() {
   if (isFanTi == 1) engine::LoadScriptTables(resources, scriptTables);
   engine::LoadJpToQxTable(resources, jpToQx);
   pinyinDictionaries.OpenPinyinDictionaries(dictionaryFolder);
+}
+
+bool OptionsApp::WriteUserNames() {
+  RegistryKey key;
+  if (RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, key) != platform::kRegOk) return false;
+  for (auto [name, value] : {std::pair{u"Name_J", &nameJ}, std::pair{u"Name_C", &nameC}, std::pair{u"Name_P", &nameP}}) {
+    SetText(key, name, *value, kNameBytes);
+  }
+  return true;
 }
 
 void OptionsApp::EndOptions() {

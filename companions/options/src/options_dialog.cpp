@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "karavel/companions/dialog_services.h"
+#include "karavel/companions/options/user_name_dialog.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
@@ -136,7 +137,8 @@ void OptionsDialog::OnOK() {
 }
 
 void OptionsDialog::RunUserNameEditor() {
-  if (app_.userNameEditor) app_.userNameEditor->Run(*this);
+  UserNameDialog editor(app_, nameFont_.height);
+  editor.DoModal();
   if (ui::Control* name = Find(kNameStatic)) name->SetText(app_.nameJ);
 }
 

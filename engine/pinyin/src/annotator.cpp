@@ -28,10 +28,6 @@ bool IsHanziGb(std::uint16_t gb) {
   return gb >= kFirstHanziGb && gb <= kLastHanziGb && cell >= 0xA1 && cell <= 0xFE;
 }
 
-bool IsCjkIdeograph(char16_t unit) {
-  return (unit >= 0x3400 && unit <= 0x9FA5) || (unit >= 0xF900 && unit <= 0xFA6A);
-}
-
 bool IsSingleByteSeparator(std::string_view character) {
   static constexpr std::string_view kChunkEnds = "|.| |,|;|!|:|?|\xA1|";
   return character.size() == 1 && InBarSet(kChunkEnds, character);
@@ -160,6 +156,10 @@ std::size_t PinyinAnnotator::UnicodeRunToGb(std::u16string_view line, std::strin
     gb += code;
   }
   return taken;
+}
+
+bool IsCjkIdeograph(char16_t unit) {
+  return (unit >= 0x3400 && unit <= 0x9FA5) || (unit >= 0xF900 && unit <= 0xFA6A);
 }
 
 std::u16string PinyinAnnotator::MakePinyinLine(std::u16string_view line) const {

@@ -14,17 +14,8 @@
 
 namespace karavel::companions {
 
-class OptionsDialog;
-
 inline constexpr std::u16string_view kOptionsCaption = u"オプション";
 inline constexpr const char* kOptionsModule = "setwick";
-
-// The user-name editor that SET opens; the options dialog shows Name_J again afterwards.
-class UserNameEditor {
- public:
-  virtual ~UserNameEditor() = default;
-  virtual void Run(OptionsDialog& owner) = 0;
-};
 
 class OptionsApp : public CompanionApp {
  public:
@@ -44,10 +35,11 @@ class OptionsApp : public CompanionApp {
   engine::JpToQxTable jpToQx;
   pinyin::PinyinDictionaries pinyinDictionaries;
 
-  UserNameEditor* userNameEditor = nullptr;
-
   bool StartOptions();
   void EndOptions();
+  // Name_J, Name_C and Name_P into the existing Option key, 64 bytes each; false (nothing written)
+  // when the key cannot be opened.
+  bool WriteUserNames();
 
  protected:
   void ReadOptionSettings() override;

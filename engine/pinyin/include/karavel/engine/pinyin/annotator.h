@@ -52,6 +52,9 @@ class PinyinText {
 inline constexpr std::size_t kQx2JpEntries = 6768;
 inline constexpr std::size_t kQx2JpSize = 13539;
 
+// A CJK ideograph (U+3400-U+9FA5, U+F900-U+FA6A): where GB2312 lacks one, it has no reading.
+bool IsCjkIdeograph(char16_t unit);
+
 // One chunk of at most 300 bytes from `position`; returns the position after it.
 struct Chunk {
   std::string text;
