@@ -169,9 +169,10 @@ bool EveryUnit(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-bool SahenSuru(JcSentence&, const Anchor& a) {  // 電話する: する goes
+bool SahenSuru(JcSentence& s, const Anchor& a) {  // 電話する: する goes, 電話 says the verb (打电话)
   if (!a.ActiveBaseForm(0, Sj<"する">()) || !a.Is(IsSahenNoun, -1)) return false;
   a.Off(0);
+  PreferVerbTranslation(s, a.at(-1));
   return true;
 }
 

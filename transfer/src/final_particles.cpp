@@ -67,6 +67,12 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
   return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
+// する switched off after a サ変 noun: the noun says the verb (予約しました: 预订了), and する's code
+// still gives the aspect.
+bool IsSuruAfterSahenNoun(const JcSentence& s, int t) {
+  return t > 1 && !IsActive(s, t) && BaseFormIs(s, t, Sj<"する">()) && IsSahenNoun(s, t - 1) && IsActive(s, t - 1);
+}
+
 // The verb whose translation carries the aspect of the past form k, or 0.
 int AspectTarget(const JcSentence& s, int k, bool masu) {
   int t = k;
@@ -80,6 +86,7 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
     }
   }
   if (IsActive(s, t) && GroupIs(s, t, "2")) return t;
+  if (IsSuruAfterSahenNoun(s, t) && !IsNounLike(s, k + 1)) return t - 1;
   int u = t - 1;
   if (FormIs(s, u, "11")) {
     if (BaseFormIs(s, t, Sj<"しまう">()) || BaseFormIs(s, t, Sj<"いる">()) || BaseFormIs(s, t, Sj<"る">())) return 0;
@@ -115,7 +122,9 @@ void RenderAspect(JcSentence& s, int target) {
   const TranslationEntry* e = Node(s, target).translations;
   if (e == nullptr) return;
   std::string_view chinese = Text(e->chinese);
-  char code = e->code[0];
+  const TranslationEntry* coded = IsSuruAfterSahenNoun(s, target + 1) ? Node(s, target + 1).translations : e;
+  if (coded == nullptr) return;
+  char code = coded->code[0];
   bool split = Text(e->class_code) == "V1/N" && Node(s, target).main_text[0] == '\0' && code != '\0';
   if (split) {
     if (FindByteInText(chinese, '/') == std::string_view::npos) return;

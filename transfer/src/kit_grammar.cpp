@@ -253,6 +253,14 @@ bool IsPastForm(const JcSentence& s, int n) {
 
 bool IsAdjectiveTerminal(const JcSentence& s, int n) { return RangeB(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|2|7|"}}); }
 bool IsAdjectiveTerminalChecked(const JcSentence& s, int n) { return IsAdjectiveTerminal(s, n); }
+
+bool IsAdjectiveStatementEnd(const JcSentence& s, int n) {
+  // い, かった; だ, だった, である, であった, です, でした (the ナノ and special types one form later).
+  static constexpr FormRule kForms[] = {{kIAdjectiveTypes, "|2|7|"},
+                                        {"|21|", "|2|8|16|21|26|29|"},
+                                        {"|22|23|", "|2|9|17|22|27|30|"}};
+  return RangeB(s, n) && FormMatches(s, n, kForms);
+}
 bool IsAdjectiveRenyou(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|6|"}}); }
 bool IsAdjectiveStem(const JcSentence& s, int n) { return IsIAdjective(s, n) && Form(s, n) == "1"; }
 

@@ -25,6 +25,11 @@ void NegateTeForm(JcSentence& s, int w, int verb) {
   SetSlot(s, HeadOf(s, verb), 8, text, w);
 }
 
+// ませんでした: the past of the polite negation (行きませんでした: 没去) is in the でした after ん.
+bool IsPolitePastNegation(const JcSentence& s, int w) {
+  return IsMase(s, w - 1) && SurfaceIs(s, w + 1, Sj<"でした">());
+}
+
 void SwitchOffRange(JcSentence& s, int from, int to) {
   for (int k = from; k <= to; ++k) SwitchOff(s, k);
 }
@@ -106,7 +111,7 @@ void TranslateNegation(JcSentence& s, int w) {
     SwitchOff(s, w - 1);
     return;
   }
-  bool not_yet = IsPastForm(s, w) && !UnderstandingVerb(s, w - 1);
+  bool not_yet = (IsPastForm(s, w) || IsPolitePastNegation(s, w)) && !UnderstandingVerb(s, w - 1);
   SetSlotWithPendingOverride(s, h, 8, not_yet ? zh::kNotHave : zh::kNegation, w);
 }
 

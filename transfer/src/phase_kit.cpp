@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
 
 namespace karavel::transfer {
@@ -142,6 +143,20 @@ bool AppendOutput(JcSentence& s, std::string_view text) {
 std::string_view FirstTranslation(const JcSentence& s, int w) {
   const TranslationEntry* e = Node(s, w).translations;
   return e == nullptr ? std::string_view() : Text(e->chinese);
+}
+
+void PreferVerbTranslation(JcSentence& s, int w) {
+  TranslationEntry*& first = EditNode(s, w).translations;
+  if (first == nullptr || IsVerbClassCode(Text(first->class_code))) return;
+  TranslationEntry* before = first;
+  for (int steps = 0; before->next != nullptr && steps < kListLimit; ++steps, before = before->next) {
+    TranslationEntry* e = before->next;
+    if (!IsVerbClassCode(Text(e->class_code))) continue;
+    before->next = e->next;
+    e->next = first;
+    first = e;
+    return;
+  }
 }
 
 bool CopyWithPendingOverride(JcSentence& s, char* field, std::size_t size, std::string_view text) {

@@ -184,6 +184,66 @@ void GiveAdverbialAdjective(JcSentence& s, int i) {
   SetText(first->chinese, prefixed);
 }
 
+// What may follow the predicate of a plain statement: the copula, a final particle that does not
+// ask, the closing punctuation other than a question mark.
+bool EndsPlainStatement(const JcSentence& s, int i) {
+  for (int j = i + 1; j <= s.node_count && IsLeaf(s, j); ++j) {
+    bool asks = SurfaceIs(s, j, Sj<"か">()) || SurfaceIs(s, j, Sj<"かな">()) || SurfaceIs(s, j, Sj<"かしら">()) ||
+                SurfaceIs(s, j, Sj<"の">()) || SurfaceIs(s, j, Sj<"？">()) || SurfaceIs(s, j, "?");
+    bool closing = BaseFormIs(s, j, Sj<"だ">()) || IsFinalParticle(s, j) || IsSymbolWord(s, j);
+    if (asks || !closing) return false;
+  }
+  return true;
+}
+
+// A degree or quantity adverb (とても, 少し, もっと, 一番) or a comparison (より, ほど) before word i.
+bool HasDegreeBefore(const JcSentence& s, int i) {
+  for (int k = 1; k < i; ++k) {
+    bool degree = IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3");
+    bool comparison = IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || SurfaceIs(s, k, Sj<"ほど">()));
+    if (degree || comparison) return true;
+  }
+  return false;
+}
+
+// A plain adjective alone is an exclamation (危ない！), not a statement.
+bool IsExclamation(const JcSentence& s, int i) {
+  return i == 1 && !BaseFormIs(s, i + 1, Sj<"だ">()) && !IsNaAdjective(s, i);
+}
+
+// Xがいい chooses X (通路側の席がいい: 靠过道的座位好) rather than praising it.
+bool NamesAChoice(const JcSentence& s, int i) {
+  bool good = BaseFormIs(s, i, Sj<"いい">()) || BaseFormIs(s, i, Sj<"良い">()) || BaseFormIs(s, i, Sj<"よい">());
+  for (int k = 1; good && k < i; ++k) {
+    if (ActiveSurfaceIs(s, k, Sj<"が">())) return true;
+  }
+  return false;
+}
+
+// Qualities joined by a て-form (安くておいしい: 便宜又好吃) share one degree or none.
+bool FollowsJoinedQuality(const JcSentence& s, int i) {
+  for (int k = 1; k < i; ++k) {
+    if (Text(Word(s, k).pos_group) == "3" && IsAdjectiveTeForm(s, k)) return true;
+  }
+  return false;
+}
+
+// Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
+// that ends a plain statement becomes 很 + adjective (这个房间很安静), unless a degree word or a
+// comparison is there already. A question or a negation keeps the bare adjective (贵吗, 不贵).
+void GiveDegreeToStatedQuality(JcSentence& s, int i) {
+  if (!IsAdjectiveStatementEnd(s, i) || !IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
+  TranslationEntry* first = Node(s, i).translations;
+  if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;
+  if (!EndsPlainStatement(s, i) || HasDegreeBefore(s, i) || IsExclamation(s, i) ||
+      NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
+    return;
+  }
+  std::string prefixed(zh::kAdjectiveAdverbPrefix);
+  prefixed += Text(first->chinese);
+  SetText(first->chinese, prefixed);
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -210,6 +270,7 @@ void PrepareTransferRecords(JcSentence& s) {
     if (r.head_daughter == 0) r.head_daughter = w.head_daughter;
     GiveClassLetter(s, i);
     GiveAdverbialAdjective(s, i);
+    GiveDegreeToStatedQuality(s, i);
   }
 }
 

@@ -419,7 +419,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"ハンドクリームを買いました。", "买了护手霜。", "mǎi le hù shǒu shuāng 。"},
       {u"自撮り棒を忘れました。", "忘了自拍杆。", "wàng le zì pāi gǎn 。"},
       // A sight, the next station and a city are each one word too.
-      {u"金閣寺はきれいですね。", "金阁寺漂亮。", "jīn gé sì piào liang 。"},
+      {u"金閣寺はきれいですね。", "金阁寺很漂亮。", "jīn gé sì hěn piào liang 。"},
       {u"次の駅で降りますか。", "在下一站下吗？", "zài xià yī zhàn xià ma ？"},
       {u"洛陽で火鍋を食べました。", "在洛阳吃了火锅。", "zài luò yáng chī le huǒ guō 。"},
       // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.
@@ -499,15 +499,34 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"足をくじきました。", "扭伤了脚。", "niǔ shāng le jiǎo 。"},
       {u"花が咲かない。", "花不开。", "huā bù kāi 。"},
       {u"店員に話しかけました。", "跟店员搭话了。", "gēn diàn yuán dā huà le 。"},
-      {u"夜眠れませんでした。", "晚上不能入睡。", "wǎn shang bù néng rù shuì 。"},
+      {u"夜眠れませんでした。", "晚上没能入睡。", "wǎn shang méi néng rù shuì 。"},
       // Adjectives of both kinds, adverbs, a conjunction and set phrases.
-      {u"この部屋は暑苦しい。", "这个房间闷热。", "zhè ge fáng jiān mēn rè 。"},
-      {u"あの店員は厳しかったです。", "那个店员严格。", "nà ge diàn yuán yán gé 。"},
-      {u"この料理は本格的です。", "这个菜正宗。", "zhè ge cài zhèng zōng 。"},
+      {u"この部屋は暑苦しい。", "这个房间很闷热。", "zhè ge fáng jiān hěn mēn rè 。"},
+      {u"あの店員は厳しかったです。", "那个店员很严格。", "nà ge diàn yuán hěn yán gé 。"},
+      {u"この料理は本格的です。", "这个菜很正宗。", "zhè ge cài hěn zhèng zōng 。"},
       {u"全部でいくらですか。", "一共多少钱？", "yī gòng duō shao qián ？"},
       {u"あいにく満席です。", "不巧客满。", "bù qiǎo kè mǎn 。"},
-      {u"しかも安いです。", "而且便宜。", "ér qiě pián yi 。"},
+      {u"しかも安いです。", "而且很便宜。", "ér qiě hěn pián yi 。"},
       {u"お待たせしました。", "让您久等了。", "ràng nín jiǔ děng le 。"},
+      // A quality stated plainly takes 很, in the present and the past, polite or plain; not in a
+      // question, after a degree word, under a negation, after a quality joined by て, nor for an
+      // adjective whose Chinese takes no degree word (一样, 免费, a symptom's 疼).
+      {u"この部屋は静かです。", "这个房间很安静。", "zhè ge fáng jiān hěn ān jìng 。"},
+      {u"ここは静かでした。", "这里很安静。", "zhè lǐ hěn ān jìng 。"},
+      {u"昨日は寒かった。", "昨天很冷。", "zuó tiān hěn lěng 。"},
+      {u"これは辛いですか。", "这个辣吗？", "zhè ge là ma ？"},
+      {u"今日はとても寒いです。", "今天非常冷。", "jīn tiān fēi cháng lěng 。"},
+      {u"この料理は辛くないです。", "这个菜不辣。", "zhè ge cài bù là 。"},
+      {u"安くておいしいです。", "便宜好吃。", "pián yi hǎo chī 。"},
+      {u"値段は同じです。", "价格一样。", "jià gé yī yàng 。"},
+      {u"入場は無料です。", "入场免费。", "rù chǎng miǎn fèi 。"},
+      {u"頭が痛いです。", "头疼。", "tóu téng 。"},
+      // The past of a noun used with する (its verb translation: 打/电话), and the polite past
+      // negation (没, not 不).
+      {u"ホテルを予約しました。", "预订了酒店。", "yù dìng le jiǔ diàn 。"},
+      {u"さっき電話しました。", "刚才打了电话。", "gāng cái dǎ le diàn huà 。"},
+      {u"予約しませんでした。", "没预订。", "méi yù dìng 。"},
+      {u"昨日は行きませんでした。", "昨天没去。", "zuó tiān méi qù 。"},
       // Nouns that take する, as a verb and as a noun (入浴 splits as 洗/澡).
       {u"空港まで送迎してください。", "请接送到机场。", "qǐng jiē sòng dào jī chǎng 。"},
       {u"時間を延長したいです。", "想延长时间。", "xiǎng yán cháng shí jiān 。"},

@@ -90,6 +90,8 @@ bool IsMasuPast(const JcSentence& s, int n);
 bool IsPastForm(const JcSentence& s, int n);
 bool IsAdjectiveTerminal(const JcSentence& s, int n);
 bool IsAdjectiveTerminalChecked(const JcSentence& s, int n);
+// An adjective of either kind in a form that can end a statement: plain or polite, present or past.
+bool IsAdjectiveStatementEnd(const JcSentence& s, int n);
 bool IsAdjectiveRenyou(const JcSentence& s, int n);
 bool IsAdjectiveStem(const JcSentence& s, int n);
 bool IsAdjectiveTeForm(const JcSentence& s, int n);

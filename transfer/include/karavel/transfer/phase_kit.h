@@ -50,6 +50,9 @@ bool AppendOutput(JcSentence& s, std::string_view text);
 
 // The Chinese of a word's first translation ("" when it has none).
 std::string_view FirstTranslation(const JcSentence& s, int w);
+// A word used as a verb (a noun before する) takes its first verb translation as the chosen one;
+// without one it keeps its translations as they are.
+void PreferVerbTranslation(JcSentence& s, int w);
 
 // Copies `text`, or while the sentence's pending-override counter is not 0 the override text
 // (zh::kOverride) instead, lowering the counter. Nothing is written, and the counter stays, when
