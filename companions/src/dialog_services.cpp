@@ -93,6 +93,8 @@ void AttachBitmapButtons(std::string_view module, ui::Dialog& dialog, std::span<
   }
 }
 
+ui::MenuItem CommandItem(const char16_t* text, int command) { return ui::MenuItem{text, command, false, {}}; }
+
 bool CreateFromTemplate(std::string_view module, ui::Dialog& dialog, int templateId) {
   const auto source = ui::LoadDialogTemplate(module, templateId);
   if (!source) return false;

@@ -1,5 +1,6 @@
 #include "karavel/companions/speech_client.h"
 
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@ namespace karavel::companions {
 namespace {
 
 using platform::testing::ScopedDevice;
+using testing::FakeServer;
 
 constexpr std::u16string_view kProduct = u"\\Storage Card\\Quilmera\\Karavel\\";
 constexpr unsigned kBox = platform::kMbOk | platform::kMbIconExclamation;

@@ -1,5 +1,7 @@
 #include "karavel/companions/dictionary/dictionary_app.h"
 
+#include "karavel/companions/dictionary/dictionary_dialog.h"
+
 #include <array>
 
 #include "karavel/platform/codepage.h"
@@ -21,6 +23,9 @@ std::int32_t DictionaryFontSizeOf(std::u16string_view fSize) {
   if (fSize == u"M") return 16;
   return 20;
 }
+
+DictionaryApp::DictionaryApp(ui::UiThread& thread)
+    : DictionaryApp(thread, [](DictionaryApp& app) { return std::make_unique<DictionaryDialog>(app); }) {}
 
 int DictionaryApp::Run() {
   if (!TakeSingleInstance(u"Glossel", kDictionaryCaption)) return 0;

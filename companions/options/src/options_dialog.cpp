@@ -24,8 +24,6 @@ constexpr std::array<BitmapButton, 3> kBitmapButtons{{
     {kButtonClear, 1045, 1048, 138, 139},
 }};
 
-ui::MenuItem Item(const char16_t* text, int command) { return ui::MenuItem{text, command, false, {}}; }
-
 std::u16string RequestHostSetting() {
   platform::RegistryKey key;
   if (platform::RegistryKey::Open(platform::RegRoot::LocalMachine, kProductKey, key) != platform::kRegOk) {
@@ -92,7 +90,7 @@ bool OptionsDialog::OnInitDialog() {
   const int height = app_.fontSize == 12 ? (phone ? 16 : 12) : app_.fontSize == 16 ? (phone ? 20 : 16) : 24;
   nameFont_ = NameFont{u"ＭＳ ゴシック", 128, 400, height};
   if (ui::Control* name = Find(kNameStatic)) name->SetText(app_.nameJ);
-  SetSoftKeyBar(ui::SoftKeyBar{kOptionsMenuBar, Item(u"　戻る　", kCommandBack), Item(u"　メモ　", kCommandMemo)});
+  SetSoftKeyBar(ui::SoftKeyBar{kOptionsMenuBar, CommandItem(u"　戻る　", kCommandBack), CommandItem(u"　メモ　", kCommandMemo)});
   vga_ = ui::IsVgaScreen(ui().metrics());
   AttachBitmapButtons(kOptionsModule, *this, kBitmapButtons, vga_);
   Invalidate();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "companion_testing.h"
 #include "karavel/companions/options/options_app.h"
 #include "karavel/companions/options/options_dialog.h"
 #include "karavel/platform/message_box.h"
@@ -20,11 +21,6 @@
 #include "karavel/ui/testing/script.h"
 
 namespace karavel::companions::testing {
-
-inline constexpr std::string_view kPhoneConf =
-    "screen_width=240\nscreen_height=320\ncaption_height=0\nmenubar_height=26\ndpi=96\n"
-    "platform_type=SmartPhone\noem_info=Karavel Test Phone\nos_major=5\nos_minor=2\n"
-    "storage_cards=Storage Card\n";
 
 class SetwickInProcess : public ::testing::Test {
  protected:
@@ -80,15 +76,7 @@ class SetwickInProcess : public ::testing::Test {
   int Run(std::vector<std::function<void(OptionsDialog&)>> acts, const std::function<void(OptionsApp&)>& prepare = {}) {
     OptionsApp app(ui_);
     if (prepare) prepare(app);
-    std::vector<std::function<void()>> steps;
-    for (auto& act : acts) {
-      steps.push_back([this, act] {
-        auto* dialog = dynamic_cast<OptionsDialog*>(ui_.TopDialog());
-        ASSERT_TRUE(dialog) << "the options dialog is not on top";
-        act(*dialog);
-      });
-    }
-    ui::testing::ScriptSteps(ui_, std::move(steps));
+    ScriptDialogSteps(ui_, std::move(acts));
     return app.Run();
   }
 

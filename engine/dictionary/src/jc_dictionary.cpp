@@ -15,9 +15,10 @@ constexpr int kMaxIndexDepth = 1024;
 // Bit indexes grow along every search path, so no walk can take more steps than this.
 constexpr int kMaxWalkSteps = jcmain::kMaxBitIndex + 2;
 
-bool IsPrefixOf(const DictEntry& entry, std::string_view key) {
+bool IsPrefixOf(const DictEntry& entry, std::string_view key, std::size_t min_length) {
   std::size_t length = strnlen(entry.headword, sizeof entry.headword);
-  return length > 0 && length <= key.size() && std::memcmp(entry.headword, key.data(), length) == 0;
+  return length > 0 && length >= min_length && length <= key.size() &&
+         std::memcmp(entry.headword, key.data(), length) == 0;
 }
 
 std::string_view KeyText(std::string_view key) {
@@ -275,12 +276,13 @@ class SlotWriter {
 };
 
 // Appends every entry a holder keeps. A node without records has nothing to give.
-int AppendHolder(JcDictionary& d, const IndexNode& holder, SlotWriter& out) {
+int AppendHolder(JcDictionary& d, const IndexNode& holder, SlotWriter& out, bool skip_compounds) {
   for (int n = 0;; ++n) {
     std::int32_t record = LeafRecordNumber(holder, n);
     if (record <= 0) return kDictOk;
     DictEntry entry;
     if (int status = ReadDictionaryRecord(d, record, entry); status != kDictOk) return status;
+    if (skip_compounds && entry.group == kCompoundHead) continue;
     if (entry.group != kCompoundHead) entry.record_number = record;
     int parts = CompoundPartCount(entry);
     if (!out.Fits(1 + static_cast<std::size_t>(parts))) continue;
@@ -306,7 +308,8 @@ const IndexNode& ShortestHolder(const IndexNode& node) {
 
 }  // namespace
 
-int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEntry> slots) {
+int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEntry> slots,
+                   const PrefixSearch& search) {
   if (slots.empty()) return kDictOk;
   std::string_view key = KeyText(key_text);
   SlotWriter out(slots);
@@ -325,9 +328,9 @@ int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEnt
         if (int status = ReadDictionaryRecord(d, LeafRecordNumber(holder, 0), first); status != kDictOk) {
           return status;
         }
-        if (IsPrefixOf(first, key)) {
+        if (IsPrefixOf(first, key, search.min_length)) {
           matched = strnlen(first.headword, sizeof first.headword);
-          if (int status = AppendHolder(d, holder, out); status != kDictOk) return status;
+          if (int status = AppendHolder(d, holder, out, search.skip_compounds); status != kDictOk) return status;
         }
       }
     }
@@ -341,8 +344,8 @@ int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEnt
     if (int status = ReadDictionaryRecord(d, LeafRecordNumber(*end, 0), first); status != kDictOk) {
       return status;
     }
-    if (IsPrefixOf(first, key) && matched != key.size()) {
-      if (int status = AppendHolder(d, *end, out); status != kDictOk) return status;
+    if (IsPrefixOf(first, key, search.min_length) && matched != key.size()) {
+      if (int status = AppendHolder(d, *end, out, search.skip_compounds); status != kDictOk) return status;
     }
   }
   out.Terminate();

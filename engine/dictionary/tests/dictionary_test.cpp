@@ -162,6 +162,38 @@ TEST_F(DictionaryFiles, EntriesKeepTheirCodesRecordNumbersAndCompoundParts) {
   EXPECT_EQ(found[5].record_number, 6);
 }
 
+TEST_F(DictionaryFiles, ASearchCanLeaveOutShortHeadwordsAndCompounds) {
+  DictEntry compound = Entry("食べ", kCompoundHead, "c");
+  Write({{Entry("食", 6, "shi"), {}},
+         {compound, {Entry("食", 6, "a"), Entry("べ", 15, "b")}},
+         {Entry("食べ", 2, "chi"), {}},
+         {Entry("食べる", 6, "ru"), {}}});
+  ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  // Headwords of 2, 4 and 6 bytes; the compound and its two parts count as three entries.
+  struct Case {
+    std::size_t min_length;
+    bool skip_compounds;
+    std::vector<std::string> chinese;
+  } cases[] = {
+      {1, false, {"shi", "c", "a", "b", "chi", "ru"}},
+      {2, false, {"shi", "c", "a", "b", "chi", "ru"}},
+      {3, false, {"c", "a", "b", "chi", "ru"}},
+      {4, true, {"chi", "ru"}},
+      {6, true, {"ru"}},
+      {7, true, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<DictEntry> out(16);
+    ASSERT_EQ(LookupPrefixes(dict_, Sjis("食べる"), out, PrefixSearch{c.min_length, c.skip_compounds}), kDictOk);
+    std::vector<std::string> chinese;
+    for (const DictEntry& e : out) {
+      if (e.headword[0] == '\0') break;
+      chinese.push_back(e.chinese);
+    }
+    EXPECT_EQ(chinese, c.chinese) << c.min_length;
+  }
+}
+
 TEST_F(DictionaryFiles, CachedRecordsGiveTheSameLookups) {
   Write(Plain({"日", "日本", "日本語", "本", "本屋"}));
   ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);

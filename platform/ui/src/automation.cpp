@@ -275,6 +275,7 @@ Json AutomationServer::Run(const Json& request) {
   if (cmd == "type") return Done(dialog->Type(id, Utf8ToUtf16(request["text"].AsString())), "no such field");
   if (cmd == "choose") return Done(dialog->Choose(id, static_cast<int>(request["index"].AsInt())), "no such entry");
   if (cmd == "release") return Done(dialog->ReleaseTrackbar(id), "no such trackbar");
+  if (cmd == "tap") return Done(dialog->TapListRow(id, static_cast<int>(request["row"].AsInt())), "no such row");
   if (cmd == "hold") {
     return Done(dialog->OnTapAndHold(static_cast<int>(request["x"].AsInt()), static_cast<int>(request["y"].AsInt())),
                 "nothing takes a held tap there");

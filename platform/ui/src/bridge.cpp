@@ -122,6 +122,24 @@ std::string ItemsOptions(const Json& control) {
   return out;
 }
 
+// A report list as a table: one radio per row to choose it by, the whole selected row highlighted.
+std::string RenderReportList(const Json& c, const std::string& pos) {
+  const std::string id = std::to_string(c["id"].AsInt());
+  std::string out = "<span class=\"ctl report\"" + pos + "><table><tr><th></th>";
+  for (const auto& heading : c["columns"].AsArray()) out += "<th>" + HtmlEscape(heading.AsString()) + "</th>";
+  out += "</tr>";
+  int index = 0;
+  for (const auto& row : c["rows"].AsArray()) {
+    const bool selected = index == c["selected"].AsInt(-1);
+    out += std::string("<tr") + (selected ? " class=\"sel\"" : "") + "><td><input type=\"radio\" name=\"c:" + id +
+           "\" value=\"" + std::to_string(index) + "\"" + (selected ? " checked" : "") + "></td>";
+    for (const auto& cell : row.AsArray()) out += "<td>" + HtmlEscape(cell.AsString()) + "</td>";
+    out += "</tr>";
+    ++index;
+  }
+  return out + "</table><button name=\"do\" value=\"choose:" + id + "\">選択</button></span>";
+}
+
 std::string RenderControl(const Json& c, const std::string& token) {
   const std::string id = std::to_string(c["id"].AsInt());
   const std::string kind = c["kind"].AsString();
@@ -145,6 +163,7 @@ std::string RenderControl(const Json& c, const std::string& token) {
     }
     return out + "</span>";
   }
+  if (kind == "listview" && c["columns"].IsArray()) return RenderReportList(c, pos);
   if (kind == "listview") {
     return "<span class=\"ctl\"" + pos + "><select size=\"5\" name=\"c:" + id + "\">" + ItemsOptions(c) +
            "</select><button name=\"do\" value=\"choose:" + id + "\">選択</button></span>";
@@ -228,6 +247,8 @@ constexpr const char* kStyle =
     ".area{position:relative;overflow:hidden}"
     ".ctl{box-sizing:border-box;font-size:12px;padding:0;margin:0}"
     ".static{white-space:normal}.field input{width:60%}.view{border:1px solid #666;background:#fff}"
+    ".report{overflow:auto;background:#fff}.report table{width:100%;border-collapse:collapse}"
+    ".report th{text-align:left}.report tr.sel{background:#316ac5;color:#fff}"
     ".flow{position:absolute;left:0;bottom:0}"
     ".softkeys{display:flex;justify-content:space-between;background:#333;padding:2px;position:relative}"
     ".softkeys>button,.softkeys summary{color:#fff;background:#555;border:0;padding:4px 10px;cursor:pointer}"

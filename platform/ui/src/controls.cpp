@@ -1,5 +1,7 @@
 #include "karavel/ui/controls.h"
 
+#include <algorithm>
+
 #include "karavel/platform/codepage.h"
 #include "karavel/ui/images.h"
 
@@ -36,6 +38,19 @@ Json Control::Describe() const {
       for (const auto& item : items) list.Push(Utf16ToUtf8(item));
       j.Set("items", std::move(list));
       j.Set("selected", selected);
+      if (IsReportList()) {
+        Json headings = Json(Json::Array{});
+        for (const auto& column : columns) headings.Push(Utf16ToUtf8(column));
+        j.Set("columns", std::move(headings));
+        Json rows = Json(Json::Array{});
+        for (std::size_t r = 0; r < items.size(); ++r) {
+          Json row = Json(Json::Array{});
+          for (std::size_t c = 0; c < columns.size(); ++c) row.Push(Utf16ToUtf8(Cell(static_cast<int>(r), static_cast<int>(c))));
+          rows.Push(std::move(row));
+        }
+        j.Set("rows", std::move(rows));
+        j.Set("focusedRow", focusedRow);
+      }
       break;
     }
     case ControlKind::Radio: j.Set("checked", checked); break;
@@ -47,6 +62,59 @@ Json Control::Describe() const {
     default: break;
   }
   return j;
+}
+
+int Control::InsertRow(std::u16string text) {
+  items.push_back(std::move(text));
+  cells.emplace_back();
+  return static_cast<int>(items.size()) - 1;
+}
+
+void Control::SetCell(int row, int column, std::u16string text) {
+  if (row < 0 || column < 1 || static_cast<std::size_t>(row) >= items.size()) return;
+  if (cells.size() < items.size()) cells.resize(items.size());
+  auto& rowCells = cells[static_cast<std::size_t>(row)];
+  if (rowCells.size() < static_cast<std::size_t>(column)) rowCells.resize(static_cast<std::size_t>(column));
+  rowCells[static_cast<std::size_t>(column) - 1] = std::move(text);
+}
+
+void Control::DeleteAllRows() {
+  items.clear();
+  cells.clear();
+  selected = -1;
+  focusedRow = -1;
+}
+
+std::u16string Control::Cell(int row, int column) const {
+  if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= items.size()) return {};
+  if (column == 0) return items[static_cast<std::size_t>(row)];
+  if (static_cast<std::size_t>(row) >= cells.size()) return {};
+  const auto& rowCells = cells[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(column) <= rowCells.size() ? rowCells[static_cast<std::size_t>(column) - 1]
+                                                             : std::u16string();
+}
+
+namespace {
+
+// Latin capitals, plain and full-width, in lower case; every other unit as it is.
+char16_t FoldLatinCase(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c - u'Ａ' + u'ａ');
+  return c;
+}
+
+}  // namespace
+
+int FindStringExact(const Control& combo, std::u16string_view text) {
+  const auto equal = [text](const std::u16string& entry) {
+    return entry.size() == text.size() && std::equal(entry.begin(), entry.end(), text.begin(), [](char16_t a, char16_t b) {
+             return FoldLatinCase(a) == FoldLatinCase(b);
+           });
+  };
+  for (std::size_t k = 0; k < combo.items.size(); ++k) {
+    if (equal(combo.items[k])) return static_cast<int>(k);
+  }
+  return -1;
 }
 
 MenuItem* MenuItem::Find(int wanted) {

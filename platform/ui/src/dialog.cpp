@@ -202,10 +202,27 @@ bool Dialog::Choose(int id, int index) {
   }
   if (c->kind() != ControlKind::ComboBox && c->kind() != ControlKind::ListView) return false;
   if (index < 0 || index >= static_cast<int>(c->items.size())) return false;
+  if (c->IsReportList()) return TapListRow(id, index);
   c->selected = index;
   if (c->kind() == ControlKind::ComboBox) c->SetText(c->items[index]);
   constexpr int kSelChange = 1;
   OnCommand(id, kSelChange);
+  return true;
+}
+
+bool Dialog::TapListRow(int id, int row) {
+  Control* c = Find(id);
+  if (!c || !c->visible || !c->enabled || !c->IsReportList()) return false;
+  if (row < -1 || row >= static_cast<int>(c->items.size())) return false;
+  SetFocus(id);
+  const int before = c->selected;
+  c->selected = row;
+  if (row >= 0) c->focusedRow = row;
+  if (before != row) {
+    if (before >= 0) OnNotify(id, kLvnItemChanged, u"");
+    if (row >= 0) OnNotify(id, kLvnItemChanged, u"");
+  }
+  OnNotify(id, kNmClick, u"");
   return true;
 }
 

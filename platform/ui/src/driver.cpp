@@ -226,6 +226,7 @@ Json Driver::Menu(int command) { return Request(Command("menu").Set("command", c
 Json Driver::Type(int id, const std::string& utf8) { return Request(Command("type").Set("id", id).Set("text", utf8)); }
 Json Driver::Choose(int id, int index) { return Request(Command("choose").Set("id", id).Set("index", index)); }
 Json Driver::Release(int id) { return Request(Command("release").Set("id", id)); }
+Json Driver::TapRow(int id, int row) { return Request(Command("tap").Set("id", id).Set("row", row)); }
 Json Driver::Key(int vk) { return Request(Command("key").Set("vk", vk)); }
 Json Driver::Link(const std::string& target) { return Request(Command("link").Set("target", target)); }
 Json Driver::Answer(int button) { return Request(Command("answer").Set("button", button)); }

@@ -24,15 +24,25 @@ std::optional<Clsid> InputPanel::CurrentInputMethod() const {
 
 void InputPanel::SetInfo(unsigned flags) {
   shown_ = (flags & kSipfOn) != 0;
+  givenDesktop_.reset();
+  givenPanel_.reset();
   ++infoCalls_;
 }
 
+void InputPanel::SetInfo(unsigned flags, const Rect& visibleDesktop, std::optional<Rect> panel) {
+  SetInfo(flags);
+  givenDesktop_ = visibleDesktop;
+  givenPanel_ = panel;
+}
+
 Rect InputPanel::PanelRect(const ScreenMetrics& screen) const {
+  if (givenPanel_) return *givenPanel_;
   const int bottom = screen.height - screen.menuBarHeight;
   return {0, bottom - kInputPanelHeight, screen.width, bottom};
 }
 
 Rect InputPanel::VisibleDesktop(const ScreenMetrics& screen) const {
+  if (givenDesktop_) return *givenDesktop_;
   const int bottom = shown_ ? PanelRect(screen).top : screen.height - screen.menuBarHeight;
   return {0, screen.captionHeight, screen.width, bottom};
 }

@@ -138,6 +138,20 @@ TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
   EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3Axyz").status, 400);
 }
 
+TEST_F(BridgeTest, AReportListIsATableWhoseChosenRowIsHighlightedWhole) {
+  auto page = Get("/?" + t_);
+  EXPECT_NE(page.body.find("<th>訳語</th><th>品詞</th>"), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find("<td>观看</td><td>動詞</td>"), std::string::npos);
+  EXPECT_EQ(page.body.find("class=\"sel\""), std::string::npos) << "nothing is selected yet";
+  testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "c%3A1040=1&do=choose%3A1040");
+  EXPECT_EQ(driver_->Top()["controls"].AsArray()[2]["selected"].AsInt(), 1);
+  page = Get("/?" + t_);
+  EXPECT_NE(page.body.find("<tr class=\"sel\"><td><input type=\"radio\" name=\"c:1040\" value=\"1\" checked></td>"
+                           "<td>观看</td>"),
+            std::string::npos)
+      << page.body;
+}
+
 TEST(BridgeText, EscapesAndDecodes) {
   EXPECT_EQ(HtmlEscape("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
   EXPECT_EQ(UrlDecode("a%20b+c%E9%A7%85"), "a b c駅");

@@ -129,5 +129,91 @@ TEST(Dialog, RotationSwapsTheScreenAndResizesEveryOpenDialog) {
   EXPECT_EQ(ui.metrics().width, 320);
 }
 
+// A report list of two rows; its notifications are logged.
+class Report : public Dialog {
+ public:
+  using Dialog::Dialog;
+  bool OnInitDialog() override {
+    Control& list = AddControl(ControlKind::ListView, 1002);
+    list.columns = {u"訳語", u"品詞"};
+    list.SetCell(list.InsertRow(u"看"), 1, u"動詞");
+    list.InsertRow(u"观看");
+    return true;
+  }
+  void OnNotify(int id, int code, const std::u16string&) override { log.push_back(id == 1002 ? code : 0); }
+  std::vector<int> log;
+};
+
+TEST(Dialog, AReportListTellsEachRowChangeBeforeTheTap) {
+  UiThread ui;
+  Report d(ui, 102, u"report");
+  ScriptSteps(ui, {[&] {
+    Control& list = *d.Find(1002);
+    const int changed = kLvnItemChanged, click = kNmClick;
+    struct Step {
+      int row;
+      bool taken;
+      std::vector<int> log;
+      int selected;
+    } steps[] = {
+        {1, true, {changed, click}, 1},           // a row selected
+        {1, true, {click}, 1},                    // the same row again
+        {0, true, {changed, changed, click}, 0},  // one row off, another on
+        {-1, true, {changed, click}, -1},         // no row: the selection goes
+        {-1, true, {click}, -1},
+        {2, false, {}, -1},  // one past the last row
+        {-2, false, {}, -1},
+    };
+    for (const Step& s : steps) {
+      d.log.clear();
+      EXPECT_EQ(d.TapListRow(1002, s.row), s.taken) << s.row;
+      EXPECT_EQ(d.log, s.log) << s.row;
+      EXPECT_EQ(list.selected, s.selected) << s.row;
+    }
+    EXPECT_EQ(list.focusedRow, 0) << "the last row tapped keeps the focus";
+    EXPECT_EQ(d.focus(), 1002);
+    d.log.clear();
+    EXPECT_TRUE(d.Choose(1002, 1)) << "choosing a row is a tap on it";
+    EXPECT_EQ(d.log, (std::vector<int>{changed, click}));
+    EXPECT_EQ(list.Cell(0, 1), u"動詞");
+    EXPECT_EQ(list.Cell(1, 1), u"");
+    EXPECT_EQ(list.Cell(0, 2), u"");
+    EXPECT_EQ(list.Cell(2, 0), u"");
+    EXPECT_EQ(list.Describe()["rows"].Dump(), "[[\"看\",\"動詞\"],[\"观看\",\"\"]]");
+    list.DeleteAllRows();
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_EQ(list.selected, -1);
+    EXPECT_EQ(list.Describe()["rows"].Dump(), "[]");
+    d.EndDialog(kIdOk);
+  }});
+  d.DoModal();
+}
+
+TEST(Controls, AComboBoxFindsAnEntryIgnoringTheCaseOfLatinLetters) {
+  Control combo(ControlKind::ComboBox, 1005, u"");
+  combo.items = {u"Hotel", u"ホテル", u"ＡＢ", u"hotel2", u"hotel"};
+  struct Case {
+    std::u16string_view text;
+    int index;
+  } cases[] = {{u"hotel", 0}, {u"HOTEL", 0}, {u"ホテル", 1}, {u"ａｂ", 2}, {u"Ａｂ", 2},
+               {u"AB", -1},   {u"Hote", -1}, {u"ほてる", -1}, {u"", -1}};
+  for (const Case& c : cases) EXPECT_EQ(FindStringExact(combo, c.text), c.index);
+}
+
+TEST(InputPanel, RectanglesGivenWithTheInformationStandUntilTheNextCall) {
+  ScreenMetrics screen;
+  InputPanel panel;
+  panel.SetInfo(kSipfOn, Rect{0, 0, 239, 160}, Rect{0, 121, 239, 293});
+  EXPECT_TRUE(panel.shown());
+  EXPECT_EQ(panel.VisibleDesktop(screen), (Rect{0, 0, 239, 160}));
+  EXPECT_EQ(panel.PanelRect(screen), (Rect{0, 121, 239, 293}));
+  panel.SetInfo(0, Rect{0, 0, 239, 293}, std::nullopt);
+  EXPECT_FALSE(panel.shown());
+  EXPECT_EQ(panel.VisibleDesktop(screen), (Rect{0, 0, 239, 293}));
+  panel.SetInfo(kSipfOn);
+  EXPECT_EQ(panel.VisibleDesktop(screen), (Rect{0, 26, 240, 214})) << "the screen's own again";
+  EXPECT_EQ(panel.PanelRect(screen), (Rect{0, 214, 240, 294}));
+}
+
 }  // namespace
 }  // namespace karavel::ui

@@ -49,6 +49,10 @@ class Menu : public Dialog {
   bool OnInitDialog() override {
     AddControl(ControlKind::Button, 1000, u"開く");
     AddControl(ControlKind::Static, 1037, u"説明");
+    Control& list = AddControl(ControlKind::ListView, 1040);
+    list.columns = {u"訳語", u"品詞"};
+    list.SetCell(list.InsertRow(u"看"), 1, u"動詞");
+    list.SetCell(list.InsertRow(u"观看"), 1, u"動詞");
     SetSoftKeyBar({139,
                    {u" オプション ", 32788, false, {}},
                    {u"メニュー", 0, false, {{u"背景色", 0, false, {{u"白色", 32804, true, {}}}}, {u"終了", 32785, false, {}}}}});

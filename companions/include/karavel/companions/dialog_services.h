@@ -43,6 +43,9 @@ struct BitmapButton {
 // Gives each listed button its bitmaps (by resource name, "<module>_<id>").
 void AttachBitmapButtons(std::string_view module, ui::Dialog& dialog, std::span<const BitmapButton> buttons, bool vga);
 
+// A soft-key of the companions' menu bars: a plain command.
+ui::MenuItem CommandItem(const char16_t* text, int command);
+
 // Creates a dialog's controls from its template; false when the template is missing.
 bool CreateFromTemplate(std::string_view module, ui::Dialog& dialog, int templateId);
 

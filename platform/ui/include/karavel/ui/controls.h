@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "karavel/ui/json.h"
@@ -38,6 +39,18 @@ class Control {
   // Combo box and list view entries; the selected index (-1 none).
   std::vector<std::u16string> items;
   int selected = -1;
+  // A report list view: its column headings and, per row, the texts of the columns after the
+  // first (the first is the row's entry in `items`); the row with the focus (-1 none).
+  std::vector<std::u16string> columns;
+  std::vector<std::vector<std::u16string>> cells;
+  int focusedRow = -1;
+  bool IsReportList() const { return kind_ == ControlKind::ListView && !columns.empty(); }
+  // Report rows: appends a row (its first column), sets a later column's text, drops every row.
+  int InsertRow(std::u16string text);
+  void SetCell(int row, int column, std::u16string text);
+  void DeleteAllRows();
+  // The text of a row's column; empty past the rows or columns.
+  std::u16string Cell(int row, int column) const;
   // Radio and check state.
   bool checked = false;
   // Trackbar range and position.
@@ -66,6 +79,10 @@ class Control {
   Rect rect_;
   int moves_ = 0;
 };
+
+// A combo box's exact find: the index of the first entry equal to `text`, Latin letters compared
+// without case; -1 when none is.
+int FindStringExact(const Control& combo, std::u16string_view text);
 
 // One item of a menu: a command, or a popup with its own items.
 struct MenuItem {

@@ -44,6 +44,9 @@ inline constexpr int kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x
 inline constexpr int kCbnSetFocus = 3, kCbnKillFocus = 4, kCbnDropDown = 7;
 // A trackbar's thumb let go (NM_RELEASEDCAPTURE), apart from the moves that came before it.
 inline constexpr int kNmReleasedCapture = -16;
+// A tap on a list view (NM_CLICK), and a row's state changed (LVN_ITEMCHANGED).
+inline constexpr int kNmClick = -2;
+inline constexpr int kLvnItemChanged = -101;
 
 struct UiStalled : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -159,8 +162,12 @@ class Dialog {
   bool ChooseMenu(int command);
   // Text typed into an edit or combo box (takes the focus first).
   bool Type(int id, const std::u16string& text);
-  // Picks an entry of a combo box or list view, or sets a trackbar position.
+  // Picks an entry of a combo box or list view, or sets a trackbar position. On a report list
+  // it is a tap on that row.
   bool Choose(int id, int index);
+  // A tap on a report list: on row `row`, or on no row (-1), which clears the selection. Each row
+  // whose selection changes sends its item-changed notification, then the click is sent.
+  bool TapListRow(int id, int row);
   // A key press through pre-translation, then the dialog's default keys.
   void Key(int vk);
 

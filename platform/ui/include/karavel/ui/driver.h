@@ -54,6 +54,8 @@ class Driver {
   Json Type(int id, const std::string& utf8);
   Json Choose(int id, int index);
   Json Release(int id);
+  // A tap on a report list's row (-1: on no row).
+  Json TapRow(int id, int row);
   Json Key(int vk);
   Json Link(const std::string& target);
   Json Answer(int button);

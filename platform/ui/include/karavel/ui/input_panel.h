@@ -29,6 +29,9 @@ class InputPanel {
 
   // Sets the panel's information: shown with kSipfOn, hidden without it. Counted for tests.
   void SetInfo(unsigned flags);
+  // The same, with the rectangles the caller gives: the desktop left visible and, when shown, the
+  // panel's own. They stand until the next call.
+  void SetInfo(unsigned flags, const Rect& visibleDesktop, std::optional<Rect> panel);
   bool shown() const { return shown_; }
   int infoCalls() const { return infoCalls_; }
 
@@ -41,6 +44,7 @@ class InputPanel {
  private:
   Clsid current_{};
   bool queryFails_ = false;
+  std::optional<Rect> givenDesktop_, givenPanel_;
   bool shown_ = false;
   int infoCalls_ = 0;
 };

@@ -27,6 +27,8 @@ class DictionaryApp : public CompanionApp {
 
   DictionaryApp(ui::UiThread& thread, DialogFactory makeDialog)
       : CompanionApp(thread, u"Glossel"), makeDialog_(std::move(makeDialog)) {}
+  // With its own dialog, DictionaryDialog.
+  explicit DictionaryApp(ui::UiThread& thread);
 
   // Start-up, the dialog and the exit step; the process's exit code (0: the program ends).
   int Run();

@@ -84,11 +84,19 @@ int OpenDictionary(JcDictionary& dictionary, std::string_view base_path);
 // Closes both files and frees the index.
 void CloseDictionary(JcDictionary& dictionary);
 
+// What a prefix search leaves out: headwords shorter than `min_length` bytes, and, when asked,
+// compound heads together with their parts.
+struct PrefixSearch {
+  std::size_t min_length = 1;
+  bool skip_compounds = false;
+};
+
 // Fills `slots` with every entry whose headword is a prefix of `key` (shorter headwords
 // first, each compound head followed by its parts), then an all-zero terminator slot.
 // An entry (or a compound with its parts) that no longer fits before the terminator is left
 // out. Returns kDictOk, or -21 when a record cannot be read (no terminator then).
-int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<DictEntry> slots);
+int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<DictEntry> slots,
+                   const PrefixSearch& search = {});
 
 // Reads every whole record of the open dictionary into memory, so that lookups no longer read
 // the file; what a lookup delivers does not change. False (nothing cached) when the dictionary

@@ -81,6 +81,23 @@ inline constexpr std::string_view kConjugationResource = "KATUYOU_TBL";
 inline constexpr std::string_view kConnectionTableResource = "CON_TBL_PDA";
 inline constexpr std::string_view kConnectionMatrixResource = "CON_MTR";
 
+// Groups and positions of the shipped HINSI_TBL (data/grammar/hinsi.txt) that code picks out by
+// number. Position 0 is the group line itself.
+inline constexpr int kPosSpecial = 1;            // 特殊
+inline constexpr int kPosJudgement = 4;          // 判定詞
+inline constexpr int kPosAuxiliaryVerb = 5;      // 助動詞
+inline constexpr int kPosNoun = 6;               // 名詞
+inline constexpr int kPosDemonstrative = 7;      // 指示詞
+inline constexpr int kPosParticle = 9;           // 助詞
+inline constexpr int kPosPrefix = 13;            // 接頭辞
+inline constexpr int kPosSuffix = 14;            // 接尾辞
+inline constexpr int kPosUndefined = 15;         // 未定義語
+inline constexpr int kNounNumeral = 7;           // 名詞: 数詞
+inline constexpr int kNounFormal = 8;            // 名詞: 形式名詞
+inline constexpr int kNounAdverbial = 9;         // 名詞: 副詞的名詞
+// The KATUYOU_TBL form of a conjugation type that a dictionary names a word by (基本形).
+inline constexpr int kConjBaseForm = 2;
+
 // Writer side, for the table compiler: the byte layouts the parsers above read.
 // Rows get their word offsets from `row_words` (one per row, empty for none). False when the
 // table cannot be laid out (more than 9999 rows, or words beyond the reach of a 16-bit offset).

@@ -1,0 +1,152 @@
+// glossel as the program the phrase book starts: the real wendrick and glossel, each under a
+// front end of its own, and a speech server window served by a thread of the test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "companion_testing.h"
+#include "glossel_fixture.h"
+#include "karavel/companions/dictionary/dictionary_dialog.h"
+#include "karavel/phrasebook/app/main_menu_dialog.h"
+#include "karavel/platform/named_objects.h"
+#include "karavel/platform/resources.h"
+#include "karavel/platform/window.h"
+#include "test_device.h"
+
+namespace karavel::companions {
+namespace {
+
+using platform::testing::ScopedDevice;
+
+std::string CommandLineOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  const std::string arguments{std::istreambuf_iterator<char>(in), {}};
+  const auto first = arguments.find('\0');
+  const auto second = first == std::string::npos ? std::string::npos : arguments.find('\0', first + 1);
+  return second == std::string::npos ? "" : arguments.substr(first + 1, second - first - 1);
+}
+
+// The speech server's window on a thread of the test: it counts what glossel sends it and keeps
+// the request file at each UM_SPEAK.
+class ServerThread {
+ public:
+  explicit ServerThread(std::u16string requestFile) {
+    thread_ = std::thread([this, requestFile] {
+      platform::WindowOptions options;
+      options.className = options.title = std::u16string(kSpeechWindowName);
+      options.proc = [this, requestFile](platform::WindowHandle w, unsigned message, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
+        if (message == kUmSpeak) request = platform::ReadFileBytes(requestFile).value_or("(none)");
+        if (message == kUmSpeak) ++speaks;
+        if (message == platform::kWmClose) ++closes;
+        return platform::DefWindowProc(w, message, wParam, lParam);
+      };
+      window = platform::CreateWindow(options);
+      ready = true;
+      platform::Message m;
+      while (!stop) {
+        if (platform::GetMessageWithin(m, 50).value_or(false)) platform::DispatchMessage(m);
+      }
+      if (platform::IsWindow(window)) platform::DestroyWindow(window);
+    });
+    while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ~ServerThread() {
+    stop = true;
+    thread_.join();
+  }
+
+  std::atomic<bool> ready{false}, stop{false};
+  std::atomic<int> speaks{0}, closes{0};
+  std::atomic<platform::WindowHandle> window{0};
+  std::string request;  // read after the speaks counter moved
+
+ private:
+  std::thread thread_;
+};
+
+class GlosselProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::UseBuiltResources();
+    phrasebook::testing::WritePhraseBook(device_);
+    testing::WriteFixtureDictionary(device_);
+  }
+  void TearDown() override { platform::SetResourceFolder({}); }
+
+  // The phrase book's dictionary button, and the glossel it starts.
+  std::unique_ptr<ui::Driver> StartFromThePhrasebook() {
+    wendrick_ = phrasebook::testing::StartWendrick(device_);
+    if (!wendrick_) return nullptr;
+    mainWindow_ = wendrick_->Top()["window"].AsInt();
+    EXPECT_TRUE(wendrick_->Press(phrasebook::kButtonDictionary)["ok"].AsBool());
+    std::string error;
+    auto glossel = ui::Driver::Attach(device_.Root(), "glossel", std::chrono::seconds(20), &error);
+    EXPECT_TRUE(glossel) << error;
+    return glossel;
+  }
+  void SearchAndChoose(ui::Driver& glossel) {
+    glossel.Type(kDictHistoryCombo, "食べる");
+    glossel.Press(kDictSearchButton);
+    const ui::Json list = ControlOf(glossel.Top(), kDictResultList);
+    EXPECT_EQ(list["rows"].Dump(), "[[\"吃\",\"動詞      \"]]");
+    EXPECT_TRUE(glossel.TapRow(kDictResultList, 0)["ok"].AsBool());
+  }
+  static ui::Json ControlOf(const ui::Json& dialog, int id) {
+    for (const auto& c : dialog["controls"].AsArray()) {
+      if (c["id"].AsInt() == id) return c;
+    }
+    return ui::Json();
+  }
+
+  ScopedDevice device_;
+  std::unique_ptr<ui::Driver> wendrick_;
+  std::int64_t mainWindow_ = 0;
+};
+
+TEST_F(GlosselProgram, ThePhrasebookStartsItWithItsWindowAndItsSpeakerReachesTheServer) {
+  auto glossel = StartFromThePhrasebook();
+  ASSERT_TRUE(glossel);
+  const ui::Json top = glossel->Top();
+  EXPECT_EQ(top["caption"].AsString(), "グロッセル");
+  EXPECT_EQ(top["template"].AsInt(), kDictionaryTemplate);
+  EXPECT_EQ(CommandLineOf(glossel->pid()), "/HANDLE=" + std::to_string(mainWindow_));
+
+  ServerThread server(platform::OwnFolder() + u"Sprakel.tmp");
+  SearchAndChoose(*glossel);
+  glossel->Press(kDictSpeakerButton);
+  ASSERT_EQ(server.speaks.load(), 1);
+  const std::string expected = std::string("\x03T\x00\x00", 4);  // 吃 (U+5403) and its terminator
+  EXPECT_EQ(server.request.substr(4), expected) << "the window handle, then the text";
+  glossel->Menu(kDictCommandBack);
+  EXPECT_TRUE(glossel->WaitExit(std::chrono::seconds(10)).has_value());
+  EXPECT_EQ(server.closes.load(), 1) << "the exit closes the server";
+  std::ifstream history(device_.Fs() / "Storage Card/Quilmera/Karavel/PekkaroDic/HISTORY.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), {}),
+            std::string("#\0#\0" "0\0\t\0" "1\0\n\0" "\xdf\x98\x79\x30\x8b\x30\n\0", 20));
+}
+
+TEST_F(GlosselProgram, WhileTheOtherCompanionReadsTheSpeakerSaysTheEngineIsBusy) {
+  auto glossel = StartFromThePhrasebook();
+  ASSERT_TRUE(glossel);
+  SearchAndChoose(*glossel);
+  bool existed = false;
+  auto reading = platform::NamedMutex::Create(kReadingMutexName, false, &existed);
+  ASSERT_FALSE(existed);
+  glossel->Press(kDictSpeakerButton);
+  const ui::Json box = glossel->Top();
+  EXPECT_EQ(box["text"].AsString(), "音声合成エンジンが使用中です。");
+  EXPECT_EQ(box["caption"].AsString(), "Glossel");
+  EXPECT_EQ(box["icon"].AsString(), "exclamation");
+  glossel->Answer(platform::kIdOk);
+  reading->Close();
+  glossel->Menu(kDictCommandBack);
+  EXPECT_TRUE(glossel->WaitExit(std::chrono::seconds(10)).has_value());
+}
+
+}  // namespace
+}  // namespace karavel::companions
