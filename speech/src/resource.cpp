@@ -7,7 +7,7 @@ namespace karavel::speech {
 namespace {
 
 constexpr std::uint32_t kDirectoryCountAt = 12;
-constexpr std::uint32_t kDirectoryEntriesAt = 16;
+constexpr std::uint32_t kDirectoryEntriesAt = kResourceDirectoryHead;
 constexpr std::uint32_t kDirectoryEntrySize = 24;
 
 bool IsPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
@@ -18,8 +18,10 @@ bool InsideResource(const ResourceCache* cache, std::uint32_t offset, std::uint3
   return static_cast<std::uint64_t>(offset) + n <= cache->size;
 }
 
-// Fills one slot with the page at `offset`; the part beyond the resource's end stays zero.
-void FillPage(ResourceCache* cache, std::uint32_t slot, std::uint64_t offset) {
+// Fills one slot with the page at `offset`; the part beyond the resource's end stays zero. A read
+// that fails leaves a zeroed page and false: zeros must never pass for data (a descriptor without
+// a size would otherwise read on past its end for ever).
+bool FillPage(ResourceCache* cache, std::uint32_t slot, std::uint64_t offset) {
   std::uint8_t* page = cache->page_buffer + static_cast<std::size_t>(slot) * cache->page_size;
   std::uint64_t available = cache->page_size;
   if (cache->size != 0) available = offset >= cache->size ? 0 : std::min<std::uint64_t>(available, cache->size - offset);
@@ -28,7 +30,9 @@ void FillPage(ResourceCache* cache, std::uint32_t slot, std::uint64_t offset) {
   if (available && !cache->read(cache->context, page, static_cast<std::uint32_t>(offset),
                                 static_cast<std::uint32_t>(available))) {
     std::memset(page, 0, available);
+    return false;
   }
+  return true;
 }
 
 // The slots that would serve [offset, offset + n), or false when the run does not fit the table.
@@ -41,13 +45,18 @@ bool CachedRun(const ResourceCache* cache, std::uint32_t offset, std::uint32_t n
   return std::uint64_t{*first} + *pages <= cache->slot_count;
 }
 
-void MakePagesPresent(ResourceCache* cache, std::uint32_t offset, std::uint32_t first, std::uint32_t pages) {
+// False when a page could not be read; that slot is left empty, so the next read tries again.
+bool MakePagesPresent(ResourceCache* cache, std::uint32_t offset, std::uint32_t first, std::uint32_t pages) {
   const PageTag tag = offset >> cache->block_shift;
   for (std::uint32_t slot = first; slot < first + pages; ++slot) {
     if (cache->page_table[slot] == tag) continue;
-    FillPage(cache, slot, (std::uint64_t{tag} << cache->block_shift) + (std::uint64_t{slot} << cache->page_shift));
+    if (!FillPage(cache, slot, (std::uint64_t{tag} << cache->block_shift) + (std::uint64_t{slot} << cache->page_shift))) {
+      cache->page_table[slot] = kEmptyPage;
+      return false;
+    }
     cache->page_table[slot] = tag;
   }
+  return true;
 }
 
 std::uint8_t* SlotAddress(ResourceCache* cache, std::uint32_t slot, std::uint32_t offset) {
@@ -166,7 +175,10 @@ bool CacheRead(ResourceCache* cache, void* destination, std::uint32_t offset, st
   }
   std::uint32_t first = 0, pages = 0;
   if (CachedRun(cache, offset, n, &first, &pages)) {
-    MakePagesPresent(cache, offset, first, pages);
+    if (!MakePagesPresent(cache, offset, first, pages)) {
+      std::memset(destination, 0, n);
+      return false;
+    }
     std::memcpy(destination, SlotAddress(cache, first, offset), n);
     return true;
   }
@@ -179,8 +191,8 @@ const std::uint8_t* CacheMap(ResourceCache* cache, std::uint32_t offset, std::ui
   if (!InsideResource(cache, offset, n)) return nullptr;
   std::uint32_t first = 0, pages = 0;
   if (CachedRun(cache, offset, n, &first, &pages)) {
+    if (!MakePagesPresent(cache, offset, first, pages)) return nullptr;
     cache->mapped = true;
-    MakePagesPresent(cache, offset, first, pages);
     return SlotAddress(cache, first, offset);
   }
   return cache->map ? cache->map(cache->context, offset, n) : nullptr;

@@ -40,10 +40,12 @@ bool ReadImage(void* context, void* destination, std::uint32_t offset, std::uint
   return true;
 }
 
-// The whole file; none when it cannot be read or is too large for the engine's 32-bit offsets.
+// The whole file; none when it cannot be read, is too large for the engine's 32-bit offsets, or
+// is too short to hold a directory (an empty image would be given the size 0, "no size given",
+// and read as zeros).
 std::optional<std::string> ReadResourceFile(std::u16string_view device_path) {
   std::optional<std::string> bytes = platform::ReadFileBytes(device_path);
-  if (bytes && bytes->size() > 0xFFFFFFFFu) return std::nullopt;
+  if (bytes && (bytes->size() > 0xFFFFFFFFu || bytes->size() < kResourceDirectoryHead)) return std::nullopt;
   return bytes;
 }
 
@@ -373,7 +375,7 @@ void InitSpeechHost(SpeechHost& host, const std::vector<std::u16string>& resourc
   if (resource_files.empty() || count < 1) return;
   auto image = ReadResourceFile(resource_files.front());
   if (!image) {
-    std::fprintf(stderr, "speech: the resource file cannot be read; no speech\n");
+    std::fprintf(stderr, "speech: the resource file cannot be read or is no container; no speech\n");
     return;
   }
   host.image_ = std::move(*image);

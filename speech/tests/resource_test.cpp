@@ -178,6 +178,53 @@ TEST(ResourceCache, ReadsEndAtTheImageEnd) {
   }
 }
 
+// Little-endian u32 of the image, as the directory stores it.
+std::uint32_t ImageU32(const std::vector<std::uint8_t>& image, std::size_t at) {
+  return image[at] | image[at + 1] << 8 | image[at + 2] << 16 | static_cast<std::uint32_t>(image[at + 3]) << 24;
+}
+
+void SetImageU32(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Without a size, the image's end shows only as a failing read: that must fail, not give zeros.
+TEST(ResourceCache, AFailedPageFillFailsTheReadWithoutASize) {
+  TestResource r(Counting(1000), 16, 4, 1);
+  ResourceDescriptor d = r.Descriptor();
+  d.size = 0;
+  ResourceCache cache;
+  InitResourceCache(&cache, d);
+  std::uint8_t out[4];
+  EXPECT_TRUE(CacheRead(&cache, out, 980, 4));  // page 976-991, inside
+  EXPECT_TRUE(std::equal(out, out + 4, r.image.begin() + 980));
+  std::fill(out, out + 4, 9);
+  EXPECT_FALSE(CacheRead(&cache, out, 992, 4));  // page 992-1007 runs past the end
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(CacheMap(&cache, 992, 4), nullptr);
+  EXPECT_FALSE(cache.mapped);
+  // The failed page was not kept: once the bytes are there, the same page reads them.
+  r.image = Counting(1024);
+  EXPECT_TRUE(CacheRead(&cache, out, 996, 4));
+  EXPECT_TRUE(std::equal(out, out + 4, r.image.begin() + 996));
+}
+
+// A size-less directory head that promises millions of entries ends at the first unreadable one.
+TEST_F(ResourceTest, SizelessDirectoryStopsAtTheImageEnd) {
+  TestResource r(std::vector<std::uint8_t>(16, 0), 16, 4, 1);  // the head fills one page exactly
+  SetImageU32(r.image, 12, 0x00FFFFFF);
+  ResourceDescriptor d = r.Descriptor();
+  d.size = 0;
+  ASSERT_TRUE(ArenaInit(&context_, work_.data(), work_.size));
+  InitResourceCache(&cache_, d);
+  set_ = OpenResourceSet(context_, &cache_, 1);
+  ASSERT_NE(set_, nullptr);
+  EXPECT_EQ(CheckResourceDirectory(&set_->streams[0]), ResourceStatus::kCorrupt);
+  ResourceStatus status;
+  EXPECT_EQ(OpenResourceByGuid(context_, set_, kTwice, &status), nullptr);
+  EXPECT_EQ(status, ResourceStatus::kCorrupt);
+  EXPECT_LT(r.reads, 20);  // each walk ends at its first entry
+}
+
 TEST_F(ResourceTest, SecondMapWhileMappedIsACopy) {
   TestResource r = TestResource::FromManifest(kManifest);
   Open(r);
@@ -220,15 +267,6 @@ TEST_F(ResourceTest, EntryOutsideItsContainerIsCorrupt) {
   EXPECT_EQ(status, ResourceStatus::kFound);
   EXPECT_EQ(ReadAll(s), "second");
   CloseResStream(context_, s);
-}
-
-// Little-endian u32 of the image, as the directory stores it.
-std::uint32_t ImageU32(const std::vector<std::uint8_t>& image, std::size_t at) {
-  return image[at] | image[at + 1] << 8 | image[at + 2] << 16 | static_cast<std::uint32_t>(image[at + 3]) << 24;
-}
-
-void SetImageU32(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 TEST_F(ResourceTest, AnEntryMayEndAtTheImageEndButNotOnePast) {

@@ -222,6 +222,19 @@ TEST_F(SpeechHostTest, MissingResourceFileStartsNothing) {
   EXPECT_EQ(fake_.runs.load(), 0);
 }
 
+// A file shorter than the directory's head is no container: nothing starts, whatever the engine
+// would make of it. The head alone is a container (with no entries) and starts the worker.
+TEST_F(SpeechHostTest, ResourceFileShorterThanTheDirectoryHeadStartsNothing) {
+  for (std::size_t length : {0u, 7u, 15u, 16u}) {
+    device_root_.WriteFsFile("Storage Card/ChTTSData/Short.irf", std::string(length, '\0'));
+    InitSpeechHost(*host_, {u"\\Storage Card\\ChTTSData\\Short.irf"}, 1, 2);
+    EXPECT_EQ(host_->started(), length == 16) << length;
+    EXPECT_EQ(HostSpeak(*host_, text_.c_str(), -1) == kTtsBadInstance, length < 16) << length;
+    WaitIdle();
+    ShutdownSpeechHost(*host_);
+  }
+}
+
 }  // namespace
 }  // namespace karavel::speech
 

@@ -43,6 +43,9 @@ struct ResourceDescriptor {
   std::uint32_t spare_pages = 0;       // continuation of a run that starts near the table's end
 };
 
+// The directory's head: a file shorter than this is no container at all.
+inline constexpr std::uint32_t kResourceDirectoryHead = 16;
+
 // What the host gives: 1024 pages of 512 bytes and 8 spare pages.
 inline constexpr std::uint32_t kHostPageSize = 512;
 inline constexpr std::uint32_t kHostPageCount = 1024;
