@@ -14,6 +14,17 @@ function(karavel_test)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# karavel_string_resource(program id): the program's string resource <id> (its folder's
+# res/STRING/<id>, UTF-8 text) copied into the programs' resource folder.
+function(karavel_string_resource program id)
+  set(resource ${CMAKE_BINARY_DIR}/bin/res/STRING/${id})
+  add_custom_command(OUTPUT ${resource}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/res/STRING/${id} ${resource}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/res/STRING/${id})
+  add_custom_target(${program}_resources ALL DEPENDS ${resource})
+  add_dependencies(${program} ${program}_resources)
+endfunction()
+
 # karavel_benchmark(NAME name SOURCES ... LIBS ...): a Google Benchmark program, built only where
 # the library is present and never run by CTest.
 function(karavel_benchmark)

@@ -52,10 +52,7 @@ CardSearch FindProductFolder(std::u16string& productFolder) {
   return CardSearch::NoCard;
 }
 
-bool IsSmartPhoneEdition() {
-  const platform::OsVersion version = platform::GetOsVersion();
-  return version.major == 5 && version.minor == 2 && platform::PlatformType().substr(0, 64) == u"SmartPhone";
-}
+bool IsSmartPhoneEdition() { return platform::IsSmartPhoneEdition(); }
 
 std::string BackgroundColourOf(std::int32_t choice) {
   if (choice == 1) return "#ffcc66";

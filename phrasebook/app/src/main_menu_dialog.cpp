@@ -96,7 +96,7 @@ bool MainMenuDialog::OnInitDialog() {
   const platform::OsVersion version = platform::GetOsVersion();
   app_.osMajor = version.major;
   app_.osMinor = version.minor;
-  app_.smartPhoneEdition = platform::PlatformType() == u"SmartPhone" && version.major == 5 && version.minor == 2;
+  app_.smartPhoneEdition = platform::IsSmartPhoneEdition();
   const std::u16string oem = platform::OemInfo();
   app_.specialModel = oem == u"X02HT" || oem == u"X03HT";
   app_.wideScreen = IsWideScreen(app_.ui.metrics());

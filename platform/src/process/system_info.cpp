@@ -41,6 +41,11 @@ OsVersion GetOsVersion() {
   return OsVersion{config.osMajor, config.osMinor, config.osBuild};
 }
 
+bool IsSmartPhoneEdition() {
+  const OsVersion version = GetOsVersion();
+  return version.major == 5 && version.minor == 2 && PlatformType().substr(0, 64) == u"SmartPhone";
+}
+
 std::u16string SystemErrorText(unsigned error) {
   static const std::pair<unsigned, const char16_t*> kTexts[] = {
       {0, u"The operation completed."},

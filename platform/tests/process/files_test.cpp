@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "karavel/platform/check_file.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/testing/scoped_device.h"
 
@@ -104,6 +105,32 @@ TEST(FolderListingTest, ManyStarsTakeNoLongerThanFew) {
   ASSERT_TRUE(found);
   EXPECT_TRUE(found->empty());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// The check file: missing, held, the card pulled (the folder gone), and a card put back with a new
+// file at the same path (the held stream no longer is the path's file).
+TEST(CheckFileTest, ReachableOnlyWhileThePathLeadsToTheHeldFile) {
+  ScopedDevice device;
+  CheckFile check;
+  check.SetPath(u"\\Storage Card\\ChTTSData\\Resource.irf");
+  EXPECT_FALSE(check.Open());
+  EXPECT_FALSE(check.IsOpen());
+  EXPECT_FALSE(check.StillReachable());
+
+  device.WriteFsFile("Storage Card/ChTTSData/Resource.irf", "data");
+  ASSERT_TRUE(check.Open());
+  EXPECT_TRUE(check.StillReachable());
+  EXPECT_TRUE(check.StillReachable());  // a check does not use the stream up
+
+  fs::remove_all(device.Fs() / "Storage Card/ChTTSData");
+  EXPECT_FALSE(check.StillReachable());
+  device.WriteFsFile("Storage Card/ChTTSData/Resource.irf", "data");
+  EXPECT_FALSE(check.StillReachable());
+  ASSERT_TRUE(check.Open());  // opened again, it holds the new file
+  EXPECT_TRUE(check.StillReachable());
+  check.Close();
+  EXPECT_FALSE(check.IsOpen());
+  EXPECT_FALSE(check.StillReachable());
 }
 
 TEST(FileOperationsTest, CopyHonoursOverwriteAndReadOnly) {

@@ -25,6 +25,8 @@ struct OsVersion {
   int build = 0;
 };
 OsVersion GetOsVersion();
+// The SmartPhone edition: OS 5.2 with the platform type "SmartPhone" (compared over 64 characters).
+bool IsSmartPhoneEdition();
 
 // The system's text for an error number (the registry's and the file operations' results), as
 // error reports show it; "Unknown error n." for numbers it has no text for.

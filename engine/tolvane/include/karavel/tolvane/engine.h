@@ -19,7 +19,7 @@
 #include "karavel/engine/script_tables.h"
 #include "karavel/engine/pinyin/annotator.h"
 #include "karavel/engine/pinyin/dictionary_files.h"
-#include "karavel/tolvane/check_file.h"
+#include "karavel/platform/check_file.h"
 #include "karavel/tolvane/parser_library.h"
 
 namespace karavel {
@@ -107,8 +107,8 @@ class TranslationEngine {
   std::vector<std::uint8_t> qxToJp_;
   pinyin::PinyinDictionaries pinyinDictionaries_;
   std::unique_ptr<pinyin::PinyinAnnotator> annotator_;
-  CheckFile japaneseCheck_;
-  CheckFile chineseCheck_;
+  platform::CheckFile japaneseCheck_;
+  platform::CheckFile chineseCheck_;
   // A half whose data could not be opened again (the card is gone, or its files are damaged):
   // reported once, then every request fails until its data opens again.
   bool japaneseLost_ = false;

@@ -1,13 +1,13 @@
 #pragma once
 // A check file kept open on the card: while it can still be positioned and the card still shows
-// the same file at its path, the data of its half of the engine is reachable. A removed card (or
-// one put back, which gives new files) makes the check fail.
+// the same file at its path, the data it stands for is reachable. A removed card (or one put
+// back, which gives new files) makes the check fail.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace karavel::tolvane {
+namespace karavel::platform {
 
 class CheckFile {
  public:
@@ -32,4 +32,4 @@ class CheckFile {
   std::FILE* stream_ = nullptr;
 };
 
-}  // namespace karavel::tolvane
+}  // namespace karavel::platform

@@ -1,21 +1,21 @@
-#include "karavel/tolvane/check_file.h"
+#include "karavel/platform/check_file.h"
 
 #include <sys/stat.h>
 
 #include "karavel/platform/files.h"
 
-namespace karavel::tolvane {
+namespace karavel::platform {
 
 CheckFile::~CheckFile() { Close(); }
 
-// The device path is resolved here, once: the checks of every line then cost one stat of the
-// file the path led to. A card that comes back under another spelling fails the check and is
-// opened again, resolved anew.
+// The device path is resolved here, once: each check then costs one stat of the file the path led
+// to. A card that comes back under another spelling fails the check and is opened again, resolved
+// anew.
 bool CheckFile::Open() {
   Close();
-  const auto resolved = platform::ResolveDevicePath(path_);
+  const auto resolved = ResolveDevicePath(path_);
   if (!resolved) return false;
-  stream_ = platform::OpenFile(path_, "rt");
+  stream_ = OpenFile(path_, "rt");
   if (stream_ != nullptr) hostPath_ = *resolved;
   return stream_ != nullptr;
 }
@@ -36,4 +36,4 @@ void CheckFile::Close() {
   hostPath_.clear();
 }
 
-}  // namespace karavel::tolvane
+}  // namespace karavel::platform
