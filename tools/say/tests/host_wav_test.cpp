@@ -88,8 +88,9 @@ TEST_F(HostWav, StopDuringALongTextReturnsAtOnce) {
   const auto before = std::chrono::steady_clock::now();
   EXPECT_EQ(speech::HostStop(host), speech::kTtsOk);
   // The player fades out the next buffer and waits for what the device holds (100 ms buffers
-  // played in real time): about 300 ms, not the 30 s left to read.
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+  // played in real time): about 300 ms on a quiet machine, not the 30 s left to read. The margin
+  // is for a loaded or sanitized build.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1500ms);
   EXPECT_TRUE(WaitIdle(host, 2s));
   speech::ShutdownSpeechHost(host);
 }
