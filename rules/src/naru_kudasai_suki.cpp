@@ -125,11 +125,22 @@ void ExprNaruTime(JcSentence& s) {
   });
 }
 
+// The を of the thing asked for, also across its quantity: 切符を一枚ください, タオルをもう一枚ください.
+bool AsksForAThing(const JcSentence& s, int k) {
+  int j = k - 1;
+  if (IsCounterSuffix(s, j) && IsNumeral(s, j - 1)) --j;
+  if (IsNumeral(s, j)) {
+    for (int steps = 0; j > 1 && IsNumeral(s, j) && steps < kWalkLimit; ++steps) --j;
+    if (IsAdverb(s, j)) --j;
+  }
+  return SurfaceIs(s, j, Sj<"を">());
+}
+
 void ExprKudasai(JcSentence& s) {
   // 水をください, お待ちください.
   ScanKeys(s, KeyField::kBaseForm, {Sj<"くださる">(), Sj<"下さる">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.PlainSurface(-1, Sj<"を">()) && a.ActiveSurfaceIn(0, {Sj<"ください">(), Sj<"下さい">()})) {
+    if (AsksForAThing(s, k) && a.ActiveSurfaceIn(0, {Sj<"ください">(), Sj<"下さい">()})) {
       SetMainText(s, k, zh::kKudasai);
     } else if (AfterHonorificPrefix(a)) {
       SetMainText(s, k, zh::kPlease);

@@ -110,6 +110,29 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
   ApplyCopulaRule(s, head, dependent, marker);
 }
 
+// A quantity of things (三つ, 二枚, not a time) right after the object or the subject of the same
+// verb counts that noun: Chinese puts it before the noun (给我两张票, 有三个行李), so it becomes the
+// noun's adnominal. Returns the counted noun's phrase, or 0.
+int CountedNoun(const JcSentence& s, int head, int quantity) {
+  int e = ChainEnd(s, quantity);
+  const TranslationEntry* t = Node(s, e).translations;
+  bool measure = IsCounterSuffix(s, e) && IsNumeral(s, e - 1) && t != nullptr && Text(t->class_code) == "S";
+  bool things = IsNumeral(s, e) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "119");
+  if (!(measure || things) || SemanticBeginsOrHas(Text(Word(s, e).semantic), "116")) return 0;
+  int before = FirstWordOf(s, quantity) - 1;
+  if (IsAdverb(s, before)) --before;  // タオルをもう一枚
+  if (!SurfaceIs(s, before, Sj<"を">()) && !SurfaceIs(s, before, Sj<"が">())) return 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    std::string_view label = Text(it->label);
+    if (it->head == head && (label == "D11" || label == "D20" || label == "D9") && ChainEnd(s, it->dependent) == before) {
+      return it->dependent;
+    }
+  }
+  return 0;
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
   if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
@@ -130,6 +153,7 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   if (IsTimePointPhrase(s, dependent) || IsPrefix(s, ChainStart(s, dependent)) || counted) {
     return TranslateRenyouModifier(s, head, dependent);
   }
+  if (int noun = CountedNoun(s, head, dependent); noun != 0) return ApplyLabel(s, noun, dependent, "ADJ");
   ApplyLabel(s, head, dependent, "NUM");
 }
 
@@ -321,6 +345,7 @@ void RunCaseRoleRulesWith(JcSentence& s, ToCaseRule to_rule) {
   ApplyVoiceRules(s);
   ApplyVerbFrames(s);
   ScanRelations(s, to_rule);
+  OrderExistenceVerbs(s);
   SetText(EditNode(s, s.clause.linear_root).relation_label, "GOV");
 }
 

@@ -47,13 +47,6 @@ bool SurfaceIsOneOf(const JcSentence& s, int w, std::initializer_list<const std:
   return false;
 }
 
-bool BaseFormIsOneOf(const JcSentence& s, int w, std::initializer_list<const std::string*> texts) {
-  for (const std::string* t : texts) {
-    if (BaseFormIs(s, w, *t)) return true;
-  }
-  return false;
-}
-
 // The first three characters of two words' semantic codes agree (words without codes never do).
 bool SameSemanticClass(const JcSentence& s, int a, int b) {
   std::string_view x = Text(Word(s, a).semantic);

@@ -67,6 +67,13 @@ bool KeyMatches(const JcSentence& s, int w, const DispatchKey& key) {
 
 void SwitchOff(JcSentence& s, int w) { EditNode(s, w).active = 0; }
 
+bool BaseFormIsOneOf(const JcSentence& s, int w, std::initializer_list<const std::string*> texts) {
+  for (const std::string* t : texts) {
+    if (BaseFormIs(s, w, *t)) return true;
+  }
+  return false;
+}
+
 bool SetMainText(JcSentence& s, int w, std::string_view text) {
   TransferRecord& r = EditNode(s, w);
   return CopyChecked(r.main_text, sizeof r.main_text, text);

@@ -42,6 +42,15 @@ void SpellHundredsAndThousands(JcSentence& s, int i) {
   SetMainText(s, i, text);
 }
 
+// 二枚 → 两张: a lone 二 counts with 两 before a measure word. 十二 and 二十 keep 二, and so does a
+// counter that numbers one of a series (二楼, 二号), which the dictionary does not class as a measure word.
+void CountTwoWithLiang(JcSentence& s, int i) {
+  if (!(AS(s, i, Sj<"二">()) || AS(s, i, Sj<"２">())) || IsNumeral(s, i - 1) || IsNumeral(s, i + 1)) return;
+  if (!IsCounterSuffix(s, i + 1)) return;
+  const TranslationEntry* t = Node(s, i + 1).translations;
+  if (t != nullptr && Text(t->class_code) == "S") SetMainText(s, i, zh::kTwoOfMeasure);
+}
+
 // 1: numeral counter 中, 一日中
 bool Within(const JcSentence& s, int i) { return AS(s, i, Sj<"中">()); }
 void TranslateWithin(JcSentence& s, int i) {
@@ -304,6 +313,7 @@ constexpr Case kCases[] = {
 void WordGroupPhrases(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     SpellHundredsAndThousands(s, i);
+    CountTwoWithLiang(s, i);
     for (const Case& c : kCases) {
       if (c.when(s, i)) {
         c.then(s, i);

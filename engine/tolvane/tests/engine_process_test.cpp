@@ -441,6 +441,21 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"トイレはあそこです。", "厕所在那里。", "cè suǒ zài nà lǐ 。"},
       {u"ここはどこですか。", "这里是哪里？", "zhè lǐ shì nǎ lǐ ？"},
       {u"切符はいくらですか。", "票多少钱？", "piào duō shao qián ？"},
+      // ある and いる: the thing before its place says where it is (在); the place first, or no place,
+      // says that there is one (有 before the thing). A person named by a pronoun or a name is
+      // asked after with 在. の before a place word such as 上 or 近く writes no 的.
+      {u"薬局はありますか。", "有药店吗？", "yǒu yào diàn ma ？"},
+      {u"日本語を話せる人はいますか。", "有会说日语的人吗？", "yǒu huì shuō rì yǔ de rén ma ？"},
+      {u"彼はいますか。", "他在吗？", "tā zài ma ？"},
+      {u"本は机の上にあります。", "书在桌子上。", "shū zài zhuō zi shàng 。"},
+      {u"駅の近くに銀行はありますか。", "车站附近有银行吗？", "chē zhàn fù jìn yǒu yín háng ma ？"},
+      // A quantity after its noun goes before it, and a lone 二 before a measure word is 两; 十二
+      // and a series number (二楼) keep 二.
+      {u"切符を一枚ください。", "请给我一张票。", "qǐng gěi wǒ yī zhāng piào 。"},
+      {u"ビールを二本ください。", "请给我两瓶啤酒。", "qǐng gěi wǒ liǎng píng pí jiǔ 。"},
+      {u"切符を十二枚買いました。", "买了十二张票。", "mǎi le shí èr zhāng piào 。"},
+      {u"部屋は二階です。", "房间是二楼。", "fáng jiān shì èr lóu 。"},
+      {u"二時に来ます。", "两点来。", "liǎng diǎn lái 。"},
       {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},
       // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps
       // citation tones: 不 and 一 are not changed before the next tone).

@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/records.h"
 
 namespace karavel::transfer {
+
+// The word's base form is one of `texts` (Shift-JIS, as Sj<> gives them).
+bool BaseFormIsOneOf(const JcSentence& s, int w, std::initializer_list<const std::string*> texts);
 
 // ---- Writers of effects ----
 

@@ -36,6 +36,9 @@ void ApplyVoiceRules(JcSentence& s);
 // Renders one agent of a causative or passive head; 1 when it did, else 0.
 int TranslateVoiceAgent(JcSentence& s, int head, int dependent, std::string_view label);
 void ApplyVerbFrames(JcSentence& s);
+// After the scan: a verb of existence (ある, いる) with its thing and place in the Chinese order of
+// 在 (the thing before the place) or 有 (the place, or no place, before the thing).
+void OrderExistenceVerbs(JcSentence& s);
 // Some active word of the phrase has Chinese (a main text, or a translation other than "&").
 bool PhraseHasChinese(const JcSentence& s, int node);
 // The adverbial-modifier treatment (D2); the に rule hands NI16 to it.

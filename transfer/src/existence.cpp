@@ -1,0 +1,112 @@
+// The verbs of existence ある and いる. Chinese says where a thing is with 在 after the thing
+// (银行在哪里, 书在桌子上) and that a thing is somewhere with 有 before it (桌子上有书, 有座位吗).
+// Japanese shows which is meant by the order of the phrases: the thing before the place says where
+// it is; the place first, or no place at all, says that it is there.
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/phases.h"
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::transfer {
+namespace {
+
+// The thing that exists and the place where, as agenda items of one existence verb's phrase.
+struct ExistenceRoles {
+  AgendaItem* thing = nullptr;  // the が phrase, else the topic
+  bool thing_is_topic = false;
+  AgendaItem* place = nullptr;  // a に phrase placed after the verb (not a time)
+};
+
+bool IsExistenceVerb(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">(), &Sj<"いる">(), &Sj<"居る">()});
+}
+
+bool IsAnimateExistenceVerb(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"いる">(), &Sj<"居る">()});
+}
+
+// ない or ぬ in the head's phrase: the negated forms keep what the case rules gave them.
+bool IsNegatedPhrase(const JcSentence& s, int head) {
+  int last = ChainEnd(s, head);
+  for (int w = ChainStart(s, head); w >= 1 && w <= last; ++w) {
+    if (BaseFormIsOneOf(s, w, {&Sj<"ない">(), &Sj<"ぬ">()})) return true;
+  }
+  return false;
+}
+
+// A personal pronoun or a person's name: 彼はいますか asks where he is (他在吗), not whether there is one.
+bool IsNamedPerson(const JcSentence& s, int node) {
+  int h = HeadLeafOf(s, node);
+  if (h < 1 || h > s.node_count) return false;
+  if (Text(Word(s, h).pos_group) == "6" && Text(Word(s, h).pos_subgroup).find('5') != std::string_view::npos) {
+    return true;
+  }
+  const TranslationEntry* t = Node(s, h).translations;
+  return t != nullptr && Text(t->class_code) == "R" && IsAgentClass(s, h);
+}
+
+ExistenceRoles FindRoles(JcSentence& s, int head) {
+  ExistenceRoles roles;
+  AgendaItem* topic = nullptr;
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != head) continue;
+    std::string_view relation = Text(Word(s, it->dependent).relation);
+    std::string_view label = Text(it->label);
+    if ((relation == "D20" || relation == "D9") && (label == "OBJ1" || label == "SUB")) {
+      if (roles.thing == nullptr) roles.thing = it;
+    } else if (relation == "D1" && label == "SUB") {
+      if (topic == nullptr) topic = it;
+    } else if (relation == "D13" && label == "OBJ1") {
+      if (roles.place == nullptr) roles.place = it;
+    }
+  }
+  if (roles.thing == nullptr && topic != nullptr) {
+    roles.thing = topic;
+    roles.thing_is_topic = true;
+  }
+  return roles;
+}
+
+void Relabel(JcSentence& s, AgendaItem& item, std::string_view label) {
+  SetText(item.label, label);
+  SetText(EditNode(s, item.dependent).relation_label, label);
+}
+
+void OrderExistence(JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  if (!IsExistenceVerb(s, verb) || IsNegatedPhrase(s, head)) return;
+  ExistenceRoles roles = FindRoles(s, head);
+  bool located = roles.place != nullptr &&
+                 (roles.thing == nullptr ||
+                  FirstWordOf(s, roles.thing->dependent) < FirstWordOf(s, roles.place->dependent));
+  if (located) {
+    if (roles.thing != nullptr) Relabel(s, *roles.thing, "SUB");
+    if (!IsAnimateExistenceVerb(s, verb)) SetMainText(s, verb, zh::kExistsAt);
+    return;
+  }
+  if (roles.thing == nullptr) return;
+  if (roles.thing_is_topic && roles.place == nullptr && IsNamedPerson(s, roles.thing->dependent)) return;
+  Relabel(s, *roles.thing, "OBJ1");
+  if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
+  if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
+}
+
+}  // namespace
+
+void OrderExistenceVerbs(JcSentence& s) {
+  int heads[kMaxNodes];
+  int count = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    bool seen = false;
+    for (int i = 0; i < count && !seen; ++i) seen = heads[i] == it->head;
+    if (!seen && count < kMaxNodes) heads[count++] = it->head;
+  }
+  for (int i = 0; i < count; ++i) OrderExistence(s, heads[i]);
+}
+
+}  // namespace karavel::transfer
