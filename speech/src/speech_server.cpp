@@ -71,15 +71,11 @@ SpeechServer::~SpeechServer() {
 bool SpeechServer::InitServerInstance() {
   std::u16string name = platform::LoadStringResource(kServerNameResource).value_or(std::u16string(kServerWindowName));
   name.resize(std::min(name.size(), kServerNameLimit));
-  if (platform::FindWindow(name, name) != 0) return false;  // one server at a time
-  platform::WindowOptions options;
-  options.className = name;
-  options.title = name;
-  options.proc = [this](WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
+  const auto proc = [this](WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
     return WindowProc(w, m, wp, lp);
   };
-  window_ = platform::CreateWindow(options);
-  if (window_ == 0) return false;
+  window_ = platform::CreateSoleServerWindow(name, proc);
+  if (window_ == 0) return false;  // one server at a time
 
   const bool smartPhone = platform::IsSmartPhoneEdition();
   if (commandLine_.empty()) {

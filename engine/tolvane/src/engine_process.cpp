@@ -37,15 +37,11 @@ class EngineProcess {
   bool InitEngineInstance() {
     std::u16string name = platform::LoadStringResource(1).value_or(std::u16string(kEngineWindowName));
     name.resize(std::min(name.size(), kWindowNameLimit));
-    if (platform::FindWindow(name, name) != 0) return false;  // one engine at a time
-    platform::WindowOptions options;
-    options.className = name;
-    options.title = name;
-    options.proc = [this](WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
+    const auto proc = [this](WindowHandle w, unsigned m, std::uintptr_t wp, std::intptr_t lp) {
       return WindowProc(w, m, wp, lp);
     };
-    window_ = platform::CreateWindow(options);
-    if (window_ == 0) return false;
+    window_ = platform::CreateSoleServerWindow(name, proc);
+    if (window_ == 0) return false;  // one engine at a time
 
     const std::u16string commandLine = platform::CommandLine();
     EngineSettings settings;

@@ -248,6 +248,15 @@ WindowHandle CreateWindow(const WindowOptions& options) {
   return handle;
 }
 
+WindowHandle CreateSoleServerWindow(std::u16string_view name, WindowProc proc) {
+  if (FindWindow(name, name) != 0) return 0;
+  WindowOptions options;
+  options.className = name;
+  options.title = name;
+  options.proc = std::move(proc);
+  return CreateWindow(options);
+}
+
 bool DestroyWindow(WindowHandle handle) {
   const auto window = Lookup(handle);
   if (!window) return false;

@@ -155,6 +155,32 @@ TEST(WindowTest, FindWindowMatchesClassAndTitleAndTakesTheNewest) {
   DestroyWindow(other);
 }
 
+TEST(WindowTest, ASoleServerWindowIsRefusedWhileOneOfItsNameLives) {
+  ScopedDevice device;
+  std::atomic<int> pings{0};
+  const auto countPings = [&](WindowHandle, unsigned m, std::uintptr_t, std::intptr_t) {
+    if (m == kPing) ++pings;
+    return std::intptr_t{0};
+  };
+  const WindowHandle first = CreateSoleServerWindow(u"QUILMERA_SPRAKEL", countPings);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(GetClassName(first), u"QUILMERA_SPRAKEL");
+  EXPECT_EQ(GetWindowText(first), u"QUILMERA_SPRAKEL");
+  EXPECT_FALSE(IsWindowVisible(first));
+  SendMessage(first, kPing);
+  EXPECT_EQ(pings, 1);
+  // Class and title are compared without ASCII case, as FindWindow does.
+  EXPECT_EQ(CreateSoleServerWindow(u"quilmera_sprakel", {}), 0u);
+  DestroyWindow(first);
+  // A window with the class but another title is not a copy of the server.
+  const WindowHandle other = MakeWindow(u"QUILMERA_SPRAKEL", u"QUILMERA_SPRAKEL 2");
+  const WindowHandle again = CreateSoleServerWindow(u"QUILMERA_SPRAKEL", {});
+  EXPECT_NE(again, 0u);
+  EXPECT_NE(again, first);
+  DestroyWindow(again);
+  DestroyWindow(other);
+}
+
 TEST(WindowTest, JunkRegistrationsAreSkipped) {
   ScopedDevice device;
   const WindowHandle real = MakeWindow(u"Dialog", u"main");

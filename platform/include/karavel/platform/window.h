@@ -60,6 +60,10 @@ struct WindowOptions {
 // Creates a window owned by the calling thread; 0 when it cannot be created (bad parent, no
 // registration under run/).
 WindowHandle CreateWindow(const WindowOptions& options);
+// The hidden top-level window of a program of which one copy serves the whole device: class and
+// title are both `name`. 0 when such a window is there already (another copy runs) or the window
+// cannot be created.
+WindowHandle CreateSoleServerWindow(std::u16string_view name, WindowProc proc);
 // Sends WM_DESTROY to the window, destroys its children, and removes it; messages still waiting for
 // it fail. Any thread may call it.
 bool DestroyWindow(WindowHandle window);
