@@ -409,10 +409,21 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+// 去 and 来 take the destination as their object; another verb reaches it through 到.
+bool TakesDestinationAsObject(const JcSentence& s, int head) {
+  const TranslationEntry* t = Node(s, ChineseHeadLeafOf(s, head)).translations;
+  if (t == nullptr) return false;
+  std::string_view chinese = Text(t->chinese);
+  return chinese == zh::kGoVerb || chinese == zh::kComeVerb;
+}
+
 void TranslateHeCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"へ">(), c)) return;
-  if (c.sense == "HE1") {
+  if (c.sense == "HE1" && !IsSymbolWord(s, c.p + 1) && IsVerbHead(s, head) && !IsObjectTaken(s, head) &&
+      TakesDestinationAsObject(s, head)) {
+    Label(s, c, "OBJ1");
+  } else if (c.sense == "HE1") {
     Label(s, c, IsSymbolWord(s, c.p + 1) ? "ADV" : "COMP");
     if (IsVerbHead(s, head)) {
       SetSlot(s, dependent, 6, zh::kMadeTime, c.p);  // whether へ is active or not

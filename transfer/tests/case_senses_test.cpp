@@ -139,8 +139,13 @@ E
 }
 
 TEST(OtherCaseTest, WoHeMadeYoriKara) {
+  const std::string carry = "  運ぶ = 2.1.5.2 搬 V1 1\n";
+  const std::string come = "  来る = 2.1.5.2 来 V1 1\n";
   RunRows(TranslateHeCase, {
-      {"HE1, verb head", "<係:ヘ格><HE1>", "  駅 = 6.1 车站 N\n  へ = 9.1\n", kVerb, "COMP", "class:z s6:到@2"},
+      {"HE1, verb head", "<係:ヘ格><HE1>", "  駅 = 6.1 车站 N\n  へ = 9.1\n", carry, "COMP", "class:z s6:到@2"},
+      {"HE1, 去 takes the place as its object", "<係:ヘ格><HE1>", "  駅 = 6.1 车站 N\n  へ = 9.1\n", kVerb, "OBJ1",
+       "class:z"},
+      {"HE1, 来 too", "<係:ヘ格><HE1>", "  日本 = 6.1 日本 N\n  へ = 9.1\n", come, "OBJ1", "class:z"},
       {"HE1, no verb head", "<係:ヘ格><HE1>", "  駅 = 6.1 车站 N\n  へ = 9.1\n", kNoun, "COMP", "class:z s6:往@2"},
       {"HE1 before a symbol", "<係:ヘ格><HE1>", "  駅 = 6.1 车站 N\n  へ = 9.1\n  、 = 1.2 ，\n", kVerb, "ADV",
        "class:z s6:到@2"},

@@ -546,6 +546,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"空港まで送迎してください。", "请接送到机场。", "qǐng jiē sòng dào jī chǎng 。"},
       {u"時間を延長したいです。", "想延长时间。", "xiǎng yán cháng shí jiān 。"},
       {u"入浴の時間は何時ですか。", "洗澡的时间是几点？", "xǐ zǎo de shí jiān shì jǐ diǎn ？"},
+      // 去 and 来 take a へ destination as their object, with no 到 between.
+      {u"北京へ行きます。", "去北京。", "qù běi jīng 。"},
+      {u"どこへ行きましたか。", "去了哪里？", "qù le nǎ lǐ ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
