@@ -1,5 +1,6 @@
 // glossel as the program the phrase book starts: the real wendrick and glossel, each under a
-// front end of its own, and a speech server window served by a thread of the test.
+// front end of its own or both behind one front end in a headless browser (skipped when chromium
+// is not installed, a failure under CI), and a speech server window served by a thread of the test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,12 +16,18 @@
 #include "karavel/platform/named_objects.h"
 #include "karavel/platform/resources.h"
 #include "karavel/platform/window.h"
+#include "karavel/ui/bridge.h"
+#include "karavel/ui/front_program.h"
+#include "karavel/ui/testing/web_driver.h"
+#include "driver_pages.h"
 #include "test_device.h"
 
 namespace karavel::companions {
 namespace {
 
+using phrasebook::testing::WaitUntil;
 using platform::testing::ScopedDevice;
+using ui::testing::WebDriver;
 
 std::string CommandLineOf(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
@@ -146,6 +153,82 @@ TEST_F(GlosselProgram, WhileTheOtherCompanionReadsTheSpeakerSaysTheEngineIsBusy)
   reading->Close();
   glossel->Menu(kDictCommandBack);
   EXPECT_TRUE(glossel->WaitExit(std::chrono::seconds(10)).has_value());
+}
+
+// Reloads the bridge's page until an element (XPath) is on it: the element, or "" after the wait.
+std::string FindAfterReloads(WebDriver& browser, const std::string& url, const std::string& xpath) {
+  std::string found;
+  WaitUntil([&] {
+    browser.Go(url);
+    found = browser.FindXPath(xpath);
+    return !found.empty();
+  });
+  return found;
+}
+
+std::string ButtonPath(const char* verb, int id) {
+  return "//button[@value='" + std::string(verb) + ":" + std::to_string(id) + "']";
+}
+
+// Behind one front end in a headless browser: グロッセル opens the dictionary over the main menu,
+// 食べる typed and 検索 pressed once lists its row in the table, the chosen row goes to the speech
+// server, and 戻る brings the phrase book back with 食べる in the history.
+TEST_F(GlosselProgram, InABrowserItListsAWordReadsTheChosenRowAndGoesBack) {
+  SKIP_WITHOUT_A_BROWSER();
+  wendrick_ = phrasebook::testing::StartWendrick(device_);
+  ASSERT_TRUE(wendrick_);
+  ui::FrontProgram front(std::move(wendrick_), device_.Root());
+  ui::BrowserBridge::Options bo;
+  bo.productFolder = device_.Fs() / phrasebook::testing::kProduct;
+  bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
+  ui::BrowserBridge bridge([&](const ui::Json& r) { return front.Request(r); }, bo);
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  const std::string url = bridge.Url();
+
+  browser.Go(url);
+  const std::string dictionary = browser.FindXPath(ButtonPath("press", phrasebook::kButtonDictionary));
+  ASSERT_FALSE(dictionary.empty()) << browser.Source();
+  browser.Click(dictionary);
+  const std::string wordField = "//input[@name='f:" + std::to_string(kDictHistoryCombo) + "']";
+  const std::string word = FindAfterReloads(browser, url, wordField);
+  ASSERT_FALSE(word.empty()) << "glossel's dialog did not come\n" << browser.Source();
+  EXPECT_NE(browser.Source().find("グロッセル"), std::string::npos);
+  auto glossel = ui::Driver::Attach(device_.Root(), "glossel", std::chrono::seconds(5));
+  ASSERT_TRUE(glossel);
+
+  browser.SendKeys(word, "食べる");
+  browser.Click(browser.FindXPath(ButtonPath("press", kDictSearchButton)));
+  const std::string rowPath = "//table//tr[td[2]='吃'][td[3]='動詞      ']";
+  const std::string row = FindAfterReloads(browser, url, rowPath + "//input[@type='radio']");
+  ASSERT_FALSE(row.empty()) << browser.Source();
+  const std::string source = browser.Source();
+  std::size_t rows = 0;
+  for (auto at = source.find("type=\"radio\""); at != std::string::npos; at = source.find("type=\"radio\"", at + 1)) {
+    ++rows;
+  }
+  EXPECT_EQ(rows, 1u) << source;
+  EXPECT_TRUE(browser.FindXPath("//tr[@class='sel']").empty()) << "no row is chosen yet";
+
+  browser.Click(row);
+  browser.Click(browser.FindXPath(ButtonPath("choose", kDictResultList)));
+  EXPECT_FALSE(FindAfterReloads(browser, url, "//tr[@class='sel'][td[2]='吃']").empty()) << browser.Source();
+
+  ServerThread server(platform::OwnFolder() + u"Sprakel.tmp");
+  browser.Click(browser.FindXPath(ButtonPath("press", kDictSpeakerButton)));
+  ASSERT_TRUE(WaitUntil([&] { return server.speaks.load() == 1; })) << browser.Source();
+  EXPECT_EQ(server.request.substr(4), std::string("\x03T\x00\x00", 4)) << "吃 (U+5403) and its terminator";
+
+  browser.Go(url);
+  browser.Click(browser.FindXPath(ButtonPath("menu", kDictCommandBack)));
+  EXPECT_FALSE(FindAfterReloads(browser, url, ButtonPath("press", phrasebook::kButtonDictionary)).empty())
+      << "the phrase book did not come back\n" << browser.Source();
+  EXPECT_TRUE(glossel->WaitExit(std::chrono::seconds(10)).has_value()) << "glossel still runs";
+  EXPECT_TRUE(WaitUntil([&] { return server.closes.load() == 1; })) << "the exit closes the server";
+  std::ifstream history(device_.Fs() / "Storage Card/Quilmera/Karavel/PekkaroDic/HISTORY.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), {}),
+            std::string("#\0#\0" "0\0\t\0" "1\0\n\0" "\xdf\x98\x79\x30\x8b\x30\n\0", 20));
 }
 
 }  // namespace

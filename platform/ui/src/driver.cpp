@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "karavel/platform/device.h"
@@ -48,6 +49,75 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// Points this process at the program's device for the span of a read.
+class OnDevice {
+ public:
+  explicit OnDevice(const std::filesystem::path& root) : previous_(platform::DeviceRoot()) {
+    switched_ = !root.empty() && root != previous_;
+    if (switched_) platform::SetDeviceRoot(root);
+  }
+  ~OnDevice() {
+    if (switched_) platform::SetDeviceRoot(previous_);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  bool switched_ = false;
+};
+
+// The folder of the started programs' sockets on a device.
+std::filesystem::path StartedProgramsFolder(const std::filesystem::path& deviceRoot) {
+  OnDevice device(deviceRoot);
+  return StartedProgramSocket("", 0).parent_path();
+}
+
+// The program and process id a started program's socket is named by ("setwick-4711.sock"); no id
+// when the name is not of that form.
+struct SocketName {
+  std::string program;
+  int pid = -1;
+};
+SocketName ParseSocketName(const std::string& name) {
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string::npos || !name.ends_with(".sock")) return {};
+  const std::string number = name.substr(dash + 1, name.size() - dash - 6);
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return {};
+  return {name.substr(0, dash), std::stoi(number)};
+}
+
+// A process's parent by its /proc stat ("pid (name) state ppid ..."); -1 when it is gone.
+int ParentOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return -1;
+  const std::size_t close = stat.rfind(") ");
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string state;
+  int parent = -1;
+  if (!(rest >> state >> parent) || state == "Z" || state == "X") return -1;
+  return parent;
+}
+
+// The programs under the device's front ends that `parent` started, and those they started in turn.
+std::vector<int> ProgramsStartedBy(const std::filesystem::path& deviceRoot, int parent) {
+  std::vector<int> sockets;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(StartedProgramsFolder(deviceRoot), ec)) {
+    const int pid = ParseSocketName(entry.path().filename().string()).pid;
+    if (pid > 0) sockets.push_back(pid);
+  }
+  std::vector<int> family{parent}, started;
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    for (int pid : sockets) {
+      if (ParentOf(pid) != family[i] || std::find(family.begin(), family.end(), pid) != family.end()) continue;
+      family.push_back(pid);
+      started.push_back(pid);
+    }
+  }
+  return started;
+}
+
 }  // namespace
 
 std::unique_ptr<Driver> Driver::Start(const Options& options, std::string* error) {
@@ -84,13 +154,7 @@ std::unique_ptr<Driver> Driver::Start(const Options& options, std::string* error
 std::unique_ptr<Driver> Driver::Attach(const std::filesystem::path& deviceRoot, const std::string& program,
                                        std::chrono::milliseconds timeout, std::string* error,
                                        const std::vector<int>& skip) {
-  std::filesystem::path folder;
-  {
-    const std::filesystem::path previous = platform::DeviceRoot();
-    if (deviceRoot != previous) platform::SetDeviceRoot(deviceRoot);
-    folder = StartedProgramSocket(program, 0).parent_path();
-    if (deviceRoot != previous) platform::SetDeviceRoot(previous);
-  }
+  const std::filesystem::path folder = StartedProgramsFolder(deviceRoot);
   std::unique_ptr<Driver> driver(new Driver);
   driver->timeout_ = kRequestTimeout;
   driver->deviceRoot_ = deviceRoot;
@@ -99,14 +163,9 @@ std::unique_ptr<Driver> Driver::Attach(const std::filesystem::path& deviceRoot, 
   do {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      // <program>-<pid>.sock
-      const std::string name = entry.path().filename().string();
-      const std::size_t dash = name.rfind('-');
-      if (dash == std::string::npos || !name.ends_with(".sock")) continue;
-      if (!program.empty() && name.substr(0, dash) != program) continue;
-      const std::string number = name.substr(dash + 1, name.size() - dash - 6);
-      if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) continue;
-      const int pid = std::stoi(number);
+      const SocketName name = ParseSocketName(entry.path().filename().string());
+      if (name.pid < 0 || (!program.empty() && name.program != program)) continue;
+      const int pid = name.pid;
       if (std::find(skip.begin(), skip.end(), pid) != skip.end()) continue;
       // A socket left by a program that died refuses the connection.
       if (!driver->client_.Connect(entry.path())) continue;
@@ -126,6 +185,9 @@ Driver::~Driver() {
   }
   if (attached_) return;
   if (running()) {
+    // What it started under its front end goes with it: a test that stops half-way leaves no
+    // program behind (one would keep the test's output open).
+    for (int started : ProgramsStartedBy(deviceRoot_, pid_)) ::kill(started, SIGKILL);
     ::kill(pid_, SIGTERM);
     if (!WaitExit(std::chrono::seconds(2))) {
       ::kill(pid_, SIGKILL);
@@ -135,26 +197,6 @@ Driver::~Driver() {
   std::error_code ec;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
 }
-
-namespace {
-
-// Points this process at the program's device for the span of a read.
-class OnDevice {
- public:
-  explicit OnDevice(const std::filesystem::path& root) : previous_(platform::DeviceRoot()) {
-    switched_ = !root.empty() && root != previous_;
-    if (switched_) platform::SetDeviceRoot(root);
-  }
-  ~OnDevice() {
-    if (switched_) platform::SetDeviceRoot(previous_);
-  }
-
- private:
-  std::filesystem::path previous_;
-  bool switched_ = false;
-};
-
-}  // namespace
 
 std::string Driver::RegistryText() {
   OnDevice device(deviceRoot_);

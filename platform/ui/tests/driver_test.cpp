@@ -1,14 +1,17 @@
 #include "karavel/ui/driver.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
 
 namespace karavel::ui {
 namespace {
 
-std::unique_ptr<Driver> StartFixture(std::vector<std::string> env = {}) {
+std::unique_ptr<Driver> StartFixture(std::vector<std::string> env = {},
+                                     std::filesystem::path deviceRoot = std::filesystem::temp_directory_path()) {
   Driver::Options options;
   options.program = KARAVEL_UI_FIXTURE;
-  options.deviceRoot = std::filesystem::temp_directory_path();
+  options.deviceRoot = std::move(deviceRoot);
   options.environment = std::move(env);
   options.timeout = std::chrono::seconds(10);
   std::string error;
@@ -62,6 +65,36 @@ TEST(Driver, SeesTheBoxOfAFailedStartAndTheExitCode) {
   EXPECT_EQ(top["icon"].AsString(), "exclamation");
   d->Answer(kIdOk);
   EXPECT_EQ(d->WaitExit(std::chrono::seconds(5)), 1);
+}
+
+// A program the driven one started under its front end ends with the driver (a test that stops
+// half-way leaves nothing running); one that was only attached to stays.
+TEST(Driver, EndsWhatItsProgramStartedWhenItGoes) {
+  std::string root = (std::filesystem::temp_directory_path() / "karavel-ui-started-XXXXXX").string();
+  ASSERT_TRUE(::mkdtemp(root.data()));
+  auto starter = StartFixture({}, root);
+  ASSERT_TRUE(starter);
+  ASSERT_TRUE(starter->Press(1001)["ok"].AsBool());
+  std::string error;
+  auto started = Driver::Attach(root, "", std::chrono::seconds(10), &error, {starter->pid()});
+  ASSERT_TRUE(started) << error;
+  EXPECT_EQ(started->Top()["caption"].AsString(), "フィクスチャ");
+  ASSERT_TRUE(started->Press(1001)["ok"].AsBool());
+  auto third = Driver::Attach(root, "", std::chrono::seconds(10), &error, {starter->pid(), started->pid()});
+  ASSERT_TRUE(third) << error;
+
+  const int pid = started->pid();
+  started.reset();
+  auto again = Driver::Attach(root, "", std::chrono::seconds(10), &error, {starter->pid(), third->pid()});
+  ASSERT_TRUE(again) << "ending an attached driver leaves its program running: " << error;
+  EXPECT_EQ(again->pid(), pid);
+  starter.reset();
+  EXPECT_TRUE(again->WaitExit(std::chrono::seconds(5)).has_value()) << "started by the driven program";
+  EXPECT_TRUE(third->WaitExit(std::chrono::seconds(5)).has_value()) << "started by a started program";
+  for (Driver* left : {again.get(), third.get()}) {
+    if (left->running()) ::kill(left->pid(), SIGKILL);
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(Driver, RefusesAProgramThatCannotStart) {

@@ -1,6 +1,9 @@
 // A small program for the front-end tests: a menu dialog whose button opens a page dialog with an
 // HTML view, a combo box and a soft-key bar; a link on the page asks a question in a message box,
-// and the "メモ" key shows the combo box's text.
+// and the "メモ" key shows the combo box's text. "複製" starts another copy of the program, as a
+// program starts a companion.
+#include <spawn.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -53,6 +56,7 @@ class Menu : public Dialog {
     list.columns = {u"訳語", u"品詞"};
     list.SetCell(list.InsertRow(u"看"), 1, u"動詞");
     list.SetCell(list.InsertRow(u"观看"), 1, u"動詞");
+    AddControl(ControlKind::Button, 1001, u"複製");
     SetSoftKeyBar({139,
                    {u" オプション ", 32788, false, {}},
                    {u"メニュー", 0, false, {{u"背景色", 0, false, {{u"白色", 32804, true, {}}}}, {u"終了", 32785, false, {}}}}});
@@ -63,6 +67,11 @@ class Menu : public Dialog {
       const char* html = std::getenv("FIXTURE_PAGE");
       Page page(ui(), html ? Utf8ToUtf16(html) : u"<a href=\"C_駅\">駅</a>");
       page.DoModal();
+    } else if (id == 1001) {
+      char self[] = "/proc/self/exe";
+      char* argv[] = {self, nullptr};
+      pid_t pid = -1;
+      ::posix_spawn(&pid, self, nullptr, nullptr, argv, environ);
     } else if (id == 32785) {
       EndDialog(kIdOk);
     } else {

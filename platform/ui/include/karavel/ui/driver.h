@@ -32,7 +32,8 @@ class Driver {
 
   // Starts the program and waits for its socket; nullptr (with `error`) when it cannot. A program
   // that ends before it opens its socket (a start-up failure) is still returned: its exit code
-  // can be read, and its screen is empty.
+  // can be read, and its screen is empty. Ending the driver ends the program and the programs it
+  // started under its front end (and theirs).
   static std::unique_ptr<Driver> Start(const Options& options, std::string* error = nullptr);
   // Attaches to a program that a program under a front end started ("wendrick"; "" for any):
   // its socket under the device's run folder, skipping the processes in `skip`. The driver does
