@@ -97,7 +97,16 @@ void ThisSide(JcSentence& s) {
   });
 }
 
-// あれ？ at the start is surprise; これは / それは before a phrase marked A15 is 这 / 那 alone.
+// A noun predicate that takes no copula (いくら: its Chinese 多少钱 is a predicate itself).
+bool WithoutCopula(const JcSentence& s, int phrase, int topic) {
+  for (int w = FirstWordOf(s, phrase); w >= 1 && w <= HeadWordOf(s, phrase); ++w) {
+    if (CopulaFor(s, w, topic).empty()) return true;
+  }
+  return false;
+}
+
+// あれ？ at the start is surprise; これは / それは before a phrase marked A15 is 这 / 那 alone, as
+// the subject of 是; before a predicate without 是 it stays 这个 (这个多少钱).
 void ThisThat(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"これ">(), Sj<"それ">(), Sj<"あれ">()}, [&](int k) {
     Anchor a(s, k);
@@ -105,7 +114,8 @@ void ThisThat(JcSentence& s) {
     if (a.PlainSurface(1, Sj<"は">())) {
       int h = a.Head(0);
       int g = HeadPhraseOf(s, h);
-      if (g != 0 && g != h && Text(Word(s, g).ab_features).find("A15|") != std::string_view::npos) {
+      if (g != 0 && g != h && Text(Word(s, g).ab_features).find("A15|") != std::string_view::npos &&
+          !WithoutCopula(s, g, k)) {
         SetMainText(s, k, a.PlainSurface(0, Sj<"これ">()) ? zh::kThis : zh::kThat);
       }
     }

@@ -25,12 +25,6 @@ bool HasFeature(std::string_view list, std::string_view code) { return CodeInLis
 std::string_view AbFeatures(const JcSentence& s, int n) { return Text(Word(s, n).ab_features); }
 std::string_view SFeatures(const JcSentence& s, int n) { return Text(Word(s, n).s_features); }
 
-// QX or Shift-JIS text ending with a whole character `code`.
-bool EndsWithCode(std::string_view text, std::string_view code) {
-  if (code.empty() || text.size() < code.size()) return false;
-  return FindCode(text, code, text.size() - code.size()) == text.size() - code.size();
-}
-
 int StepBackOverSymbols(const JcSentence& s, int w) {
   for (int steps = 0; w > 1 && IsSymbolWord(s, w) && steps < kWalkLimit; ++steps) --w;
   return w;
@@ -133,6 +127,21 @@ int CountedNoun(const JcSentence& s, int head, int quantity) {
   return 0;
 }
 
+// タオルを一枚 → 一条毛巾, 荷物が三つ → 三件行李: a counter (or つ numeral) of semantic 11910 counts
+// with the measure word of the noun it counts, when the dictionary gives the noun one.
+void CountWithTheNounsMeasure(JcSentence& s, int quantity, int noun) {
+  int e = ChainEnd(s, quantity);
+  std::string_view measure = MeasureWordOf(s, ChainEnd(s, noun) - 1);
+  if (measure.empty() || !SemanticBeginsOrHas(Text(Word(s, e).semantic), "11910")) return;
+  if (IsCounterSuffix(s, e)) {
+    SetMainText(s, e, measure);
+    return;
+  }
+  std::string_view counted = Text(Node(s, e).main_text);
+  std::string text = WithMeasureWord(counted.empty() ? FirstTranslation(s, e) : counted, measure);
+  if (!text.empty()) SetMainText(s, e, text);
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
   if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
@@ -153,7 +162,10 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   if (IsTimePointPhrase(s, dependent) || IsPrefix(s, ChainStart(s, dependent)) || counted) {
     return TranslateRenyouModifier(s, head, dependent);
   }
-  if (int noun = CountedNoun(s, head, dependent); noun != 0) return ApplyLabel(s, noun, dependent, "ADJ");
+  if (int noun = CountedNoun(s, head, dependent); noun != 0) {
+    CountWithTheNounsMeasure(s, dependent, noun);
+    return ApplyLabel(s, noun, dependent, "ADJ");
+  }
   ApplyLabel(s, head, dependent, "NUM");
 }
 

@@ -5,6 +5,7 @@
 
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/generation.h"
 
 namespace karavel::transfer {
 namespace {
@@ -150,6 +151,27 @@ bool AppendOutput(JcSentence& s, std::string_view text) {
 std::string_view FirstTranslation(const JcSentence& s, int w) {
   const TranslationEntry* e = Node(s, w).translations;
   return e == nullptr ? std::string_view() : Text(e->chinese);
+}
+
+bool EndsWithCode(std::string_view text, std::string_view code) {
+  if (code.empty() || text.size() < code.size()) return false;
+  return FindCode(text, code, text.size() - code.size()) == text.size() - code.size();
+}
+
+std::string_view MeasureWordOf(const JcSentence& s, int w) {
+  const TranslationEntry* e = Node(s, w).translations;
+  if (e == nullptr) return {};
+  for (int steps = 0; e->next != nullptr && steps < kListLimit; ++steps) {
+    e = e->next;
+    if (Text(e->class_code) == "S") return Text(e->chinese);
+  }
+  return {};
+}
+
+std::string WithMeasureWord(std::string_view counted, std::string_view measure) {
+  if (!EndsWithCode(counted, zh::kGeneralMeasure)) return {};
+  std::string text(counted.substr(0, counted.size() - zh::kGeneralMeasure.size()));
+  return text += measure;
 }
 
 void PreferVerbTranslation(JcSentence& s, int w) {

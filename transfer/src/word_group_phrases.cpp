@@ -51,6 +51,29 @@ void CountTwoWithLiang(JcSentence& s, int i) {
   if (t != nullptr && Text(t->class_code) == "S") SetMainText(s, i, zh::kTwoOfMeasure);
 }
 
+// この道 → 这条路: a demonstrative counts its noun with the noun's measure word; before a place
+// word (この近く, この辺) it stands alone (这附近). The noun is the last noun of the phrase the
+// demonstrative depends on.
+int DemonstratedNoun(const JcSentence& s, int i) {
+  int g = HeadPhraseOf(s, PhraseHeadOf(s, i));
+  if (g == 0) return 0;
+  int noun = 0;
+  for (int w = FirstWordOf(s, g); w >= 1 && w <= HeadWordOf(s, g); ++w) {
+    if (Text(Word(s, w).pos_group) == "6") noun = w;
+  }
+  return noun;
+}
+void CountWithTheNounsMeasure(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "7" || Text(Word(s, i).pos_subgroup) != "2") return;
+  int noun = DemonstratedNoun(s, i);
+  if (noun == 0) return;
+  bool place = IsClassGroupC(s, noun);
+  std::string_view measure = place ? std::string_view() : MeasureWordOf(s, noun);
+  if (!place && measure.empty()) return;
+  std::string text = WithMeasureWord(FirstTranslation(s, i), measure);
+  if (!text.empty()) SetMainText(s, i, text);
+}
+
 // 1: numeral counter 中, 一日中
 bool Within(const JcSentence& s, int i) { return AS(s, i, Sj<"中">()); }
 void TranslateWithin(JcSentence& s, int i) {
@@ -314,6 +337,7 @@ void WordGroupPhrases(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     SpellHundredsAndThousands(s, i);
     CountTwoWithLiang(s, i);
+    CountWithTheNounsMeasure(s, i);
     for (const Case& c : kCases) {
       if (c.when(s, i)) {
         c.then(s, i);

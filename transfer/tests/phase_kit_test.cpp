@@ -235,6 +235,39 @@ TEST(EndsWithNoTextTest, LooksAtTheLastWholeCharacter) {
   EXPECT_FALSE(EndsWithNoText(*s, 5));
 }
 
+TEST(MeasureWordTest, TheFirstClassSTranslationAfterTheNounsOwn) {
+  HandSentence s;
+  s.Add({.surface = "道"});    // 路, then its measure word 条
+  s.Add({.surface = "包"});    // no measure word
+  s.Add({.surface = "枚"});    // a measure word itself, first: not a noun's second
+  s.Add({.surface = "地図"});  // two noun senses before the measure word
+  s.Translate(1, "路");
+  s.Translate(1, "条", "S");
+  s.Translate(2, "包");
+  s.Translate(3, "张", "S");
+  s.Translate(4, "地图");
+  s.Translate(4, "地图");
+  s.Translate(4, "张", "S");
+  EXPECT_EQ(MeasureWordOf(*s, 1), Qx("条"));
+  EXPECT_EQ(MeasureWordOf(*s, 2), "");
+  EXPECT_EQ(MeasureWordOf(*s, 3), "");
+  EXPECT_EQ(MeasureWordOf(*s, 4), Qx("张"));
+}
+
+TEST(MeasureWordTest, ReplacesOnlyATrailingWholeGe) {
+  const struct {
+    const char* counted;
+    const char* measure;
+    const char* expected;
+  } rows[] = {
+      {"这个", "条", "这条"}, {"三个", "件", "三件"}, {"这个", "", "这"},
+      {"个", "张", "张"},     {"个人", "位", ""},     {"这样的", "条", ""}, {"", "条", ""},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(WithMeasureWord(Qx(r.counted), Qx(r.measure)), Qx(r.expected)) << r.counted << " " << r.measure;
+  }
+}
+
 TEST(InflectingSuffixTest, OnlySubgroupsFiveToSevenOfFourteen) {
   HandSentence s;
   for (const char* sub : {"3", "4", "5", "6", "7", "8"}) s.Add({.surface = "x", .group = "14", .subgroup = sub});

@@ -459,9 +459,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},
       // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps
       // citation tones: 不 and 一 are not changed before the next tone).
-      {u"このホテルは必ずしも高くない。", "这个酒店不一定贵。", "zhè ge jiǔ diàn bù yī dìng guì 。"},
+      {u"このホテルは必ずしも高くない。", "这家酒店不一定贵。", "zhè jiā jiǔ diàn bù yī dìng guì 。"},
       {u"この料理はあまり辛くない。", "这个菜不太辣。", "zhè ge cài bù tài là 。"},
-      {u"あのレストランはさほど高くない。", "那个餐厅并不怎么贵。", "nà ge cān tīng bìng bù zěn me guì 。"},
+      {u"あのレストランはさほど高くない。", "那家餐厅并不怎么贵。", "nà jiā cān tīng bìng bù zěn me guì 。"},
       {u"タクシーがなかなか来ない。", "出租车怎么也不来。", "chū zū chē zěn me yě bù lái 。"},
       {u"音楽を聞きながら歩く。", "一边听音乐一边走。", "yī biān tīng yīn yuè yī biān zǒu 。"},
       // The に group: ほうがいい, ほかはない (only one way left: 只有), 必要がある, ～ば～ほど.
@@ -549,6 +549,21 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // 去 and 来 take a へ destination as their object, with no 到 between.
       {u"北京へ行きます。", "去北京。", "qù běi jīng 。"},
       {u"どこへ行きましたか。", "去了哪里？", "qù le nǎ lǐ ？"},
+      // A demonstrative or a counted quantity takes the noun's measure word; a noun without one
+      // keeps 个, and a place word takes none.
+      {u"その傘をください。", "请给我那把伞。", "qǐng gěi wǒ nà bǎ sǎn 。"},
+      {u"この地図を買います。", "买这张地图。", "mǎi zhè zhāng dì tú 。"},
+      {u"あのホテルは高いです。", "那家酒店很贵。", "nà jiā jiǔ diàn hěn guì 。"},
+      {u"そのかばんを買います。", "买那个包。", "mǎi nà ge bāo 。"},
+      {u"この近くに銀行はありますか。", "这附近有银行吗？", "zhè fù jìn yǒu yín háng ma ？"},
+      {u"荷物が二つあります。", "有两件行李。", "yǒu liǎng jiàn xíng li 。"},
+      {u"シャツを三枚買いました。", "买了三件衬衫。", "mǎi le sān jiàn chèn shān 。"},
+      // 前 after の is the place, after a counted time "ago", after a verb "before".
+      {u"駅の前で待ちます。", "在车站前面等。", "zài chē zhàn qián miàn děng 。"},
+      {u"三年前に来ました。", "三年前来了。", "sān nián qián lái le 。"},
+      {u"寝る前に薬を飲みます。", "睡觉以前喝药。", "shuì jiào yǐ qián hē yào 。"},
+      // A price question keeps 那个: there is no 是 for 那 to stand before.
+      {u"それはいくらですか。", "那个多少钱？", "nà ge duō shao qián ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

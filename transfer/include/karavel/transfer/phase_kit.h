@@ -54,6 +54,15 @@ bool AppendOutput(JcSentence& s, std::string_view text);
 
 // The Chinese of a word's first translation ("" when it has none).
 std::string_view FirstTranslation(const JcSentence& s, int w);
+// QX or Shift-JIS text ending with a whole character `code`.
+bool EndsWithCode(std::string_view text, std::string_view code);
+
+// The measure word that noun w counts with: the Chinese of its class-S translation after the
+// first ("" when the dictionary gives none, and the noun counts with 个).
+std::string_view MeasureWordOf(const JcSentence& s, int w);
+// `counted` (这个, 三个) with its 个 replaced by `measure` (这条, 三件; 这 for an empty one); "" when
+// it does not end in 个.
+std::string WithMeasureWord(std::string_view counted, std::string_view measure);
 // A word used as a verb (a noun before する) takes its first verb translation as the chosen one;
 // without one it keeps its translations as they are.
 void PreferVerbTranslation(JcSentence& s, int w);
