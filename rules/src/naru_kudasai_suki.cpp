@@ -1,6 +1,8 @@
 // The last small rules of the phase (slots 180-182, 186-189 and 192): 多く, the なる constructions,
 // ください and いただく, 違う, …の人 and 好きだ / 嫌いだ. They run after every other rule and see only
 // the words the earlier rules left active.
+#include <string>
+
 #include "karavel/rules/rule_support.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/word_rules.h"
@@ -64,6 +66,32 @@ void HangLikingFromNounAfter(JcSentence& s, int p, int h) {
   AddRelationBetween(s, rs, h, "D7", handled);
 }
 
+// The adjective before する when the sentence makes something so: 安く, 静かに, or 静か + に.
+int AdjectiveMadeSo(const Anchor& a) {
+  if (a.Is(IsAdjectiveRenyou, -1) || a.Is(IsNaAdjectiveRenyou, -1)) return a.at(-1);
+  if (a.Is(IsAdjectivalNounStem, -2) && a.ActiveSurface(-1, Sj<"に">())) return a.at(-2);
+  return 0;
+}
+
+// 安くしてください: the adjective is what is asked for, a little more of it (请便宜一点), and する
+// goes; 辛くしないでください: not a dish made so (请别做辣的).
+void MadeSoWithSuru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"する">()}, [&](int k) {
+    Anchor a(s, k);
+    bool negated = a.PlainSurface(1, Sj<"ないで">()) || a.PlainBaseForm(1, Sj<"ない">());
+    if (negated && !a.Is(IsAdjectiveRenyou, -1)) return k + 1;
+    int e = AdjectiveMadeSo(a);
+    std::string_view chinese = FirstTranslation(s, e);
+    if (e == 0 || chinese.empty()) return k + 1;
+    std::string text = negated ? std::string(zh::kMadeSoDo) + std::string(chinese) + std::string(transfer::zh::kDe)
+                               : std::string(chinese) + std::string(zh::kMadeSoALittle);
+    if (!SetMainText(s, e, text)) return k + 1;
+    if (e != a.at(-1)) a.Off(-1);
+    a.Off(0);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // 学生の多く: most of the students.
@@ -78,7 +106,7 @@ void ExprOoku(JcSentence& s) {
   });
 }
 
-// 高くなる, 高くなった, 暑くなってきた, 行かなくなる.
+// 高くなる, 高くなった, 暑くなってきた, 行かなくなる; then する made so (安くする).
 void ExprNaruAdjective(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
     Anchor a(s, k);
@@ -99,6 +127,7 @@ void ExprNaruAdjective(JcSentence& s) {
     }
     return k + 1;
   });
+  MadeSoWithSuru(s);
 }
 
 // 静か に なる: the stem and に written apart.
@@ -136,6 +165,26 @@ bool AsksForAThing(const JcSentence& s, int k) {
   return SurfaceIs(s, j, Sj<"を">());
 }
 
+namespace {
+
+// お願いします after what is asked for: a thing (席をお願いします: 请给我座位), an action named by a サ変
+// noun (お会計をお願いします: 请结账), a destination (空港までお願いします: 请到机场, the 请 before the
+// まで phrase). Alone it stays the courtesy of the dictionary (拜托了).
+void AskWithOnegai(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"お願いします">()}, [&](int k) {
+    Anchor a(s, k);
+    if (AsksForAThing(s, k)) {
+      SetMainText(s, k, a.Is(IsSahenNoun, -2) ? zh::kPlease : zh::kKudasai);
+    } else if (a.ActiveSurface(-1, Sj<"まで">())) {
+      SetSlotText(s, a.Head(0), 2, zh::kPlease);
+      a.Off(0);
+    }
+    return k + 1;
+  });
+}
+
+}  // namespace
+
 void ExprKudasai(JcSentence& s) {
   // 水をください, お待ちください.
   ScanKeys(s, KeyField::kBaseForm, {Sj<"くださる">(), Sj<"下さる">()}, [&](int k) {
@@ -159,6 +208,7 @@ void ExprKudasai(JcSentence& s) {
     a.Off(-2);
     return k + 1;
   });
+  AskWithOnegai(s);
 }
 
 // 違わない, 違いません.

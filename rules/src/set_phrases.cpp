@@ -56,9 +56,21 @@ bool DeSu(JcSentence&, const Anchor& a) {  // です written as で + す
   return true;
 }
 
+// A noun with を and する that says the action itself (散歩をする: 散步, けがをする: 受伤): を and する
+// go, and the noun takes its verb translation, as before a bare する.
+void SahenNounSaysTheVerb(JcSentence& s, const Anchor& a) {
+  if (!a.Is(IsSahenNoun, -1) || !IsActive(s, a.at(-1)) || !MainTextEmpty(s, a.at(1))) return;
+  a.Off(0, 1);
+  PreferVerbTranslation(s, a.at(-1));
+}
+
 bool TalkWoSuru(JcSentence& s, const Anchor& a) {  // 話をする
   if (!a.PlainSurface(0, Sj<"を">()) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
-  if (a.PlainSurface(-1, Sj<"話">())) SetMainText(s, a.at(1), zh::kSpeak);
+  if (a.PlainSurface(-1, Sj<"話">())) {
+    SetMainText(s, a.at(1), zh::kSpeak);
+  } else {
+    SahenNounSaysTheVerb(s, a);
+  }
   return true;
 }
 
@@ -223,9 +235,31 @@ bool CompanyGroup(JcSentence& s, const Anchor& a) {  // (company)グループ
   return true;
 }
 
-constexpr std::array<Case, 21> kChain1 = {
+bool HasVerbSense(const JcSentence& s, int w) {
+  const TranslationEntry* e = Node(s, w).translations;
+  for (int steps = 0; e != nullptr && steps < kListLimit; ++steps, e = e->next) {
+    if (IsVerbClassCode(Text(e->class_code))) return true;
+  }
+  return false;
+}
+
+// A symptom with が and する or 出る says itself (吐き気がする: 恶心, 咳が出る: 咳嗽, 熱が出た: 发烧了):
+// the verb goes and the symptom takes its verb translation. Only a symptom whose Chinese can be said
+// as a verb has one.
+bool SymptomComes(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"が">()) || !a.ActiveBaseFormIn(1, {Sj<"する">(), Sj<"出る">(), Sj<"でる">()})) return false;
+  int noun = a.at(-1);
+  if (!IsActive(s, noun) || !Text(Word(s, noun).semantic).starts_with("15710") || !HasVerbSense(s, noun)) return false;
+  if (!MainTextEmpty(s, a.at(1))) return false;
+  a.Off(0, 1);
+  PreferVerbTranslation(s, noun);
+  return true;
+}
+
+constexpr std::array<Case, 22> kChain1 = {
     SeeYou, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong, WhoIsIt,
-    Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup};
+    Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
+    SymptomComes};
 
 // ---- Chain 2 ----
 

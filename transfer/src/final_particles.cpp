@@ -67,10 +67,25 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
   return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
-// する switched off after a サ変 noun: the noun says the verb (予約しました: 预订了), and する's code
-// still gives the aspect.
-bool IsSuruAfterSahenNoun(const JcSentence& s, int t) {
-  return t > 1 && !IsActive(s, t) && BaseFormIs(s, t, Sj<"する">()) && IsSahenNoun(s, t - 1) && IsActive(s, t - 1);
+// A light verb switched off after the noun that says it (予約しました: 预订了, 散歩をしました, 熱が出ました:
+// 发烧了): the noun, right before it or before its を or が, or 0. The verb's code still gives the aspect.
+int NounSayingLightVerb(const JcSentence& s, int t) {
+  if (t <= 1 || IsActive(s, t)) return 0;
+  bool suru = BaseFormIs(s, t, Sj<"する">());
+  if (!suru && !BaseFormIs(s, t, Sj<"出る">()) && !BaseFormIs(s, t, Sj<"でる">())) return 0;
+  int n = t - 1;
+  if ((SurfaceIs(s, n, Sj<"を">()) || SurfaceIs(s, n, Sj<"が">())) && !IsActive(s, n)) --n;
+  if (n < 1 || !IsActive(s, n)) return 0;
+  if (n == t - 1 && !(suru && IsSahenNoun(s, n))) return 0;
+  return IsSahenNoun(s, n) || HasVerbTranslation(s, n) ? n : 0;
+}
+
+// The light verb that noun n says, or 0.
+int LightVerbSaidBy(const JcSentence& s, int n) {
+  for (int t = n + 1; t <= n + 2; ++t) {
+    if (NounSayingLightVerb(s, t) == n) return t;
+  }
+  return 0;
 }
 
 // The verb whose translation carries the aspect of the past form k, or 0.
@@ -86,7 +101,7 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
     }
   }
   if (IsActive(s, t) && GroupIs(s, t, "2")) return t;
-  if (IsSuruAfterSahenNoun(s, t) && !IsNounLike(s, k + 1)) return t - 1;
+  if (int n = NounSayingLightVerb(s, t); n != 0 && !IsNounLike(s, k + 1)) return n;
   int u = t - 1;
   if (FormIs(s, u, "11")) {
     if (BaseFormIs(s, t, Sj<"しまう">()) || BaseFormIs(s, t, Sj<"いる">()) || BaseFormIs(s, t, Sj<"る">())) return 0;
@@ -122,7 +137,8 @@ void RenderAspect(JcSentence& s, int target) {
   const TranslationEntry* e = Node(s, target).translations;
   if (e == nullptr) return;
   std::string_view chinese = Text(e->chinese);
-  const TranslationEntry* coded = IsSuruAfterSahenNoun(s, target + 1) ? Node(s, target + 1).translations : e;
+  int light = LightVerbSaidBy(s, target);
+  const TranslationEntry* coded = light != 0 ? Node(s, light).translations : e;
   if (coded == nullptr) return;
   char code = coded->code[0];
   bool split = Text(e->class_code) == "V1/N" && Node(s, target).main_text[0] == '\0' && code != '\0';

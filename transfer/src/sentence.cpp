@@ -8,6 +8,7 @@
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
+#include "karavel/transfer/phase_kit.h"
 
 namespace karavel::transfer {
 namespace {
@@ -178,7 +179,10 @@ void GiveAdverbialAdjective(JcSentence& s, int i) {
   if (class_code.find('A') == class_code.npos || class_code.find('F') != class_code.npos) return;
   if (chinese.size() != 2 || !IsDoubleByteLead(ByteCode::Qx, static_cast<unsigned char>(chinese[0]))) return;
   if (Text(Word(s, i - 1).pos_group) == "8" || SurfaceIs(s, i - 1, Sj<"より">())) return;
-  if (BaseFormIs(s, i + 1, Sj<"なる">()) || Text(Word(s, i).pos_group) == "14") return;
+  // Before なる and する the adjective is the state reached, not a manner (安くする: 便宜一点).
+  if (BaseFormIs(s, i + 1, Sj<"なる">()) || BaseFormIs(s, i + 1, Sj<"する">()) || Text(Word(s, i).pos_group) == "14") {
+    return;
+  }
   std::string prefixed(zh::kAdjectiveAdverbPrefix);
   prefixed += chinese;
   SetText(first->chinese, prefixed);
@@ -244,6 +248,29 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   SetText(first->chinese, prefixed);
 }
 
+// An action asked for or proposed: a て-form before ください, or a verb before ましょう.
+bool IsAskedFor(const JcSentence& s, int v) {
+  if (Text(Word(s, v).pos_group) != "2") return false;
+  if (IsVerbTeForm(s, v)) return SurfaceIs(s, v + 1, Sj<"ください">()) || SurfaceIs(s, v + 1, Sj<"下さい">());
+  return SurfaceIs(s, v + 1, Sj<"ましょ">()) || SurfaceIs(s, v + 1, Sj<"ましょう">());
+}
+
+// ちょっと, 少し or もう少し before an action asked for: Chinese says "a little" after the verb
+// (请等一下, 休息一下吧, 请再等一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
+// 少し say "somewhat" (有点贵).
+void GiveALittle(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i)) return;
+  bool more = SurfaceIs(s, i, Sj<"もう少し">());
+  if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
+  if (!more && Text(Word(s, i + 1).pos_group) == "3") {
+    SetMainText(s, i, zh::kSomewhat);
+    return;
+  }
+  if (!IsAskedFor(s, i + 1)) return;
+  if (!Text(Node(s, i + 1).text_a).empty() || !SetSideText(s, i + 1, SideText::kA, zh::kBriefly)) return;
+  if (!more) SwitchOff(s, i);
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -271,6 +298,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveClassLetter(s, i);
     GiveAdverbialAdjective(s, i);
     GiveDegreeToStatedQuality(s, i);
+    GiveALittle(s, i);
   }
 }
 

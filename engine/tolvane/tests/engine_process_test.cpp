@@ -564,6 +564,26 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"寝る前に薬を飲みます。", "睡觉以前喝药。", "shuì jiào yǐ qián hē yào 。"},
       // A price question keeps 那个: there is no 是 for 那 to stand before.
       {u"それはいくらですか。", "那个多少钱？", "nà ge duō shao qián ？"},
+      // お願いします after a thing (请给我), an action named by a noun (请 + the action) or a
+      // destination (请到); alone it keeps its courtesy.
+      {u"切符をお願いします。", "请给我票。", "qǐng gěi wǒ piào 。"},
+      {u"チェックアウトをお願いします。", "请退房。", "qǐng tuì fáng 。"},
+      {u"駅までお願いします。", "请到车站。", "qǐng dào chē zhàn 。"},
+      {u"お願いします。", "拜托了。", "bài tuō le 。"},
+      // An adjective with する: a little more of the quality (请短一点, 请再便宜一点); negated, not a
+      // dish made so (请别做甜的).
+      {u"短くしてください。", "请短一点。", "qǐng duǎn yī diǎn 。"},
+      {u"もう少し安くしてください。", "请再便宜一点。", "qǐng zài pián yi yī diǎn 。"},
+      {u"甘くしないでください。", "请别做甜的。", "qǐng bié zuò tián de 。"},
+      // A noun that says the action with を + する, a symptom with が + する or 出る: no 做, no 出去,
+      // and the past goes on the noun.
+      {u"昨日散歩をしました。", "昨天散了步。", "zuó tiān sàn le bù 。"},
+      {u"熱が出ました。", "发烧了。", "fā shāo le 。"},
+      {u"頭痛がします。", "头疼。", "tóu téng 。"},
+      // A little of an action asked for comes after the verb (一下); before an adjective it is 有点.
+      {u"ちょっと見てください。", "请看一下。", "qǐng kàn yī xià 。"},
+      {u"少し待ちましょう。", "等一下吧。", "děng yī xià ba 。"},
+      {u"ちょっと寒いです。", "有点冷。", "yǒu diǎn lěng 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
