@@ -4,6 +4,7 @@
 // the Chinese of the construction on the verb's head and consumes the words that Chinese carries.
 // The patterns are a table of (conditions, effects) rows tried in order; the first whose
 // conditions hold ends the search at that word, even when its effects write nothing.
+#include <string>
 #include <string_view>
 
 #include "karavel/rules/rule_support.h"
@@ -84,6 +85,17 @@ void TeMorau(JcSentence& s, const Anchor& a) {
     }
   }
   a.Off(1);
+}
+
+// A verb that hands something over (貸す: 借给) asked for with no receiver named gives it to the
+// speaker: 借给我. 借给 alone lacks the receiver Chinese needs after 给.
+void GiveToSpeaker(JcSentence& s, int verb) {
+  std::string_view chinese = FirstTranslation(s, verb);
+  if (!Text(Node(s, verb).main_text).empty()) return;
+  std::string_view give = LastCharacter(chinese);
+  if (give.size() < 2 || zh::kGiveToSpeaker.substr(0, give.size()) != give) return;
+  if (RelationDependentByLabel(s, HeadOf(s, verb), "D13") != 0) return;
+  SetMainText(s, verb, std::string(chinese) + std::string(zh::kGiveToSpeaker.substr(give.size())));
 }
 
 // てくれる: a request (てくれますか) or a causative (させてくれる) changes the text on slot 6.
@@ -260,6 +272,7 @@ const TePattern kTePatterns[] = {
          a.Off(0);
        } else {
          SetSlotText(s, h, 2, zh::kPlease);
+         GiveToSpeaker(s, a.at(0));
        }
        a.Off(1);
      }},

@@ -100,6 +100,13 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
     ApplyLabel(s, head, dependent, "OBJ2");
     return;
   }
+  // 英語は話せますか: with no other object, what a potential verb can do is its object (会说英语吗).
+  bool object_taken = RelationDependentByLabel(s, head, "D11") != 0 || RelationDependentByLabel(s, head, "D9") != 0 ||
+                      RelationDependentByLabel(s, head, "D20") != 0;
+  if (!object_taken && IsAbilityObject(s, head, dependent)) {
+    ApplyLabel(s, head, dependent, "OBJ1");
+    return;
+  }
   ApplyLabel(s, head, dependent, "SUB");
   ApplyCopulaRule(s, head, dependent, marker);
 }

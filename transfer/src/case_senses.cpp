@@ -500,7 +500,8 @@ void TranslateGaCase(JcSentence& s, int head, int dependent) {
   bool liking = BaseFormIsOneOf(s, first, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(),
                                            &Sj<"大好きだ">(), &Sj<"大すきだ">(), &Sj<"大嫌いだ">(),
                                            &Sj<"大きらいだ">(), &Sj<"欲しい">(), &Sj<"ほしい">(), &Sj<"必要だ">()});
-  if (IsWishWithoutAgent(s, head, dependent) || negated || arimasen || liking) {
+  bool ability = IsAbilityObject(s, head, dependent);
+  if (IsWishWithoutAgent(s, head, dependent) || negated || arimasen || liking || ability) {
     if (RelationDependentByLabel(s, head, "D11") == 0) Label(s, c, PhraseHeadOf(s, first) == head ? "OBJ1" : "SUB", true);
   } else {
     bool existence = BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">()});

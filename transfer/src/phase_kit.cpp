@@ -174,6 +174,17 @@ std::string WithMeasureWord(std::string_view counted, std::string_view measure) 
   return text += measure;
 }
 
+bool IsPotentialVerb(const JcSentence& s, int w) {
+  const TranslationEntry* e = Node(s, w).translations;
+  return e != nullptr && Text(e->class_code) == "VP";
+}
+
+bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
+  int first = ChainStart(s, head);
+  return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && !IsAgentHead(s, dependent) &&
+         IsNotTimeWord(s, HeadLeafOf(s, dependent));
+}
+
 void PreferVerbTranslation(JcSentence& s, int w) {
   TranslationEntry*& first = EditNode(s, w).translations;
   if (first == nullptr || IsVerbClassCode(Text(first->class_code))) return;
@@ -202,17 +213,21 @@ bool SetSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view te
   return true;
 }
 
+std::string_view LastCharacter(std::string_view qx_text) {
+  // Found from the start so that a trail byte is never taken for a lead.
+  std::size_t i = 0;
+  std::size_t last = 0;
+  while (i < qx_text.size()) {
+    last = i;
+    i += IsDoubleByteLead(ByteCode::Qx, static_cast<unsigned char>(qx_text[i])) ? 2 : 1;
+  }
+  return qx_text.substr(last);
+}
+
 bool EndsWithNoText(const JcSentence& s, int n) {
   std::string_view chinese = Text(Node(s, n).main_text);
   if (chinese.empty()) chinese = FirstTranslation(s, n);
-  // The last character, found from the start so that a trail byte is never taken for a lead.
-  std::size_t i = 0;
-  std::size_t last = 0;
-  while (i < chinese.size()) {
-    last = i;
-    i += IsDoubleByteLead(ByteCode::Qx, static_cast<unsigned char>(chinese[i])) ? 2 : 1;
-  }
-  return !chinese.empty() && chinese.substr(last) == zh::kDe;
+  return !chinese.empty() && LastCharacter(chinese) == zh::kDe;
 }
 
 void DispatchWords(JcSentence& s, const DispatchScope& scope, std::span<const DispatchKey> keys) {

@@ -95,7 +95,7 @@ TEST(DeCaseTest, Senses) {
   RunRows(TranslateDeCase, {
       {"DE1", "<係:デ格><DE1>", de("駅 = 6.1 车站 N"), kVerb, "ADV", "class:z s6:在@2"},
       {"DE1 overridden by the code field 2", "<係:デ格><DE1>", de("バス = 6.1 公共汽车 N 2"), kVerb, "ADV",
-       "class:z s6:以@2"},
+       "class:z s6:用@2"},
       {"DE3", "<係:デ格><DE3>", de("三日 = 6.10 三天 t"), kVerb, "ADV", "class:z"},
       {"DE6", "<係:デ格><DE6>", de("ペン = 6.1 笔 N"), kVerb, "ADV", "class:z s6:用@2"},
       {"DE9", "<係:デ格><DE9>", de("会議 = 6.1 会议 N"), kVerb, "ADV", "class:z A:中 s6:在@2"},

@@ -584,6 +584,19 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"ちょっと見てください。", "请看一下。", "qǐng kàn yī xià 。"},
       {u"少し待ちましょう。", "等一下吧。", "děng yī xià ba 。"},
       {u"ちょっと寒いです。", "有点冷。", "yǒu diǎn lěng 。"},
+      // What a potential verb can do or reach is its object, after the verb; a person stays the
+      // subject, and so does a time. Means take 用 before the verb.
+      {u"中国語が話せますか。", "会说汉语吗？", "huì shuō hàn yǔ ma ？"},
+      {u"山が見えます。", "看得见山。", "kàn de jiàn shān 。"},
+      {u"彼が行けます。", "他能去。", "tā néng qù 。"},
+      {u"日本語は話せますか。", "会说日语吗？", "huì shuō rì yǔ ma ？"},
+      {u"明日は行けます。", "明天能去。", "míng tiān néng qù 。"},
+      {u"箸で食べます。", "用筷子吃。", "yòng kuài zi chī 。"},
+      {u"ペンで書いてください。", "请用笔写。", "qǐng yòng bǐ xiě 。"},
+      // Asked to hand something over with no receiver named, the speaker receives it; a に phrase
+      // of 連絡 is what one contacts.
+      {u"ペンを貸してください。", "请借给我笔。", "qǐng jiè gěi wǒ bǐ 。"},
+      {u"ホテルに連絡してください。", "请联系酒店。", "qǐng lián xì jiǔ diàn 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

@@ -63,6 +63,12 @@ std::string_view MeasureWordOf(const JcSentence& s, int w);
 // `counted` (这个, 三个) with its 个 replaced by `measure` (这条, 三件; 这 for an empty one); "" when
 // it does not end in 个.
 std::string WithMeasureWord(std::string_view counted, std::string_view measure);
+// A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
+// carries the modal of ability itself (会说, 看得见, 能用).
+bool IsPotentialVerb(const JcSentence& s, int w);
+// The dependent names what the potential verb heading `head` can do or reach (会说汉语, 看得见海):
+// its phrase begins with such a verb and the dependent is neither a person nor a time.
+bool IsAbilityObject(const JcSentence& s, int head, int dependent);
 // A word used as a verb (a noun before する) takes its first verb translation as the chosen one;
 // without one it keeps its translations as they are.
 void PreferVerbTranslation(JcSentence& s, int w);
@@ -78,6 +84,8 @@ bool CopyWithPendingOverride(JcSentence& s, char (&field)[N], std::string_view t
 // Slot k of node n through the pending override, with its link.
 bool SetSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view text, int link);
 
+// The last character of a QX text ("" for an empty text).
+std::string_view LastCharacter(std::string_view qx_text);
 // True when node n's Chinese (its main text, else its first translation) ends with the の-text.
 bool EndsWithNoText(const JcSentence& s, int n);
 
