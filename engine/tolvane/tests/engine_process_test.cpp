@@ -597,6 +597,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // of 連絡 is what one contacts.
       {u"ペンを貸してください。", "请借给我笔。", "qǐng jiè gěi wǒ bǐ 。"},
       {u"ホテルに連絡してください。", "请联系酒店。", "qǐng lián xì jiǔ diàn 。"},
+      // A noun, its particle and a verb that Chinese says with one verb keep the verb's aspect
+      // and negation: 下雪了, 不下雨, 饿了 for ている, 感冒了.
+      {u"昨日は雪が降った。", "昨天下雪了。", "zuó tiān xià xuě le 。"},
+      {u"今日は雨が降らない。", "今天不下雨。", "jīn tiān bù xià yǔ 。"},
+      {u"お腹がすいています。", "饿了。", "è le 。"},
+      {u"子供が風邪をひいています。", "孩子感冒了。", "hái zi gǎn mào le 。"},
+      {u"友達が道に迷いました。", "朋友迷路了。", "péng you mí lù le 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
