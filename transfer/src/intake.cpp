@@ -223,6 +223,7 @@ int AppendTranslation(JcSentence& s, int w, const std::vector<std::string_view>&
   SetText(e->chinese, fields[first]);
   if (fields.size() > first + 1) SetText(e->class_code, fields[first + 1]);
   if (fields.size() > first + 2) SetText(e->code, fields[first + 2]);
+  if (fields.size() > first + 3) SetText(e->semantic, fields[first + 3]);
   TranslationEntry** link = &EditNode(s, w).translations;
   for (int steps = 0; *link != nullptr && steps < kListLimit; ++steps) link = &(*link)->next;
   *link = e;

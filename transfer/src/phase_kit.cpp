@@ -185,18 +185,25 @@ bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
          IsNotTimeWord(s, HeadLeafOf(s, dependent));
 }
 
-void PreferVerbTranslation(JcSentence& s, int w) {
+bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted) {
   TranslationEntry*& first = EditNode(s, w).translations;
-  if (first == nullptr || IsVerbClassCode(Text(first->class_code))) return;
+  if (first == nullptr) return false;
   TranslationEntry* before = first;
   for (int steps = 0; before->next != nullptr && steps < kListLimit; ++steps, before = before->next) {
     TranslationEntry* e = before->next;
-    if (!IsVerbClassCode(Text(e->class_code))) continue;
+    if (!wanted(*e)) continue;
     before->next = e->next;
     e->next = first;
     first = e;
-    return;
+    return true;
   }
+  return false;
+}
+
+void PreferVerbTranslation(JcSentence& s, int w) {
+  const TranslationEntry* first = Node(s, w).translations;
+  if (first == nullptr || IsVerbClassCode(Text(first->class_code))) return;
+  BringTranslationForward(s, w, [](const TranslationEntry& e) { return IsVerbClassCode(Text(e.class_code)); });
 }
 
 bool CopyWithPendingOverride(JcSentence& s, char* field, std::size_t size, std::string_view text) {

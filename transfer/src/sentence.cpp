@@ -295,6 +295,10 @@ void PrepareTransferRecords(JcSentence& s) {
     if (r.prev == 0) r.prev = w.left_sibling;
     if (r.next == 0) r.next = w.right_sibling;
     if (r.head_daughter == 0) r.head_daughter = w.head_daughter;
+  }
+  // The sense first: the class letter, the adverb and the degree word go with the chosen Chinese.
+  ChooseSensesByArgument(s);
+  for (int i = 0; i <= last; ++i) {
     GiveClassLetter(s, i);
     GiveAdverbialAdjective(s, i);
     GiveDegreeToStatedQuality(s, i);

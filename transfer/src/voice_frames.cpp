@@ -158,6 +158,19 @@ FrameArgument FindFrameArgument(const JcSentence& s, int head, std::string_view 
   }
 }
 
+// The verb in the て-form before ください, くれる or いただく: a favour asked for the speaker
+// (てもらえる writes its own 帮我).
+bool IsFavourForSpeaker(const JcSentence& s, int verb) {
+  int next = verb + 1;
+  if (!IsVerbTeForm(s, verb)) {
+    if (!SurfaceIs(s, next, Sj<"て">()) && !SurfaceIs(s, next, Sj<"で">())) return false;
+    ++next;
+  }
+  return SurfaceIs(s, next, Sj<"ください">()) || SurfaceIs(s, next, Sj<"下さい">()) ||
+         BaseFormIsOneOf(s, next, {&Sj<"くださる">(), &Sj<"下さる">(), &Sj<"くれる">(), &Sj<"いただく">(),
+                                   &Sj<"いただける">()});
+}
+
 void SplitFrameTranslation(JcSentence& s, int head, int n) {
   const TranslationEntry* t = Node(s, n).translations;
   if (t == nullptr || !Text(Node(s, n).main_text).empty()) return;
@@ -190,6 +203,11 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
       AddAgenda(s, head, arg.dependent, "OBJ1");
       return;
     }
+  }
+  // Asked for without naming whom: Chinese names the speaker (请给我看, 请告诉我).
+  if (arg.dependent == 0 && IsFavourForSpeaker(s, n)) {
+    SetMainText(s, n, std::string(before) + std::string(zh::kSpeakerAsRecipient) + std::string(after));
+    return;
   }
   if (mode == 'B' || IsFrameSetText(before)) SetMainText(s, n, whole);
 }

@@ -176,5 +176,52 @@ TEST(SentinelTest, WritesAimedAtRecordZeroNeverReachIt) {
   EXPECT_EQ(Text(Word(*s, 1000).surface), "");
 }
 
+// A further sense of a predicate is chosen by the classes of its topic, subject or object; a
+// class code's trailing zeros stand for any digits, and a sense may name several codes.
+TEST(ChooseSensesByArgumentTest, TakesTheSenseWhoseClassesTheArgumentHas) {
+  struct Case {
+    std::string_view label, argument_classes, chinese;
+  };
+  const Case cases[] = {
+      {"D1", "14670", "出发"},        // 14600 stands for 146xx
+      {"D20", "14600", "出发"},       // the code itself
+      {"D9", "14700", "出去"},        // 147 is not 146
+      {"D11", "11000/14650", "出发"},  // a later code of the argument
+      {"D20", "15710", "出"},         // a later code of the sense
+      {"D20", "15000", "出去"},       // 150 is not 157
+      {"D20", "1432", "出"},          // 14320 stands for 1432x
+      {"D20", "", "出去"},
+      {"D12", "14670", "出去"},       // a で phrase names no argument
+  };
+  for (const Case& c : cases) {
+    HandSentence s;
+    int noun = s.Add({.surface = "船", .semantic = c.argument_classes});
+    int verb = s.Add({.surface = "出る", .group = "2", .subgroup = "2", .type = "1", .form = "3"});
+    s.Translate(verb, "出去", "V", "110");
+    SetText(s.Translate(verb, "出发", "V", "110").semantic, "14600");
+    SetText(s.Translate(verb, "出", "V", "100").semantic, "14320/15700");
+    AddRelation(*s, verb, noun, c.label, 0);
+    ChooseSensesByArgument(*s);
+    EXPECT_EQ(Text(s->nodes[verb].translations->chinese), Qx(c.chinese)) << c.label << " " << c.argument_classes;
+    int count = 0;
+    for (const TranslationEntry* e = s->nodes[verb].translations; e != nullptr; e = e->next) ++count;
+    EXPECT_EQ(count, 3) << "a sense is moved, never lost";
+  }
+}
+
+TEST(ChooseSensesByArgumentTest, TheFirstArgumentThatChoosesKeepsItsSense) {
+  HandSentence s;
+  int topic = s.Add({.surface = "船", .semantic = "14670"});
+  int subject = s.Add({.surface = "水", .semantic = "14320"});
+  int verb = s.Add({.surface = "出る", .group = "2", .subgroup = "2", .type = "1", .form = "3"});
+  s.Translate(verb, "出去", "V", "110");
+  SetText(s.Translate(verb, "出发", "V", "110").semantic, "14600");
+  SetText(s.Translate(verb, "出", "V", "100").semantic, "14320");
+  AddRelation(*s, verb, topic, "D1", 0);
+  AddRelation(*s, verb, subject, "D20", 0);
+  ChooseSensesByArgument(*s);
+  EXPECT_EQ(Text(s->nodes[verb].translations->chinese), Qx("出发"));
+}
+
 }  // namespace
 }  // namespace karavel::transfer

@@ -604,6 +604,21 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"お腹がすいています。", "饿了。", "è le 。"},
       {u"子供が風邪をひいています。", "孩子感冒了。", "hái zi gǎn mào le 。"},
       {u"友達が道に迷いました。", "朋友迷路了。", "péng you mí lù le 。"},
+      // A sense chosen by what the verb is said of: a vehicle 出发 and 晚点 where a person 迟到, a
+      // bank or a post office 开门 and 关门 where a door 打开, wind and rain are 大; 教える tells
+      // (告诉) unless a language is taught (教). A door or window that is open or shut: 着.
+      {u"バスは何時に出ますか。", "公共汽车几点出发？", "gōng gòng qì chē jǐ diǎn chū fā ？"},
+      {u"電車が遅れました。", "火车晚点了。", "huǒ chē wǎn diǎn le 。"},
+      {u"友達が遅れました。", "朋友迟到了。", "péng you chí dào le 。"},
+      {u"郵便局は何時に閉まりますか。", "邮局几点关门？", "yóu jú jǐ diǎn guān mén ？"},
+      {u"ドアが開きました。", "门打开了。", "mén dǎ kāi le 。"},
+      {u"ドアが閉まっています。", "门关着。", "mén guān zhe 。"},
+      {u"雨が強いです。", "雨很大。", "yǔ hěn dà 。"},
+      {u"彼は英語を教えています。", "他在教英语。", "tā zài jiāo yīng yǔ 。"},
+      // Asked to show or tell without naming to whom: to the speaker (给我, 告诉我); named, to that one.
+      {u"名前を教えてください。", "请告诉我名字。", "qǐng gào su wǒ míng zi 。"},
+      {u"地図を見せてください。", "请给我看地图。", "qǐng gěi wǒ kàn dì tú 。"},
+      {u"彼に地図を見せました。", "给他看了地图。", "gěi tā kàn le dì tú 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

@@ -444,7 +444,7 @@ TEST_F(DemoDictionary, CostsChooseTheOrdinaryAnalysis) {
       "昨日|ホテル|に|泊まり|ました|。",
       "高|すぎ|ます|。",
       "とても|おいしい|です|。",
-      "道|に|迷い|ました|。",
+      "道に迷い|ました|。",
       "写真|を|撮って|も|いい|です|か|？",
       "病院|に|連れて|行って|ください|。",
       "行か|なければ|ならない|。",
@@ -467,11 +467,15 @@ TEST_F(DemoDictionary, CostsChooseTheOrdinaryAnalysis) {
       "百|元|なら|買い|ます|。",
       "はい|、|そう|です|。",
       "静かで|は|あり|ませ|ん|。",
-      "ことによったら|明日|は|雨|が|降る|かも|しれ|ない|。",
+      "ことによったら|明日|は|雨が降る|かも|しれ|ない|。",
       "贈り物|な|ので|包んで|ください|。",
       "駅|から|遠く|ない|です|。",
       "お勧め|は|何|です|か|？",
-      "風邪|を|ひ|き|ました|。",  // the compound 風邪をひく: its key stops at ひく's stem
+      "風邪をひき|ました|。",
+      // A noun, its particle and a verb that Chinese says with one verb are one word (下雨, 感冒).
+      "雪が降り|ました|。",
+      "お腹がすき|ました|。",
+      "のどがかわき|ました|。",
       // Compound verbs, an adverb ending in で and a set phrase are whole words, not fragments.
       "お金|を|引き出し|たい|です|。",
       "足|を|くじき|ました|。",

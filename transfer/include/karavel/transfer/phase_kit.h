@@ -7,6 +7,7 @@
 // return whether they wrote.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -69,6 +70,9 @@ bool IsPotentialVerb(const JcSentence& s, int w);
 // The dependent names what the potential verb heading `head` can do or reach (会说汉语, 看得见海):
 // its phrase begins with such a verb and the dependent is neither a person nor a time.
 bool IsAbilityObject(const JcSentence& s, int head, int dependent);
+// Moves the first of w's further translations that `wanted` accepts before its first one; false
+// when none does.
+bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted);
 // A word used as a verb (a noun before する) takes its first verb translation as the chosen one;
 // without one it keeps its translations as they are.
 void PreferVerbTranslation(JcSentence& s, int w);

@@ -54,6 +54,8 @@ struct TranslationEntry {
   char chinese[80];
   char class_code[6];
   char code[5];
+  // For a predicate's further senses: the classes of subject or object that call for this one.
+  char semantic[14];
   TranslationEntry* next;
 };
 

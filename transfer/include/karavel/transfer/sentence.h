@@ -24,6 +24,10 @@ void InitTransferRecord(JcSentence& s, int node);
 void FreeTranslationList(JcSentence& s, int node);
 void FreeTranslationLists(JcSentence& s);
 void PrepareTransferRecords(JcSentence& s);
+// A predicate whose dictionary gives a further sense for subjects or objects of some class takes
+// that sense when its topic, subject or object is of the class (出发 for a ship's 出る, 晚点 for a
+// plane's 遅れる).
+void ChooseSensesByArgument(JcSentence& s);
 
 // 0 when the phrase that `word` depends on begins with a temporal noun (後, 以前, 以後, 中, and 前
 // after a verb), giving 前 and 後 their Chinese; 1 otherwise.

@@ -1,0 +1,65 @@
+// Predicates whose Chinese depends on what they are said of: a ship 出发 where a person 出去, a
+// plane 晚点 where a person 迟到, a bank 开门 where a window 打开. The dictionary gives such a
+// word's further senses after its first one, each with the semantic classes of the subject or
+// object that call for it; a class code's trailing zeros stand for any digits (14600: 146xx).
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/phases.h"
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::transfer {
+namespace {
+
+// The relations that name what a predicate is said of: the topic, the が phrase, the を phrase.
+bool IsArgumentRelation(std::string_view label) {
+  return label == "D1" || label == "D9" || label == "D20" || label == "D11";
+}
+
+// One class code of a sense, without its trailing zeros: the prefix the argument's codes must have.
+std::string_view ClassPrefix(std::string_view code) {
+  while (!code.empty() && code.back() == '0') code.remove_suffix(1);
+  return code;
+}
+
+bool ClassesMatch(std::string_view sense_classes, std::string_view argument_classes) {
+  std::size_t start = 0;
+  while (start < sense_classes.size()) {
+    std::size_t slash = sense_classes.find('/', start);
+    std::string_view code = sense_classes.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    std::string_view prefix = ClassPrefix(code);
+    if (!prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return false;
+}
+
+// Moves the first further sense of `w` whose classes match `argument_classes` to the front.
+void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes) {
+  const TranslationEntry* first = Node(s, w).translations;
+  // A sense chosen already (by another argument) stays.
+  if (first == nullptr || argument_classes.empty() || !Text(first->semantic).empty()) return;
+  // Only a verb's or an adjective's senses (a noun's further lines are its measure words).
+  std::string_view class_code = Text(first->class_code);
+  if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
+  BringTranslationForward(s, w, [argument_classes](const TranslationEntry& e) {
+    return ClassesMatch(Text(e.semantic), argument_classes);
+  });
+}
+
+}  // namespace
+
+void ChooseSensesByArgument(JcSentence& s) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (!IsArgumentRelation(Text(it->label))) continue;
+    int predicate = ChainStart(s, it->head);
+    int argument = HeadLeafOf(s, it->dependent);
+    if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
+    PreferSenseFor(s, predicate, Text(Word(s, argument).semantic));
+  }
+}
+
+}  // namespace karavel::transfer
