@@ -8,10 +8,18 @@ namespace {
 
 void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
 
+// The last word before w that asks by itself (0 when none).
+int FindPrevAskingWord(const JcSentence& s, int w) {
+  for (int i = w; i >= 1 && w - i < kWalkLimit; --i) {
+    if (IsAskingWord(s, i)) return i;
+  }
+  return 0;
+}
+
 // A final か asks a question unless an earlier question word already does.
 void HandleKa(JcSentence& s, int w) {
   int h = HeadOf(s, w);
-  int q = FindPrevQuestionWord(s, w);
+  int q = FindPrevAskingWord(s, w);
   SwitchOff(s, w);
   if (q == 0 || !IsActive(s, q) || SurfaceIs(s, q + 1, Sj<"か">()) || SurfaceIs(s, q + 1, Sj<"も">())) {
     SetSideText(s, h, SideText::kC, zh::kQuestion);

@@ -6,6 +6,7 @@
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/generation.h"
+#include "karavel/transfer/japanese.h"
 
 namespace karavel::transfer {
 namespace {
@@ -92,9 +93,23 @@ bool IsPronounOfClass(const JcSentence& s, int w, std::string_view code) {
 }
 }  // namespace
 
+bool AsksForNumber(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  if (surface.size() <= 2 || surface.substr(0, 2) != Sj<"何">()) return false;
+  if (EndsWith(surface, Sj<"か">()) || EndsWith(surface, Sj<"も">())) return false;
+  std::string_view semantic = Text(Word(s, w).semantic);
+  return SemanticBeginsOrHas(semantic, "116") || SemanticBeginsOrHas(semantic, "119") ||
+         SemanticBeginsOrHas(semantic, "120");
+}
+
+bool IsAskingWord(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  return IsQuestionWord(surface) || CodeInList(Sj<"|なに|なん|どうやって|">(), surface) || AsksForNumber(s, w);
+}
+
 std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
   if (IsPronounOfClass(s, w, "117")) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
-  if (IsPronounOfClass(s, w, "137")) return {};
+  if (IsPronounOfClass(s, w, "137") || AsksForNumber(s, w)) return {};
   return zh::kCopula;
 }
 

@@ -196,6 +196,9 @@ class CopulaNegation {
       SwitchOff(s_, i);
     } else if (IsNounLike(s_, i - 1) || (IsSymbolWord(s_, i - 1) && HeadOf(s_, i - 1) == HeadOf(s_, i))) {
       AfterNoun(i);
+    } else if (IsAdverb(s_, i - 1) && IsActive(s_, i - 1) && IsQuestionWord(Text(Word(s_, i - 1).surface)) &&
+               TopicWordBefore(i - 1) == 0) {
+      SwitchOff(s_, i);  // なぜですか: 为什么 asks by itself (but それはなぜ: 那是为什么)
     } else if (IsAdverb(s_, i - 1) && IsActive(s_, i - 1)) {
       if (SetSlot(s_, HeadOf(s_, i), 13, zh::kCopula, i)) SwitchOff(s_, i);
     } else {

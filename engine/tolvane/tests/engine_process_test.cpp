@@ -545,7 +545,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // Nouns that take する, as a verb and as a noun (入浴 splits as 洗/澡).
       {u"空港まで送迎してください。", "请接送到机场。", "qǐng jiē sòng dào jī chǎng 。"},
       {u"時間を延長したいです。", "想延长时间。", "xiǎng yán cháng shí jiān 。"},
-      {u"入浴の時間は何時ですか。", "洗澡的时间是几点？", "xǐ zǎo de shí jiān shì jǐ diǎn ？"},
+      {u"入浴の時間は何時ですか。", "洗澡的时间几点？", "xǐ zǎo de shí jiān jǐ diǎn ？"},
       // 去 and 来 take a へ destination as their object, with no 到 between.
       {u"北京へ行きます。", "去北京。", "qù běi jīng 。"},
       {u"どこへ行きましたか。", "去了哪里？", "qù le nǎ lǐ ？"},
@@ -619,6 +619,18 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"名前を教えてください。", "请告诉我名字。", "qǐng gào su wǒ míng zi 。"},
       {u"地図を見せてください。", "请给我看地图。", "qǐng gěi wǒ kàn dì tú 。"},
       {u"彼に地図を見せました。", "给他看了地图。", "gěi tā kàn le dì tú 。"},
+      // A question word asks by itself: no 吗 after it (何日, なに and どうやって too), and no 是
+      // before a time or a count asked with 何 (几号, 几个人) nor before a lone なぜ; a topic keeps
+      // 是 before 为什么, and a count asked without 何 keeps 是 and 吗.
+      {u"会議は何日ですか。", "会议几号？", "huì yì jǐ hào ？"},
+      {u"誕生日は何月ですか。", "生日几月？", "shēng rì jǐ yuè ？"},
+      {u"今何時でしょうか。", "现在几点？", "xiàn zài jǐ diǎn ？"},
+      {u"お客様は何人ですか。", "客人几个人？", "kè rén jǐ ge rén ？"},
+      {u"なにを探していますか。", "在找什么？", "zài zhǎo shén me ？"},
+      {u"どうやって来ますか。", "怎么来？", "zěn me lái ？"},
+      {u"なぜですか。", "为什么？", "wèi shén me ？"},
+      {u"それはなぜですか。", "那是为什么？", "nà shì wèi shén me ？"},
+      {u"三人ですか。", "是三个人吗？", "shì sān ge rén ma ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

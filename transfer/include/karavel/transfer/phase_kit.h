@@ -45,9 +45,17 @@ bool SetClassOverride(JcSentence& s, int n, std::string_view code);
 // The first character of node n's mark ("*", "K", "?"); the rest of the mark stays.
 void SetMarkFirst(JcSentence& s, int n, char c);
 
+// A 何-word that asks for a time, a date or a count (何時, 何曜日, 何日, 何人; not 何か, 何も):
+// its Chinese (几点, 星期几, 几个人) is a predicate by itself, as a time or a number is.
+bool AsksForNumber(const JcSentence& s, int w);
+// A word that makes a sentence a question by itself, so a final か adds no 吗: the question words
+// of the kit, なに/なん, どうやって and the 何-words that ask for a number.
+bool IsAskingWord(const JcSentence& s, int w);
+
 // The copula that a noun predicate ending in word w takes: 在 for a place pronoun (どこ, あそこ)
 // unless the topic word is a place pronoun too (ここはどこ: 是), none for a pronoun of price (いくら: its
-// Chinese is a predicate itself), else 是. `topic` is 0 when not known.
+// Chinese is a predicate itself) or a word that asks for a number (现在几点), else 是. `topic` is 0
+// when not known.
 std::string_view CopulaFor(const JcSentence& s, int w, int topic);
 
 // Appends to the sentence's Chinese output.
