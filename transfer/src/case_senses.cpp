@@ -270,7 +270,8 @@ std::string_view ToOneLabel(JcSentence& s, const CaseContext& c, int& rescan) {
   int b = Word(s, c.dependent).right_sibling;
   bool nominal_pair = IsNominal(s, n) && IsNominal(s, p + 1) && !IsPersonOrOrganization(s, n);
 
-  if (SurfaceIs(s, p + 1, Sj<"一緒">()) || SurfaceIs(s, p + 1, Sj<"いっしょ">())) {
+  if (SurfaceIs(s, p + 1, Sj<"一緒">()) || SurfaceIs(s, p + 1, Sj<"いっしょ">()) || SurfaceIs(s, p + 1, Sj<"一緒に">()) ||
+      SurfaceIs(s, p + 1, Sj<"いっしょに">())) {
     WriteMarker(s, c, zh::kCaseC6);
     return "ADV";
   }
@@ -304,7 +305,9 @@ std::string_view ToOneLabel(JcSentence& s, const CaseContext& c, int& rescan) {
     return saying ? "OBJ1" : "ADV";
   }
   int first = FirstWordOf(s, c.dependent);
-  if (SurfaceIs(s, first, "(") || SurfaceIs(s, first, ")")) WriteMarker(s, c, zh::kCaseC6);
+  // A person the action is done with (友達と行く, 誰と来た): Chinese says it with 跟 before the verb.
+  bool companion = IsPersonOrOrganization(s, n) && IsVerbLike(s, FirstWordOf(s, c.head));
+  if (companion || SurfaceIs(s, first, "(") || SurfaceIs(s, first, ")")) WriteMarker(s, c, zh::kCaseC6);
   return "ADV";
 }
 

@@ -16,6 +16,28 @@ int FindPrevAskingWord(const JcSentence& s, int w) {
   return 0;
 }
 
+// The question word q asks when, where, how or with whom something happened: いつ, 何時, どうやって,
+// or a question word with で, から or と (どこで, どこから, 誰と).
+bool AsksForCircumstance(const JcSentence& s, int q) {
+  if (SemanticBeginsOrHas(Text(Word(s, q).semantic), "116") || SurfaceIs(s, q, Sj<"どうやって">())) return true;
+  return SurfaceIs(s, q + 1, Sj<"で">()) || SurfaceIs(s, q + 1, Sj<"から">()) || SurfaceIs(s, q + 1, Sj<"と">());
+}
+
+// Asked about the circumstance of a past action (いつ来ましたか), Chinese closes the verb with 的
+// (什么时候来的), not with the 了 of the past. The 的 goes where the post-particle pass would put 了.
+void MarkPastCircumstance(JcSentence& s, int q, int ka) {
+  int v = ka - 1;
+  if (Text(Word(s, v).conj_type) == "31" && Text(Word(s, v).conj_form) == "5") {
+    --v;
+    if (!IsVerbLike(s, v) || Text(Word(s, v).conj_form) != "7") return;
+  } else if (!IsVerbTaForm(s, v)) {
+    return;
+  }
+  if (!IsActive(s, v) || !AsksForCircumstance(s, q)) return;
+  if (HeadPhraseOf(s, PhraseHeadOf(s, q)) != PhraseHeadOf(s, v)) return;
+  if (Node(s, v).text_a[0] == '\0') SetSideText(s, v, SideText::kA, zh::kPastCircumstance);
+}
+
 // A final か asks a question unless an earlier question word already does.
 void HandleKa(JcSentence& s, int w) {
   int h = HeadOf(s, w);
@@ -25,6 +47,7 @@ void HandleKa(JcSentence& s, int w) {
     SetSideText(s, h, SideText::kC, zh::kQuestion);
     return;
   }
+  MarkPastCircumstance(s, q, w);
   int g = HeadPhraseOf(s, HeadOf(s, q));
   if (g == 0) return;
   int e = HeadWordOf(s, g);

@@ -226,7 +226,9 @@ TEST(ToCaseTest, Senses) {
   const std::string tomo = "  友達 = 6.1 朋友 N - 12000\n  と = 9.1\n";
   RunRows(ToWithoutRescan, {
       {"TO1 before 一緒", to("TO1"), tomo + "  一緒 = 6.1 一起 N\n", kVerb, "ADV", "class:z s6:跟@2"},
-      {"TO1 otherwise", to("TO1"), tomo, kVerb, "ADV", "class:z"},
+      {"TO1, a person before a verb", to("TO1"), tomo, kVerb, "ADV", "class:z s6:跟@2"},
+      {"TO1, a person before a noun", to("TO1"), tomo, kNoun, "ADV", "class:z"},
+      {"TO1 otherwise", to("TO1"), "  パン = 6.1 面包 N\n  と = 9.1\n", kVerb, "ADV", "class:z"},
       {"TO2", to("TO2"), tomo, kVerb, "OBJ1", "class:z"},
       {"TO3 before 分からない", to("TO3"), tomo + "  分から 分かる 2.2.5.3 懂 V\n  ない = 14.5.18.2\n", kVerb, "ADV",
        "class:z B:的话"},

@@ -631,6 +631,16 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"なぜですか。", "为什么？", "wèi shén me ？"},
       {u"それはなぜですか。", "那是为什么？", "nà shì wèi shén me ？"},
       {u"三人ですか。", "是三个人吗？", "shì sān ge rén ma ？"},
+      // Asked when, where or how a past action happened, the verb closes with 的 instead of 了; not
+      // when the question word is the object or the subject, nor for an action to come. A person
+      // the action is done with takes 跟.
+      {u"どこで買いましたか。", "在哪里买的？", "zài nǎ lǐ mǎi de ？"},
+      {u"何時に着きましたか。", "几点到的？", "jǐ diǎn dào de ？"},
+      {u"何を買いましたか。", "买了什么？", "mǎi le shén me ？"},
+      {u"誰が来ましたか。", "谁来了？", "shéi lái le ？"},
+      {u"いつ来ますか。", "什么时候来？", "shén me shí hou lái ？"},
+      {u"友達と行きました。", "跟朋友去了。", "gēn péng you qù le 。"},
+      {u"友達と一緒に行きました。", "跟朋友一起去了。", "gēn péng you yī qǐ qù le 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
