@@ -472,6 +472,30 @@ void WordHitsuyouda(JcSentence& s) {
   });
 }
 
+namespace {
+// The verb after word k is a plain action to come: not in its た-form, and neither ました, た nor
+// たい follows it (又来了; 想 of たい would stand between 再 and the verb).
+bool ActionToComeAfter(const JcSentence& s, int k) {
+  int v = k + 1;
+  while (v <= s.last_word && v < kMaxNodes && !IsVerbLike(s, v) && !IsSymbolWord(s, v)) ++v;
+  if (!IsVerbLike(s, v) || IsVerbTaForm(s, v)) return false;
+  for (int j = v + 1; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
+    bool mashita = Text(Word(s, j).conj_type) == "31" && Text(Word(s, j).conj_form) == "5";
+    if (mashita || BaseFormIs(s, j, Sj<"た">()) || BaseFormIs(s, j, Sj<"たい">())) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// The adverb また before an action still to come is 再 (明天再来, 再见); before a past one the
+// dictionary's 又 stays (又来了).
+void WordMataAgain(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"また">(), Sj<"又">()}, [&](int k) {
+    if (Text(Word(s, k).pos_group) == "8" && ActionToComeAfter(s, k)) SetMainText(s, k, zh::kAgainToCome);
+    return k + 1;
+  });
+}
+
 void RunWordRules(JcSentence& s) {
   WordToSuru(s);
   WordDekiru(s);
@@ -485,6 +509,7 @@ void RunWordRules(JcSentence& s) {
   WordArimasen(s);
   WordRepeatedVerbNi(s);
   WordHitsuyouda(s);
+  WordMataAgain(s);
 }
 
 }  // namespace karavel::transfer

@@ -641,6 +641,11 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"いつ来ますか。", "什么时候来？", "shén me shí hou lái ？"},
       {u"友達と行きました。", "跟朋友去了。", "gēn péng you qù le 。"},
       {u"友達と一緒に行きました。", "跟朋友一起去了。", "gēn péng you yī qǐ qù le 。"},
+      // また: 再 before an action to come, 又 before a past one.
+      {u"明後日また来ます。", "后天再来。", "hòu tiān zài lái 。"},
+      {u"また電話します。", "再打电话。", "zài dǎ diàn huà 。"},
+      {u"また来ました。", "又来了。", "yòu lái le 。"},
+      {u"また遅れた。", "又迟到了。", "yòu chí dào le 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
