@@ -53,13 +53,15 @@ void Sorry(JcSentence& s) {
 }
 
 // The answer or question that 元気 makes, by what stands before and after it; empty when none.
+// Alone at the start it asks or answers about the one spoken to: 好吗 would ask "OK?" and 好
+// agree, so the question is 你好吗 and the answer 我很好.
 std::string_view HowAreYou(const JcSentence& s, const Anchor& a) {
   int k = a.at(0);
   bool closes = a.Is(IsSymbolWord, 1) || Word(s, k).right_sibling == 0;
   if (StartsSentence(a)) {
-    if (QuestionMarkAt(a, 1)) return zh::kGenkiAsked;
-    if (a.PlainSurface(1, Sj<"よ">())) return zh::kGenkiAnswer;
-    if (KaAt(a, 1) || closes) return zh::kGenki;
+    if (QuestionMarkAt(a, 1)) return zh::kGenkiAskedPolitely;
+    if (KaAt(a, 1)) return zh::kGenkiPolitely;
+    if (a.PlainSurface(1, Sj<"よ">()) || closes) return zh::kGenkiAnswer;
   }
   bool honorific = (SurfaceIs(s, 1, Sj<"お">()) && k == 2) || (a.Is(IsSymbolWord, -2) && a.PlainSurface(-1, Sj<"お">()));
   if (honorific) {

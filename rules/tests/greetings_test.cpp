@@ -46,13 +46,13 @@ TEST(GreetingTest, GenkiByItsPlace) {
   const std::string o = "お = 13.1; ";
   const std::string genki_desu = "元気です 元気だ 3.0.22.2 健康 A 1";
   ExpectRuleCases({
-      {"元気？", ExprGroupGreeting, Sentence(kGenkiWord + "; " + kQuestion), {"1:main=kGenkiAsked"}},
+      {"元気？", ExprGroupGreeting, Sentence(kGenkiWord + "; " + kQuestion), {"1:main=kGenkiAskedPolitely"}},
       {"元気よ", ExprGroupGreeting, Sentence(kGenkiWord + "; よ = 9.4"), {"1:main=kGenkiAnswer"}},
-      {"元気か", ExprGroupGreeting, Sentence(kGenkiWord + "; か = 9.4"), {"1:main=kGenki"}},
-      {"元気かい", ExprGroupGreeting, Sentence(kGenkiWord + "; かい = 9.4"), {"1:main=kGenki"}},
-      {"元気。", ExprGroupGreeting, Sentence(kGenkiWord + "; 。 = 1.1 。 W"), {"1:main=kGenki"}},
-      {"元気 alone", ExprGroupGreeting, Sentence(kGenkiWord), {"1:main=kGenki"}},
-      {"元気ですか: one word", ExprGroupGreeting, Sentence(genki_desu + "; か = 9.4"), {"1:main=kGenki"}},
+      {"元気か", ExprGroupGreeting, Sentence(kGenkiWord + "; か = 9.4"), {"1:main=kGenkiPolitely"}},
+      {"元気かい", ExprGroupGreeting, Sentence(kGenkiWord + "; かい = 9.4"), {"1:main=kGenkiPolitely"}},
+      {"元気。", ExprGroupGreeting, Sentence(kGenkiWord + "; 。 = 1.1 。 W"), {"1:main=kGenkiAnswer"}},
+      {"元気 alone", ExprGroupGreeting, Sentence(kGenkiWord), {"1:main=kGenkiAnswer"}},
+      {"元気ですか: one word", ExprGroupGreeting, Sentence(genki_desu + "; か = 9.4"), {"1:main=kGenkiPolitely"}},
       {"お元気？", ExprGroupGreeting, Sentence(o + kGenkiWord + "; " + kQuestion), {"2:main=kGenkiAskedPolitely"}},
       {"お元気ですか", ExprGroupGreeting, Sentence(o + genki_desu + "; か = 9.4"), {"2:main=kGenkiPolitely"}},
       {"、お元気？", ExprGroupGreeting, Sentence("はい = 12.1 是 X 1; 、 = 1.2 ， W | " + o + kGenkiWord + "; " + kQuestion),

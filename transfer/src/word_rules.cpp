@@ -473,25 +473,54 @@ void WordHitsuyouda(JcSentence& s) {
 }
 
 namespace {
-// The verb after word k is a plain action to come: not in its た-form, and neither ました, た nor
-// たい follows it (又来了; 想 of たい would stand between 再 and the verb).
-bool ActionToComeAfter(const JcSentence& s, int k) {
+// How the clause of the verb after the adverb また goes on.
+enum class AgainVerb { kNone, kToCome, kWished };
+
+// The verb after word k, or 0 when a symbol comes first.
+int VerbAfter(const JcSentence& s, int k) {
   int v = k + 1;
   while (v <= s.last_word && v < kMaxNodes && !IsVerbLike(s, v) && !IsSymbolWord(s, v)) ++v;
-  if (!IsVerbLike(s, v) || IsVerbTaForm(s, v)) return false;
+  return IsVerbLike(s, v) ? v : 0;
+}
+
+// A plain action to come: the verb not in its た-form, and neither ました nor た after it (又来了).
+// A wish (たい) not negated is told apart: 想 stands before the verb, so 再 must go after it.
+AgainVerb AgainVerbAfter(const JcSentence& s, int v) {
+  if (v == 0 || IsVerbTaForm(s, v)) return AgainVerb::kNone;
+  bool wished = false;
   for (int j = v + 1; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
     bool mashita = Text(Word(s, j).conj_type) == "31" && Text(Word(s, j).conj_form) == "5";
-    if (mashita || BaseFormIs(s, j, Sj<"た">()) || BaseFormIs(s, j, Sj<"たい">())) return false;
+    if (mashita || BaseFormIs(s, j, Sj<"た">())) return AgainVerb::kNone;
+    if (wished && (BaseFormIs(s, j, Sj<"ない">()) || BaseFormIs(s, j, Sj<"ぬ">()))) return AgainVerb::kNone;
+    if (BaseFormIs(s, j, Sj<"たい">())) wished = true;
   }
-  return true;
+  return wished ? AgainVerb::kWished : AgainVerb::kToCome;
+}
+
+// 再 before the verb's own Chinese (想再来).
+void PutAgainBefore(JcSentence& s, int v) {
+  TranslationEntry* first = Node(s, v).translations;
+  if (first == nullptr || Text(first->chinese).empty()) return;
+  std::string prefixed(zh::kAgainToCome);
+  prefixed += Text(first->chinese);
+  SetText(first->chinese, prefixed);
 }
 }  // namespace
 
 // The adverb また before an action still to come is 再 (明天再来, 再见); before a past one the
-// dictionary's 又 stays (又来了).
+// dictionary's 又 stays (又来了). Before a wish it is 还 before 想 and 再 before the verb (还想再来).
 void WordMataAgain(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"また">(), Sj<"又">()}, [&](int k) {
-    if (Text(Word(s, k).pos_group) == "8" && ActionToComeAfter(s, k)) SetMainText(s, k, zh::kAgainToCome);
+    if (Text(Word(s, k).pos_group) != "8") return k + 1;
+    int v = VerbAfter(s, k);
+    switch (AgainVerbAfter(s, v)) {
+      case AgainVerb::kToCome: SetMainText(s, k, zh::kAgainToCome); break;
+      case AgainVerb::kWished:
+        SetMainText(s, k, zh::kStillWished);
+        PutAgainBefore(s, v);
+        break;
+      case AgainVerb::kNone: break;
+    }
     return k + 1;
   });
 }

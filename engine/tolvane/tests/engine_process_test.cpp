@@ -646,6 +646,17 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"また電話します。", "再打电话。", "zài dǎ diàn huà 。"},
       {u"また来ました。", "又来了。", "yòu lái le 。"},
       {u"また遅れた。", "又迟到了。", "yòu chí dào le 。"},
+      // Before a wish: 还 before 想, 再 before the verb.
+      {u"また行きたいです。", "还想再去。", "hái xiǎng zài qù 。"},
+      // 元気 alone at the start asks after the one spoken to, or answers for the speaker; after a
+      // topic or in a statement about someone it is a quality.
+      {u"元気？", "你好吗？", "nǐ hǎo ma ？"},
+      {u"元気。", "我很好。", "wǒ hěn hǎo 。"},
+      {u"君は元気ですか。", "你好吗？", "nǐ hǎo ma ？"},
+      {u"子供は元気です。", "孩子很健康。", "hái zi hěn jiàn kāng 。"},
+      // An event Chinese says with one verb: 出事故, 着火.
+      {u"事故が起きました。", "出事故了。", "chū shì gù le 。"},
+      {u"火事だ！", "着火了！", "zháo huǒ le ！"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
