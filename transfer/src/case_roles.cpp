@@ -1,6 +1,7 @@
 // The case-role phase: every Japanese dependency relation becomes at most one Chinese relation on
 // the agenda. Topics inside a subordinate phrase move up to the clause they belong to, noun
 // predicates get their copula, and case-marked relations go to the sense rule of their particle.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -149,6 +150,16 @@ void CountWithTheNounsMeasure(JcSentence& s, int quantity, int noun) {
   if (!text.empty()) SetMainText(s, e, text);
 }
 
+// Minutes with no hour before them are how long (十分待つ: 等十分钟); 七時十分 is a time of day.
+bool IsMinutesSpan(const JcSentence& s, int node) {
+  int e = ChainEnd(s, node);
+  if (e < 1 || e > s.node_count || !SurfaceIs(s, e, Sj<"分">())) return false;
+  for (int k = std::max(ChainStart(s, node), 1); k < e; ++k) {
+    if (SurfaceIs(s, k, Sj<"時">())) return false;
+  }
+  return true;
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
   if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
@@ -173,6 +184,7 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     CountWithTheNounsMeasure(s, dependent, noun);
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
+  if (IsMinutesSpan(s, dependent)) SetMainText(s, e, zh::kMinutesSpan);
   ApplyLabel(s, head, dependent, "NUM");
 }
 
@@ -296,7 +308,7 @@ bool IsTemplateArgument(const JcSentence& s, int dependent, int head) {
 bool IsTimePointPhrase(const JcSentence& s, int node) {
   if (!HasFeature(SFeatures(s, node), "S3")) return false;
   int e = ChainEnd(s, node);
-  if (e < 1 || e > s.node_count) return false;
+  if (e < 1 || e > s.node_count || IsMinutesSpan(s, node)) return false;
   std::string_view span = Sj<"間">();
   if (EndsWithCode(Text(Word(s, e).surface), span)) return false;
   if (e > 1 && EndsWithCode(Text(Word(s, e - 1).surface), span)) return false;

@@ -189,13 +189,13 @@ void GiveAdverbialAdjective(JcSentence& s, int i) {
 }
 
 // What may follow the predicate of a plain statement: the copula, a final particle that does not
-// ask, the closing punctuation other than a question mark.
-bool EndsPlainStatement(const JcSentence& s, int i) {
+// ask, the closing punctuation other than a question mark (with `or_question`, also か and ？).
+bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
   for (int j = i + 1; j <= s.node_count && IsLeaf(s, j); ++j) {
     bool asks = SurfaceIs(s, j, Sj<"か">()) || SurfaceIs(s, j, Sj<"かな">()) || SurfaceIs(s, j, Sj<"かしら">()) ||
                 SurfaceIs(s, j, Sj<"の">()) || SurfaceIs(s, j, Sj<"？">()) || SurfaceIs(s, j, "?");
     bool closing = BaseFormIs(s, j, Sj<"だ">()) || IsFinalParticle(s, j) || IsSymbolWord(s, j);
-    if (asks || !closing) return false;
+    if ((asks && !or_question) || !(closing || asks)) return false;
   }
   return true;
 }
@@ -232,6 +232,18 @@ bool FollowsJoinedQuality(const JcSentence& s, int i) {
   return false;
 }
 
+// もう before a quality that ends a statement or a question: the quality has come to be (已经晚了,
+// 已经没事了吗).
+bool FollowsAlready(const JcSentence& s, int i) {
+  return i > 1 && IsAdverb(s, i - 1) && SurfaceIs(s, i - 1, Sj<"もう">());
+}
+
+void GiveStateReached(JcSentence& s, int i) {
+  if (!IsAdjectiveStatementEnd(s, i) || !IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
+  if (!FollowsAlready(s, i) || !EndsPlainStatement(s, i, true) || !Text(Node(s, i).text_a).empty()) return;
+  SetSideText(s, i, SideText::kA, zh::kAspectFirst);
+}
+
 // Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
 // that ends a plain statement becomes 很 + adjective (这个房间很安静), unless a degree word or a
 // comparison is there already. A question or a negation keeps the bare adjective (贵吗, 不贵).
@@ -239,7 +251,7 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   if (!IsAdjectiveStatementEnd(s, i) || !IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
   TranslationEntry* first = Node(s, i).translations;
   if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;
-  if (!EndsPlainStatement(s, i) || HasDegreeBefore(s, i) || IsExclamation(s, i) ||
+  if (!EndsPlainStatement(s, i) || HasDegreeBefore(s, i) || FollowsAlready(s, i) || IsExclamation(s, i) ||
       NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
     return;
   }
@@ -301,6 +313,7 @@ void PrepareTransferRecords(JcSentence& s) {
   for (int i = 0; i <= last; ++i) {
     GiveClassLetter(s, i);
     GiveAdverbialAdjective(s, i);
+    GiveStateReached(s, i);
     GiveDegreeToStatedQuality(s, i);
     GiveALittle(s, i);
   }

@@ -561,7 +561,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // 前 after の is the place, after a counted time "ago", after a verb "before".
       {u"駅の前で待ちます。", "在车站前面等。", "zài chē zhàn qián miàn děng 。"},
       {u"三年前に来ました。", "三年前来了。", "sān nián qián lái le 。"},
-      {u"寝る前に薬を飲みます。", "睡觉以前喝药。", "shuì jiào yǐ qián hē yào 。"},
+      {u"寝る前に薬を飲みます。", "睡觉以前吃药。", "shuì jiào yǐ qián chī yào 。"},
       // A price question keeps 那个: there is no 是 for 那 to stand before.
       {u"それはいくらですか。", "那个多少钱？", "nà ge duō shao qián ？"},
       // お願いします after a thing (请给我), an action named by a noun (请 + the action) or a
@@ -657,6 +657,20 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // An event Chinese says with one verb: 出事故, 着火.
       {u"事故が起きました。", "出事故了。", "chū shì gù le 。"},
       {u"火事だ！", "着火了！", "zháo huǒ le ！"},
+      // Minutes with no hour before them say how long, after the verb (分钟); after an hour they
+      // are a time of day, before it.
+      {u"五分待ちました。", "等了五分钟。", "děng le wǔ fēn zhōng 。"},
+      {u"三十分かかります。", "需要三十分钟。", "xū yào sān shí fēn zhōng 。"},
+      {u"八時五分に来ます。", "八点五分来。", "bā diǎn wǔ fēn lái 。"},
+      // もう before a quality: it has come to be (了, no 很), asked about too.
+      {u"もう眠いです。", "已经困了。", "yǐ jīng kùn le 。"},
+      {u"もう大丈夫ですか。", "已经没事了吗？", "yǐ jīng méi shì le ma ？"},
+      // Senses by the object: medicine is eaten (吃), a seat or money changed (换); もうすぐ 马上就.
+      {u"風邪薬を飲みました。", "吃了感冒药。", "chī le gǎn mào yào 。"},
+      {u"ジュースを飲みます。", "喝果汁。", "hē guǒ zhī 。"},
+      {u"席を変えてください。", "请换座位。", "qǐng huàn zuò wèi 。"},
+      {u"予定を変えました。", "改变了打算。", "gǎi biàn le dǎ suan 。"},
+      {u"もうすぐ始まります。", "马上就开始。", "mǎ shàng jiù kāi shǐ 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
