@@ -38,8 +38,10 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front.
 void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes) {
   const TranslationEntry* first = Node(s, w).translations;
-  // A sense chosen already (by another argument) stays.
-  if (first == nullptr || argument_classes.empty() || !Text(first->semantic).empty()) return;
+  // A sense chosen already (by another argument) stays; a noun that says a verb (洗濯: 洗衣服) has its
+  // own class in its first line.
+  if (first == nullptr || argument_classes.empty()) return;
+  if (!Text(first->semantic).empty() && Text(first->semantic) != Text(Word(s, w).semantic)) return;
   // Only a verb's or an adjective's senses (a noun's further lines are its measure words).
   std::string_view class_code = Text(first->class_code);
   if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;

@@ -139,6 +139,17 @@ void TranslateGotoshi(JcSentence& s, int w) {
   DropNoBefore(s, w);
 }
 
+// でしょう, だろう after a plain verb: what is likely to come (明日は雨が降るでしょう: 明天会下雨吧). A
+// verb that says what one can do has its own modal.
+void TranslateDarou(JcSentence& s, int w) {
+  int v = w - 1;
+  if (IsActive(s, v) && Text(Word(s, v).pos_group) == "2" && IsVerbBaseForm(s, v) && !IsPotentialVerb(s, v) &&
+      !BaseFormIs(s, v, Sj<"できる">())) {
+    SetSlot(s, HeadOf(s, w), 5, zh::kLikelyToCome, w);
+  }
+  SwitchOff(s, w);
+}
+
 void TranslateMai(JcSentence& s, int w) {
   int r = RootOf(s, w - 1);
   SetSlotWithPendingOverride(s, r, 8, zh::kNegation, w);
@@ -171,7 +182,7 @@ void RunAuxiliaryRules(JcSentence& s) {
       {kB, Sj<"つもりだ">(), TranslateFormalTsumori},
       {kB, Sj<"ぬ">(), TranslateNegation},
       {kB, Sj<"そうだ">(), TranslateSouda},
-      {kB, Sj<"だろう">(), DropAuxiliaryWord},
+      {kB, Sj<"だろう">(), TranslateDarou},
       {kB, Sj<"べし">(), TranslateBeshi},
       {kB, Sj<"ごとし">(), TranslateGotoshi},
       {kB, Sj<"如し">(), TranslateGotoshi},

@@ -132,6 +132,11 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
     }
   }
   if (IsActive(s, t) && GroupIs(s, t, "2")) return t;
+  // A verb that a rule folded into the verb before it (降り始めました: 开始下雨了): the aspect
+  // goes to that verb.
+  if (!IsActive(s, t) && GroupIs(s, t, "2") && IsActive(s, t - 1) && GroupIs(s, t - 1, "2") && FormIs(s, t - 1, "7")) {
+    return t - 1;
+  }
   if (int n = NounSayingLightVerb(s, t); n != 0 && !IsNounLike(s, k + 1)) return n;
   int u = t - 1;
   if (FormIs(s, u, "11")) {

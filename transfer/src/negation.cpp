@@ -1,5 +1,7 @@
 // The negation handler: ない and ぬ vanish with the copula, polite and continuing-state words around
 // them that Chinese does not render, and leave one of four negation texts above the predicate.
+#include <string>
+
 #include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
@@ -32,6 +34,39 @@ bool IsPolitePastNegation(const JcSentence& s, int w) {
 
 void SwitchOffRange(JcSentence& s, int from, int to) {
   for (int k = from; k <= to; ++k) SwitchOff(s, k);
+}
+
+// The verb that ない or ぬ at w negates: the word before, or before ませ.
+int NegatedVerb(const JcSentence& s, int w) {
+  int v = IsMase(s, w - 1) ? w - 2 : w - 1;
+  return IsVerbLike(s, v) ? v : 0;
+}
+
+// まだ before the negated verb: it has not happened yet (まだ来ません: 还没来).
+bool NotYetByMada(const JcSentence& s, int verb) {
+  int phrase = PhraseHeadOf(s, verb);
+  for (int k = verb - 1; k >= 1 && k > verb - kWalkLimit; --k) {
+    if (IsSymbolWord(s, k)) return false;
+    if (ActiveSurfaceIs(s, k, Sj<"まだ">()) && IsAdverb(s, k)) {
+      return HeadPhraseOf(s, PhraseHeadOf(s, k)) == phrase;
+    }
+  }
+  return false;
+}
+
+// A verb whose Chinese has a potential complement (睡得着, 看得见: three characters, 得 in the
+// middle) is negated inside it: 睡不着, and what has not happened is 没睡着.
+bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
+  if (verb == 0 || s.pending_override != 0 || Node(s, verb).main_text[0] != '\0') return false;
+  std::string_view chinese = FirstTranslation(s, verb);
+  std::string_view de = zh::kComplementDe;
+  if (chinese.size() != 3 * de.size() || chinese.substr(de.size(), de.size()) != de) return false;
+  std::string text(chinese.substr(0, de.size()));
+  if (!not_yet) text += zh::kNegation;
+  text += chinese.substr(2 * de.size());
+  if (!SetMainText(s, verb, text)) return false;
+  if (not_yet) SetSlot(s, HeadOf(s, w), 8, zh::kNotHave, w);
+  return true;
 }
 
 }  // namespace
@@ -111,7 +146,11 @@ void TranslateNegation(JcSentence& s, int w) {
     SwitchOff(s, w - 1);
     return;
   }
-  bool not_yet = (IsPastForm(s, w) || IsPolitePastNegation(s, w)) && !UnderstandingVerb(s, w - 1);
+  int verb = NegatedVerb(s, w);
+  bool past = IsPastForm(s, w) || IsPolitePastNegation(s, w);
+  bool not_yet = (past || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
+                 !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb);
+  if (NegateComplement(s, w, verb, not_yet)) return;
   SetSlotWithPendingOverride(s, h, 8, not_yet ? zh::kNotHave : zh::kNegation, w);
 }
 

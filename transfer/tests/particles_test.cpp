@@ -172,6 +172,17 @@ TEST(PostParticlePassTest, ClassJAndAspects) {
       {"text A kept", PastVerb("去 V1 1"), {{1, "A:着"}}, [](JcSentence& s) { SetText(s.nodes[1].text_a, Qx("着")); }},
       {"ました after 来", OnePhrase("  来 来る 2.1.15.7 来 V1 110\n  ました ます 14.7.31.5\n"), {{1, "A:了"}, {2, ""}}},
       {"ました, code 2", OnePhrase("  来 来る 2.1.15.7 来 V1 211\n  ました ます 14.7.31.5\n"), {{1, "A:着"}}},
+      // A second verb a rule folded into the first (泣き始めました: 开始哭了) hands it the aspect; an
+      // active second verb keeps it, and a folded one after a verb that is not a stem gives none.
+      {"ました after a folded verb", OnePhrase("  泣き 泣く 2.1.5.7 哭 V1 110\n  始め 始める 2.1.1.7 开始 V1 110\n"
+                                            "  ました ます 14.7.31.5\n"),
+       {{1, "A:了"}, {2, "off"}}, [](JcSentence& s) { SwitchOff(s, 2); }},
+      {"ました after a second verb", OnePhrase("  泣き 泣く 2.1.5.7 哭 V1 110\n  始め 始める 2.1.1.7 开始 V1 110\n"
+                                            "  ました ます 14.7.31.5\n"),
+       {{1, ""}, {2, "A:了"}}},
+      {"ました after a folded verb, no stem before", OnePhrase("  泣く = 2.1.5.2 哭 V1 110\n  始め 始める 2.1.1.7 开始 V1 110\n"
+                                                           "  ました ます 14.7.31.5\n"),
+       {{1, ""}, {2, "off"}}, [](JcSentence& s) { SwitchOff(s, 2); }},
       // The aspect split no longer fits the main text: the translation stays whole, the aspect beside it.
       {"split of 22 bytes", PastVerb("一二三四/五六七八九十 V1/N 1"), {{1, "main:一二三四了五六七八九十"}}},
       {"split of 24 bytes", PastVerb("一二三四/五六七八九十百 V1/N 1"), {{1, "A:了"}}},

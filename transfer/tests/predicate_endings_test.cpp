@@ -214,6 +214,25 @@ TEST(NegationTest, Constructions) {
        {{4, "s8:不@3"}}},
       {"ていません", OnePhrase("  食べて 食べる 2.1.1.11 吃 V1 1\n  い いる 14.7.1.7\n  ませ ます 14.7.31.3\n  ん ぬ 5.0\n"),
        {{2, "off"}, {3, "off"}, {4, "off"}, {5, "s8:没@4"}}},
+      // A potential complement is negated inside: 睡不着, 没睡着; only three characters with 得 in
+      // the middle are one (记得 and 巴不得 take 不 before them).
+      {"a potential complement", OnePhrase("  眠れ 眠れる 2.1.1.3 睡得着 VP 000\n  ない = 14.5.18.2\n"),
+       {{1, "main:睡不着"}, {2, "off"}, {3, ""}}},
+      {"a potential complement, polite", OnePhrase("  眠れ 眠れる 2.1.1.7 睡得着 VP 000\n  ませ ます 14.7.31.3\n  ん ぬ 5.0\n"),
+       {{1, "main:睡不着"}, {3, "off"}, {4, ""}}},
+      {"a potential complement, past", OnePhrase("  眠れ 眠れる 2.1.1.3 睡得着 VP 000\n  なかった ない 14.5.18.7\n"),
+       {{1, "main:睡着"}, {3, "s8:没@2"}}},
+      {"two characters with 得", OnePhrase("  覚え 覚える 2.1.1.3 记得 V1 1\n  ない = 14.5.18.2\n"),
+       {{1, ""}, {3, "s8:不@2"}}},
+      {"得 last of three", OnePhrase("  望ま 望む 2.1.5.3 巴不得 V1 1\n  ない = 14.5.18.2\n"),
+       {{1, ""}, {3, "s8:不@2"}}},
+      // まだ before a negated verb: not yet (还没来); not with a verb of knowing or of ability.
+      {"まだ + a present negation", TwoPhrases("<係:連用>", "  まだ = 8.5 还 F\n", "来 来る 2.1.15.3 来 V1 1\n  ない = 14.5.18.2"),
+       {{5, "s8:没@3"}}},
+      {"まだ + 分かる", TwoPhrases("<係:連用>", "  まだ = 8.5 还 F\n", "分から 分かる 2.1.5.3 明白 VP 1\n  ない = 14.5.18.2"),
+       {{5, "s8:不@3"}}},
+      {"まだ + a potential verb", TwoPhrases("<係:連用>", "  まだ = 8.5 还 F\n", "話せ 話せる 2.1.1.3 会说 VP 1\n  ない = 14.5.18.2"),
+       {{5, "s8:不@3"}}},
   };
   RunRows(rows, SuffixesThenAuxiliaries);
 }
@@ -262,6 +281,12 @@ TEST(AuxiliaryTest, Handlers) {
        {{2, "off"}, {3, "s12:刚刚@2"}}},
       {"ばかりだ after a plain verb", OnePhrase("  泣く = 2.1.5.2 哭 V1 1\n  ばかりだ = 5.0\n"), {{2, "off"}, {3, "s12:不断@2"}}},
       {"らしい", OnePhrase("  雨 = 6.1 下雨 N\n  らしい = 5.0.18.2\n"), {{2, "off"}, {3, "s15:好像@2"}}},
+      // でしょう, だろう after a plain verb: 会; not after a past, a potential verb or a noun.
+      {"だろう after a plain verb", OnePhrase("  降る = 2.1.5.2 下 V1 1\n  だろう = 5.0\n"), {{2, "off"}, {3, "s5:会@2"}}},
+      {"でしょう after a plain verb", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  でしょう だろう 5.0\n"), {{2, "off"}, {3, "s5:会@2"}}},
+      {"だろう after a past verb", OnePhrase("  来た 来る 2.1.15.8 来 V1 1\n  だろう = 5.0\n"), {{2, "off"}, {3, ""}}},
+      {"だろう after a potential verb", OnePhrase("  行ける = 2.1.1.2 能去 VP 000\n  だろう = 5.0\n"), {{2, "off"}, {3, ""}}},
+      {"だろう after a noun", OnePhrase("  雨 = 6.1 雨 N\n  だろう = 5.0\n"), {{2, "off"}, {3, ""}}},
       {"のだろう", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  のだろう のだ 5.0\n"), {{2, "off"}, {3, "C:吧"}}},
       {"まい", OnePhrase("  来る = 2.1.15.2 来 V1 1\n  まい = 5.0\n"), {{2, "off"}, {3, "C:吧 s8:不@2"}}},
       {"そうだ after a stem", OnePhrase("  高 高い 3.0.18.1 贵 A\n  そうだ = 5.0\n"), {{2, "off"}, {3, "s15:看起来"}}},

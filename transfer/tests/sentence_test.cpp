@@ -223,5 +223,25 @@ TEST(ChooseSensesByArgumentTest, TheFirstArgumentThatChoosesKeepsItsSense) {
   EXPECT_EQ(Text(s->nodes[verb].translations->chinese), Qx("出发"));
 }
 
+// A noun that says a verb (洗濯: 洗/衣服) carries its own class in its first line: that is no sense
+// chosen, so its object still chooses (服を洗濯: 洗 alone, not 洗衣服衣服). A first line with
+// another class than the word's own was chosen already and stays.
+TEST(ChooseSensesByArgumentTest, ANounSayingAVerbStillChooses) {
+  struct Case {
+    std::string_view first_classes, chinese;
+  };
+  const Case cases[] = {{"13000", "洗"}, {"", "洗"}, {"14200", "洗/衣服"}};
+  for (const Case& c : cases) {
+    HandSentence s;
+    int object = s.Add({.surface = "服", .semantic = "14200"});
+    int noun = s.Add({.surface = "洗濯", .group = "6", .subgroup = "2", .semantic = "13000"});
+    SetText(s.Translate(noun, "洗/衣服", "V1/N").semantic, c.first_classes);
+    SetText(s.Translate(noun, "洗", "V").semantic, "14200");
+    AddRelation(*s, noun, object, "D11", 0);
+    ChooseSensesByArgument(*s);
+    EXPECT_EQ(Text(s->nodes[noun].translations->chinese), Qx(c.chinese)) << c.first_classes;
+  }
+}
+
 }  // namespace
 }  // namespace karavel::transfer

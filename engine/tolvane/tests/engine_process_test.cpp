@@ -483,7 +483,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"子供が寝ています。", "孩子在睡觉。", "hái zi zài shuì jiào 。"},
       {u"彼はコートを着ています。", "他穿着大衣。", "tā chuān zhe dà yī 。"},
       {u"時計が壊れています。", "手表坏了。", "shǒu biǎo huài le 。"},
-      {u"窓が開いていました。", "窗户打开着。", "chuāng hu dǎ kāi zhe 。"},
+      {u"窓が開いていました。", "窗户开着。", "chuāng hu kāi zhe 。"},
       {u"テレビを見ていません。", "没看电视。", "méi kàn diàn shì 。"},
       // A place phrase with 在 already frames the action: no second 在 before the verb.
       {u"駅で友達を待っています。", "在车站等朋友。", "zài chē zhàn děng péng you 。"},
@@ -509,12 +509,12 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"手紙を書きます。", "写信。", "xiě xìn 。"},
       {u"大丈夫ですか。", "没事吗？", "méi shì ma ？"},
       // Compound verbs and verb pairs in plain and polite, past and negative forms.
-      {u"お金を引き出したいです。", "想取出钱。", "xiǎng qǔ chū qián 。"},
+      {u"お金を引き出したいです。", "想取钱。", "xiǎng qǔ qián 。"},
       {u"財布を失くしました。", "丢了钱包。", "diū le qián bāo 。"},
       {u"足をくじきました。", "扭伤了脚。", "niǔ shāng le jiǎo 。"},
       {u"花が咲かない。", "花不开。", "huā bù kāi 。"},
       {u"店員に話しかけました。", "跟店员搭话了。", "gēn diàn yuán dā huà le 。"},
-      {u"夜眠れませんでした。", "晚上没能入睡。", "wǎn shang méi néng rù shuì 。"},
+      {u"夜眠れませんでした。", "晚上没睡着。", "wǎn shang méi shuì zháo 。"},
       // Adjectives of both kinds, adverbs, a conjunction and set phrases.
       {u"この部屋は暑苦しい。", "这个房间很闷热。", "zhè ge fáng jiān hěn mēn rè 。"},
       {u"あの店員は厳しかったです。", "那个店员很严格。", "nà ge diàn yuán hěn yán gé 。"},
@@ -605,13 +605,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"子供が風邪をひいています。", "孩子感冒了。", "hái zi gǎn mào le 。"},
       {u"友達が道に迷いました。", "朋友迷路了。", "péng you mí lù le 。"},
       // A sense chosen by what the verb is said of: a vehicle 出发 and 晚点 where a person 迟到, a
-      // bank or a post office 开门 and 关门 where a door 打开, wind and rain are 大; 教える tells
+      // bank or a post office 开门 and 关门 where a door 开 and 关, wind and rain are 大; 教える tells
       // (告诉) unless a language is taught (教). A door or window that is open or shut: 着.
       {u"バスは何時に出ますか。", "公共汽车几点出发？", "gōng gòng qì chē jǐ diǎn chū fā ？"},
       {u"電車が遅れました。", "火车晚点了。", "huǒ chē wǎn diǎn le 。"},
       {u"友達が遅れました。", "朋友迟到了。", "péng you chí dào le 。"},
       {u"郵便局は何時に閉まりますか。", "邮局几点关门？", "yóu jú jǐ diǎn guān mén ？"},
-      {u"ドアが開きました。", "门打开了。", "mén dǎ kāi le 。"},
+      {u"ドアが開きました。", "门开了。", "mén kāi le 。"},
       {u"ドアが閉まっています。", "门关着。", "mén guān zhe 。"},
       {u"雨が強いです。", "雨很大。", "yǔ hěn dà 。"},
       {u"彼は英語を教えています。", "他在教英语。", "tā zài jiāo yīng yǔ 。"},
@@ -671,6 +671,36 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"席を変えてください。", "请换座位。", "qǐng huàn zuò wèi 。"},
       {u"予定を変えました。", "改变了打算。", "gǎi biàn le dǎ suan 。"},
       {u"もうすぐ始まります。", "马上就开始。", "mǎ shàng jiù kāi shǐ 。"},
+      // Senses by what the verb is said of: what closes with no subject named is a shop (关门), a
+      // window 关; a bag 打开; a shirt washed is 洗 (no 衣服 twice), with no object 洗衣服; mail is
+      // 发 where a letter is 寄; money drawn is 取; a language understood is 懂 and the object.
+      {u"いつ閉まりますか。", "什么时候关门？", "shén me shí hou guān mén ？"},
+      {u"窓が閉まりました。", "窗户关了。", "chuāng hu guān le 。"},
+      {u"かばんを開いてください。", "请打开包。", "qǐng dǎ kāi bāo 。"},
+      {u"シャツを洗濯してください。", "请洗衬衫。", "qǐng xǐ chèn shān 。"},
+      {u"明日は洗濯します。", "明天洗衣服。", "míng tiān xǐ yī fu 。"},
+      {u"メールを送ってください。", "请发电子邮件。", "qǐng fā diàn zǐ yóu jiàn 。"},
+      {u"手紙を送りました。", "寄了信。", "jì le xìn 。"},
+      {u"銀行でお金を引き出しました。", "在银行取了钱。", "zài yín háng qǔ le qián 。"},
+      {u"英語はわかりません。", "不懂英语。", "bù dǒng yīng yǔ 。"},
+      {u"日本語がわかりますか。", "懂日语吗？", "dǒng rì yǔ ma ？"},
+      {u"まだわかりません。", "还不明白。", "hái bù míng bai 。"},
+      // A potential complement is negated inside it (睡不着, 看不见, 没睡着); まだ before a negated
+      // action: 还没; でしょう after a verb to come: 会…吧, not after a potential one.
+      {u"眠れませんでした。", "没睡着。", "méi shuì zháo 。"},
+      {u"眠れますか。", "睡得着吗？", "shuì de zháo ma ？"},
+      {u"海が見えません。", "看不见海。", "kàn bu jiàn hǎi 。"},
+      {u"彼はまだ来ません。", "他还没来。", "tā hái méi lái 。"},
+      {u"電車はまだ来ませんでした。", "火车还没来。", "huǒ chē hái méi lái 。"},
+      {u"夜は雪が降るでしょう。", "晚上会下雪吧。", "wǎn shang huì xià xuě ba 。"},
+      {u"明日は行けるでしょう。", "明天能去吧。", "míng tiān néng qù ba 。"},
+      {u"彼は来ないでしょう。", "他不来吧。", "tā bù lái ba 。"},
+      // A verb folded into 开始 hands it the past: 开始哭了. Set phrases of a state: 不舒服, 吃饱了.
+      {u"子供が泣き始めました。", "孩子开始哭了。", "hái zi kāi shǐ kū le 。"},
+      {u"雪が降り出しました。", "开始下雪了。", "kāi shǐ xià xuě le 。"},
+      {u"具合が悪いです。", "不舒服。", "bù shū fu 。"},
+      {u"気分がいいです。", "很舒服。", "hěn shū fu 。"},
+      {u"お腹がいっぱいになりました。", "吃饱了。", "chī bǎo le 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
