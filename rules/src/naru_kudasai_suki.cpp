@@ -154,6 +154,27 @@ void ExprNaruTime(JcSentence& s) {
   });
 }
 
+namespace {
+
+// The adverb before the quantity of a thing asked for (タオルをもう一枚: もう), or 0.
+int AdverbBeforeQuantity(const JcSentence& s, int k) {
+  int j = k - 1;
+  if (IsCounterSuffix(s, j) && IsNumeral(s, j - 1)) --j;
+  if (!IsNumeral(s, j)) return 0;
+  for (int steps = 0; j > 1 && IsNumeral(s, j) && steps < kWalkLimit; ++steps) --j;
+  return IsAdverb(s, j) ? j : 0;
+}
+
+// Asking for one more (タオルをもう一枚ください): 再 goes between 请 and 给我 (请再给我一条毛巾).
+void AskForOneMore(JcSentence& s, int k) {
+  int adverb = AdverbBeforeQuantity(s, k);
+  if (adverb == 0 || !ActiveSurfaceIs(s, adverb, Sj<"もう">())) return;
+  SetMainText(s, k, zh::kKudasaiMore);
+  SwitchOff(s, adverb);
+}
+
+}  // namespace
+
 // The を of the thing asked for, also across its quantity: 切符を一枚ください, タオルをもう一枚ください.
 bool AsksForAThing(const JcSentence& s, int k) {
   int j = k - 1;
@@ -175,6 +196,7 @@ void AskWithOnegai(JcSentence& s) {
     Anchor a(s, k);
     if (AsksForAThing(s, k)) {
       SetMainText(s, k, a.Is(IsSahenNoun, -2) ? zh::kPlease : zh::kKudasai);
+      if (!a.Is(IsSahenNoun, -2)) AskForOneMore(s, k);
     } else if (a.ActiveSurface(-1, Sj<"まで">())) {
       SetSlotText(s, a.Head(0), 2, zh::kPlease);
       a.Off(0);
@@ -191,6 +213,7 @@ void ExprKudasai(JcSentence& s) {
     Anchor a(s, k);
     if (AsksForAThing(s, k) && a.ActiveSurfaceIn(0, {Sj<"ください">(), Sj<"下さい">()})) {
       SetMainText(s, k, zh::kKudasai);
+      AskForOneMore(s, k);
     } else if (AfterHonorificPrefix(a)) {
       SetMainText(s, k, zh::kPlease);
       TakeInVerbBefore(s, k);

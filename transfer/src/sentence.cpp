@@ -5,6 +5,7 @@
 #include <charconv>
 #include <new>
 
+#include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
@@ -267,18 +268,82 @@ bool IsAskedFor(const JcSentence& s, int v) {
   return SurfaceIs(s, v + 1, Sj<"ましょ">()) || SurfaceIs(s, v + 1, Sj<"ましょう">());
 }
 
+// The quality a manner adverb names (ゆっくり: 慢): its further translation of class A, or "".
+std::string_view QualityOfManner(const JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i)) return {};
+  int steps = 0;
+  for (const TranslationEntry* t = Node(s, i).translations; t != nullptr && steps < kListLimit; t = t->next, ++steps) {
+    if (Text(t->class_code) == "A") return Text(t->chinese);
+  }
+  return {};
+}
+
+// A little more of a manner, asked for (もう少しゆっくり歩いてください): the quality and 一点 follow the
+// verb (请再走慢一点, 请说慢一点); もう少し keeps its 再.
+bool GiveMannerALittle(JcSentence& s, int i, bool more) {
+  std::string_view quality = QualityOfManner(s, i + 1);
+  if (quality.empty() || !IsAskedFor(s, i + 2) || !Text(Node(s, i + 2).text_a).empty()) return false;
+  std::string text(quality);
+  text += zh::kALittle;
+  if (!SetSideText(s, i + 2, SideText::kA, text)) return false;
+  SwitchOff(s, i + 1);
+  if (!more) SwitchOff(s, i);
+  return true;
+}
+
+// The object of verb v: its を phrase, or the が phrase of a potential verb (中国語が話せる).
+int ObjectLeafOf(const JcSentence& s, int v) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    std::string_view label = Text(it->label);
+    bool object = label == "D11" || ((label == "D9" || label == "D20") && IsPotentialVerb(s, v));
+    if (object && ChainStart(s, it->head) == v) return HeadLeafOf(s, it->dependent);
+  }
+  return 0;
+}
+
+// A little of a thing done (ご飯を少し食べました, 中国語が少し話せます): 一点 goes before the object
+// (吃了一点米饭, 会说一点汉语).
+bool GiveALittleOfTheObject(JcSentence& s, int i) {
+  int object = Text(Word(s, i + 1).pos_group) == "2" ? ObjectLeafOf(s, i + 1) : 0;
+  if (object < 1 || object >= i) return false;
+  TranslationEntry* first = EditNode(s, object).translations;
+  if (first == nullptr || Text(first->chinese).empty()) return false;
+  std::string prefixed(zh::kALittle);
+  prefixed += Text(first->chinese);
+  SetText(first->chinese, prefixed);
+  SwitchOff(s, i);
+  return true;
+}
+
+// もう一度 before an action asked for: 再 before the verb and 一次 after it (请再说一次).
+void GiveOnceMore(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう一度">())) return;
+  if (!IsAskedFor(s, i + 1) || !Text(Node(s, i + 1).text_a).empty()) return;
+  if (SetSideText(s, i + 1, SideText::kA, zh::kOnceMore)) SetMainText(s, i, zh::kAgainToCome);
+}
+
 // ちょっと, 少し or もう少し before an action asked for: Chinese says "a little" after the verb
 // (请等一下, 休息一下吧, 请再等一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
-// 少し say "somewhat" (有点贵).
+// 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
 void GiveALittle(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i)) return;
   bool more = SurfaceIs(s, i, Sj<"もう少し">());
+  if (SurfaceIs(s, i, Sj<"もっと">())) {
+    GiveMannerALittle(s, i, false);
+    return;
+  }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
   if (!more && Text(Word(s, i + 1).pos_group) == "3") {
     SetMainText(s, i, zh::kSomewhat);
     return;
   }
-  if (!IsAskedFor(s, i + 1)) return;
+  if (GiveMannerALittle(s, i, more)) return;
+  if (!IsAskedFor(s, i + 1)) {
+    if (!more) GiveALittleOfTheObject(s, i);
+    return;
+  }
   if (!Text(Node(s, i + 1).text_a).empty() || !SetSideText(s, i + 1, SideText::kA, zh::kBriefly)) return;
   if (!more) SwitchOff(s, i);
 }
@@ -316,6 +381,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveStateReached(s, i);
     GiveDegreeToStatedQuality(s, i);
     GiveALittle(s, i);
+    GiveOnceMore(s, i);
   }
 }
 

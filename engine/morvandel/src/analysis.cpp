@@ -403,6 +403,11 @@ class Analyser {
     return false;
   }
 
+  // A place: a noun whose dictionary sense of で is the place (1), or a place pronoun (ここ, そこ).
+  static bool IsPlace(const Morpheme& w) {
+    return (!w.code.empty() && w.code[0] == '1') || w.semantic.rfind("117", 0) == 0;
+  }
+
   // に: time (NI1), place of staying (NI2), receiver (NI5), otherwise goal or object (NI99).
   std::string NiSense(int i, int predicate) const {
     if (IsTime(i)) return "NI1";
@@ -411,6 +416,8 @@ class Analyser {
     for (std::u16string_view v : {u"住む", u"泊まる", u"とまる", u"座る", u"すわる", u"待つ", u"まつ", u"置く", u"止める", u"停める", u"残る", u"働く"}) {
       if (verb == v) return "NI2";
     }
+    // Written at a place (ここに書く: 在这里写); written to a person or on a thing stays as it was.
+    if ((verb == u"書く" || verb == u"かく") && IsPlace(MarkedWord(i))) return "NI2";
     for (std::u16string_view v : {u"あげる", u"くれる", u"見せる", u"みせる", u"教える", u"おしえる", u"言う", u"いう", u"送る",
                                   u"渡す", u"わたす", u"電話", u"連絡", u"伝える", u"返す", u"貸す", u"聞く", u"きく", u"頼む", u"話す"}) {
       if (verb == v) return "NI5";

@@ -98,6 +98,9 @@ TEST(MorvandelPolicy, CaseSensesFollowTheNounAndTheVerb) {
       {"九 時#14.3 に 起こして:起こす ください:くださる 。", 0, "D13", "NI1"},      // time
       {"ホテル に 泊まり:泊まる ます 。", 0, "D13", "NI2"},                        // place of staying
       {"私 に 見せて:見せる ください:くださる 。", 0, "D13", "NI5"},               // receiver
+      {"ここ に 書いて:書く ください:くださる 。", 0, "D13", "NI2"},               // place written at
+      {"部屋 に 書き:書く ます 。", 0, "D13", "NI2"},                              // (a place noun)
+      {"友達 に 書き:書く ます 。", 0, "D13", "NI99"},                             // one written to
       {"家族 と 一緒 に 来:来る ました:ます 。", 1, "D13", "NI16"},                // 一緒に, an adverb
       {"タクシー で 行き:行く ます 。", 0, "D12", "DE2"},                          // means (dictionary code)
       {"ここ で 止めて:止める ください:くださる 。", 0, "D12", "DE1"},             // place

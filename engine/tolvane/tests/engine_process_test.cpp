@@ -701,6 +701,22 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"具合が悪いです。", "不舒服。", "bù shū fu 。"},
       {u"気分がいいです。", "很舒服。", "hěn shū fu 。"},
       {u"お腹がいっぱいになりました。", "吃饱了。", "chī bǎo le 。"},
+      // One more of a thing asked for: 再 between 请 and 给我.
+      {u"ビールをもう一本お願いします。", "请再给我一瓶啤酒。", "qǐng zài gěi wǒ yī píng pí jiǔ 。"},
+      {u"ビールを一本ください。", "请给我一瓶啤酒。", "qǐng gěi wǒ yī píng pí jiǔ 。"},
+      // Going straight on is 一直走; written at a place, 在 before it.
+      {u"まっすぐ行きます。", "一直走。", "yī zhí zǒu 。"},
+      {u"ここに名前を書いてください。", "请在这里写名字。", "qǐng zài zhè lǐ xiě míng zi 。"},
+      // More of a manner asked for: the quality and 一点 after the verb (もう少し keeps 再); alone
+      // the adverb stays before it. A little of a thing done: 一点 before the object. もう一度
+      // asked: 再 before the verb, 一次 after it.
+      {u"もっとゆっくり話してください。", "请说慢一点。", "qǐng shuō màn yī diǎn 。"},
+      {u"少しゆっくり歩いてください。", "请走慢一点。", "qǐng zǒu màn yī diǎn 。"},
+      {u"もう少しゆっくり話してください。", "请再说慢一点。", "qǐng zài shuō màn yī diǎn 。"},
+      {u"ゆっくり休みました。", "慢慢休息了。", "màn màn xiū xi le 。"},
+      {u"ご飯を少し食べました。", "吃了一点米饭。", "chī le yī diǎn mǐ fàn 。"},
+      {u"英語が少し話せます。", "会说一点英语。", "huì shuō yī diǎn yīng yǔ 。"},
+      {u"もう一度来てください。", "请再来一次。", "qǐng zài lái yī cì 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
