@@ -15,15 +15,6 @@ namespace {
 bool Te(const Anchor& a) { return a.Is(IsVerbTeForm, 0); }
 bool Naide(const Anchor& a) { return a.ActiveSurface(0, Sj<"ないで">()); }
 
-// ていく / てくる keep their auxiliary after a verb of movement (持っていく: 带去).
-bool HasMovementCode(const JcSentence& s, int w) {
-  std::string_view codes = Text(Word(s, w).semantic);
-  for (std::string_view code : {"21523", "21541", "23392", "23391"}) {
-    if (SemanticBeginsOrHas(codes, code)) return true;
-  }
-  return false;
-}
-
 // How many words say "not" at offset n: ない (1), あり ませ ん (3), or none (0).
 int NegationLength(const Anchor& a, int n) {
   if (a.ActiveBaseForm(n, Sj<"ない">())) return 1;
@@ -130,7 +121,7 @@ void TeKureru(JcSentence& s, const Anchor& a) {
 
 // ていく / てくる: the auxiliary goes unless the verb is one of movement.
 void DropDirectionUnlessMoving(JcSentence& s, const Anchor& a) {
-  if (!HasMovementCode(s, a.at(0))) a.Off(1);
+  if (!IsMovementVerb(s, a.at(0))) a.Off(1);
 }
 
 struct TePattern {

@@ -218,6 +218,8 @@ void RunFinalParticleRules(JcSentence& s) {
 void RunPostParticlePass(JcSentence& s) {
   AddClassJTexts(s);
   AddAspects(s);
+  PutModalBeforeAdverbials(s);
+  MarkMannerBeforeGoing(s);
 }
 
 }  // namespace karavel::transfer

@@ -194,10 +194,19 @@ bool IsPotentialVerb(const JcSentence& s, int w) {
   return e != nullptr && Text(e->class_code) == "VP";
 }
 
+bool IsMovementVerb(const JcSentence& s, int w) {
+  if (w < 1 || w > s.node_count) return false;
+  std::string_view codes = Text(Word(s, w).semantic);
+  for (std::string_view code : {"21523", "21541", "23392", "23391"}) {
+    if (SemanticBeginsOrHas(codes, code)) return true;
+  }
+  return false;
+}
+
 bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
   int first = ChainStart(s, head);
   return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && !IsAgentHead(s, dependent) &&
-         IsNotTimeWord(s, HeadLeafOf(s, dependent));
+         !IsTimeNoun(s, HeadLeafOf(s, dependent));
 }
 
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted) {

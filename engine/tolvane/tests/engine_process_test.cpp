@@ -597,6 +597,17 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // of 連絡 is what one contacts.
       {u"ペンを貸してください。", "请借给我笔。", "qǐng jiè gěi wǒ bǐ 。"},
       {u"ホテルに連絡してください。", "请联系酒店。", "qǐng lián xì jiǔ diàn 。"},
+      // The 能 of a potential verb stands before the means and the place of the action, with its
+      // negation, but after a time; what one can eat, drink or buy is its object after it, also as
+      // a topic. A bare te-form verb of moving tells how one goes or comes (走着去).
+      {u"現金で払えますか。", "能用现金付吗？", "néng yòng xiàn jīn fù ma ？"},
+      {u"カードで払えません。", "不能用卡付。", "bù néng yòng kǎ fù 。"},
+      {u"明日カードで払えますか。", "明天能用卡付吗？", "míng tiān néng yòng kǎ fù ma ？"},
+      {u"お茶が飲めますか。", "能喝茶吗？", "néng hē chá ma ？"},
+      {u"切符は買えますか。", "能买票吗？", "néng mǎi piào ma ？"},
+      {u"走って行けますか。", "能跑着去吗？", "néng pǎo zhe qù ma ？"},
+      {u"歩いて来ました。", "走着来了。", "zǒu zhe lái le 。"},
+      {u"タバコを吸いますか。", "抽烟吗？", "chōu yān ma ？"},
       // A noun, its particle and a verb that Chinese says with one verb keep the verb's aspect
       // and negation: 下雪了, 不下雨, 饿了 for ている, 感冒了.
       {u"昨日は雪が降った。", "昨天下雪了。", "zuó tiān xià xuě le 。"},

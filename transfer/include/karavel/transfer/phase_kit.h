@@ -75,6 +75,8 @@ std::string WithMeasureWord(std::string_view counted, std::string_view measure);
 // A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
 // carries the modal of ability itself (会说, 看得见, 能用).
 bool IsPotentialVerb(const JcSentence& s, int w);
+// A verb of moving by its own semantic class (歩く, 走る): ていく after it keeps 去 (走着去).
+bool IsMovementVerb(const JcSentence& s, int w);
 // The dependent names what the potential verb heading `head` can do or reach (会说汉语, 看得见海):
 // its phrase begins with such a verb and the dependent is neither a person nor a time.
 bool IsAbilityObject(const JcSentence& s, int head, int dependent);

@@ -75,6 +75,11 @@ void RunAdverbialParticleRules(JcSentence& s);
 void RunConjunctiveParticleRules(JcSentence& s);
 void RunFinalParticleRules(JcSentence& s);
 void RunPostParticlePass(JcSentence& s);
+// Of the post-particle pass: a potential verb written with 能 says it before a manner, means or
+// place adverbial (能用卡付, 不能在这里抽烟), not after it.
+void PutModalBeforeAdverbials(JcSentence& s);
+// Of the post-particle pass: a bare te-form verb before 去 or 来 tells how one goes (走着去).
+void MarkMannerBeforeGoing(JcSentence& s);
 
 // ---- Handlers that other phases call, each on one word w ----
 

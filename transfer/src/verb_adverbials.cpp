@@ -1,0 +1,96 @@
+// Adverbials of a verb that Chinese words differently from Japanese: a potential verb whose Chinese
+// begins with the modal 能 (払える 能付) keeps it before what tells how or where the action is done
+// (能用卡付, 不能在这里抽烟), and a bare te-form verb of moving before 去 or 来 takes 着 (走着去).
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+// The Chinese the potential verb w is written with: its main text, else its first translation.
+std::string_view ChineseOf(const JcSentence& s, int w) {
+  std::string_view main = Text(Node(s, w).main_text);
+  if (!main.empty()) return main;
+  const TranslationEntry* t = Node(s, w).translations;
+  return t == nullptr ? std::string_view{} : Text(t->chinese);
+}
+
+// The first adverbial of the head in Japanese order that is not a time (明天 stays before 能).
+int FirstMannerAdverbial(JcSentence& s, int head) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head != head || it->dependent == head || Text(it->label) != "ADV") continue;
+    if (IsTimeNoun(s, HeadLeafOf(s, it->dependent))) continue;
+    return it->dependent;
+  }
+  return 0;
+}
+
+// The negation written for the head (slot 8 of its phrase or of the verb) moves with the modal.
+bool TakeNegation(JcSentence& s, int head, int verb) {
+  for (int n : {head, verb}) {
+    if (SlotText(Node(s, n), 8) == zh::kNegation) {
+      SetSlot(s, n, 8, "", 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+void MoveModal(JcSentence& s, int head, int verb) {
+  std::string_view chinese = ChineseOf(s, verb);
+  if (chinese.size() <= zh::kFlagPotential.size() || chinese.substr(0, zh::kFlagPotential.size()) != zh::kFlagPotential) {
+    return;
+  }
+  int adverbial = FirstMannerAdverbial(s, head);
+  if (adverbial == 0 || !SlotText(Node(s, adverbial), 3).empty()) return;
+  std::string action(chinese.substr(zh::kFlagPotential.size()));
+  std::string modal = TakeNegation(s, head, verb) ? std::string(zh::kNegation) : std::string();
+  modal += zh::kFlagPotential;
+  if (SetSlot(s, adverbial, 3, modal, verb)) SetMainText(s, verb, action);
+}
+
+bool IsGoOrCome(const JcSentence& s, int verb) {
+  std::string_view chinese = ChineseOf(s, verb);
+  return chinese == zh::kGoVerb || chinese == zh::kComeVerb;
+}
+
+// 歩いて行く: a verb of moving in its te-form, alone (no phrase of its own), is the manner of
+// going: 走着去.
+void MarkMannerOfGoing(JcSentence& s, int head, int verb) {
+  if (!IsGoOrCome(s, verb)) return;
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head != head || it->dependent == head || Text(it->label) != "ADV") continue;
+    int manner = it->dependent;
+    int w = ChainStart(s, manner);
+    if (w == ChainEnd(s, manner) && IsVerbTeForm(s, w) && IsMovementVerb(s, w) && IsNotAgendaHead(s, manner) &&
+        Text(Node(s, w).text_a).empty()) {
+      SetSideText(s, w, SideText::kA, zh::kZhe);
+    }
+  }
+}
+
+}  // namespace
+
+void PutModalBeforeAdverbials(JcSentence& s) {
+  for (int w = 1; w <= s.node_count && w < kMaxNodes; ++w) {
+    if (!IsActive(s, w) || !IsPotentialVerb(s, w)) continue;
+    int head = PhraseHeadOf(s, w);
+    if (head != 0 && ChainStart(s, head) == w) MoveModal(s, head, w);
+  }
+}
+
+void MarkMannerBeforeGoing(JcSentence& s) {
+  for (int w = 1; w <= s.node_count && w < kMaxNodes; ++w) {
+    if (!IsActive(s, w) || Text(Word(s, w).pos_group) != "2") continue;
+    int head = PhraseHeadOf(s, w);
+    if (head != 0 && ChainStart(s, head) == w) MarkMannerOfGoing(s, head, w);
+  }
+}
+
+}  // namespace karavel::transfer
