@@ -220,6 +220,7 @@ void RunPostParticlePass(JcSentence& s) {
   AddAspects(s);
   PutModalBeforeAdverbials(s);
   MarkMannerBeforeGoing(s);
+  OrderWhatVerbsTake(s);
 }
 
 }  // namespace karavel::transfer

@@ -1,6 +1,8 @@
 // Adverbials of a verb that Chinese words differently from Japanese: a potential verb whose Chinese
 // begins with the modal 能 (払える 能付) keeps it before what tells how or where the action is done
-// (能用卡付, 不能在这里抽烟), and a bare te-form verb of moving before 去 or 来 takes 着 (走着去).
+// (能用卡付, 不能在这里抽烟), a bare te-form verb of moving before 去 or 来 takes 着 (走着去), and a
+// verb of what something takes (かかる 需要) says how far before it and how much after it
+// (到车站需要多久).
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,29 @@ void MarkMannerOfGoing(JcSentence& s, int head, int verb) {
   }
 }
 
+bool IsAmountQuestion(const JcSentence& s, int node) {
+  int w = HeadLeafOf(s, node);
+  return w == ChainEnd(s, node) && IsQuestionWord(Text(Word(s, w).base_form));
+}
+
+// 駅までどのくらいかかりますか: the まで phrase is the stretch taken (到车站, before the verb), the
+// amount asked is what it takes (需要多久, after it).
+void OrderWhatItTakes(JcSentence& s, int head, int verb) {
+  const TranslationEntry* t = Node(s, verb).translations;
+  if (t == nullptr || Text(t->chinese) != zh::kTakesVerb) return;
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head != head || it->dependent == head) continue;
+    std::string_view label = Text(it->label);
+    if (label == "HT" && SlotText(Node(s, it->dependent), 6) == zh::kMadeTime) {
+      SetText(it->label, "ADV");
+    } else if ((label == "ADV" || label == "SUB") && IsAmountQuestion(s, it->dependent)) {
+      SetText(it->label, "OBJ1");
+    }
+  }
+}
+
 }  // namespace
 
 void PutModalBeforeAdverbials(JcSentence& s) {
@@ -90,6 +115,14 @@ void MarkMannerBeforeGoing(JcSentence& s) {
     if (!IsActive(s, w) || Text(Word(s, w).pos_group) != "2") continue;
     int head = PhraseHeadOf(s, w);
     if (head != 0 && ChainStart(s, head) == w) MarkMannerOfGoing(s, head, w);
+  }
+}
+
+void OrderWhatVerbsTake(JcSentence& s) {
+  for (int w = 1; w <= s.node_count && w < kMaxNodes; ++w) {
+    if (!IsActive(s, w) || Text(Word(s, w).pos_group) != "2") continue;
+    int head = PhraseHeadOf(s, w);
+    if (head != 0 && ChainStart(s, head) == w) OrderWhatItTakes(s, head, w);
   }
 }
 

@@ -608,6 +608,10 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"走って行けますか。", "能跑着去吗？", "néng pǎo zhe qù ma ？"},
       {u"歩いて来ました。", "走着来了。", "zǒu zhe lái le 。"},
       {u"タバコを吸いますか。", "抽烟吗？", "chōu yān ma ？"},
+      // What something takes (かかる): the stretch before the verb, the amount after it.
+      {u"空港までどのくらいかかりますか。", "到机场需要多久？", "dào jī chǎng xū yào duō jiǔ ？"},
+      {u"ホテルまで何分かかりますか。", "到酒店需要几分钟？", "dào jiǔ diàn xū yào jǐ fēn zhōng ？"},
+      {u"いくらかかりますか。", "需要多少钱？", "xū yào duō shao qián ？"},
       // A noun, its particle and a verb that Chinese says with one verb keep the verb's aspect
       // and negation: 下雪了, 不下雨, 饿了 for ている, 感冒了.
       {u"昨日は雪が降った。", "昨天下雪了。", "zuó tiān xià xuě le 。"},

@@ -80,6 +80,9 @@ void RunPostParticlePass(JcSentence& s);
 void PutModalBeforeAdverbials(JcSentence& s);
 // Of the post-particle pass: a bare te-form verb before 去 or 来 tells how one goes (走着去).
 void MarkMannerBeforeGoing(JcSentence& s);
+// Of the post-particle pass: a verb of what something takes (需要) has the stretch before it and
+// the amount asked after it (到车站需要多久, 需要多少钱).
+void OrderWhatVerbsTake(JcSentence& s);
 
 // ---- Handlers that other phases call, each on one word w ----
 
