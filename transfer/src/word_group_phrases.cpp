@@ -74,6 +74,33 @@ void CountWithTheNounsMeasure(JcSentence& s, int i) {
   if (!text.empty()) SetMainText(s, i, text);
 }
 
+// 大きいホテル → 大酒店: an adjective of size, age, colour or worth whose Chinese is one character
+// joins the noun right after it without 的 when it stands alone; with a word of its own (とても
+// 大きい) or a longer Chinese (便宜的) it keeps 的, and so do adjectives that rarely join (贵的).
+bool IsJoiningAdjective(const JcSentence& s, int i) {
+  for (std::string_view base : {Sj<"大きい">(), Sj<"小さい">(), Sj<"新しい">(), Sj<"古い">(), Sj<"長い">(), Sj<"短い">(),
+                                Sj<"冷たい">(), Sj<"熱い">(), Sj<"赤い">(), Sj<"白い">(), Sj<"黒い">(), Sj<"いい">(),
+                                Sj<"良い">(), Sj<"よい">()}) {
+    if (Text(Word(s, i).base_form) == base) return true;
+  }
+  return false;
+}
+bool HasDependents(const JcSentence& s, int phrase, int first_word) {
+  for (int j = 1; j < first_word; ++j) {
+    if (HeadPhraseOf(s, PhraseHeadOf(s, j)) == phrase) return true;
+  }
+  return false;
+}
+void JoinAOneCharacterAdjective(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdjectiveTerminal(s, i) || !IsNounLike(s, i + 1) || !IsJoiningAdjective(s, i)) return;
+  int h = HeadOf(s, i);
+  if (h == 0 || Node(s, h).class_letter != 't' || FirstWordOf(s, h) != i || HeadWordOf(s, h) != i) return;
+  if (HasDependents(s, h, i)) return;
+  std::string_view main = Text(Node(s, i).main_text);
+  std::string_view chinese = main.empty() ? FirstTranslation(s, i) : main;
+  if (!chinese.empty() && LastCharacter(chinese) == chinese) SetClassLetter(s, h, 'z');
+}
+
 // 1: numeral counter 中, 一日中
 bool Within(const JcSentence& s, int i) { return AS(s, i, Sj<"中">()); }
 void TranslateWithin(JcSentence& s, int i) {
@@ -338,6 +365,7 @@ void WordGroupPhrases(JcSentence& s) {
     SpellHundredsAndThousands(s, i);
     CountTwoWithLiang(s, i);
     CountWithTheNounsMeasure(s, i);
+    JoinAOneCharacterAdjective(s, i);
     for (const Case& c : kCases) {
       if (c.when(s, i)) {
         c.then(s, i);

@@ -335,7 +335,10 @@ class Analyser {
     }
     if (particle == u"が") return Set(i, predicate, "<係:ガ格>", "<GA1>");
     if (particle == u"を") return Set(i, predicate, "<係:ヲ格>", "<WO1>");
-    if (particle == u"に") return Set(i, predicate, "<係:ニ格>", "<" + NiSense(i, predicate) + ">");
+    if (particle == u"に") {
+      predicate = PlaceOfExistence(predicate);
+      return Set(i, predicate, "<係:ニ格>", "<" + NiSense(i, predicate) + ">");
+    }
     if (particle == u"で") return Set(i, predicate, "<係:デ格>", "<" + DeSense(i) + ">");
     if (particle == u"へ") return Set(i, predicate, "<係:ヘ格>", "<HE1>");
     if (particle == u"から") return Set(i, predicate, "<係:カラ格>", "<KR1>");
@@ -373,6 +376,30 @@ class Analyser {
       return Set(i, predicate, "<係:連用>", quoted ? "<TO2>" : "<TO6>");
     }
     Set(i, predicate, "<係:連用>");
+  }
+
+  // Whether phrase j is an adjective that describes the noun phrase right after it (安いホテル).
+  bool IsAdjectiveBeforeNoun(int j) const {
+    const Info& info = info_[j];
+    return info.kind == Kind::kAdjectival && info.ending == Ending::kNone && !info.comma && !info.full_stop &&
+           j + 1 < Count() && StartsWithNoun(s_, s_.phrases[j + 1]);
+  }
+
+  // この辺に安いホテルがある: a に phrase before an adjective, its noun and が/は names where the noun
+  // is, not what the adjective is said of; the existence verb takes it. Adjectives that take a に
+  // phrase of their own (駅に近い, 体にいい) keep it. Returns the predicate the に phrase belongs to.
+  int PlaceOfExistence(int predicate) const {
+    if (!IsAdjectiveBeforeNoun(predicate) ||
+        BaseIn(HeadWord(predicate), {u"近い", u"ちかい", u"いい", u"よい", u"良い", u"悪い", u"わるい", u"詳しい",
+                                     u"強い", u"弱い", u"優しい", u"やさしい", u"厳しい", u"明るい", u"うるさい"})) {
+      return predicate;
+    }
+    int noun = predicate + 1;
+    const Info& subject = info_[noun];
+    if (!(subject.particle == u"が" || subject.wa)) return predicate;
+    int verb = NearestPredicate(noun);
+    if (!BaseIn(HeadWord(verb), {u"ある", u"いる", u"ござる", u"おる"})) return predicate;
+    return verb;
   }
 
   // 一緒に after と: the と phrase names a companion, not a partner of a coordination.
@@ -413,7 +440,7 @@ class Analyser {
     if (IsTime(i)) return "NI1";
     if (IsTogether(i)) return "NI16";  // 一緒に: an adverb
     std::u16string verb = PredicateWord(predicate);
-    for (std::u16string_view v : {u"住む", u"泊まる", u"とまる", u"座る", u"すわる", u"待つ", u"まつ", u"置く", u"止める", u"停める", u"残る", u"働く"}) {
+    for (std::u16string_view v : {u"住む", u"泊まる", u"とまる", u"座る", u"すわる", u"待つ", u"まつ", u"置く", u"止める", u"停める", u"止まる", u"停まる", u"残る", u"働く"}) {
       if (verb == v) return "NI2";
     }
     // Written at a place (ここに書く: 在这里写); written to a person or on a thing stays as it was.

@@ -97,6 +97,7 @@ TEST(MorvandelPolicy, CaseSensesFollowTheNounAndTheVerb) {
       {"駅 に 行き:行く たい です:だ 。", 0, "D13", "NI99"},                       // goal of motion
       {"九 時#14.3 に 起こして:起こす ください:くださる 。", 0, "D13", "NI1"},      // time
       {"ホテル に 泊まり:泊まる ます 。", 0, "D13", "NI2"},                        // place of staying
+      {"バス は 駅 に 止まり:止まる ます か ？", 1, "D13", "NI2"},                 // where a vehicle stops
       {"私 に 見せて:見せる ください:くださる 。", 0, "D13", "NI5"},               // receiver
       {"ここ に 書いて:書く ください:くださる 。", 0, "D13", "NI2"},               // place written at
       {"部屋 に 書き:書く ます 。", 0, "D13", "NI2"},                              // (a place noun)
@@ -130,6 +131,30 @@ TEST(MorvandelPolicy, NounCoordinationWithTo) {
   EXPECT_NE(PhraseLineOf(p, 0).find("* 1P <係:ト格>"), std::string::npos);
   EXPECT_NE(PhraseLineOf(p, 0).find("<TO5>\n"), std::string::npos);
   EXPECT_NE(PhraseLineOf(p, 1).find("<名並終点>"), std::string::npos);
+}
+
+// A に phrase before an adjective and its noun: the place where the noun is, taken by the existence
+// verb after them; an adjective that takes a に phrase of its own, or another verb, keeps it.
+TEST(MorvandelPolicy, APlaceBeforeAnAdjectiveAndItsNounGoesToTheExistenceVerb) {
+  struct Case {
+    const char* segmented;
+    int phrase;
+    const char* line;  // the start of the phrase's line: its governor
+  };
+  const Case cases[] = {
+      {"この 辺 に 安い ホテル は あり:ある#2.2 ます か ？", 1, "* 4D <係:ニ格>"},
+      {"駅 の 前 に 大きい ホテル が あり:ある#2.2 ます 。", 1, "* 4D <係:ニ格>"},
+      {"公園 に 大きい 犬 が い:いる#2.2 ます 。", 0, "* 3D <係:ニ格>"},
+      {"駅 に 近い ホテル が あり:ある#2.2 ます 。", 0, "* 1D <係:ニ格>"},       // 近い takes it
+      {"駅 に 安い ホテル を 探し:探す ます 。", 0, "* 1D <係:ニ格>"},            // not existence
+      {"駅 に 行く ホテル の バス が あり:ある#2.2 ます 。", 0, "* 1D <係:ニ格>"},  // a verb clause
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segmented);
+    Parsed p = Parse(c.segmented);
+    ASSERT_EQ(p.result, kParseOk);
+    EXPECT_EQ(PhraseLineOf(p, c.phrase).rfind(c.line, 0), 0u) << PhraseLineOf(p, c.phrase);
+  }
 }
 
 TEST(MorvandelPolicy, PassiveAndCausativeGetTheirFrameCodes) {

@@ -562,6 +562,15 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"駅の前で待ちます。", "在车站前面等。", "zài chē zhàn qián miàn děng 。"},
       {u"三年前に来ました。", "三年前来了。", "sān nián qián lái le 。"},
       {u"寝る前に薬を飲みます。", "睡觉以前吃药。", "shuì jiào yǐ qián chī yào 。"},
+      // Where something is, before an adjective and its noun, goes with ある (附近有便宜的餐厅); a
+      // vehicle stops 在 a place. A lone adjective of size, age or worth of one character joins its
+      // noun without 的 (大树, 新鞋); with an adverb, or one that rarely joins (贵), it keeps 的.
+      {u"近くに安いレストランはありますか。", "附近有便宜的餐厅吗？", "fù jìn yǒu pián yi de cān tīng ma ？"},
+      {u"公園に大きい木があります。", "公园有大树。", "gōng yuán yǒu dà shù 。"},
+      {u"バスはホテルの前に止まります。", "公共汽车在酒店前面停。", "gōng gòng qì chē zài jiǔ diàn qián miàn tíng 。"},
+      {u"新しい靴を買いました。", "买了新鞋。", "mǎi le xīn xié 。"},
+      {u"とても古い寺を見ました。", "看了非常旧的寺庙。", "kàn le fēi cháng jiù de sì miào 。"},
+      {u"高いかばんを買いました。", "买了贵的包。", "mǎi le guì de bāo 。"},
       // A price question keeps 那个: there is no 是 for 那 to stand before.
       {u"それはいくらですか。", "那个多少钱？", "nà ge duō shao qián ？"},
       // お願いします after a thing (请给我), an action named by a noun (请 + the action) or a
