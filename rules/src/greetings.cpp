@@ -107,17 +107,32 @@ bool WithoutCopula(const JcSentence& s, int phrase, int topic) {
   return false;
 }
 
-// あれ？ at the start is surprise; これは / それは before a phrase marked A15 is 这 / 那 alone, as
-// the subject of 是; before a predicate without 是 it stays 这个 (这个多少钱).
+// A 是 that the words from `from` to the end of the phrase say: a quality stated with it (本当だ:
+// 是真的) or a negated copula (本ではない, 私のではありません: 不是), whose phrase is that of ない.
+bool SaysCopula(const JcSentence& s, int from, int phrase) {
+  for (int w = from; w >= 1 && w <= HeadWordOf(s, phrase); ++w) {
+    bool negated_copula = SurfaceIs(s, w, Sj<"で">()) && SurfaceIs(s, w + 1, Sj<"は">()) &&
+                          (BaseFormIs(s, w + 2, Sj<"ない">()) || BaseFormIs(s, w + 2, Sj<"ある">()));
+    if (IsDeQuality(s, w) || negated_copula) return true;
+  }
+  return false;
+}
+
+// あれ？ at the start is surprise, but before a particle it is the pronoun (あれは嫌い); これは /
+// それは before a phrase marked A15 is 这 / 那 alone, as the subject of 是; before a predicate
+// without 是 it stays 这个 (这个多少钱). A negated copula or a quality said with 是 counts as such a
+// phrase (这不是我的, 那是真的).
 void ThisThat(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"これ">(), Sj<"それ">(), Sj<"あれ">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.PlainSurface(0, Sj<"あれ">()) && StartsSentence(a)) SetMainText(s, k, zh::kOhDear);
+    bool particle_after = Text(Word(s, k + 1).pos_group) == "9";
+    if (a.PlainSurface(0, Sj<"あれ">()) && StartsSentence(a) && !particle_after) SetMainText(s, k, zh::kOhDear);
     if (a.PlainSurface(1, Sj<"は">())) {
       int h = a.Head(0);
       int g = HeadPhraseOf(s, h);
-      if (g != 0 && g != h && Text(Word(s, g).ab_features).find("A15|") != std::string_view::npos &&
-          !WithoutCopula(s, g, k)) {
+      bool noun_like = g != 0 && (Text(Word(s, g).ab_features).find("A15|") != std::string_view::npos ||
+                                  SaysCopula(s, k + 2, g));
+      if (g != h && noun_like && !WithoutCopula(s, g, k)) {
         SetMainText(s, k, a.PlainSurface(0, Sj<"これ">()) ? zh::kThis : zh::kThat);
       }
     }

@@ -101,10 +101,11 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
     ApplyLabel(s, head, dependent, "OBJ2");
     return;
   }
-  // 英語は話せますか: with no other object, what a potential verb can do is its object (会说英语吗).
+  // 英語は話せますか, 肉は好きではない: with no other object, what a potential verb can do or what
+  // is liked is the object (会说英语吗, 不喜欢肉).
   bool object_taken = RelationDependentByLabel(s, head, "D11") != 0 || RelationDependentByLabel(s, head, "D9") != 0 ||
                       RelationDependentByLabel(s, head, "D20") != 0;
-  if (!object_taken && IsAbilityObject(s, head, dependent)) {
+  if (!object_taken && (IsAbilityObject(s, head, dependent) || IsLikedTopic(s, head, dependent))) {
     ApplyLabel(s, head, dependent, "OBJ1");
     return;
   }

@@ -500,9 +500,7 @@ void TranslateGaCase(JcSentence& s, int head, int dependent) {
   bool negated = BaseFormIsOneOf(s, first, {&Sj<"ない">(), &Sj<"無い">()}) && !after_dewa;
   bool arimasen = SurfaceIsOneOf(s, first, {&Sj<"あり">(), &Sj<"有り">()}) && SurfaceIs(s, first + 1, Sj<"ませ">()) &&
                   BaseFormIs(s, first + 2, Sj<"ぬ">()) && !after_dewa;
-  bool liking = BaseFormIsOneOf(s, first, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(),
-                                           &Sj<"大好きだ">(), &Sj<"大すきだ">(), &Sj<"大嫌いだ">(),
-                                           &Sj<"大きらいだ">(), &Sj<"欲しい">(), &Sj<"ほしい">(), &Sj<"必要だ">()});
+  bool liking = IsLikingWord(s, first) || BaseFormIsOneOf(s, first, {&Sj<"欲しい">(), &Sj<"ほしい">(), &Sj<"必要だ">()});
   bool ability = IsAbilityObject(s, head, dependent);
   if (IsWishWithoutAgent(s, head, dependent) || negated || arimasen || liking || ability) {
     if (RelationDependentByLabel(s, head, "D11") == 0) Label(s, c, PhraseHeadOf(s, first) == head ? "OBJ1" : "SUB", true);

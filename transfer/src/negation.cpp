@@ -106,9 +106,11 @@ void TranslateNegation(JcSentence& s, int w) {
     SwitchOffRange(s, w - 4, w - 1);
     return;
   }
-  // An adjective with はありません: 静かではありません.
+  // An adjective with はありません: 静かではありません; one said with 是 keeps it (不是真的).
   if (IsNaAdjectiveTe(s, w - 4) && SurfaceIs(s, w - 3, Sj<"は">()) && IsAri(s, w - 2) && IsMase(s, w - 1)) {
-    SetSlotWithPendingOverride(s, RootOf(s, w - 4), 8, zh::kNegation, w);
+    if (SetSlotWithPendingOverride(s, RootOf(s, w - 4), 8, zh::kNegation, w) && IsDeQuality(s, w - 4)) {
+      AppendSlotText(s, RootOf(s, w - 4), 8, zh::kCopula);
+    }
     SwitchOffRange(s, w - 3, w - 1);
     return;
   }

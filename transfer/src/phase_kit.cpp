@@ -203,10 +203,50 @@ bool IsMovementVerb(const JcSentence& s, int w) {
   return false;
 }
 
+bool PrefixFirstTranslation(JcSentence& s, int w, std::string_view text) {
+  TranslationEntry* first = Node(s, w).translations;
+  if (first == nullptr || Text(first->chinese).empty()) return false;
+  std::string prefixed(text);
+  prefixed += Text(first->chinese);
+  SetText(first->chinese, prefixed);
+  return true;
+}
+
+bool IsDeQuality(const JcSentence& s, int w) {
+  return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "3" && EndsWithCode(FirstTranslation(s, w), zh::kDe);
+}
+
 bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
   int first = ChainStart(s, head);
   return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && !IsAgentHead(s, dependent) &&
          !IsTimeNoun(s, HeadLeafOf(s, dependent));
+}
+
+bool IsLikingWord(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(), &Sj<"大好きだ">(),
+                                &Sj<"大すきだ">(), &Sj<"大嫌いだ">(), &Sj<"大きらいだ">()});
+}
+
+namespace {
+// これ, それ, あれ: a pronoun with no class of its own points at a thing.
+bool IsThingPronoun(const JcSentence& s, int w) {
+  return Text(Word(s, w).pos_group) == "7" && Text(Word(s, w).semantic).empty();
+}
+
+// The phrase begins with a liking word, or with the negation after it (好きでは + ありません,
+// 好きじゃ + ない), which heads the phrase then.
+bool BeginsWithLiking(const JcSentence& s, int first) {
+  if (IsLikingWord(s, first)) return true;
+  if (!BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"ない">()})) return false;
+  return IsLikingWord(s, first - 1) || (SurfaceIs(s, first - 1, Sj<"は">()) && IsLikingWord(s, first - 2));
+}
+}  // namespace
+
+bool IsLikedTopic(const JcSentence& s, int head, int dependent) {
+  int first = ChainStart(s, head);
+  int leaf = HeadLeafOf(s, dependent);
+  bool person = IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf);
+  return BeginsWithLiking(s, first) && PhraseHeadOf(s, first) == head && !person && !IsTimeNoun(s, leaf);
 }
 
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted) {

@@ -256,9 +256,22 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
       NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
     return;
   }
-  std::string prefixed(zh::kAdjectiveAdverbPrefix);
-  prefixed += Text(first->chinese);
-  SetText(first->chinese, prefixed);
+  PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
+}
+
+// A は topic before word i.
+bool HasTopicBefore(const JcSentence& s, int i) {
+  for (int k = 1; k < i; ++k) {
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"は">())) return true;
+  }
+  return false;
+}
+
+// A quality whose Chinese is a 的-phrase is stated with 是 (是真的, 那是真的吗); asked alone it
+// stays the bare 真的吗 ("really?").
+void GiveCopulaToDeQuality(JcSentence& s, int i) {
+  if (!IsAdjectiveStatementEnd(s, i) || !IsActive(s, i) || !IsDeQuality(s, i)) return;
+  if (EndsPlainStatement(s, i) || HasTopicBefore(s, i)) PrefixFirstTranslation(s, i, zh::kCopula);
 }
 
 // An action asked for or proposed: a て-form before ください, or a verb before ましょう.
@@ -380,6 +393,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveAdverbialAdjective(s, i);
     GiveStateReached(s, i);
     GiveDegreeToStatedQuality(s, i);
+    GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);
     GiveOnceMore(s, i);
   }

@@ -194,7 +194,8 @@ class CopulaNegation {
       SwitchOff(s_, i);
     } else if (ActiveSurfaceIs(s_, i - 1, Sj<"いかが">())) {
       SwitchOff(s_, i);
-    } else if (IsNounLike(s_, i - 1) || (IsSymbolWord(s_, i - 1) && HeadOf(s_, i - 1) == HeadOf(s_, i))) {
+    } else if (IsNounLike(s_, i - 1) || StandsForTheOwned(i - 1) ||
+               (IsSymbolWord(s_, i - 1) && HeadOf(s_, i - 1) == HeadOf(s_, i))) {
       AfterNoun(i);
     } else if (IsAdverb(s_, i - 1) && IsActive(s_, i - 1) && IsQuestionWord(Text(Word(s_, i - 1).surface)) &&
                TopicWordBefore(i - 1) == 0) {
@@ -204,6 +205,11 @@ class CopulaNegation {
     } else {
       SwitchOff(s_, i);
     }
+  }
+
+  // The の of 私のです: a possessor's の with no noun after it stands for the thing owned (我的).
+  bool StandsForTheOwned(int w) const {
+    return IsParticle(s_, w) && SurfaceIs(s_, w, Sj<"の">()) && IsNounLike(s_, w - 1);
   }
 
   bool RootHasSubject(int r) const {
@@ -253,9 +259,9 @@ class CopulaNegation {
       int h = HeadOf(s_, i - 2);
       if (WriteNegation(h, 8, i, !IsIAdjective(s_, i - 2))) Consume(s_, {i, i - 1});
     } else if (IsNaAdjectiveTe(s_, i - 2) && ActiveSurfaceIs(s_, i - 1, Sj<"は">())) {
-      if (WriteNegation(HeadOf(s_, i - 2), 8, i, false)) Consume(s_, {i, i - 1});
+      if (WriteNegation(HeadOf(s_, i - 2), 8, i, IsDeQuality(s_, i - 2))) Consume(s_, {i, i - 1});
     } else if (IsNaAdjectiveTe(s_, i - 1)) {
-      if (WriteNegation(HeadOf(s_, i - 1), 8, i, false)) SwitchOff(s_, i);
+      if (WriteNegation(HeadOf(s_, i - 1), 8, i, IsDeQuality(s_, i - 1))) SwitchOff(s_, i);
     } else if (SurfaceIs(s_, i, Sj<"なくて">()) && SurfaceIs(s_, i + 1, Sj<"は">()) && EndsClause(i + 2)) {
       Must(i);
     } else if ((SurfaceIs(s_, i, Sj<"なくちゃ">()) || SurfaceIs(s_, i, Sj<"なきゃ">())) && EndsClause(i + 1)) {
@@ -273,7 +279,7 @@ class CopulaNegation {
   void AdjectiveDewaNai(int i) {
     int h = HeadOf(s_, i - 2);
     bool written = SurfaceIs(s_, i - 3, Sj<"ない">()) ? SetSlot(s_, h, 7, zh::kNaiDewaNai, i)
-                                                      : WriteNegation(h, 8, i, false);
+                                                      : WriteNegation(h, 8, i, IsDeQuality(s_, i - 3));
     if (written) Consume(s_, {i - 2, i - 1, i});
   }
 
@@ -497,14 +503,6 @@ AgainVerb AgainVerbAfter(const JcSentence& s, int v) {
   return wished ? AgainVerb::kWished : AgainVerb::kToCome;
 }
 
-// 再 before the verb's own Chinese (想再来).
-void PutAgainBefore(JcSentence& s, int v) {
-  TranslationEntry* first = Node(s, v).translations;
-  if (first == nullptr || Text(first->chinese).empty()) return;
-  std::string prefixed(zh::kAgainToCome);
-  prefixed += Text(first->chinese);
-  SetText(first->chinese, prefixed);
-}
 }  // namespace
 
 // The adverb また before an action still to come is 再 (明天再来, 再见); before a past one the
@@ -517,7 +515,7 @@ void WordMataAgain(JcSentence& s) {
       case AgainVerb::kToCome: SetMainText(s, k, zh::kAgainToCome); break;
       case AgainVerb::kWished:
         SetMainText(s, k, zh::kStillWished);
-        PutAgainBefore(s, v);
+        PrefixFirstTranslation(s, v, zh::kAgainToCome);
         break;
       case AgainVerb::kNone: break;
     }

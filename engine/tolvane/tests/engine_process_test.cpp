@@ -741,6 +741,18 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"ご飯を少し食べました。", "吃了一点米饭。", "chī le yī diǎn mǐ fàn 。"},
       {u"英語が少し話せます。", "会说一点英语。", "huì shuō yī diǎn yīng yǔ 。"},
       {u"もう一度来てください。", "请再来一次。", "qǐng zài lái yī cì 。"},
+      // A quality whose Chinese is a 的-phrase is stated with 是, and then それは is 那 (asked alone
+      // it stays 真的吗); a possessor with の alone is a noun predicate too (是谁的, 不是他的).
+      {u"それは本当ですか。", "那是真的吗？", "nà shì zhēn de ma ？"},
+      {u"本当です。", "是真的。", "shì zhēn de 。"},
+      {u"それは本当ではありません。", "那不是真的。", "nà bù shì zhēn de 。"},
+      {u"この傘は誰のですか。", "这把伞是谁的？", "zhè bǎ sǎn shì shéi de ？"},
+      {u"それは彼のではない。", "那不是他的。", "nà bù shì tā de 。"},
+      // The thing a topic likes or dislikes is the object; a person stays the subject.
+      {u"魚は嫌いではありません。", "不讨厌鱼。", "bù tǎo yàn yú 。"},
+      {u"この町は大好きです。", "很喜欢这个城市。", "hěn xǐ huan zhè ge chéng shì 。"},
+      {u"私は好きではありません。", "我不喜欢。", "wǒ bù xǐ huan 。"},
+      {u"あれをください。", "请给我那个。", "qǐng gěi wǒ nà ge 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);

@@ -80,6 +80,15 @@ bool IsMovementVerb(const JcSentence& s, int w);
 // The dependent names what the potential verb heading `head` can do or reach (会说汉语, 看得见海):
 // its phrase begins with such a verb and the dependent is neither a person nor a time.
 bool IsAbilityObject(const JcSentence& s, int head, int dependent);
+// Puts `text` before the Chinese of w's first translation (很贵, 再来); false when it has none.
+bool PrefixFirstTranslation(JcSentence& s, int w, std::string_view text);
+// An adjective whose Chinese is a 的-phrase (本当だ: 真的), stated with 是 like a noun.
+bool IsDeQuality(const JcSentence& s, int w);
+// A word of liking or disliking (好きだ, 嫌いだ, 大好きだ ...), whose が phrase is what is liked.
+bool IsLikingWord(const JcSentence& s, int w);
+// The topic (dependent) of such a word that heads the phrase is what is liked, unless it is a
+// person or a time (肉は好きではない: 不喜欢肉; 私は…: the one who likes).
+bool IsLikedTopic(const JcSentence& s, int head, int dependent);
 // Moves the first of w's further translations that `wanted` accepts before its first one; false
 // when none does.
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted);
