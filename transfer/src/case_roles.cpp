@@ -121,7 +121,8 @@ int CountedNoun(const JcSentence& s, int head, int quantity) {
   const TranslationEntry* t = Node(s, e).translations;
   bool measure = IsCounterSuffix(s, e) && IsNumeral(s, e - 1) && t != nullptr && Text(t->class_code) == "S";
   bool things = IsNumeral(s, e) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "119");
-  if (!(measure || things) || SemanticBeginsOrHas(Text(Word(s, e).semantic), "116")) return 0;
+  bool people = IsNumeral(s, e) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "120");  // 二人, ふたり
+  if (!(measure || things || people) || SemanticBeginsOrHas(Text(Word(s, e).semantic), "116")) return 0;
   int before = FirstWordOf(s, quantity) - 1;
   if (IsAdverb(s, before)) --before;  // タオルをもう一枚
   if (!SurfaceIs(s, before, Sj<"を">()) && !SurfaceIs(s, before, Sj<"が">())) return 0;
@@ -161,6 +162,16 @@ bool IsMinutesSpan(const JcSentence& s, int node) {
   return true;
 }
 
+// 子供が二人 → 两个孩子: a count of people (两个人, 三个人) before the noun it counts says 个 alone.
+void CountPeopleBeforeTheirNoun(JcSentence& s, int quantity) {
+  int e = ChainEnd(s, quantity);
+  std::string_view main = Text(Node(s, e).main_text);
+  std::string_view count = main.empty() ? FirstTranslation(s, e) : main;
+  if (!EndsWithCode(count, zh::kCountedPeopleTail)) return;
+  std::string_view rest = count.substr(0, count.size() - zh::kCountedPeopleTail.size());
+  if (EndsWithCode(rest, zh::kGeneralMeasure)) SetMainText(s, e, std::string(rest));
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
   if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
@@ -183,6 +194,7 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   }
   if (int noun = CountedNoun(s, head, dependent); noun != 0) {
     CountWithTheNounsMeasure(s, dependent, noun);
+    CountPeopleBeforeTheirNoun(s, dependent);
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
   if (IsMinutesSpan(s, dependent)) SetMainText(s, e, zh::kMinutesSpan);

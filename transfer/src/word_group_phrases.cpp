@@ -198,6 +198,26 @@ void DropNoBeforeGroupC(JcSentence& s, int i) {
   Neutralise(s, i);
 }
 
+// 次の電車 → 下一趟火车: 次 counts the noun after の with the noun's measure word, without 的.
+bool NextOne(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"次">()) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
+}
+void CountTheNextOne(JcSentence& s, int i) {
+  int noun = DemonstratedNoun(s, i);
+  if (noun == 0) return;
+  std::string text = WithMeasureWord(FirstTranslation(s, i), MeasureWordOf(s, noun));
+  if (!text.empty() && !SetMainText(s, i, text)) return;
+  SwitchOff(s, i + 1);
+  Neutralise(s, i);
+}
+
+// 英語のメニュー → 英语菜单, バスの切符 → 公共汽车票: a language or a vehicle before の names the kind of
+// the noun after it, which Chinese puts straight before the noun.
+bool KindBeforeNo(const JcSentence& s, int i) {
+  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i);
+  return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
+}
+
 // 14: ので after a predicate
 bool NodeReason(const JcSentence& s, int i) { return AS(s, i, Sj<"ので">()) && !IsNominalPhrase(s, i - 1); }
 void TranslateNodeReason(JcSentence& s, int i) {
@@ -341,6 +361,8 @@ constexpr Case kCases[] = {
     {Sewa, TranslateSewa},
     {KiWoSuru, TranslateKiWoSuru},
     {NoBeforeGroupC, DropNoBeforeGroupC},
+    {NextOne, CountTheNextOne},
+    {KindBeforeNo, DropNoBeforeGroupC},
     {NodeReason, TranslateNodeReason},
     {OneHour, TranslateOneHour},
     {PerTime, TranslatePerTime},

@@ -571,6 +571,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"新しい靴を買いました。", "买了新鞋。", "mǎi le xīn xié 。"},
       {u"とても古い寺を見ました。", "看了非常旧的寺庙。", "kàn le fēi cháng jiù de sì miào 。"},
       {u"高いかばんを買いました。", "买了贵的包。", "mǎi le guì de bāo 。"},
+      // A count of people goes before the noun it counts with 个 alone; 次 counts the next one with
+      // the noun's measure word; a language or a vehicle before の is the kind of the noun, with no
+      // 的; 右に曲がる and 左に曲がる are 右转 and 左转.
+      {u"学生を二人呼んでください。", "请叫两个学生。", "qǐng jiào liǎng ge xué sheng 。"},
+      {u"次のバスは何時ですか。", "下一辆公共汽车几点？", "xià yī liàng gōng gòng qì chē jǐ diǎn ？"},
+      {u"日本語の新聞はありますか。", "有日语报纸吗？", "yǒu rì yǔ bào zhǐ ma ？"},
+      {u"左に曲がります。", "左转。", "zuǒ zhuǎn 。"},
       // A price question keeps 那个: there is no 是 for 那 to stand before.
       {u"それはいくらですか。", "那个多少钱？", "nà ge duō shao qián ？"},
       // お願いします after a thing (请给我), an action named by a noun (请 + the action) or a
