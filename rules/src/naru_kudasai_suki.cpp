@@ -106,7 +106,24 @@ void ExprOoku(JcSentence& s) {
   });
 }
 
-// 高くなる, 高くなった, 暑くなってきた, 行かなくなる; then する made so (安くする).
+namespace {
+
+// 安くなりませんか: asked whether it can become so, a little more of it (能便宜一点吗).
+bool AskToBecome(JcSentence& s, const Anchor& a) {
+  bool asked = a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ませ">()) && a.PlainBaseForm(2, Sj<"ぬ">()) &&
+               a.PlainSurface(3, Sj<"か">());
+  std::string_view chinese = FirstTranslation(s, a.at(-1));
+  if (!asked || chinese.empty() || !SetMainText(s, a.at(-1), std::string(chinese) + std::string(zh::kMadeSoALittle))) {
+    return false;
+  }
+  SetSlotText(s, a.Head(0), 2, zh::kY6);  // 能
+  a.Off(0, 2);
+  return true;
+}
+
+}  // namespace
+
+// 高くなる, 高くなった, 暑くなってきた, 行かなくなる; 安くなりませんか; then する made so (安くする).
 void ExprNaruAdjective(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
     Anchor a(s, k);
@@ -114,6 +131,7 @@ void ExprNaruAdjective(JcSentence& s) {
       return k + 1;
     }
     int e = DependentChainEnd(s, k - 1);
+    if (AskToBecome(s, a)) return k + 1;
     int t = a.PlainSurfaceIn(-2, {Sj<"とても">(), Sj<"非常に">()}) ? a.Head(-2) : e;
     bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
     if (!past) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, zh::kNaru);

@@ -42,6 +42,13 @@ TEST(OokuAndNaruTest, EachOnItsPattern) {
       {"暑くなってきた", ExprNaruAdjective,
        Sentence("暑く 暑い 3.1.18.6 热 A 1; なって なる 2.1.5.11; きた くる 2.1.15.8 来 V1 1"),
        {"H(1):s13=kNaru", "H(1):A=kNaruComing", "2:active=0", "3:active=0"}},
+      // Asked whether it can become so: 能 (kY6) before, a little more of the quality, no 变得, no 不.
+      {"安くなりませんか", ExprNaruAdjective,
+       Sentence(takaku + "なり なる 2.1.5.7 变 V1 1; ませ ます 5.0.27.3; ん ぬ 5.0.27.10; か = 9.4"),
+       {"1:main=\"贵一点\"", "H(1):s2=kY6", "2:active=0", "3:active=0", "4:active=0"}},
+      {"安くなりません: a statement stays", ExprNaruAdjective,
+       Sentence(takaku + "なり なる 2.1.5.7 变 V1 1; ませ ます 5.0.27.3; ん ぬ 5.0.27.10"),
+       {"H(1):s13=kNaru", "2:active=0"}},
       {"先生になる: no adjective", ExprNaruAdjective, Sentence("先生 = 6.1 老师 N 1; に = 9.1; なる = 2.1.5.2"), {}},
       // する made so: the adjective says what is asked for, a little more of it; negated, a dish so made.
       {"安くしてください", ExprNaruAdjective,

@@ -218,6 +218,12 @@ bool KindBeforeNo(const JcSentence& s, int i) {
   return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
 }
 
+// A time noun の a time noun (明日の朝, 今日の午後): Chinese joins the two without 的 (明天早上).
+bool TimeNounNoTimeNoun(const JcSentence& s, int i) {
+  return IsTimeNoun(s, i) && IsNounLike(s, i) && AS(s, i + 1, Sj<"の">()) && IsTimeNoun(s, i + 2) &&
+         IsNounLike(s, i + 2);
+}
+
 // 14: ので after a predicate
 bool NodeReason(const JcSentence& s, int i) { return AS(s, i, Sj<"ので">()) && !IsNominalPhrase(s, i - 1); }
 void TranslateNodeReason(JcSentence& s, int i) {
@@ -363,6 +369,7 @@ constexpr Case kCases[] = {
     {NoBeforeGroupC, DropNoBeforeGroupC},
     {NextOne, CountTheNextOne},
     {KindBeforeNo, DropNoBeforeGroupC},
+    {TimeNounNoTimeNoun, DropNoBeforeGroupC},
     {NodeReason, TranslateNodeReason},
     {OneHour, TranslateOneHour},
     {PerTime, TranslatePerTime},

@@ -760,6 +760,15 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"この町は大好きです。", "很喜欢这个城市。", "hěn xǐ huan zhè ge chéng shì 。"},
       {u"私は好きではありません。", "我不喜欢。", "wǒ bù xǐ huan 。"},
       {u"あれをください。", "请给我那个。", "qǐng gěi wǒ nà ge 。"},
+      // A time noun の a time noun: no 的. A request to wake or save with no one named: the speaker;
+      // named, that one; not asked, no one.
+      {u"今日の午後に行きます。", "今天下午去。", "jīn tiān xià wǔ qù 。"},
+      {u"明日の天気はどうですか。", "明天的天气怎么样？", "míng tiān de tiān qì zěn me yàng ？"},
+      {u"助けてください。", "请救我。", "qǐng jiù wǒ 。"},
+      {u"彼を起こしてください。", "请叫醒他。", "qǐng jiào xǐng tā 。"},
+      {u"七時に起こします。", "七点叫醒。", "qī diǎn jiào xǐng 。"},
+      // Asked whether it can become so: 能 … 一点吗.
+      {u"静かになりませんか。", "能安静一点吗？", "néng ān jìng yī diǎn ma ？"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
