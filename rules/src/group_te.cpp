@@ -210,10 +210,16 @@ const TePattern kTePatterns[] = {
      [](JcSentence&, const Anchor& a) { a.Off(1); }},
     // 11 てくれる
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"くれる">()); }, TeKureru},
-    // 12 てある
+    // 12 てある; after a noun that takes する the action is done already (予約してある: 已经预订了),
+    // and the light verb says nothing of its own.
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"ある">()); },
      [](JcSentence& s, const Anchor& a) {
-       SetSideText(s, a.at(0), SideText::kA, zh::kTeAru);
+       if (a.PlainBaseForm(0, Sj<"する">()) && a.Is(IsSahenNoun, -1)) {
+         SetSideText(s, a.at(-1), SideText::kA, zh::kChangeLe);
+         SetSlotText(s, a.Head(0), 2, zh::kTeAruAlready);
+       } else {
+         SetSideText(s, a.at(0), SideText::kA, zh::kTeAru);
+       }
        a.Off(1);
      }},
     // 13 てもいい without も: ていい

@@ -131,6 +131,11 @@ TEST(GroupTeTest, AuxiliariesAfterTe) {
        {"2:active=0", "3:active=0", "4:active=0"}, SlotsNearlyFull},
       {"てあげる", ExprGroupTe, Sentence("買って 買う 2.1.5.11 买 V1 1; あげる = 2.1.1.2"), {"2:active=0"}},
       {"てある", ExprGroupTe, Sentence("書いて 書く 2.1.4.11 写 V1 1; ある = 2.1.6.2"), {"1:A=kTeAru", "2:active=0"}},
+      // After a noun that takes する, done already: 已经预订了; a noun that does not keeps 着 on する.
+      {"してある after a サ変 noun", ExprGroupTe, Sentence("予約 = 6.2 预订 N 1; して する 2.1.16.11; ある = 2.1.6.2"),
+       {"1:A=kChangeLe", "H(2):s2=kTeAruAlready", "3:active=0"}},
+      {"してある after another noun", ExprGroupTe, Sentence("本 = 6.1 书 N 1; して する 2.1.16.11; ある = 2.1.6.2"),
+       {"2:A=kTeAru", "3:active=0"}},
       {"ていい", ExprGroupTe, Sentence("座って 座る 2.1.5.11 坐 V1 1; いい = 3.1.18.2"),
        {"H(1):s2=kTeIi", "H(1):s2@=2", "2:active=0"}},
       {"持っていく, code first: kept", ExprGroupTe, Sentence(motte + "21523; いく = 2.1.5.2"), {}},

@@ -395,6 +395,13 @@ void TranslateDeCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+// A verb whose Chinese takes no object (class VI: 受伤): what Japanese marks with を is its
+// subject, said before it (足をけがした: 脚受伤了).
+bool TakesNoObject(const JcSentence& s, int head) {
+  const TranslationEntry* t = Node(s, ChineseHeadLeafOf(s, head)).translations;
+  return t != nullptr && Text(t->class_code) == "VI";
+}
+
 void TranslateWoCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"を">(), c)) return;
@@ -407,7 +414,7 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
       WriteMarker(s, c, zh::kCaseC1);
     }
   } else {
-    Label(s, c, c.sense == "WO3" ? "ADV" : "OBJ1");
+    Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) ? "SUB" : "OBJ1");
   }
   SwitchOff(s, c.p);
 }

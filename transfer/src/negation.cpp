@@ -42,6 +42,9 @@ int NegatedVerb(const JcSentence& s, int w) {
   return IsVerbLike(s, v) ? v : 0;
 }
 
+// A verb said with 有 (持っている) is negated with 没, as 有 always is.
+bool Has(const JcSentence& s, int verb) { return verb != 0 && FirstTranslation(s, verb) == zh::kExistsHave; }
+
 // まだ before the negated verb: it has not happened yet (まだ来ません: 还没来).
 bool NotYetByMada(const JcSentence& s, int verb) {
   int phrase = PhraseHeadOf(s, verb);
@@ -153,7 +156,7 @@ void TranslateNegation(JcSentence& s, int w) {
   bool not_yet = (past || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
                  !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb);
   if (NegateComplement(s, w, verb, not_yet)) return;
-  SetSlotWithPendingOverride(s, h, 8, not_yet ? zh::kNotHave : zh::kNegation, w);
+  SetSlotWithPendingOverride(s, h, 8, not_yet || Has(s, verb) ? zh::kNotHave : zh::kNegation, w);
 }
 
 }  // namespace karavel::transfer

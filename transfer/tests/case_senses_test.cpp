@@ -294,6 +294,26 @@ E
   。 = 1.1 。
 E
 )", "吃什么？"},
+      // A verb whose Chinese takes no object: the を phrase is its subject, before it; an ordinary
+      // verb keeps it as the object after it.
+      {R"(* 1D <係:ヲ格><WO1>
+  足 = 6.1 脚 N
+  を = 9.1
+* -1D <係:文末>
+  ひねり ひねる 2.1.5.7 扭伤 VI 110
+  ました ます 14.7.31.5 & G
+  。 = 1.1 。
+E
+)", "脚扭伤了。"},
+      {R"(* 1D <係:ヲ格><WO1>
+  足 = 6.1 脚 N
+  を = 9.1
+* -1D <係:文末>
+  ひねり ひねる 2.1.5.7 扭伤 V 110
+  ました ます 14.7.31.5 & G
+  。 = 1.1 。
+E
+)", "扭伤了脚。"},
       {R"(* 1D <係:ガ格><GA1>
   私 = 6.1 我 N
   が = 9.1

@@ -226,6 +226,8 @@ TEST(NegationTest, Constructions) {
        {{1, ""}, {3, "s8:不@2"}}},
       {"得 last of three", OnePhrase("  望ま 望む 2.1.5.3 巴不得 V1 1\n  ない = 14.5.18.2\n"),
        {{1, ""}, {3, "s8:不@2"}}},
+      {"a verb said with 有", OnePhrase("  持ってい 持っている 2.1.1.3 有 V1 000\n  ない = 14.5.18.2\n"),
+       {{1, ""}, {3, "s8:没@2"}}},
       // まだ before a negated verb: not yet (还没来); not with a verb of knowing or of ability.
       {"まだ + a present negation", TwoPhrases("<係:連用>", "  まだ = 8.5 还 F\n", "来 来る 2.1.15.3 来 V1 1\n  ない = 14.5.18.2"),
        {{5, "s8:没@3"}}},

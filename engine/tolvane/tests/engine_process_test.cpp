@@ -769,6 +769,16 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"七時に起こします。", "七点叫醒。", "qī diǎn jiào xǐng 。"},
       // Asked whether it can become so: 能 … 一点吗.
       {u"静かになりませんか。", "能安静一点吗？", "néng ān jìng yī diǎn ma ？"},
+      // 持っている is 有 (negated 没有); a meal 付いている is 包括 and its topic the object; 予約して
+      // ある is done already (已经…了), 書いてある keeps 着; a body part hurt is the subject of 受伤.
+      {u"彼はカメラを持っています。", "他有相机。", "tā yǒu xiàng jī 。"},
+      {u"パスポートを持っていません。", "没有护照。", "méi yǒu hù zhào 。"},
+      {u"夕食は付いていますか。", "包括晚饭吗？", "bāo kuò wǎn fàn ma ？"},
+      {u"ホテルは予約してありますか。", "酒店已经预订了吗？", "jiǔ diàn yǐ jīng yù dìng le ma ？"},
+      {u"部屋を予約してありました。", "已经预订了房间。", "yǐ jīng yù dìng le fáng jiān 。"},
+      {u"名前が書いてあります。", "名字写着。", "míng zi xiě zhe 。"},
+      {u"手をけがしました。", "手受伤了。", "shǒu shòu shāng le 。"},
+      {u"子供がけがをしました。", "孩子受伤了。", "hái zi shòu shāng le 。"},
   };
   ScopedDevice device;
   testing::InstallEngineData(device);
