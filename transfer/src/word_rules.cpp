@@ -444,7 +444,7 @@ void WordArimasen(JcSentence& s) {
     bool arimasen = ActiveSurfaceIsAny(s, k - 1, {Sj<"あり">(), Sj<"有り">()}) &&
                     ActiveSurfaceIs(s, k + 1, Sj<"ん">());
     if (arimasen && IsAdjectiveRenyou(s, k - 2) &&
-        SetSlotWithPendingOverride(s, HeadOf(s, k - 2), 8, zh::kNegation, k)) {
+        SetSlotWithPendingOverride(s, HeadOf(s, k + 1), 8, zh::kNegation, k)) {
       Consume(s, {k - 1, k, k + 1});
       if (TranslationEntry* t = EditNode(s, k - 2).translations; t != nullptr && Text(t->class_code).size() < 4) {
         AppendText(t->class_code, ";@");

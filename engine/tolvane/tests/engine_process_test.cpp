@@ -429,6 +429,10 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"必ずしも日本語を話すことができない。", "不一定会说日语。", "bù yī dìng huì shuō rì yǔ 。"},
       {u"このケーキはおいしそうだ。", "这个蛋糕好像很好吃。", "zhè ge dàn gāo hǎo xiàng hěn hǎo chī 。"},
       {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
+      // An adjective's polite negative, where the parser gives ありません a phrase of its own.
+      {u"高くありません。", "不贵。", "bù guì 。"},
+      {u"この店は高くありません。", "这家商店不贵。", "zhè jiā shāng diàn bù guì 。"},
+      {u"遠くありませんか。", "不远吗？", "bù yuǎn ma ？"},
       // Greetings and set phrases: いってき + ます, お + 元気です + か, 申し訳 + あり + ませ + ん, を + ください,
       // and the が phrase under 好きです.
       {u"いってきます。", "我走了。", "wǒ zǒu le 。"},
