@@ -11,6 +11,17 @@
 namespace karavel::transfer {
 namespace {
 
+// Calls visit for each relation of the agenda whose head is `head` (not the head's own entry),
+// in order, until it returns true; bounded like every agenda walk.
+template <typename Visit>
+void ForEachRelationOf(JcSentence& s, int head, Visit visit) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == head && it->dependent != head && visit(*it)) return;
+  }
+}
+
 // The Chinese the potential verb w is written with: its main text, else its first translation.
 std::string_view ChineseOf(const JcSentence& s, int w) {
   std::string_view main = Text(Node(s, w).main_text);
@@ -21,14 +32,13 @@ std::string_view ChineseOf(const JcSentence& s, int w) {
 
 // The first adverbial of the head in Japanese order that is not a time (明天 stays before 能).
 int FirstMannerAdverbial(JcSentence& s, int head) {
-  int steps = 0;
-  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
-       it = it->next, ++steps) {
-    if (it->head != head || it->dependent == head || Text(it->label) != "ADV") continue;
-    if (IsTimeNoun(s, HeadLeafOf(s, it->dependent))) continue;
-    return it->dependent;
-  }
-  return 0;
+  int found = 0;
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent))) return false;
+    found = it.dependent;
+    return true;
+  });
+  return found;
 }
 
 // The negation written for the head (slot 8 of its phrase or of the verb) moves with the modal.
@@ -64,17 +74,16 @@ bool IsGoOrCome(const JcSentence& s, int verb) {
 // going: 走着去.
 void MarkMannerOfGoing(JcSentence& s, int head, int verb) {
   if (!IsGoOrCome(s, verb)) return;
-  int steps = 0;
-  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
-       it = it->next, ++steps) {
-    if (it->head != head || it->dependent == head || Text(it->label) != "ADV") continue;
-    int manner = it->dependent;
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    if (Text(it.label) != "ADV") return false;
+    int manner = it.dependent;
     int w = ChainStart(s, manner);
     if (w == ChainEnd(s, manner) && IsVerbTeForm(s, w) && IsMovementVerb(s, w) && IsNotAgendaHead(s, manner) &&
         Text(Node(s, w).text_a).empty()) {
       SetSideText(s, w, SideText::kA, zh::kZhe);
     }
-  }
+    return false;
+  });
 }
 
 bool IsAmountQuestion(const JcSentence& s, int node) {
@@ -87,17 +96,15 @@ bool IsAmountQuestion(const JcSentence& s, int node) {
 void OrderWhatItTakes(JcSentence& s, int head, int verb) {
   const TranslationEntry* t = Node(s, verb).translations;
   if (t == nullptr || Text(t->chinese) != zh::kTakesVerb) return;
-  int steps = 0;
-  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
-       it = it->next, ++steps) {
-    if (it->head != head || it->dependent == head) continue;
-    std::string_view label = Text(it->label);
-    if (label == "HT" && SlotText(Node(s, it->dependent), 6) == zh::kMadeTime) {
-      SetText(it->label, "ADV");
-    } else if ((label == "ADV" || label == "SUB") && IsAmountQuestion(s, it->dependent)) {
-      SetText(it->label, "OBJ1");
+  ForEachRelationOf(s, head, [&](AgendaItem& it) {
+    std::string_view label = Text(it.label);
+    if (label == "HT" && SlotText(Node(s, it.dependent), 6) == zh::kMadeTime) {
+      SetText(it.label, "ADV");
+    } else if ((label == "ADV" || label == "SUB") && IsAmountQuestion(s, it.dependent)) {
+      SetText(it.label, "OBJ1");
     }
-  }
+    return false;
+  });
 }
 
 }  // namespace
