@@ -190,6 +190,12 @@ std::u16string ScriptData::ExtraTraditional() const {
 ScriptData BuildScriptData(const Unihan& unihan, const std::vector<std::filesystem::path>& rules) {
   ScriptData data{FromUnihan(unihan, "kTraditionalVariant", true), FromUnihan(unihan, "kSimplifiedVariant", false)};
   for (const auto& file : rules) ApplyRuleFile(data, file);
+  for (ScriptDirectionData* d : {&data.toTraditional, &data.toSimplified}) {
+    for (auto& [c, list] : d->rules) {
+      std::stable_sort(list.begin(), list.end(),
+                       [](const ScriptRule& a, const ScriptRule& b) { return a.pattern.size() > b.pattern.size(); });
+    }
+  }
   return data;
 }
 

@@ -31,6 +31,8 @@ struct ScriptData {
 };
 
 // The rule files are applied in order (a later file can add to or replace what an earlier said).
+// A character's rules are then tried longest pattern first (a word inside a longer phrase gives
+// way to the phrase: 头[发] to 回头[发]), and at equal length in the order the files give them.
 ScriptData BuildScriptData(const Unihan& unihan, const std::vector<std::filesystem::path>& rules);
 
 // The TEXT resource numbers of the ten tables: bitmap, rank index, map, ambiguity records and
