@@ -265,6 +265,7 @@ MAX_WORD_CHARS = 19                    # the pinyin dictionaries' longest word
 REPO = __import__("pathlib").Path(__file__).resolve().parents[2]
 WORD_LIST = REPO / "data/pinyin/words.tsv"
 OVERRIDES = REPO / "data/pinyin/reading_overrides.tsv"
+ALWAYS_LISTED = "得"
 
 
 def is_gb_hanzi(c):
@@ -275,17 +276,24 @@ def is_gb_hanzi(c):
     return len(code) == 2 and code[0] >= 0xB0
 
 
+ERHUA = "r"                            # the syllable of an erhua 儿, joined to the one before
+
+
 def syllables(entry):
     """The entry's reading as dictionary syllables ("di4" -> "Di4", neutral "5" -> "0", "u:" -> "v"),
-    one a character; None when they do not pair with the characters."""
+    one a character, and "r" for the 儿 of an erhua word (一点儿 "Dian3" "r": yī diǎnr); None when
+    they do not pair with the characters."""
     parts = entry.pinyin.replace("u:", "v").split()
     if len(parts) != len(entry.simp):
         return None
     out = []
-    for c, p in zip(entry.simp, parts):
+    for i, (c, p) in enumerate(zip(entry.simp, parts)):
         p = p.lower()
         if p == "r5" and c == "儿":
-            p = "er5"
+            if i == 0:
+                return None
+            out.append(ERHUA)
+            continue
         if not re.fullmatch(r"[a-z]+[1-5]", p):
             return None
         out.append(p[0].upper() + p[1:-1] + ("0" if p[-1] == "5" else p[-1]))
@@ -297,22 +305,27 @@ def pinyin_tables(entries):
     common word before a name's)."""
     counts = collections.defaultdict(collections.Counter)
     words = {}
+    readings = collections.defaultdict(set)   # every reading of each word
     for e in entries:
         if not all(is_gb_hanzi(c) for c in e.simp) or e.only_variant(see_too=False):
             continue
         s = syllables(e)
         if not s:
             continue
+        readings[e.simp].add(tuple(s))
         common = not e.pinyin[:1].isupper()       # names and surnames are capitalised
+        if not common and len(e.simp) == 2 and e.simp not in KEPT_NAMES and any(c in FUNCTION_WORDS for c in e.simp):
+            continue
         if common:
             for c, r in zip(e.simp, s):
-                counts[c][r] += 1
+                if r != ERHUA:
+                    counts[c][r] += 1
         # Of a word's several readings, a common word's before a name's, then the one with the
         # most senses (便宜 piányi "cheap" before biànyí "convenient", 大夫 dàifu before dàfū).
         senses = sum(len(d.split(";")) for d in e.defs)
         if 2 <= len(e.simp) <= MAX_WORD_CHARS and (e.simp not in words or (common, senses) > words[e.simp][1:]):
             words[e.simp] = (s, common, senses)
-    return counts, words
+    return counts, words, readings
 
 
 def read_word_list(path):
@@ -328,12 +341,74 @@ def read_word_list(path):
 
 
 # Words that match across a word boundary far more often than they stand as a word
-# (售票处|在哪里, 到|了): left out, so that their characters read as usual there.
-BLOCKED_WORDS = {"处在", "到了"}
+# (售票处|在哪里, 到|了, 生活中|的, 我们|都会, 出|了事, 开|车行, 现在|行): left out, so that their
+# characters read as usual there.
+BLOCKED_WORDS = {"处在", "到了", "中的", "都会", "面的", "打的", "的哥", "的姐", "标的", "破的", "寻的", "准的",
+                 "端的", "了事", "了然", "明了", "知了", "未了", "公了", "私了", "了得", "车行", "换行", "改行",
+                 "转行", "入行", "隔行", "断行", "串行", "逐行", "商行", "洋行", "粮行", "牙行", "投行", "道行",
+                 "戎行", "在行", "本行", "去重", "切要", "个中", "说中", "打中", "待要", "要着", "为着",
+                 "着处", "着边", "得着", "得空", "得当", "和面", "和牌", "天和", "地和", "地藏", "空少", "高要"}
+
+# Two-character names that hold one of these characters are left out (三都, 美的, 工行, 上都,
+# 中牟 ...): in running text the two characters mostly belong to two words (说三|都, 很美|的).
+# The names a traveller meets keep their reading.
+FUNCTION_WORDS = set("的了着地得都还没看行长重为便少好空中上下和要会说过")
+KEPT_NAMES = {"成都", "京都", "重阳", "少林", "都灵", "昌都"}
+
+
+def toneless(syllable):
+    return syllable.rstrip("01234")
+
+
+def nested_conflicts(words, readings, listed):
+    """Words read as their characters' defaults that hold a listed word read otherwise there
+    (东西南北 dōng xī nán běi holds 东西 dōng xi, 不见得 bù jiàn de holds 见得 jiàn dé): listed too,
+    so that the longest word decides.
+    Where the outer word only gives a full tone to a syllable that the inner word always reads
+    neutral (麻婆豆腐 "fu3" against 豆腐 dòu fu), or that the hand-written list reads neutral (知道了
+    against 知道 zhī dao), CC-CEDICT merely leaves the neutral tone unmarked, and the inner word's
+    reading stands."""
+    listed_readings = {w: words[w][0] for w in listed}
+    # The hand-written list's tones are checked; only another syllable overrules them.
+    checked = {w: re.findall(r"[A-Z][a-z]*[0-4]|r", r) for w, r in read_word_list(WORD_LIST).items()}
+    listed_readings.update(checked)
+    found = set()
+    for w, (s, *_) in words.items():
+        if w in listed or len(w) < 3:
+            continue
+        for a in range(len(w)):
+            for b in range(a + 2, min(len(w), a + MAX_WORD_CHARS) + 1):
+                inner = listed_readings.get(w[a:b])
+                if inner is None or (a, b) == (0, len(w)) or inner == s[a:b]:
+                    continue
+                other_syllables = [toneless(x) for x in inner] != [toneless(x) for x in s[a:b]]
+                neutral_here = any(x.endswith("0") and not y.endswith("0") for x, y in zip(s[a:b], inner))
+                if other_syllables or neutral_here or \
+                        w[a:b] not in checked and tuple(s[a:b]) in readings.get(w[a:b], ()):
+                    found.add(w)
+    return found
+
+
+def inner_neutral_words(words, listed):
+    """The listed words and the hand-written list's that have a neutral tone, with their syllables."""
+    out = {w: words[w][0] for w in listed}
+    out.update((w, re.findall(r"[A-Z][a-z]*[0-4]|r", r)) for w, r in read_word_list(WORD_LIST).items())
+    return {w: s for w, s in out.items() if any(x.endswith("0") for x in s)}
+
+
+def unmarks_neutral(w, s, neutral):
+    """True where w holds a word read with a neutral tone that w's reading gives a full tone."""
+    for a in range(len(w)):
+        for b in range(a + 2, len(w) + 1):
+            inner = neutral.get(w[a:b])
+            if inner and (a, b) != (0, len(w)) and s[a:b] != inner and \
+                    [toneless(x) for x in s[a:b]] == [toneless(x) for x in inner]:
+                return True
+    return False
 
 
 def command_pinyin(path):
-    counts, words = pinyin_tables(read_cedict(path))
+    counts, words, readings = pinyin_tables(read_cedict(path))
     default = {c: sorted(n.items(), key=lambda kv: (-kv[1], kv[0]))[0][0] for c, n in counts.items()}
     # The checked corrections decide the defaults the words are compared with; the hand-written
     # word list keeps its own words (it is read before this file, the corrections after it).
@@ -346,7 +421,15 @@ def command_pinyin(path):
            "# reading differs from their characters' defaults. data/pinyin/reading_overrides.tsv is read",
            "# after this file."]
     out += ["%s\t%s" % (c, cedict_default[c]) for c in sorted(counts, key=lambda c: c.encode("gb2312"))]
-    polyphones = [w for w, (s, *_) in words.items() if any(default.get(c) != r for c, r in zip(w, s))]
+    polyphones = {w for w, (s, *_) in words.items() if any(default.get(c) != r for c, r in zip(w, s))}
+    polyphones |= nested_conflicts(words, readings, polyphones)
+    # Every word that holds 得 is listed: the corrections read a lone 得 as the particle de, and the
+    # context rules make words of 得 and its neighbours that must not cut into a word (值得|去
+    # against 值|得去). Not a word whose only difference is CC-CEDICT's unmarked neutral tone.
+    neutral = inner_neutral_words(words, polyphones)
+    polyphones |= {w for w, (s, *_) in words.items()
+                   if any(c in ALWAYS_LISTED for c in w) and not unmarks_neutral(w, s, neutral)}
+    polyphones = list(polyphones)
     out += ["%s\t%s" % (w, "".join(words[w][0])) for w in sorted(polyphones, key=lambda w: w.encode("gb2312"))]
     sys.stdout.write("\n".join(out) + "\n")
     print("characters: %d, words: %d" % (len(default), len(polyphones)), file=sys.stderr)

@@ -4,6 +4,8 @@
 //   --unihan FILE  Unihan_Readings.txt (kMandarin: one reading a character)
 //   --words FILE[,FILE...]  word lists (words and polyphones; their readings win over Unihan's,
 //                  a later file's over an earlier one's)
+//   --context FILE the context rules (optional): words made of a polyphone and its neighbours,
+//                  read with the readings of everything before
 //   --out DIR      where the dictionaries go
 #include "karavel/engine/pinyin/dictionary_writer.h"
 #include "karavel/engine/table_file.h"
@@ -55,6 +57,15 @@ int main(int argc, char** argv) {
     SourceResult words = karavel::pinyin::tools::ReadWordList(wordList, tables);
     if (!words.error.empty()) return Fail(file + ": " + words.error);
     all.insert(all.end(), words.words.begin(), words.words.end());
+  }
+  if (options.count("--context")) {
+    std::map<std::string, std::string> known;
+    for (const auto& word : all) known[word.text] = word.reading;  // a later reading wins
+    std::ifstream rules(options["--context"]);
+    if (!rules) return Fail("cannot read the context rules " + options["--context"]);
+    SourceResult contexts = karavel::pinyin::tools::ExpandContextRules(rules, tables, known);
+    if (!contexts.error.empty()) return Fail(options["--context"] + ": " + contexts.error);
+    all.insert(all.end(), contexts.words.begin(), contexts.words.end());
   }
   std::filesystem::create_directories(options["--out"]);
   std::string problem = karavel::pinyin::WritePinyinDictionaries(all, options["--out"]);

@@ -43,12 +43,16 @@ std::optional<std::string> HanziQx(std::string_view utf8, const engine::GbUnicod
   return engine::Utf16ToQx(tables, text);
 }
 
-// Syllables of the first alternative of a reading.
+bool IsToneDigit(char c) { return c >= '0' && c <= '4'; }
+
+// Syllables of the first alternative of a reading (an erhua "r" after a tone digit is one).
 std::size_t SyllableCount(std::string_view reading) {
   std::string_view first = reading.substr(0, reading.find('/'));
-  return static_cast<std::size_t>(std::count_if(first.begin(), first.end(), [](char c) {
-    return std::isupper(static_cast<unsigned char>(c));
-  }));
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    count += std::isupper(static_cast<unsigned char>(first[i])) || (first[i] == 'r' && i > 0 && IsToneDigit(first[i - 1]));
+  }
+  return count;
 }
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -87,8 +91,9 @@ bool IsReadingSyntax(std::string_view reading) {
     if (!IsSyllableStart(reading, pos)) return false;
     ++pos;
     while (pos < reading.size() && std::islower(static_cast<unsigned char>(reading[pos]))) ++pos;
-    if (pos >= reading.size() || reading[pos] < '0' || reading[pos] > '4') return false;
+    if (pos >= reading.size() || !IsToneDigit(reading[pos])) return false;
     ++pos;
+    if (pos < reading.size() && reading[pos] == 'r') ++pos;  // erhua
     if (pos < reading.size() && reading[pos] == '/') ++pos;
   }
   return !reading.empty() && reading.back() != '/';
@@ -172,6 +177,69 @@ WordListResult ReadWordListEntries(std::istream& in) {
       return result;
     }
     result.entries.push_back(std::move(entry));
+  }
+  return result;
+}
+
+namespace {
+
+std::size_t QxChars(std::string_view qx) { return qx.size() / 2; }
+
+// The reading of a run of QX characters as `known` gives it: the longest known word at each
+// place, else nothing.
+std::optional<std::string> KnownReading(std::string_view qx, const std::map<std::string, std::string>& known) {
+  std::string reading;
+  for (std::size_t pos = 0; pos < qx.size();) {
+    std::size_t length = std::min(qx.size() - pos, kMaxWordBytes);
+    auto found = known.end();
+    for (; length >= 2; length -= 2) {
+      found = known.find(std::string(qx.substr(pos, length)));
+      if (found != known.end()) break;
+    }
+    if (found == known.end()) return std::nullopt;
+    reading += found->second.substr(0, found->second.find('/'));  // the first alternative
+    pos += length;
+  }
+  return reading;
+}
+
+}  // namespace
+
+SourceResult ExpandContextRules(std::istream& in, const engine::GbUnicodeTables& tables,
+                                const std::map<std::string, std::string>& known) {
+  SourceResult result;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    auto fail = [&](const std::string& what) {
+      result.error = "line " + std::to_string(number) + ": " + what + ": \"" + line + "\"";
+      return result;
+    };
+    std::vector<std::string> fields = SplitTabs(line);
+    std::optional<std::string> character = fields.size() == 3 ? HanziQx(fields[0], tables) : std::nullopt;
+    if (!character || QxChars(*character) != 1 || !IsReadingSyntax(fields[1]) || SyllableCount(fields[1]) != 1 ||
+        fields[1].find('/') != std::string::npos) {
+      return fail("expected a character, a TAB, its reading of one syllable, a TAB and contexts");
+    }
+    std::stringstream contexts(fields[2]);
+    for (std::string context; contexts >> context;) {
+      const std::size_t mark = context.find('~');
+      if (mark == std::string::npos || context.find('~', mark + 1) != std::string::npos || context.size() == 1) {
+        return fail("a context holds \"~\" once and a neighbour");
+      }
+      std::optional<std::string> before = mark == 0 ? std::string() : HanziQx(context.substr(0, mark), tables);
+      std::optional<std::string> after =
+          mark + 1 == context.size() ? std::string() : HanziQx(context.substr(mark + 1), tables);
+      if (!before || !after) return fail("\"" + context + "\" is not GB2312 hanzi around \"~\"");
+      const std::string word = *before + *character + *after;
+      if (word.size() > kMaxWordBytes) return fail("\"" + context + "\" makes a word longer than 19 characters");
+      if (known.count(word)) continue;
+      std::optional<std::string> left = KnownReading(*before, known), right = KnownReading(*after, known);
+      if (!left || !right) return fail("no reading for a neighbour in \"" + context + "\"");
+      result.words.push_back({word, *left + fields[1] + *right});
+    }
   }
   return result;
 }

@@ -20,7 +20,9 @@ namespace karavel::pinyin::tools {
 // "zhōng" -> "Zhong1", "lǜ" -> "Lv4", "ma" -> "Ma0"; none for what is no pinyin syllable.
 std::optional<std::string> ToneNumberReading(std::string_view markedUtf8);
 
-// True for syllables like "Zhong1", joined directly or by "/" (alternatives).
+// True for syllables like "Zhong1", joined directly or by "/" (alternatives); a tone digit may
+// be followed by the "r" of an erhua 儿 ("Yi1Dian3r", 一点儿), which counts as its character's
+// syllable.
 bool IsReadingSyntax(std::string_view reading);
 
 struct SourceResult {
@@ -41,6 +43,14 @@ SourceResult ReadWordList(std::istream& in, const engine::GbUnicodeTables& table
 
 // Every kMandarin reading of Unihan (mainland reading first), by code point, in reading syntax.
 std::map<char32_t, std::vector<std::string>> ReadUnihanMandarin(std::istream& in);
+
+// The context rules (data/pinyin/context_rules.tsv): "character<TAB>Reading<TAB>contexts", each
+// context the character's neighbours with "~" in its place ("慢慢~"). Each context becomes a word:
+// its neighbours read as `known` reads them (QX text to reading; the longest word there, else
+// character by character) and the character with the rule's reading. A context that `known`
+// already holds is left out. The first faulty line stops the reading with its line number.
+SourceResult ExpandContextRules(std::istream& in, const engine::GbUnicodeTables& tables,
+                                const std::map<std::string, std::string>& known);
 
 struct WordListEntry {
   std::string word;                 // UTF-8, without boundary marks

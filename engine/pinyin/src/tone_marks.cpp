@@ -61,6 +61,20 @@ std::size_t MarkedVowelPosition(std::string_view syllable) {
   return std::string_view::npos;
 }
 
+// Marks the vowel of a syllable without its tone digit.
+void MarkVowel(std::string& syllable, int tone) {
+  // "ve" and "vi": the ü is written plain and the last letter takes the mark.
+  if (EndsWith(syllable, "ve") || EndsWith(syllable, "vi")) {
+    syllable[syllable.size() - 2] = static_cast<char>(kQxUUmlaut);
+    syllable.back() = VowelForm(syllable.back(), tone);
+    return;
+  }
+  std::size_t at = MarkedVowelPosition(syllable);
+  if (at != std::string::npos) syllable[at] = VowelForm(syllable[at], tone);
+}
+
+bool IsToneDigit(char c) { return c >= '0' && c <= '4'; }
+
 }  // namespace
 
 void ApplyToneMarks(std::string& syllable) {
@@ -70,20 +84,16 @@ void ApplyToneMarks(std::string& syllable) {
     return;
   }
   syllable.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(syllable.front())));
+  // An erhua syllable ("Dian3r", the 儿 of 一点儿) is marked without its r, which then follows.
+  const bool erhua = syllable.size() >= 3 && syllable.back() == 'r' && IsToneDigit(syllable[syllable.size() - 2]);
+  if (erhua) syllable.pop_back();
   int tone = 0;
-  char last = syllable.back();
-  if (last >= '0' && last <= '4') {
-    tone = last - '0';
+  if (IsToneDigit(syllable.back())) {
+    tone = syllable.back() - '0';
     syllable.pop_back();
   }
-  // "ve" and "vi": the ü is written plain and the last letter takes the mark.
-  if (EndsWith(syllable, "ve") || EndsWith(syllable, "vi")) {
-    syllable[syllable.size() - 2] = static_cast<char>(kQxUUmlaut);
-    syllable.back() = VowelForm(syllable.back(), tone);
-    return;
-  }
-  std::size_t at = MarkedVowelPosition(syllable);
-  if (at != std::string::npos) syllable[at] = VowelForm(syllable[at], tone);
+  MarkVowel(syllable, tone);
+  if (erhua) syllable += 'r';
 }
 
 std::string FormatReading(std::string_view reading) {

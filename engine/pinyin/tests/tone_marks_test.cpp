@@ -63,6 +63,19 @@ TEST(ToneMarksTest, EveryFinalCarriesTheMarkOnTheRightVowel) {
   }
 }
 
+// The 儿 of an erhua word is written as an r joined to the syllable before it (一点儿 yī diǎnr); a
+// 儿 of its own (女儿) stays a syllable, and an r that no tone digit precedes is no erhua.
+TEST(ToneMarksTest, AnErhuaSyllableKeepsItsRAfterTheMark) {
+  const ReadingCase cases[] = {
+      {"Yi1Dian3r", "yī diǎnr"}, {"Zhe4r", "zhèr"},   {"Na3r", "nǎr"},   {"Yi1Hui4r", "yī huìr"},
+      {"Wan2r", "wánr"},         {"Xian4r", "xiànr"}, {"Kong4r", "kòngr"}, {"Nv3Er2", "nǚ ér"},
+      {"Huar", "huar"},          {"Ma0r", "mar"},
+  };
+  for (const ReadingCase& c : cases) {
+    EXPECT_EQ(Utf8(FormatReading(c.reading)), c.pinyin) << c.reading;
+  }
+}
+
 TEST(ToneMarksTest, ALeadingBlankEmptiesTheSyllable) {
   std::string syllable = " Ma1";
   ApplyToneMarks(syllable);

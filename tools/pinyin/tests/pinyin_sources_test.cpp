@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace karavel::pinyin::tools {
@@ -32,10 +33,10 @@ TEST(PinyinSourcesTest, TurnsToneMarksIntoToneDigits) {
 }
 
 TEST(PinyinSourcesTest, ChecksTheReadingSyntax) {
-  for (const char* good : {"Zhong1Guo2", "Xing2/Hang2", "A0", "Lv4"}) {
+  for (const char* good : {"Zhong1Guo2", "Xing2/Hang2", "A0", "Lv4", "Yi1Dian3r", "Zhe4r/Zhe4Er0"}) {
     EXPECT_TRUE(IsReadingSyntax(good)) << good;
   }
-  for (const char* bad : {"", "zhong1", "Zhong", "Zhong1/", "Zhong1 Guo2", "Zhong5"}) {
+  for (const char* bad : {"", "zhong1", "Zhong", "Zhong1/", "Zhong1 Guo2", "Zhong5", "r", "Dian3rr", "Dian3r2"}) {
     EXPECT_FALSE(IsReadingSyntax(bad)) << bad;
   }
 }
@@ -74,6 +75,51 @@ TEST(PinyinSourcesTest, AFaultyWordListLineStopsWithItsNumber) {
                           "ab\tA1B1\n", "中国\tzhong1guo2\n"}) {
     std::istringstream in(std::string("# first\n") + bad);
     EXPECT_EQ(ReadWordList(in, Tables()).error.rfind("line 2:", 0), 0u) << bad;
+  }
+}
+
+TEST(PinyinSourcesTest, AnErhuaRIsTheSyllableOfIts儿) {
+  std::istringstream in("一点儿\tYi1Dian3r\n这儿\tZhe4r\n");
+  SourceResult result = ReadWordList(in, Tables());
+  EXPECT_EQ(result.error, "");
+  ASSERT_EQ(result.words.size(), 2u);
+  EXPECT_EQ(result.words[0].reading, "Yi1Dian3r");
+  std::istringstream missing("一点儿\tYi1Dian3\n");
+  EXPECT_NE(ReadWordList(missing, Tables()).error, "");
+}
+
+// Each context becomes a word: its neighbours read as the known words read them (the longest
+// known word first), the character with the rule's reading.
+TEST(PinyinSourcesTest, ContextRulesBecomeWordsReadByTheirNeighbours) {
+  auto qx = [](const char* utf8) { return engine::Utf8ToQx(Tables(), utf8); };
+  const std::map<std::string, std::string> known = {
+      {qx("慢"), "Man4"}, {qx("地"), "Di4"},         {qx("得"), "De0"},  {qx("走"), "Zou3"},
+      {qx("还"), "Hai2"}, {qx("银"), "Yin2"},        {qx("行"), "Xing2"}, {qx("银行"), "Yin2Hang2"},
+      {qx("跑"), "Pao3"}, {qx("跑得"), "Pao3De0"},   {qx("钱"), "Qian2"}, {qx("长"), "Chang2/Zhang3"}};
+  std::istringstream in(
+      "# comment\n"
+      "地\tDe0\t慢慢~\n"
+      "得\tDei3\t~走 跑~\n"        // 跑得 is known already: left as it is
+      "还\tHuan2\t~银行钱 ~长\n");  // 银行 read as a word; the first of two readings
+  SourceResult result = ExpandContextRules(in, Tables(), known);
+  EXPECT_EQ(result.error, "");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {qx("慢慢地"), "Man4Man4De0"}, {qx("得走"), "Dei3Zou3"}, {qx("还银行钱"), "Huan2Yin2Hang2Qian2"},
+      {qx("还长"), "Huan2Chang2"}};
+  ASSERT_EQ(result.words.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(result.words[i].text, expected[i].first) << i;
+    EXPECT_EQ(result.words[i].reading, expected[i].second) << i;
+  }
+}
+
+TEST(PinyinSourcesTest, AFaultyContextRuleStopsWithItsNumber) {
+  const std::map<std::string, std::string> known = {{engine::Utf8ToQx(Tables(), "走"), "Zou3"}};
+  for (const char* bad : {"得\tDei3\t走\n", "得\tDei3\t~走~\n", "得\tDei3\t~\n", "得\tDei3Zou3\t~走\n",
+                          "得走\tDei3\t~走\n", "得\tdei3\t~走\n", "得\tDei3\n", "得\tDei3\t~跑\n",
+                          "得\tDei3\t~Go\n", "得\tDei3\t~走走走走走走走走走走走走走走走走走走走\n"}) {
+    std::istringstream in(std::string("# first\n") + bad);
+    EXPECT_EQ(ExpandContextRules(in, Tables(), known).error.rfind("line 2:", 0), 0u) << bad;
   }
 }
 

@@ -11,7 +11,8 @@ inline constexpr unsigned char kQxFirstToneLetter = 0xA6;
 inline constexpr unsigned char kQxUUmlaut = 0xBE;
 
 // One syllable ("Zhong1", "lv4", "Ma0") in place: lowercase first letter, tone digit removed and
-// the vowel that carries the tone replaced by its marked form. A leading blank empties it.
+// the vowel that carries the tone replaced by its marked form; the r of an erhua syllable
+// ("Dian3r") follows the marked syllable. A leading blank empties it.
 void ApplyToneMarks(std::string& syllable);
 
 // A whole reading: syllables split before blanks, "/" and capital letters, each tone-marked,
