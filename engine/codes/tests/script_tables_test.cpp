@@ -237,6 +237,9 @@ TEST_F(ScriptConversionTest, PhrasesWhereTheWordDecidesTheForm) {
       {u"请尽快答复", u"請儘快答覆"},
       {u"我要复印护照", u"我要複印護照"},
       {u"我们在这里吃面", u"我們在這裡吃麵"},
+      {u"这方面条件很好", u"這方面條件很好"},
+      {u"前面包子店", u"前面包子店"},
+      {u"里面包着肉", u"裡面包著肉"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Convert(c.from, ScriptDirection::ToTraditional), c.to) << Utf16ToUtf8(c.from);

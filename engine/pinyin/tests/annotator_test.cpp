@@ -404,6 +404,14 @@ TEST_F(BuiltDictionariesTest, ReadPolyphonesByTheirNeighbours) {
       {"请看好你的孩子。", "qǐng kān hǎo nǐ de hái zi 。"},
       {"他为我们做饭。", "tā wèi wǒ men zuò fàn 。"},
       {"我们要重视安全。", "wǒ men yào zhòng shì ān quán 。"},
+      {"他着急地问。", "tā zháo jí de wèn 。"},
+      {"你得再等一下。", "nǐ děi zài děng yī xià 。"},
+      {"我以为你走了。", "wǒ yǐ wéi nǐ zǒu le 。"},
+      {"值得去看看。", "zhí de qù kàn kan 。"},
+      {"我们都会说汉语。", "wǒ men dōu huì shuō hàn yǔ 。"},
+      {"现在行吗？", "xiàn zài xíng ma ？"},
+      {"出了事。", "chū le shì 。"},
+      {"晚上好。", "wǎn shang hǎo 。"},
   };
   ExpectSyllablesRight(*this, cases, 998);
 }
