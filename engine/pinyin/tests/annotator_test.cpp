@@ -412,6 +412,11 @@ TEST_F(BuiltDictionariesTest, ReadPolyphonesByTheirNeighbours) {
       {"现在行吗？", "xiàn zài xíng ma ？"},
       {"出了事。", "chū le shì 。"},
       {"晚上好。", "wǎn shang hǎo 。"},
+      {"你什么时候还我钱？", "nǐ shén me shí hou huán wǒ qián ？"},
+      {"你还得付十块。", "nǐ hái děi fù shí kuài 。"},
+      {"他慢慢儿地走。", "tā màn mànr de zǒu 。"},
+      {"我们在这儿照个相吧。", "wǒ men zài zhèr zhào ge xiàng ba 。"},
+      {"他种了很多花。", "tā zhòng le hěn duō huā 。"},
   };
   ExpectSyllablesRight(*this, cases, 998);
 }
