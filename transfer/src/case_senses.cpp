@@ -533,6 +533,8 @@ void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan) {
     } else if (FindPrevSurface(s, c.p, Sj<"「">()) != 0 || IsVerbLike(s, c.p + 1)) {
       label = "OBJ1";
     }
+  } else if (c.sense == "TO4") {
+    WriteMarker(s, c, zh::kTo);  // the partner of a likeness: 和那个一样
   } else if (c.sense == "TO5") {
     label = ToFiveLabel(s, c, rescan);
   } else if (c.sense == "TO6") {
@@ -557,7 +559,9 @@ void TranslateNoCase(JcSentence& s, int head, int dependent) {
     return;
   }
   int after = IsSymbolWord(s, c.p + 1) ? c.p + 2 : c.p + 1;
-  if (c.sense == "NO2" && IsAgentHead(s, c.n) &&
+  // A quality of the noun keeps its 的 (我的重要的朋友); liking is said of the noun as its
+  // subject (我喜欢的菜).
+  if (c.sense == "NO2" && IsAgentHead(s, c.n) && !IsLikingWord(s, after) &&
       (IsAdjectiveTerminalChecked(s, after) || IsNaAdjectiveAdnominal(s, after))) {
     Label(s, c, "ADJ", true);
     SetSideText(s, HeadOf(s, c.p), SideText::kA, zh::kDe);

@@ -168,13 +168,21 @@ void FlushPendingTexts(JcSentence& s, int n) {
   }
 }
 
+// A rule text with alternatives, 往(到) or 上(里), shows its first one, as a word shows only its
+// first translation. ASCII "(" is never the trail byte of a two-byte character.
+std::string_view FirstAlternative(std::string_view text) {
+  std::size_t open = text.find('(');
+  if (open == 0 || open == std::string_view::npos || text.back() != ')') return text;
+  return text.substr(0, open);
+}
+
 void EmitSlots(JcSentence& s, int n) {
   for (const SlotRow& row : kSlotOrder) {
     if (row.linked) {
       int link = SlotLinkValue(Node(s, n), row.slot);
       if (link != 0) FlushPendingTexts(s, link);
     }
-    Emit(s, SlotText(Node(s, n), row.slot));
+    Emit(s, FirstAlternative(SlotText(Node(s, n), row.slot)));
   }
 }
 
@@ -205,7 +213,7 @@ void EmitWordTranslation(JcSentence& s, int n) {
     EmitTranslations(s, n);
   }
   const TransferRecord& r = Node(s, n);
-  Emit(s, Text(r.text_a));
+  Emit(s, FirstAlternative(Text(r.text_a)));
   Emit(s, Text(r.text_b));
   Emit(s, Text(r.text_d));
   Emit(s, Text(r.text_e));
@@ -213,7 +221,7 @@ void EmitWordTranslation(JcSentence& s, int n) {
 
 void EmitWordTexts(JcSentence& s, int n) {
   const TransferRecord& r = Node(s, n);
-  Emit(s, Text(r.text_a));
+  Emit(s, FirstAlternative(Text(r.text_a)));
   Emit(s, Text(r.text_b));
   Emit(s, Text(r.text_c));
   if (r.class_letter == 't') {

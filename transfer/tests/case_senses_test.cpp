@@ -97,7 +97,7 @@ TEST(DeCaseTest, Senses) {
       {"DE1 overridden by the code field 2", "<係:デ格><DE1>", de("バス = 6.1 公共汽车 N 2"), kVerb, "ADV",
        "class:z s6:用@2"},
       {"DE3", "<係:デ格><DE3>", de("三日 = 6.10 三天 t"), kVerb, "ADV", "class:z"},
-      {"DE6", "<係:デ格><DE6>", de("ペン = 6.1 笔 N"), kVerb, "ADV", "class:z s6:用@2"},
+      {"DE6", "<係:デ格><DE6>", de("雨 = 6.1 雨 N"), kVerb, "ADV", "class:z s6:因@2"},
       {"DE9", "<係:デ格><DE9>", de("会議 = 6.1 会议 N"), kVerb, "ADV", "class:z A:中 s6:在@2"},
       {"DEC", "<係:デ格><DEC>", de("会議 = 6.1 会议 N"), kVerb, "OBJ2", "class:z"},
       {"一人で", "<係:デ格><DE1>", de("一人 = 6.1 一个人 N"), kVerb, "ADV", "class:z"},
@@ -159,7 +159,7 @@ TEST(OtherCaseTest, WoHeMadeYoriKara) {
       {"after a place", "<係:マデ格>", "  駅 = 6.1 车站 N\n  まで = 9.1\n", kVerb, "ADV", "class:z s1:到(连)@2"},
   });
   RunRows(TranslateYoriCase, {
-      {"YR1", "<係:ヨリ格><YR1>", "  駅 = 6.1 车站 N\n  より = 9.1\n", kVerb, "ADV", "class:z s6:自@2"},
+      {"YR1", "<係:ヨリ格><YR1>", "  駅 = 6.1 车站 N\n  より = 9.1\n", kVerb, "ADV", "class:z s6:从@2"},
       {"YR1 before 大きな", "<係:ヨリ格><YR1>", "  駅 = 6.1 车站 N\n  より = 9.1\n  大きな = 10.0 大 A\n", kVerb,
        "ADV", "class:z s6:比@2"},
       {"YR2 beside its head", "<係:ヨリ格><YR2>", "  駅 = 6.1 车站 N\n  より = 9.1\n", kVerb, "ADV", "class:z s6:比@2"},
@@ -234,7 +234,7 @@ TEST(ToCaseTest, Senses) {
        "class:z B:的话"},
       {"TO3", to("TO3"), tomo, kNoun, "ADV", "class:z"},
       {"TO3 before a verb", to("TO3"), tomo, kVerb, "OBJ1", "class:z"},
-      {"TO4", to("TO4"), tomo, kVerb, "ADV", "class:z"},
+      {"TO4: 和 before the partner", to("TO4"), tomo, kVerb, "ADV", "class:z s6:和@2"},
       {"TO5 without an A code", to("TO5"), tomo, kVerb, "ADV", "class:z A:和"},
       {"TO6 before a verb", to("TO6"), tomo + "  話す = 2.1.6.2 说 V1 1\n", kVerb, "OBJ2", "class:z"},
       {"TO6", to("TO6"), tomo, kNoun, "ADV", "class:z"},
@@ -253,6 +253,10 @@ TEST(NoCaseTest, Senses) {
       {"NO1 before さん", no("NO1"), "  私 = 6.1 我 N - 12000\n  の = 9.1\n  田中 = 6.5 田中 N\n  さん = 14.1 先生 N\n",
        kNoun, "ADJ", "class:z"},
       {"NO2", no("NO2"), "  私 = 6.1 我 N\n  の = 9.1\n", kNoun, "SUB", "class:z"},
+      {"NO2 before a quality", no("NO2"), "  私 = 6.1 我 N\n  の = 9.1\n", "  大切な 大切だ 3.0.21.4 重要 A\n", "ADJ",
+       "A:的"},
+      {"NO2 before liking: the subject", no("NO2"), "  私 = 6.1 我 N\n  の = 9.1\n", "  好きな 好きだ 3.0.21.4 喜欢 A0\n",
+       "SUB", "class:z"},
       {"other", no("NO9"), "  私 = 6.1 我 N\n  の = 9.1\n", kNoun, "SUB", "class:z"},
   });
 }

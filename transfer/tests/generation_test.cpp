@@ -84,6 +84,16 @@ TEST(GenerationTest, CompletedModesAddTheFirstAspectText) {
   }
 }
 
+TEST(GenerationTest, ARuleTextWithAlternativesShowsItsFirst) {
+  LoadedSentence s(OneWord("看"));
+  Slot(s->nodes[1], 6).Set(std::string(zh::kCaseC10C2));
+  SetText(s->nodes[1].text_a, zh::kCaseC8C9);
+  EXPECT_EQ(Generate(*s), Qx("往看上"));
+  LoadedSentence plain(OneWord("看"));
+  Slot(plain->nodes[1], 6).Set("(");  // a lone bracket is no alternative
+  EXPECT_EQ(Generate(*plain), "(" + Qx("看"));
+}
+
 TEST(GenerationTest, PendingBracketTextsFlushBeforeTheirWords) {
   LoadedSentence s(OneWord("看"));
   s->pending[0] = PendingText{1, 1, {}};

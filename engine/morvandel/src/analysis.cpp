@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "senses.h"
 #include "words.h"
 
 namespace karavel::morvandel {
@@ -16,6 +17,18 @@ bool EndsSentence(const std::vector<Morpheme>& words, std::size_t i) {
   if (!IsFullStop(words[i])) return false;
   // "？。" or "。」" keep their closing marks in the sentence they end.
   return i + 1 >= words.size() || !(IsFullStop(words[i + 1]) || IsClosingBracket(words[i + 1]));
+}
+
+// 事故により: the continuative より of よる after に is the particle より of a cause.
+void ReadNiyoriAsParticle(std::vector<Morpheme>& words) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    Morpheme& w = words[i];
+    const Morpheme& before = words[i - 1];
+    if (w.group == kVerb && w.surface == u"より" && before.group == kParticle && before.surface == u"に") {
+      w.group = kParticle;
+      w.position = 1;
+    }
+  }
 }
 
 // ---- Chunking ----
@@ -210,6 +223,10 @@ Info Describe(const Sentence& s, const Phrase& p) {
   } else {
     info.kind = Kind::kInterjection;
   }
+  // 「ありがとう」と: a quotation in brackets before a case particle is a noun, whatever it holds.
+  bool quotation = info.closing && !info.particle.empty() && info.kind != Kind::kVerbal &&
+                   info.kind != Kind::kAdjectival && info.kind != Kind::kCopular;
+  if (quotation) info.kind = Kind::kNominal;
   if (info.kind != Kind::kNominal) info.particle.clear();
   if (last_word > info.head && last_word >= 0) {
     const Morpheme& last = s.words[last_word];
@@ -241,6 +258,7 @@ bool StartsWithNoun(const Sentence& s, const Phrase& p) {
 class Analyser {
  public:
   explicit Analyser(Sentence& s) : s_(s) {
+    ReadNiyoriAsParticle(s_.words);
     s_.phrases = Chunk(s_.words);
     for (const Phrase& p : s_.phrases) info_.push_back(Describe(s_, p));
   }
@@ -327,23 +345,28 @@ class Analyser {
     const Info& info = info_[i];
     const std::u16string& particle = info.particle;
     int predicate = NearestPredicate(i);
-    if (particle == u"の") return Set(i, NearestNounPhrase(i), "<係:ノ格>", "<NO1>");
+    if (particle == u"の") {
+      if (IsRelativeClause(i + 1) && IsClauseSubject(MarkedWord(i), *PredicateMorpheme(i + 1))) {
+        return Set(i, i + 1, "<係:ノ格>", "<NO2>");  // 私の好きな料理: the clause's subject
+      }
+      return Set(i, NearestNounPhrase(i), "<係:ノ格>", "<NO1>");
+    }
     if (particle == u"と") return LinkTo(i);
     if (particle == u"や") {
       coordinated_.push_back(i + 1);
       return Set(i, i + 1, "<係:体言NONE>", {}, 'P');
     }
     if (particle == u"が") return Set(i, predicate, "<係:ガ格>", "<GA1>");
-    if (particle == u"を") return Set(i, predicate, "<係:ヲ格>", "<WO1>");
+    if (particle == u"を") return Set(i, predicate, "<係:ヲ格>", Value(WoSense(Scene(i, predicate))));
     if (particle == u"に") {
       predicate = PlaceOfExistence(predicate);
-      return Set(i, predicate, "<係:ニ格>", "<" + NiSense(i, predicate) + ">");
+      return Set(i, predicate, "<係:ニ格>", Value(NiSense(Scene(i, predicate))));
     }
-    if (particle == u"で") return Set(i, predicate, "<係:デ格>", "<" + DeSense(i) + ">");
-    if (particle == u"へ") return Set(i, predicate, "<係:ヘ格>", "<HE1>");
-    if (particle == u"から") return Set(i, predicate, "<係:カラ格>", "<KR1>");
+    if (particle == u"で") return Set(i, predicate, "<係:デ格>", Value(DeSense(Scene(i, predicate))));
+    if (particle == u"へ") return Set(i, predicate, "<係:ヘ格>", Value(HeSense(Scene(i, predicate))));
+    if (particle == u"から") return Set(i, predicate, "<係:カラ格>", Value(KaraSense(Scene(i, predicate))));
     if (particle == u"まで") return Set(i, predicate, "<係:マデ格>", "<MADE1>");
-    if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", "<YR1>");
+    if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", Value(YoriSense(Scene(i, predicate))));
     if (info.wa || info.mo) {
       int g = LastPredicate(i);
       topic_receivers_.push_back(g);
@@ -361,7 +384,8 @@ class Analyser {
     }
     int predicate = NearestPredicate(i);
     bool quoted = info_[i].closing || IsSayingVerb(PredicateWord(predicate));
-    Set(i, predicate, "<係:ト格>", quoted ? "<TO3>" : "<TO1>");
+    std::string partner = quoted ? "" : ToPartnerSense(Scene(i, predicate));
+    Set(i, predicate, "<係:ト格>", quoted ? "<TO3>" : partner.empty() ? "<TO1>" : Value(partner));
   }
 
   void LinkPredicate(int i) {
@@ -430,37 +454,53 @@ class Analyser {
     return false;
   }
 
-  // A place: a noun whose dictionary sense of で is the place (1), or a place pronoun (ここ, そこ).
-  static bool IsPlace(const Morpheme& w) {
-    return (!w.code.empty() && w.code[0] == '1') || w.semantic.rfind("117", 0) == 0;
+  static std::string Value(const std::string& sense) { return "<" + sense + ">"; }
+
+  // The first verb, adjective or サ変 noun of a predicate phrase (an empty word when it has none).
+  const Morpheme* PredicateMorpheme(int j) const {
+    static const Morpheme kNone;
+    if (j < 0 || j >= Count()) return &kNone;
+    const Phrase& p = s_.phrases[j];
+    for (int k = p.first; k <= p.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      if (IsSahenNoun(w) || w.group == kVerb || w.group == kAdjective) return &w;
+    }
+    return &kNone;
   }
 
-  // に: time (NI1), place of staying (NI2), receiver (NI5), otherwise goal or object (NI99).
-  std::string NiSense(int i, int predicate) const {
-    if (IsTime(i)) return "NI1";
-    if (IsTogether(i)) return "NI16";  // 一緒に: an adverb
-    std::u16string verb = PredicateWord(predicate);
-    for (std::u16string_view v : {u"住む", u"泊まる", u"とまる", u"座る", u"すわる", u"待つ", u"まつ", u"置く", u"止める", u"停める", u"止まる", u"停まる", u"残る", u"働く"}) {
-      if (verb == v) return "NI2";
-    }
-    // Written at a place (ここに書く: 在这里写); written to a person or on a thing stays as it was.
-    if ((verb == u"書く" || verb == u"かく") && IsPlace(MarkedWord(i))) return "NI2";
-    for (std::u16string_view v : {u"あげる", u"くれる", u"見せる", u"みせる", u"教える", u"おしえる", u"言う", u"いう", u"送る",
-                                  u"渡す", u"わたす", u"電話", u"連絡", u"伝える", u"返す", u"貸す", u"聞く", u"きく", u"頼む", u"話す"}) {
-      if (verb == v) return "NI5";
-    }
-    return "NI99";
+  // Phrase j is a predicate in its plain form before a noun: a relative clause (好きな料理).
+  bool IsRelativeClause(int j) const {
+    if (j < 0 || j + 1 >= Count() || !IsPredicate(info_[j])) return false;
+    const Info& info = info_[j];
+    return info.ending == Ending::kNone && !info.comma && !info.full_stop && StartsWithNoun(s_, s_.phrases[j + 1]);
   }
 
-  // で: the noun's own dictionary sense when it has one, else by its meaning class.
-  std::string DeSense(int i) const {
-    const Morpheme& n = MarkedWord(i);
-    if (!n.code.empty() && (n.code[0] == '1' || n.code[0] == '2' || n.code[0] == '3' || n.code[0] == '6')) {
-      return std::string("DE") + n.code[0];
+  // Some other phrase marked with を belongs to the same predicate.
+  bool PredicateTakesObject(int i, int predicate) const {
+    for (int j = 0; j < predicate; ++j) {
+      if (j != i && info_[j].kind == Kind::kNominal && info_[j].particle == u"を" && NearestPredicate(j) == predicate) {
+        return true;
+      }
     }
-    if (n.semantic.rfind("146", 0) == 0) return "DE2";
-    if (n.semantic.rfind("116", 0) == 0 || n.semantic.rfind("119", 0) == 0 || IsTimeNoun(n)) return "DE3";
-    return "DE1";
+    return false;
+  }
+
+  // What the sense of phrase i's particle is chosen from, with `predicate` the phrase it modifies.
+  CaseScene Scene(int i, int predicate) const {
+    CaseScene c;
+    c.noun = &MarkedWord(i);
+    c.predicate = PredicateMorpheme(predicate);
+    if (predicate >= 0 && predicate < Count()) {
+      c.causative = info_[predicate].causative;
+      c.passive = info_[predicate].passive;
+    }
+    c.object = PredicateTakesObject(i, predicate);
+    c.time = IsTime(i);
+    c.quantity = IsQuantity(i);
+    c.together = IsTogether(i);
+    c.after_ni = c.noun->group == kParticle && c.noun->surface == u"に";
+    c.next_is_quantity = i + 1 < Count() && IsQuantity(i + 1);
+    return c;
   }
 
   // ---- Tags ----

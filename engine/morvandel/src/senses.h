@@ -1,0 +1,43 @@
+#pragma once
+// The sense of a case particle: which of its uses (a time, a place of staying, a partner, a
+// cause ...) a noun + particle phrase has in its sentence, chosen from the predicate it belongs to,
+// the noun's dictionary codes and the words around it. The transfer picks the Chinese preposition
+// by it. README.md lists the senses.
+#include <string>
+
+#include "karavel/morvandel/parser.h"
+
+namespace karavel::morvandel {
+
+// What a sense is chosen from. The pointers are never null: a missing word is an empty Morpheme.
+struct CaseScene {
+  const Morpheme* noun = nullptr;        // the word the particle marks
+  const Morpheme* predicate = nullptr;   // the predicate's first verb, adjective or サ変 noun
+  bool causative = false;                // the predicate holds せる/させる
+  bool passive = false;                  // the predicate holds れる/られる
+  bool object = false;                   // the predicate also takes a を phrase
+  bool time = false;                     // the phrase names a time
+  bool quantity = false;                 // the phrase holds a numeral or a counter
+  bool together = false;                 // 一緒に
+  bool after_ni = false;                 // より right after に (により)
+  bool next_is_quantity = false;         // the phrase right after holds a numeral or counter
+};
+
+std::string NiSense(const CaseScene& c);
+std::string DeSense(const CaseScene& c);
+std::string WoSense(const CaseScene& c);
+std::string HeSense(const CaseScene& c);
+std::string KaraSense(const CaseScene& c);
+std::string YoriSense(const CaseScene& c);
+// と that is not a coordination, a quotation or a companion: TO4 for the partner of a likeness
+// or difference (駅と同じ, 前と違う), else "".
+std::string ToPartnerSense(const CaseScene& c);
+// Whether the nominal + の before a relative clause's predicate is that clause's subject
+// (私の好きな料理, 友達の作った料理): `predicate` is the clause's first content word.
+bool IsClauseSubject(const Morpheme& noun, const Morpheme& predicate);
+
+// Words of a kind, by their dictionary codes.
+bool IsPersonWord(const Morpheme& m);
+bool IsPlaceWord(const Morpheme& m);
+
+}  // namespace karavel::morvandel
