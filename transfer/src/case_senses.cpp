@@ -491,6 +491,8 @@ void TranslateKaraCase(JcSentence& s, int head, int dependent) {
     WriteMarker(s, c, zh::kKara, 12);
   } else {
     WriteMarker(s, c, zh::kKara);
+    // 从 takes a place: a person received from or met is followed by 那里 (从朋友那里借的).
+    if ((c.sense == "KR1" || c.sense == "KR2") && IsAgentClass(s, c.n)) WriteSide(s, c, SideText::kA, zh::kKaraPerson);
   }
   SwitchOff(s, c.p);
 }

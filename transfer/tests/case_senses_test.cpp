@@ -166,6 +166,8 @@ TEST(OtherCaseTest, WoHeMadeYoriKara) {
   });
   RunRows(TranslateKaraCase, {
       {"KR1", "<係:カラ格><KR1>", "  駅 = 6.1 车站 N\n  から = 9.1\n", kVerb, "ADV", "class:z s6:从@2"},
+      {"KR2 after a person", "<係:カラ格><KR2>", "  友達 = 6.1 朋友 N - 12100\n  から = 9.1\n", kVerb, "ADV",
+       "class:z A:那里 s6:从@2"},
       {"KR6", "<係:カラ格><KR6>", "  駅 = 6.1 车站 N\n  から = 9.1\n", kVerb, "ADV", "class:z s12:从@2"},
       {"KR3", "<係:カラ格><KR3>", "  駅 = 6.1 车站 N\n  から = 9.1\n", kVerb, "ADV", "class:z s6:由@2"},
   });
