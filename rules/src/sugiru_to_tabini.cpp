@@ -249,11 +249,12 @@ void ExprSounara(JcSentence& s) {
   });
 }
 
-// (verb)そうになる: "almost".
+// (verb)そうになる: "almost". It needs the なる: そう and に before a negation (降りそうにない) are
+// "unlikely", which ExprSou renders.
 void ExprSouniNaru(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"そう">()}, [&](int k) {
     Anchor a(s, k);
-    if ((a.Is(IsVerbRenyou, -1) && a.ActiveSurface(1, Sj<"に">())) || a.ActiveBaseForm(2, Sj<"なる">())) {
+    if (a.ActiveBaseForm(2, Sj<"なる">())) {
       SetSlot(s, a.Head(-1), 7, zh::kSouniNaru, k);
       a.Off(0, 2);
     }

@@ -170,6 +170,10 @@ TEST(SouTest, EachOnItsPattern) {
        ExprSouniNaru,
        Sentence("雨 = 6.1 雨 N 1 | そう = 8.1 那样; は = 9.2 | なる = 2.1.5.2 变 V1 1"),
        {"H(1):s7=kSouniNaru", "H(1):s7@=2", "2:active=0", "3:active=0", "4:active=0"}},
+      {"降りそうにない is no そうになる",
+       ExprSouniNaru,
+       Sentence("降り 降る 2.2.10.7 下 V 1; そう = 14.1; に = 9.1; ない = 3.0.18.2"),
+       {}},
       {"a failed そう still skips three words",
        ExprSouniNaru,
        Sentence("来 来る 2.1.15.7 来 V1 1; そう = 5.0.26.1; 倒れ 倒れる 2.1.1.7 倒 V1 1; そう = 5.0.26.1; に = 9.1; "

@@ -109,10 +109,11 @@ void TranslateFormalTsumori(JcSentence& s, int w) {
   int p = w - 1;
   int r = RootOf(s, p);
   SetClassLetter(s, r, 'z');
-  SwitchOff(s, w);
   if (IsAdnominalForm(s, p) || IsAdnominalForm(s, r)) {
+    SwitchOff(s, w);
     SetSlot(s, r, 5, zh::kTsumori, w);
   } else {
+    // Nothing else carries 打算 here (そのつもりです): the word stays on to say it.
     SetMainText(s, w, zh::kTsumori);
   }
 }

@@ -60,7 +60,7 @@ TEST(FormalNounTest, Handlers) {
       {"つもり after an attributive verb", OnePhrase(verb + "  つもり = 6.8\n  です = 4.0.27.2\n"),
        {{2, "off"}, {3, ""}, {4, "class:z s5:打算@2"}}},
       {"つもり after a noun", OnePhrase("  その = 11.0\n  つもり = 6.8\n"),
-       {{2, "off main:打算"}, {3, "class:z"}}},
+       {{2, "main:打算"}, {3, "class:z"}}},  // stays on: its text is the only 打算
       {"の after a past verb", OnePhrase("  行った 行く 2.1.5.8 去 V1 1\n  の = 6.8\n"),
        {{1, "class:z"}, {2, "main:的"}, {3, "class:z"}}},
       {"の after a plain verb", OnePhrase("  食べる = 2.1.1.2 吃 V1 1\n  の = 6.8\n  が = 9.1\n"),

@@ -60,6 +60,21 @@ bool Compounds(const Morpheme& prev, const Morpheme& w) {
   return false;
 }
 
+// The ない of そうにない / そうもない / そうにもない negates the verb before そう (降りそうにない): it
+// stays in that verb's phrase, as its negation, instead of heading a phrase of its own.
+bool IsNegationOfSou(const std::vector<Morpheme>& words, int i) {
+  auto is = [&](int k, std::u16string_view surface) { return k >= 0 && words[k].surface == surface; };
+  if (words[i].group != kAdjective || !BaseIn(words[i], {u"ない", u"無い"})) return false;
+  int k = i - 1;
+  if (is(k, u"も")) --k;
+  if (is(k, u"に")) --k;
+  return k < i - 1 && k >= 0 && words[k].group == kSuffix && is(k, u"そう");
+}
+
+bool BeginsContent(const std::vector<Morpheme>& words, int i) {
+  return IsContentWord(words[i]) && !IsNegationOfSou(words, i);
+}
+
 std::vector<Phrase> Chunk(const std::vector<Morpheme>& words) {
   std::vector<Phrase> phrases;
   bool open = false;         // the current phrase still takes content words
@@ -69,7 +84,7 @@ std::vector<Phrase> Chunk(const std::vector<Morpheme>& words) {
     bool start = phrases.empty();
     if (!start && IsOpeningBracket(w)) {
       start = has_content;
-    } else if (!start && IsContentWord(w)) {
+    } else if (!start && BeginsContent(words, i)) {
       const Morpheme& prev = words[i - 1];
       if (!has_content) {
         start = false;  // after a prefix or an opening bracket
@@ -89,7 +104,7 @@ std::vector<Phrase> Chunk(const std::vector<Morpheme>& words) {
       has_content = false;
     }
     phrases.back().last = i;
-    if (IsContentWord(w)) {
+    if (BeginsContent(words, i)) {
       has_content = true;
       open = true;
     } else if (w.group != kPrefix && !IsOpeningBracket(w)) {
@@ -183,7 +198,7 @@ Info Describe(const Sentence& s, const Phrase& p) {
   int last_word = -1;  // last word that is not a symbol
   for (int i = p.first; i <= p.last; ++i) {
     const Morpheme& w = s.words[i];
-    if (IsContentWord(w)) info.head = i;
+    if (BeginsContent(s.words, i)) info.head = i;
     if (w.group == kVerb) verb = true;
     if (w.group == kAdjective) adjective = true;
     if (w.group == kCopula) copula = true;
@@ -514,7 +529,43 @@ class Analyser {
     ATags(i, f);
     BTags(i, f);
     if (info.causative) p.frame = '1';
-    else if (info.passive) p.frame = '2';
+    else if (info.passive) p.frame = VoiceOfRareru(i);
+  }
+
+  // れる / られる: the respect of someone the speaker honours (先生は何時に来られますか) leaves the
+  // predicate without a frame; after 来る, which has no passive but one with a に agent (友達に来ら
+  // れて), it says what can be done (来られますか); elsewhere it is the passive.
+  char VoiceOfRareru(int i) const {
+    if (HasDependent(i, [&](int j) { return (info_[j].wa || info_[j].particle == u"が") && IsHonoured(j); })) return 0;
+    if (HasDependent(i, [&](int j) { return info_[j].particle == u"に"; })) return '2';
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first + 1; k <= p.last; ++k) {
+      const Morpheme& before = s_.words[k - 1];
+      if (s_.words[k].base == u"られる" && before.group == kVerb && (before.type == 14 || before.type == 15)) return '5';
+    }
+    return '2';
+  }
+
+  template <typename Test>
+  bool HasDependent(int i, Test test) const {
+    for (int j = 0; j < i; ++j) {
+      if (s_.phrases[j].governor == i && test(j)) return true;
+    }
+    return false;
+  }
+
+  // A title or a name with a polite suffix (先生, お客様, 田中さん).
+  bool IsHonoured(int j) const {
+    const Phrase& p = s_.phrases[j];
+    for (int k = p.first; k <= p.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      if (SurfaceIn(w, {u"先生", u"社長", u"部長", u"課長", u"会長", u"教授", u"先輩", u"お客様", u"お客さん", u"皆様",
+                        u"皆さん", u"みなさん"})) {
+        return true;
+      }
+      if (w.group == kSuffix && SurfaceIn(w, {u"様", u"さま", u"さん", u"殿"})) return true;
+    }
+    return false;
   }
 
   void ParticleTags(int i, std::vector<std::string>& f) const {

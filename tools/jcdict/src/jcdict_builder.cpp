@@ -1,6 +1,7 @@
 #include "jcdict_builder.h"
 
 #include <charconv>
+#include <set>
 
 #include "karavel/platform/bounded_field.h"
 #include "karavel/platform/codepage.h"
@@ -42,7 +43,75 @@ bool AllDoubleByte(std::string_view sjis) {
   return true;
 }
 
+// Five-row verbs whose e-row form is no potential: the types of ください and the literary ワ行.
+bool HasPotential(int type) { return type >= 2 && type <= 12 && type != 11; }
+
+// Verbs that say a state and have no potential of their own (ある, 要る, 分かる).
+bool IsStative(std::string_view headword_utf8) {
+  static const std::set<std::string_view> kStative = {"ある", "有る", "在る", "要る", "分かる", "わかる", "解る"};
+  return kStative.contains(headword_utf8);
+}
+
 }  // namespace
+
+int DictionaryBuilder::FormNamed(int type, std::u16string_view name) const {
+  for (int k = 1; k < kMaxConjForms && grammar_.conjugations.forms[type][k].name[0] != '\0'; ++k) {
+    if (ToUtf16(CodePage::ShiftJis, grammar_.conjugations.forms[type][k].name) == name) return k;
+  }
+  return 0;
+}
+
+void DictionaryBuilder::AddPotentials(BuildReport& report) {
+  constexpr int kVowelVerb = 1;
+  constexpr int kVerbGroup = 2, kIntransitive = 2;
+  const std::string able = engine::Utf8ToQx(chinese_, "能");
+  const std::string stative_class = "VP";
+  // Vowel-verb stems the sources give already, listed potentials (乗れる) and verbs of their own
+  // (入れる) alike.
+  std::set<std::string> vowel_stems;
+  for (const DictionaryItem& item : items_) {
+    const DictEntry& e = item.entry;
+    if (e.group == kVerbGroup && e.conj_type == kVowelVerb) vowel_stems.insert(e.headword);
+  }
+  std::set<std::string> done;
+  const std::size_t count = items_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const DictEntry verb = items_[i].entry;
+    if (verb.group != kVerbGroup || !HasPotential(verb.conj_type) || verb.conj_form != 0 ||
+        verb.class_code == stative_class || verb.chinese[0] == '&') {
+      continue;
+    }
+    std::string_view chinese = verb.chinese;
+    // A split translation (verb/object, a gap for an argument) has no single place for 能.
+    if (chinese.find('/') != std::string_view::npos || engine::QxToUtf8(chinese_, chinese).find("…") != std::string::npos) {
+      continue;
+    }
+    const int imperative = FormNamed(verb.conj_type, u"命令形");
+    std::string stem = std::string(verb.headword) + grammar_.conjugations.forms[verb.conj_type][imperative].ending;
+    std::string base = std::string(verb.headword) + grammar_.conjugations.forms[verb.conj_type][FormNamed(verb.conj_type, u"基本形")].ending;
+    if (imperative == 0 || IsStative(Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, base))) || vowel_stems.contains(stem) ||
+        !done.insert(stem).second) {
+      continue;
+    }
+    DictEntry e{};
+    e.group = kVerbGroup;
+    e.subgroup = kIntransitive;
+    e.conj_type = kVowelVerb;
+    e.weight = verb.weight;
+    std::string error;
+    if (!Put(e.headword, stem, 41, "headword", error) || !Put(e.chinese, able + std::string(chinese), 41, "Chinese", error) ||
+        !Put(e.class_code, stative_class, 5, "class code", error) || !Put(e.code, "000", 4, "code", error)) {
+      continue;  // too long for a field: the verb keeps no potential
+    }
+    e.connection_row = FindRow(e.group, e.subgroup, e.conj_type, 0, stem);
+    if (e.connection_row < 0) {
+      report.errors.push_back("potential of \"" + Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, base)) + "\": no connection row");
+      continue;
+    }
+    items_.push_back({e, {}});
+    ++report.entries;
+  }
+}
 
 void DictionaryBuilder::AddSource(std::string_view name, std::string_view tsv, BuildReport& report) {
   int number = 0;

@@ -37,6 +37,10 @@ class DictionaryBuilder {
 
   // Adds the entries of one TSV text; faults go to the report, the line is skipped.
   void AddSource(std::string_view name, std::string_view tsv, BuildReport& report);
+  // After the sources: the potential verb of every five-row verb the sources do not list
+  // themselves (座る: 座れる 能坐, a vowel verb like the listed 乗れる), made from its stem and the
+  // e-row ending its type's table gives the imperative.
+  void AddPotentials(BuildReport& report);
   const std::vector<DictionaryItem>& items() const { return items_; }
 
  private:
@@ -48,6 +52,7 @@ class DictionaryBuilder {
   bool EndCompound(std::string& error);
   void DropCompound();
   int FindRow(int group, int position, int type, int form, const std::string& stem) const;
+  int FormNamed(int type, std::u16string_view name) const;
 
   const GrammarData& grammar_;
   const engine::GbUnicodeTables& chinese_;

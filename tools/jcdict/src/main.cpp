@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     std::string text{std::istreambuf_iterator<char>(in), {}};
     builder.AddSource(source.filename().string(), text, report);
   }
+  builder.AddPotentials(report);
   for (const std::string& e : report.errors) std::cerr << "jcdict_build: " << e << "\n";
   if (!report.errors.empty()) return 1;
   DictionaryImage image;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -118,6 +119,43 @@ TEST_F(Builder, StemsFormsRowsAndChineseComeFromTheTables) {
   const DictEntry& nai = items[20].entry;
   EXPECT_EQ(Utf8(nai.headword), "な");
   EXPECT_EQ(nai.connection_row, BlockRow(14, 5, 18, "な"));
+}
+
+// The potential of a five-row verb is its stem with the e-row ending of the imperative, a vowel
+// verb of its own (座る: 座れる), whose Chinese puts 能 before the verb's.
+TEST_F(Builder, FiveRowVerbsGetTheirPotentialUnlessTheSourcesListOne) {
+  BuildReport report;
+  DictionaryBuilder builder(*grammar_, *chinese_);
+  builder.AddSource("test.tsv",
+                    "座る\t2.2\t10\t坐\tV\t122\t\n"
+                    "待つ\t2.1\t6\t等\tV\t133\t\n"
+                    "泳ぐ\t2.1\t4\t游泳\tV\t133\t\n"
+                    "乗る\t2.2\t10\t坐\tV\t110\t\n"
+                    "乗れる\t2.2\t1\t能坐\tVP\t000\t\n"
+                    "ある\t2.2\t10\t有\tV\t000\t\n"
+                    "付く\t2.2\t2\t包括\tVP\t000\t\n"
+                    "話す\t2.1\t5\t说/话\tV1/N\t133\t\n"
+                    "食べる\t2.1\t1\t吃\tV\t133\t\n"
+                    "くださる\t2.1\t11\t给\tV\t110\t\n",
+                    report);
+  builder.AddPotentials(report);
+  ASSERT_TRUE(report.errors.empty()) << report.errors[0];
+  std::map<std::string, std::string> potentials;  // stem: Chinese
+  for (const DictionaryItem& item : builder.items()) {
+    const DictEntry& e = item.entry;
+    if (e.conj_type != 1) continue;
+    potentials[Utf8(e.headword)] = engine::QxToUtf8(*chinese_, e.chinese);
+    if (Utf8(e.headword) == "座れ") {
+      EXPECT_EQ(e.group, 2);
+      EXPECT_EQ(e.subgroup, 2);
+      EXPECT_STREQ(e.class_code, "VP");
+      EXPECT_EQ(e.connection_row, BlockRow(2, 0, 1));
+    }
+  }
+  // 乗れる is listed; ある and 付く (包括) say a state; 话 is split; 食べる is a vowel verb;
+  // くださる's い-row imperative is no potential.
+  EXPECT_EQ(potentials, (std::map<std::string, std::string>{
+                            {"座れ", "能坐"}, {"待て", "能等"}, {"泳げ", "能游泳"}, {"乗れ", "能坐"}, {"食べ", "吃"}}));
 }
 
 TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {

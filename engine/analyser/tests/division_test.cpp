@@ -1,0 +1,103 @@
+// Word division and verb forms over the demo dictionary: for each sentence, the words of the chosen
+// path as "surface base-form code", the code being group, position, conjugation type and form
+// (two digits each) as the morpheme file writes them. The expected rows are written from the
+// grammar (the part-of-speech and conjugation tables), not taken from the analyser's output.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "demo_analyser.h"
+#include "karavel/platform/codepage.h"
+
+namespace karavel::testing {
+namespace {
+
+struct DivisionCase {
+  const char* what;
+  const char* sentence;
+  std::vector<std::string> words;  // "surface base GGPPTTFF"
+};
+
+// The chosen word of every position group (its first line), in UTF-8.
+std::vector<std::string> ChosenWords(DemoAnalyser& analyser, std::string_view sentence) {
+  std::vector<std::string> words;
+  std::istringstream lines(analyser.Readable(analyser.Morph(sentence)));
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f.size() < 4 || !f[0].empty()) continue;
+    words.push_back(f[1] + " " + f[2] + " " + f[3]);
+  }
+  return words;
+}
+
+// Codes used below: verbs 02 (01 transitive, 02 intransitive) with their types (1 vowel verb,
+// 3 カ行促音便, 8 バ行, 9 マ行, 10 ラ行, 11 ラ行イ, 12 ワ行, 13 ワ行文語音便, 15 来る, 16 する)
+// and forms (2 base, 3 irrealis, 4 volitional, 7 continuative, 8 past, 11 て-form); 03 adjectives
+// (type 18, form 2 base, 6 continuative); 04 the copula (type 25, form 24 です); 05 auxiliaries (21 the
+// na type: form 2 だ, 8 だった, 26 です; 27 ぬ: form 4 ず); 06 nouns (01 common, 02 サ変, 08 formal,
+// 10 time); 07 demonstratives; 09 particles (01 case, 02 adverbial, 03 conjunctive, 04 final);
+// 14 suffixes (01 predicative: そう; 07 verbal: れる, させる, ます of type 31, form 5 ました).
+const DivisionCase kCases[] = {
+    // つもりだ after a verb is one auxiliary; つもり after その stays the formal noun.
+    {"つもりです", "明日行くつもりです",
+     {"明日 明日 06100000", "行く 行く 02020302", "つもりです つもりだ 05002126"}},
+    {"つもりだった", "行くつもりだった", {"行く 行く 02020302", "つもりだった つもりだ 05002108"}},
+    {"そのつもり", "そのつもりです", {"その その 07020000", "つもり つもり 06080000", "です だ 04002524"}},
+    // から after an adjective, and the と that quotes it.
+    {"からと言って", "高いからと言って",
+     {"高い 高い 03001802", "から から 09030000", "と と 09010000", "言って 言う 02011211"}},
+    {"いかんを問わず", "年齢のいかんを問わず",
+     {"年齢 年齢 06010000", "の の 09010000", "いかん いかん 06010000", "を を 09010000", "問わ 問う 02011303",
+      "ず ぬ 05002704"}},
+    {"ず at the end", "行かず", {"行か 行く 02020303", "ず ぬ 05002704"}},
+    {"あろうとも", "何があろうとも",
+     {"何 何 07010000", "が が 09010000", "あろう ある 02021004", "とも とも 09020000"}},
+    {"とも after an adjective", "高くとも", {"高く 高い 03001806", "とも とも 09020000"}},
+    {"と and も after a noun", "友達とも話しました",
+     {"友達 友達 06010000", "と と 09010000", "も も 09020000", "話し 話す 02010507", "ました ます 14073105"}},
+    {"一方だ", "物価は上がる一方だ",
+     {"物価 物価 06010000", "は は 09020000", "上がる 上がる 02021002", "一方 一方 06080000", "だ だ 04002502"}},
+    {"か between nouns", "コーヒーか紅茶をください",
+     {"コーヒー コーヒー 06010000", "か か 09030000", "紅茶 紅茶 06010000", "を を 09010000",
+      "ください くださる 02011105"}},
+    // Potentials of five-row verbs the dictionary does not list: vowel verbs of their own.
+    {"座れる", "座れますか", {"座れ 座れる 02020107", "ます ます 14073102", "か か 09040000"}},
+    {"泊まれる", "泊まれますか", {"泊まれ 泊まれる 02020107", "ます ます 14073102", "か か 09040000"}},
+    {"待てる", "待てますか", {"待て 待てる 02020107", "ます ます 14073102", "か か 09040000"}},
+    {"遊べる", "遊べる", {"遊べる 遊べる 02020102"}},
+    {"帰れない", "帰れない", {"帰れ 帰れる 02020103", "ない ない 14051802"}},
+    // Volitional forms.
+    {"行こう", "行こう", {"行こう 行く 02020304"}},
+    {"手伝おうか", "手伝おうか", {"手伝おう 手伝う 02011204", "か か 09040000"}},
+    {"読もう", "読もう", {"読もう 読む 02010904"}},
+    {"食べよう", "食べよう", {"食べよう 食べる 02010104"}},
+    // Passive and causative: the irrealis form and the verbal suffix.
+    {"盗まれる", "財布を盗まれました",
+     {"財布 財布 06010000", "を を 09010000", "盗ま 盗む 02010903", "れ れる 14070107", "ました ます 14073105"}},
+    {"食べさせる", "野菜を食べさせる",
+     {"野菜 野菜 06010000", "を を 09010000", "食べ 食べる 02010103", "させる させる 14070102"}},
+    {"予約される", "予約されました",
+     {"予約 予約 06020000", "さ する 02011603", "れ れる 14070107", "ました ます 14073105"}},
+    // られる of respect after 来る: the irrealis 来 and the suffix, not a potential verb of its own.
+    {"来られる", "先生は何時に来られますか",
+     {"先生 先生 06010000", "は は 09020000", "何時 何時 07010000", "に に 09010000", "来 来る 02021503",
+      "られ られる 14070107", "ます ます 14073102", "か か 09040000"}},
+    // そう before に or も and a negation is the suffix; before なる it is the auxiliary そうだ.
+    {"そうにない", "降りそうにない",
+     {"降り 降る 02021007", "そう そう 14010000", "に に 09010000", "ない ない 03001802"}},
+    {"そうもない", "降りそうもない",
+     {"降り 降る 02021007", "そう そう 14010000", "も も 09020000", "ない ない 03001802"}},
+    {"そうになった", "降りそうになった",
+     {"降り 降る 02021007", "そうに そうだ 05002107", "なった なる 02021008"}},
+};
+
+TEST(Division, WordsAndFormsFollowTheGrammar) {
+  static DemoAnalyser analyser;
+  ASSERT_TRUE(analyser.ready()) << Utf16ToUtf8(analyser.init_message());
+  for (const DivisionCase& c : kCases) {
+    EXPECT_EQ(ChosenWords(analyser, c.sentence), c.words) << c.what << ": " << c.sentence;
+  }
+}
+
+}  // namespace
+}  // namespace karavel::testing
