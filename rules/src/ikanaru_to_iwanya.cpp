@@ -60,16 +60,29 @@ void ExprIkanniYoru(JcSentence& s) {
   });
 }
 
+// The last word of いかんを問わず from key k: いかん (如何, or いか and ん), を, then 問わず (or 問わ and
+// ず); 問わず right after the key also counts. 0 when they do not follow.
+int IkanwoTowazuEnd(const JcSentence& s, int k) {
+  int w = k + 1;
+  if (SurfaceIs(s, k, Sj<"いか">()) && ActiveSurfaceIs(s, w, Sj<"ん">())) ++w;
+  if (ActiveSurfaceIs(s, w, Sj<"を">())) ++w;
+  if (ActiveSurfaceIs(s, w, Sj<"問わず">())) return w;
+  bool asked = ActiveBaseFormIs(s, w, Sj<"問う">()) || ActiveBaseFormIs(s, w, Sj<"とう">());
+  return asked && ActiveSurfaceIs(s, w + 1, Sj<"ず">()) ? w + 1 : 0;
+}
+
 void ExprIkanwoTowazu(JcSentence& s) {
-  ScanKeys(s, KeyField::kSurface, {Sj<"如何">(), Sj<"いか">()}, [&](int k) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"如何">(), Sj<"いかん">(), Sj<"いか">()}, [&](int k) {
     Anchor a(s, k);
-    if (!a.ActiveSurface(1, Sj<"問わず">())) return kEndRule;
+    int end = IkanwoTowazuEnd(s, k);
+    if (end == 0) return kEndRule;
     int r = a.Root(-1);
     if (SetSlotWithPendingOverride(s, r, 13, zh::kT2, k)) AppendSlotText(s, r, 13, zh::kIkanwoTowazuRon);
     SetSideText(s, r, SideText::kA, zh::kIkanwoTowazuA);
-    a.Off(0, 1);
+    a.Off(0, end - k);
     FoldNoBefore(s, k);
-    return k + 1;
+    SayAllBeforeVerbAfter(s, end);
+    return end + 1;
   });
 }
 

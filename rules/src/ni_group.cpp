@@ -370,8 +370,9 @@ const std::vector<Row>& NiRows() {
       {44, VerbTerminalOrSahen, {S(1, {Sj<"べからず">()})}, {SlotAfterT2(R::kR, 5, zh::kG45, 1)}, {1}, {}, {R::kH}},
       {45, VerbTerminalOrSahen, {S(1, {Sj<"べき">()}), B(2, {Sj<"だ">()})}, {Slot(R::kH, 6, zh::kG42, 1)}, {1, 2}, {},
        {R::kH}},
+      // The noun chosen is the subject of いい, which stays the predicate: 火车比较好, not 最好火车.
       {46, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"方">(), Sj<"ほう">()}), S(3, {Sj<"が">(), Sj<"は">()}), B(4, Good())},
-       {Slot(R::kR, 2, zh::kToIi, 1)}, {2, 3, 1, 4}, {}, {R::kR, R::kH}},
+       {Main(R::kWord4, zh::kBetterChoice)}, {2, 3, 1}, {}, {R::kR, R::kH}},
       {47, Adn, {S(1, {Sj<"方">(), Sj<"ほう">()}), S(2, {Sj<"が">(), Sj<"は">()}), B(3, Good())}, {}, {}, {}, {},
        BetterDo},
       {48, Nom, {S(1, {Sj<"の">()}), S(2, {Sj<"ほか">()}), S(3, {Sj<"は">()}), B(4, {Sj<"ない">()})},

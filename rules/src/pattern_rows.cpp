@@ -53,6 +53,7 @@ int NodeOf(const JcSentence& s, const Anchor& a, Role role) {
     case Role::kWord1: return a.at(1);
     case Role::kWord2: return a.at(2);
     case Role::kWord3: return a.at(3);
+    case Role::kWord4: return a.at(4);
     case Role::kGoverning2: return GoverningPhraseOf(s, a.at(2));
   }
   return 0;

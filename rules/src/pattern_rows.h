@@ -40,7 +40,7 @@ bool Holds(const JcSentence& s, const Anchor& a, const Need& need);
 // The node a write goes to, by its role around word i: PH, H, R of word i; D, the dependent in
 // the sibling chain of H; the head or phrase head of word i+1 or i+2; word i+n itself; the
 // phrase that word i+2 governs.
-enum class Role { kPH, kH, kR, kD, kH1, kH2, kPH1, kPH2, kWord0, kWord1, kWord2, kWord3, kGoverning2 };
+enum class Role { kPH, kH, kR, kD, kH1, kH2, kPH1, kPH2, kWord0, kWord1, kWord2, kWord3, kWord4, kGoverning2 };
 int NodeOf(const JcSentence& s, const Anchor& a, Role role);
 
 inline constexpr int kNoLink = -1;

@@ -118,4 +118,19 @@ void ClearRelationSlotsOf(JcSentence& s, int node) {
   ClearRelationSlots(s, node);
 }
 
+void SayAllBeforeVerbAfter(JcSentence& s, int w) {
+  int open = GoverningPhraseOf(s, w);
+  if (open == 0 || !SlotText(Node(s, open), 7).empty()) return;
+  int verb = 0;
+  for (int k = FirstWordOf(s, open); k > 0 && k <= HeadWordOf(s, open) && verb == 0; ++k) {
+    if (IsActive(s, k) && IsVerbLike(s, k)) verb = k;
+  }
+  if (verb == 0) return;
+  // 誰でも, 何も: the clause says 都 (谁都) already.
+  for (int k = w + 1; k < verb; ++k) {
+    if (SurfaceIs(s, k, Sj<"も">()) || SurfaceIs(s, k, Sj<"でも">())) return;
+  }
+  SetSlotText(s, open, 7, zh::kSuraAll);
+}
+
 }  // namespace karavel::rules

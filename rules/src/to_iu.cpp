@@ -34,6 +34,13 @@ bool Hearsay(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// ということになった: the matter has been settled (已决定), as ことになった says; only the present
+// ということになる says what something amounts to (等于).
+bool SaysItWasSettled(const Anchor& a) {
+  int last = a.ActiveBaseForm(4, Sj<"しまう">()) ? 4 : 3;
+  return a.Is(IsVerbTaForm, last) || a.ActiveSurface(last + 1, Sj<"ました">());
+}
+
 // というより: 与其说 on the phrase; むしろ a little later stays and says the other half (不如说).
 void ToiuYori(JcSentence& s, const Anchor& a) {
   int p = a.PhraseHead(-1);
@@ -124,7 +131,7 @@ bool ToIuPatterns(JcSentence& s, const Anchor& a) {
         if (!(n || t) || !koto || !a.ActiveBaseForm(2, Sj<"に">()) || !a.ActiveBaseForm(3, Sj<"なる">())) {
           return false;
         }
-        SetSlot(s, a.Head(-2), 7, zh::kToiuKotoniNaru, k - 1);
+        SetSlot(s, a.Head(-2), 7, SaysItWasSettled(a) ? zh::kKotoniNaru : zh::kToiuKotoniNaru, k - 1);
         a.Off(-1, 3);
         SetClassLetter(s, a.Head(0), 'z');
         if (a.ActiveBaseForm(4, Sj<"しまう">())) a.Off(4);

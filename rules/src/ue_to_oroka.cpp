@@ -1,6 +1,8 @@
 // The rules of slots 26-43, 162 and 163, うえ to おろか: formal nouns and set words (上, うち,
 // おかげ, 置き, 恐れ, 覚え, おろか), the volitional expressions (…うが…まいが, …うものなら,
 // …うにも…ない, …うとする) and the authorship marker.
+#include <span>
+
 #include "karavel/rules/rule_support.h"
 
 namespace karavel::rules {
@@ -80,6 +82,19 @@ void UeNi(JcSentence& s, int k) {
   }
 }
 
+// The alternatives of …うが…うが (…まいが) in Chinese order: 不管 before the first, 还是 before each
+// further one, 都 before the verb they leave open: 不管下雨还是下雪都去. Each alternative's phrase
+// holds the ones before it, so 还是 closes the one before (after its comma: 不管下雨，还是下雪).
+void SayWhichever(JcSentence& s, std::span<const int> verbs) {
+  for (std::size_t n = 0; n < verbs.size(); ++n) {
+    int h = HeadOf(s, verbs[n]);
+    SetClassLetter(s, h, 'z');
+    if (n == 0) SetSlot(s, h, 1, zh::kDonnaDemo, verbs[n] + 1);
+    if (n + 1 < verbs.size()) AppendSideText(s, h, SideText::kE, zh::kSoretomo);
+  }
+  SayAllBeforeVerbAfter(s, verbs.back());
+}
+
 }  // namespace
 
 void ExprUe(JcSentence& s) {
@@ -103,13 +118,10 @@ void ExprMai(JcSentence& s) {
     }
     Anchor a(s, i);
     if (v == 0 || !a.Is(IsVerbLike, 0) || !a.ActiveSurface(1, Sj<"まい">()) || !FollowedByGaOrTo(s, i + 1)) return;
-    int hv = HeadOf(s, v);
-    SetClassLetter(s, hv, 'z');
-    SetSideText(s, hv, SideText::kB, zh::kDonnaDemo);
     int hi = a.Head(0);
-    SetClassLetter(s, hi, 'z');
     SetSlot(s, hi, 8, zh::kT2, i + 1);
-    SetSideText(s, hi, SideText::kB, zh::kDonnaDemo);
+    const int verbs[] = {v, i};
+    SayWhichever(s, verbs);
     SwitchOff(s, v + 1);
     a.Off(1, 2);
     v = 0;
@@ -131,12 +143,8 @@ void ExprOuga(JcSentence& s) {
     positions[count++] = i;
   });
   if (count < 2) return;
-  for (int n = 0; n < count; ++n) {
-    int i = positions[n];
-    SwitchOff(s, i + 1);
-    SetClassLetter(s, HeadOf(s, i), 'z');
-    SetSideText(s, HeadOf(s, i), SideText::kB, zh::kDonnaDemo);
-  }
+  for (int n = 0; n < count; ++n) SwitchOff(s, positions[n] + 1);
+  SayWhichever(s, std::span<const int>(positions, count));
 }
 
 // 行こうではないか: the volitional verb says it alone.

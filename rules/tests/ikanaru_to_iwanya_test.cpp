@@ -49,10 +49,26 @@ TEST(IkanniYoruTest, EndAtTheFirstKeyWithoutItsVerb) {
        HeadLetterT<4>},
       {"a first いかに without よる", ExprIkanniYoru,
        Sentence("いかに = 8.1 如何 F 1 | 大きい = 3.1.18.2 大 A 1 | " + yoru), {}},
-      {"Xのいかんを問わず", ExprIkanwoTowazu, Sentence(towazu),
+      {"Xのいか問わず", ExprIkanwoTowazu, Sentence(towazu),
        {"R(2):s13=kT2+kIkanwoTowazuRon", "R(2):s13@=3", "R(2):A=kIkanwoTowazuA", "2:active=0", "3:active=0",
-        "4:active=0", "H(2):class=z"},
+        "4:active=0", "H(2):class=z", "P(5):s7=kSuraAll"},
        HeadLetterT<2>},
+      // As written: いかん (or いか and ん), を, 問わ and ず; 都 before the verb they leave open.
+      {"Xのいかんを問わず", ExprIkanwoTowazu,
+       Sentence("理由 = 6.1 理由 N 1; の = 9.1 | いかん = 6.1 如何 N 1; を = 9.1 | 問わ 問う 2.1.13.3 问 V1 1;"
+                "ず ぬ 5.0.27.4 | 入る = 2.1.5.2 进 V1 1"),
+       {"R(2):s13=kT2+kIkanwoTowazuRon", "R(2):s13@=3", "R(2):A=kIkanwoTowazuA", "2:active=0", "3:active=0",
+        "4:active=0", "5:active=0", "6:active=0", "H(2):class=z", "P(7):s7=kSuraAll"},
+       HeadLetterT<2>},
+      {"Xのいか + んを問わず", ExprIkanwoTowazu,
+       Sentence("理由 = 6.1 理由 N 1; の = 9.1 | いか = 7.3; ん = 15.1; を = 9.1 | 問わず = 2.1.5.1 | 入る = 2.1.5.2 进 V1 1"),
+       {"R(2):s13=kT2+kIkanwoTowazuRon", "R(2):s13@=3", "R(2):A=kIkanwoTowazuA", "2:active=0", "3:active=0",
+        "4:active=0", "5:active=0", "6:active=0", "H(2):class=z", "P(7):s7=kSuraAll"},
+       HeadLetterT<2>},
+      {"いかん with a verb other than 問う", ExprIkanwoTowazu,
+       Sentence("理由 = 6.1 理由 N 1; の = 9.1 | いかん = 6.1 如何 N 1; を = 9.1 | 聞か 聞く 2.1.5.3 问 V1 1;"
+                "ず ぬ 5.0.27.4 | 入る = 2.1.5.2 进 V1 1"),
+       {}},
       {"a first いか without 問わず", ExprIkanwoTowazu,
        Sentence("いか = 7.3 | 大きい = 3.1.18.2 大 A 1 | " + towazu), {}},
   });

@@ -292,8 +292,8 @@ TEST(NiGroupTest, HouHokaHodo) {
   const std::string masen = "あり ある 2.1.6.7; ませ ます 5.0.31.3; ん ぬ 5.0.27.2";
   ExpectRuleCases({
       {"46 水のほうがいい", ExprGroupNi, Sentence("水 = 6.1 水 N 1; の = 9.3; ほう = 6.9; が = 9.1; いい = 3.1.18.2"),
-       {"R(1):s2=kToIi", "R(1):s2@=2", "R(1):class=z", "2:active=0", "3:active=0", "4:active=0", "5:active=0"},
-       ClassLettersT},
+       // 水比较好: いい stays the predicate.
+       {"5:main=kBetterChoice", "R(1):class=z", "2:active=0", "3:active=0", "4:active=0"}, ClassLettersT},
       {"47 飲むほうがいい", ExprGroupNi, Sentence("飲む = 2.1.7.2 喝 V1 1; ほう = 6.9; が = 9.1; いい = 3.1.18.2"),
        {"R(1):s2=kToIi", "R(1):s2@=2", "R(1):class=z", "2:active=0", "3:active=0", "4:active=0"}, ClassLettersT},
       {"47 飲んだほうがいい", ExprGroupNi, Sentence("飲んだ 飲む 2.1.7.8 喝 V1 1; ほう = 6.9; が = 9.1; いい = 3.1.18.2"),

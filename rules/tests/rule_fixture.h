@@ -20,6 +20,7 @@
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/testing/sentence_builder.h"
+#include "karavel/transfer/trace.h"
 
 namespace karavel::rules::testing {
 
@@ -35,9 +36,7 @@ class SentenceSnapshot {
   std::vector<std::string> ChangesIn(const JcSentence& s) const;
 
  private:
-  std::unique_ptr<JcSentence> copy_;
-  std::vector<std::string> relations_;
-  std::vector<std::string> translations_;
+  transfer::SentenceImage image_;
 };
 
 class RuleFixture {

@@ -65,16 +65,25 @@ TEST(MaiOugaTest, RenderThePairOnce) {
   const std::string ikou_ikumai = Sentence("行こう 行く 2.1.5.4 去 V1 1; が = 9.3 | 行く = 2.1.5.2 去 V1 1; まい = 5.0.26.2;"
                                            "が = 9.3 | " +
                                            kJiyuuda);
-  const std::vector<std::string> pair = {"H(1):class=z", "H(1):B=kDonnaDemo", "H(3):class=z", "H(3):s8=kT2",
-                                         "H(3):s8@=4",   "H(3):B=kDonnaDemo", "2:active=0",   "4:active=0",
-                                         "5:active=0"};
+  // 不管去还是不去: 不管 before the first, 还是 after it, 不 on the second.
+  const std::vector<std::string> pair = {"H(1):class=z", "H(1):s1=kDonnaDemo", "H(1):s1@=2", "H(1):E=kSoretomo",
+                                         "H(3):class=z", "H(3):s8=kT2",        "H(3):s8@=4", "2:active=0",
+                                         "4:active=0",   "5:active=0"};
   ExpectRuleCases({
       {"行こうが行くまいが", ExprMai, ikou_ikumai, pair, AllLettersT},
       {"まい without a volitional before it", ExprMai,
        Sentence("行く = 2.1.5.2 去 V1 1; まい = 5.0.26.2; が = 9.3 | " + kJiyuuda), {}},
       {"行こうが帰ろうが", ExprOuga,
        Sentence("行こう 行く 2.1.5.4 去 V1 1; が = 9.3 | 帰ろう 帰る 2.1.5.4 回 V1 1; と = 9.3 | " + kJiyuuda),
-       {"2:active=0", "4:active=0", "H(1):class=z", "H(1):B=kDonnaDemo", "H(3):class=z", "H(3):B=kDonnaDemo"}, AllLettersT},
+       {"2:active=0", "4:active=0", "H(1):class=z", "H(1):s1=kDonnaDemo", "H(1):s1@=2", "H(1):E=kSoretomo",
+        "H(3):class=z"},
+       AllLettersT},
+      // 都 before the verb they leave open: 不管去还是回都吃.
+      {"行こうが帰ろうが食べる", ExprOuga,
+       Sentence("行こう 行く 2.1.5.4 去 V1 1; が = 9.3 | 帰ろう 帰る 2.1.5.4 回 V1 1; と = 9.3 | 食べる = 2.1.1.2 吃 V1 1"),
+       {"2:active=0", "4:active=0", "H(1):class=z", "H(1):s1=kDonnaDemo", "H(1):s1@=2", "H(1):E=kSoretomo",
+        "H(3):class=z", "P(5):s7=kSuraAll"},
+       AllLettersT},
       {"one volitional with が", ExprOuga, Sentence("行こう 行く 2.1.5.4 去 V1 1; が = 9.3 | " + kJiyuuda), {}},
   });
   RuleFixture f(ikou_ikumai);
@@ -89,10 +98,12 @@ TEST(MaiOugaTest, OugaRendersOnlyTheFirstNine) {
     phrases += "行こう 行く 2.1.5.4 去 V1 1; が = 9.3 | ";
     if (n == 10) continue;
     int v = 2 * n - 1;
+    std::string h = "H(" + std::to_string(v) + ")";
     expected.push_back(std::to_string(v + 1) + ":active=0");
-    expected.push_back("H(" + std::to_string(v) + "):class=z");
-    expected.push_back("H(" + std::to_string(v) + "):B=kDonnaDemo");
+    expected.push_back(h + ":class=z");
+    if (n < 9) expected.push_back(h + ":E=kSoretomo");
   }
+  expected.insert(expected.end(), {"H(1):s1=kDonnaDemo", "H(1):s1@=2", "P(19):s7=kSuraAll"});
   RuleFixture f(Sentence(phrases + kJiyuuda));
   AllLettersT(*f);
   EXPECT_THAT(f.Run(ExprOuga), UnorderedElementsAreArray(ExpandRoles(*f, expected)));

@@ -69,10 +69,10 @@ void HandleNo(JcSentence& s, int w) {
 }  // namespace
 
 void RunParticleRules(JcSentence& s) {
-  RunCaseParticleRules(s);
-  RunAdverbialParticleRules(s);
-  RunConjunctiveParticleRules(s);
-  RunFinalParticleRules(s);
+  RunTracedStep(s, "particles: case particles", RunCaseParticleRules);
+  RunTracedStep(s, "particles: adverbial particles", RunAdverbialParticleRules);
+  RunTracedStep(s, "particles: conjunctive particles", RunConjunctiveParticleRules);
+  RunTracedStep(s, "particles: final particles", RunFinalParticleRules);
   RunPostParticlePass(s);
 }
 

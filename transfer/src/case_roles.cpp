@@ -386,10 +386,11 @@ void TranslateAdnominalModifier(JcSentence& s, int head, int dependent) {
 }
 
 void RunCaseRoleRulesWith(JcSentence& s, ToCaseRule to_rule) {
-  ApplyVoiceRules(s);
-  ApplyVerbFrames(s);
+  RunTracedStep(s, "case roles: voice", ApplyVoiceRules);
+  RunTracedStep(s, "case roles: verb frames", ApplyVerbFrames);
   ScanRelations(s, to_rule);
-  OrderExistenceVerbs(s);
+  TraceStep(s, "case roles: relations");
+  RunTracedStep(s, "case roles: existence verbs", OrderExistenceVerbs);
   SetText(EditNode(s, s.clause.linear_root).relation_label, "GOV");
 }
 

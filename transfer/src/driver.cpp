@@ -13,12 +13,14 @@
 #include "karavel/transfer/ordering.h"
 #include "karavel/transfer/sentence.h"
 #include "karavel/transfer/templates.h"
+#include "karavel/transfer/trace.h"
 
 namespace karavel::transfer {
 namespace {
 
-void Run(TransferPhase phase, JcSentence& s) {
+void Run(TransferPhase phase, JcSentence& s, std::string_view name) {
   if (phase != nullptr) phase(s);
+  TraceStep(s, name);
 }
 
 bool IsVowelVerbWithRareru(const JcSentence& s, int j) {
@@ -84,18 +86,19 @@ void AddDefaultGovernments(JcSentence& s) {
 
 void ApplyTransferPasses(JcSentence& s) {
   const TransferPhases& phases = InstalledPhases();
-  Run(phases.symbols, s);
-  Run(phases.expressions, s);
-  Run(phases.word_rules, s);
-  Run(phases.formal_nouns, s);
-  Run(phases.suffixes, s);
-  Run(phases.auxiliaries, s);
-  Run(phases.case_roles, s);
-  AddDefaultGovernments(s);
-  Run(phases.particles, s);
-  OrderClauses(s);
-  LinearizeFromRoot(s);
-  GenerateSentence(s);
+  SentenceTrace trace(s);
+  Run(phases.symbols, s, "symbols");
+  Run(phases.expressions, s, "expressions");
+  Run(phases.word_rules, s, "word rules");
+  Run(phases.formal_nouns, s, "formal nouns");
+  Run(phases.suffixes, s, "suffixes and auxiliary verbs");
+  Run(phases.auxiliaries, s, "sentence-final auxiliaries");
+  Run(phases.case_roles, s, "case roles");
+  RunTracedStep(s, "default governments", AddDefaultGovernments);
+  Run(phases.particles, s, "particles");
+  RunTracedStep(s, "clause order", OrderClauses);
+  RunTracedStep(s, "linear order", LinearizeFromRoot);
+  RunTracedStep(s, "generation", GenerateSentence);
 }
 
 void FreeSentenceLists(JcSentence& s) {

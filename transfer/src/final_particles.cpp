@@ -216,11 +216,11 @@ void RunFinalParticleRules(JcSentence& s) {
 }
 
 void RunPostParticlePass(JcSentence& s) {
-  AddClassJTexts(s);
-  AddAspects(s);
-  PutModalBeforeAdverbials(s);
-  MarkMannerBeforeGoing(s);
-  OrderWhatVerbsTake(s);
+  RunTracedStep(s, "particles: post-pass AddClassJTexts", AddClassJTexts);
+  RunTracedStep(s, "particles: post-pass AddAspects", AddAspects);
+  RunTracedStep(s, "particles: post-pass PutModalBeforeAdverbials", PutModalBeforeAdverbials);
+  RunTracedStep(s, "particles: post-pass MarkMannerBeforeGoing", MarkMannerBeforeGoing);
+  RunTracedStep(s, "particles: post-pass OrderWhatVerbsTake", OrderWhatVerbsTake);
 }
 
 }  // namespace karavel::transfer

@@ -524,19 +524,26 @@ void WordMataAgain(JcSentence& s) {
 }
 
 void RunWordRules(JcSentence& s) {
-  WordToSuru(s);
-  WordDekiru(s);
-  WordYotei(s);
-  WordShuppatsu(s);
-  WordCopulaNegation(s);
-  WordZutsu(s);
-  WordToIu(s);
-  WordGroupPhrases(s);
-  WordParticleNo(s);
-  WordArimasen(s);
-  WordRepeatedVerbNi(s);
-  WordHitsuyouda(s);
-  WordMataAgain(s);
+  struct Step {
+    const char* name;
+    void (*run)(JcSentence&);
+  };
+  static constexpr Step kSteps[] = {
+      {"word rules: WordToSuru", WordToSuru},
+      {"word rules: WordDekiru", WordDekiru},
+      {"word rules: WordYotei", WordYotei},
+      {"word rules: WordShuppatsu", WordShuppatsu},
+      {"word rules: WordCopulaNegation", WordCopulaNegation},
+      {"word rules: WordZutsu", WordZutsu},
+      {"word rules: WordToIu", WordToIu},
+      {"word rules: WordGroupPhrases", WordGroupPhrases},
+      {"word rules: WordParticleNo", WordParticleNo},
+      {"word rules: WordArimasen", WordArimasen},
+      {"word rules: WordRepeatedVerbNi", WordRepeatedVerbNi},
+      {"word rules: WordHitsuyouda", WordHitsuyouda},
+      {"word rules: WordMataAgain", WordMataAgain},
+  };
+  for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }
 
 }  // namespace karavel::transfer

@@ -17,6 +17,7 @@
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/sentence.h"
+#include "karavel/transfer/trace.h"
 
 namespace karavel::transfer::testing {
 namespace {
@@ -143,23 +144,8 @@ std::string Qx(std::string_view utf8) {
 
 BuiltParse BuildParse(std::string_view description) { return Builder().Build(description); }
 
-namespace {
-
-std::vector<std::string> Items(const AgendaItem* list) {
-  std::vector<std::string> out;
-  int guard = 0;
-  for (const AgendaItem* it = list; it != nullptr && it->next != nullptr && guard < kListLimit;
-       it = it->next, ++guard) {
-    out.push_back(std::to_string(it->head) + "<" + std::to_string(it->dependent) + ":" +
-                  std::string(Text(it->label)));
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<std::string> Relations(const JcSentence& s) { return Items(s.relations); }
-std::vector<std::string> Agenda(const JcSentence& s) { return Items(s.agenda); }
+std::vector<std::string> Relations(const JcSentence& s) { return ListItems(s.relations); }
+std::vector<std::string> Agenda(const JcSentence& s) { return ListItems(s.agenda); }
 
 ParseFiles::ParseFiles(std::string_view description) : ParseFiles(BuildParse(description)) {}
 

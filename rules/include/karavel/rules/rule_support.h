@@ -147,6 +147,13 @@ bool SetSlotTextPiecesWithPendingOverride(JcSentence& s, int n, int k, std::init
 bool SetSlotLeadAndPiecesWithPendingOverride(JcSentence& s, int n, int k, std::string_view lead,
                                              std::initializer_list<std::string_view> pieces, int link);
 
+// ---- Shared effects ----
+
+// 都 before the verb of the phrase that word w's clause leaves open (不管下雨还是下雪都去, 不论年龄如何
+// 都能参加): slot 7 of that phrase, where a negation written later stands after it (都不介意). Not
+// when the words between already say 都 (谁都能), or the phrase holds no verb.
+void SayAllBeforeVerbAfter(JcSentence& s, int w);
+
 // ---- Relation edits ----
 // The rule kit's edits, except that an edit whose head or dependent is node 0 (a role that found
 // no node) does nothing: no relation with the sentinel is ever added, removed or set.

@@ -11,6 +11,7 @@
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/records.h"
+#include "karavel/transfer/trace.h"
 
 namespace karavel::transfer {
 
