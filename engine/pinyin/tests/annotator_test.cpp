@@ -417,6 +417,10 @@ TEST_F(BuiltDictionariesTest, ReadPolyphonesByTheirNeighbours) {
       {"他慢慢儿地走。", "tā màn mànr de zǒu 。"},
       {"我们在这儿照个相吧。", "wǒ men zài zhèr zhào ge xiàng ba 。"},
       {"他种了很多花。", "tā zhòng le hěn duō huā 。"},
+      {"这个问题难得很。", "zhè ge wèn tí nán de hěn 。"},
+      {"把钱还了吧。", "bǎ qián huán le ba 。"},
+      {"孩子长这么大了。", "hái zi zhǎng zhè me dà le 。"},
+      {"以为孩子睡了。", "yǐ wéi hái zi shuì le 。"},
   };
   ExpectSyllablesRight(*this, cases, 998);
 }
