@@ -43,12 +43,10 @@ class Sandhi {
     }
     for (std::size_t i = 0; i < n_;) {
       const std::size_t length = UnitLength(i);
-      if (Chinese(i)) {
-        ThirdTones(i, length);
-        YiAndBu(i, length);
-      }
+      if (Chinese(i)) ThirdTones(i, length);
       i += length;
     }
+    YiAndBu();
   }
 
  private:
@@ -100,27 +98,58 @@ class Sandhi {
     }
   }
 
-  void YiAndBu(std::size_t s, std::size_t length) {
-    const std::size_t end = length == 1 ? (s + 1 < n_ ? s + 1 : s) : s + length - 1;
-    for (std::size_t i = s; i < end; ++i) {
-      if (Fixed(i) || !Chinese(i)) continue;
+  // The tone a neutral syllable has when it is stressed: the first reading of its character that
+  // is not neutral (个 ge4 in 一个 yí ge); neutral when it has none.
+  std::uint8_t UnderlyingTone(std::size_t i) {
+    const std::uint8_t* c = Char(i);
+    if (!c) return kNeutralTone;
+    LexiconMatch match;
+    LookupLexicon(ctx_, fe_, c, 1, &match);
+    if (match.reference[0] == 0) return kNeutralTone;
+    for (std::uint8_t r = 0; r < match.reading_count && r < 8; ++r) {
+      PhoneId initial = kNoPhone, final = kNoPhone;
+      std::uint8_t tone = 0;
+      SetReadingFromLexicon(fe_, match.reading_list, r, &initial, &final, &tone);
+      if (tone != 0 && BaseTone(tone) != kNeutralTone) return BaseTone(tone);
+    }
+    return kNeutralTone;
+  }
+
+  // True when syllable i is the last of a word of two or more characters that the lexicon gave
+  // (统一, 万一): such a 一 keeps its own tone. Words joined later into prosodic units do not count,
+  // so 我一把 still reads yì bǎ.
+  bool EndsLexicalWord(std::size_t i) const {
+    std::size_t start = i;
+    while (start > 0 && work_->word_length[start] < 0 && i - start < 4) --start;
+    const int length = work_->word_length[start];
+    return length >= 2 && start + static_cast<std::size_t>(length) - 1 == i && !(work_->flags[start] & kMergedWordFlag);
+  }
+
+  void YiAndBu() {
+    for (std::size_t i = 0; i + 1 < n_; ++i) {
+      if (Fixed(i) || !Chinese(i) || EndsLexicalWord(i)) continue;
       const std::uint8_t* c = Char(i);
-      const std::uint8_t nextTone = i + 1 < n_ ? BaseTone(Tone(i + 1)) : 0;
+      if (!Is(c, gb::kCharBu) && !Is(c, gb::kCharYi)) continue;
+      std::uint8_t nextTone = i + 1 < n_ ? BaseTone(Tone(i + 1)) : 0;
+      // Inside one word a neutral syllable counts with its own tone (一个 yí ge); after the word, a
+      // neutral particle leaves 一 its first tone (统一的 tǒngyī de).
+      if (nextTone == kNeutralTone && work_->word_length[i + 1] < 0) nextTone = UnderlyingTone(i + 1);
       if (Is(c, gb::kCharBu)) {
         if (nextTone == kFourthTone) SetTone(i, kSecondTone);
       } else if (Is(c, gb::kCharYi)) {
-        SetTone(i, YiTone(i, s, nextTone));
+        SetTone(i, YiTone(i, nextTone));
       }
     }
   }
 
-  std::uint8_t YiTone(std::size_t i, std::size_t unitStart, std::uint8_t nextTone) {
+  std::uint8_t YiTone(std::size_t i, std::uint8_t nextTone) {
     const std::uint8_t* next = Char(i + 1);
     const std::uint8_t* previous = i > 0 ? Char(i - 1) : nullptr;
     if (nextTone == kNeutralTone) return kFirstTone;
     if (Is(next, gb::kCharYue) || Is(next, gb::kCharZhi) || Is(next, gb::kCharHao)) return kFirstTone;
     if (Is(next, gb::kCharRi)) return n_ == 2 && i == 0 ? kSecondTone : kFirstTone;
-    const bool afterDi = Is(previous, gb::kCharDi) && i > unitStart && !(next && IsNumberUnit(next));
+    // An ordinal keeps yī whether or not 第 and the number were taken as one word (第一天 dì yī).
+    const bool afterDi = Is(previous, gb::kCharDi) && !(next && IsNumberUnit(next));
     const bool afterNumber = IsNumberWord(previous) && (Is(next, gb::kNumberPoint) ||
         !(Is(previous, gb::kCharLing) || Is(previous, gb::kCharWan) || Is(previous, gb::kCharYiHundredMillion)));
     if (afterDi || afterNumber) return kFirstTone;

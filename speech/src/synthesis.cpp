@@ -368,6 +368,7 @@ void SynthesizeRun(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work
   }
   if (sounding) {
     GenerateParameters(ctx, backEnd, work, row, work->voiced ? 0 : 1);
+    FadeOutWaveform(work->wave);
     FlushWaveform(work->wave);
   }
   TextEventsEnd(ctx, backEnd, accessor, work, last);

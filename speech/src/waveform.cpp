@@ -94,6 +94,17 @@ void EmitOutput(WaveformState& w, std::int32_t n) {
     WriteScaled(w, w.output, static_cast<std::size_t>(std::min(rest, kOutputSamples)));
 }
 
+void FadeOutWaveform(WaveformState& w) {
+  constexpr std::int32_t kFadeSamples = 160;
+  std::int32_t last = std::min<std::int32_t>(w.position >> 16, kOutputSamples) - 1;
+  while (last >= 0 && w.output[last] == 0) --last;
+  const std::int32_t length = std::min(last + 1, kFadeSamples);
+  for (std::int32_t k = 0; k < length; ++k) {
+    std::int16_t& sample = w.output[last - k];
+    sample = static_cast<std::int16_t>(std::int32_t{sample} * k / length);
+  }
+}
+
 void FlushWaveform(WaveformState& w) {
   EmitOutput(w, w.position >> 16);
   w.position &= 0xFFFF;

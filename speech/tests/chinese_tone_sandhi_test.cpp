@@ -36,7 +36,12 @@ TEST(ChineseToneSandhiTest, DemoLexiconReadingsAfterSandhi) {
       {"展览馆", "zhan2 lan2 guan3"},    // 览馆 is no word
       {"纸老虎", "zhi3 lao2 hu3"},       // shape 0x13
       {"你好", "ni2 hao3"},
-      {"一个", "yi2 ge4"},
+      {"一个", "yi2 ge5"},  // 个 is neutral in the word but counts as ge4 for 一
+      {"统一的", "tong3 yi1 de5"},
+      {"下一站", "xia4 yi2 zhan4"},
+      {"第一天", "di4 yi1 tian1"},
+      {"下一站是", "xia4 yi2 zhan4 shi4"},  // 下一 joined into one prosodic unit
+      {"不会", "bu2 hui4"},
       {"一天", "yi4 tian1"},
       {"一百", "yi4 bai3"},
       {"一月", "yi1 yue4"},

@@ -548,10 +548,10 @@ TEST(SynthesisDriver, TheEngineReportsEachCharacterWithItsReading) {
     const char* text;
     const char* expected;
   };
-  // Readings after tone sandhi.
+  // Readings after tone sandhi (个 is neutral in 一个, yí ge).
   const Row rows[] = {
       {"你好", "2:你:ni2 2:好:hao3"},
-      {"一个", "2:一:yi2 2:个:ge4"},
+      {"一个", "2:一:yi2 2:个:ge5"},
       {"不是", "2:不:bu2 2:是:shi4"},
       {"展览馆", "2:展:zhan2 2:览:lan2 2:馆:guan3"},
   };

@@ -266,6 +266,22 @@ TEST(Waveform, OutputLeavesScaledInBlocksOfAtMost352) {
   EXPECT_EQ(st.sink.all, (std::vector<std::int16_t>{32767, -32768, 22, 0, 0, 0}));
 }
 
+// The end of a run falls to silence over its last 10 ms of sound instead of stopping at full level.
+TEST(Waveform, TheLastSoundFadesOut) {
+  Stage st;
+  for (int i = 0; i < 300; ++i) st.w.output[i] = static_cast<std::int16_t>(i % 2 ? 10000 : -10000);
+  st.w.position = 320 << 16;  // 20 samples of silence after the sound
+  FadeOutWaveform(st.w);
+  FlushWaveform(st.w);
+  ASSERT_EQ(st.sink.all.size(), 320u);
+  const int full = std::abs(st.sink.all[0]);
+  EXPECT_GT(full, 30000);
+  EXPECT_GE(std::abs(st.sink.all[139]), full - 1) << "the fade begins 160 samples before the end of the sound";
+  for (int i = 141; i < 300; ++i) EXPECT_LE(std::abs(st.sink.all[i]), std::abs(st.sink.all[i - 1]) + 1) << i;
+  EXPECT_LT(std::abs(st.sink.all[299]), full / 100);
+  for (int i = 300; i < 320; ++i) EXPECT_EQ(st.sink.all[i], 0) << i;
+}
+
 // Ten frames of one-frame periods: pulses start at frames 0-8 (the tenth would centre in the
 // last frame), so 9 × 80 samples are rendered; a batch of one frame renders nothing.
 TEST(Waveform, BatchRendersPulsesBeforeItsLastFrame) {

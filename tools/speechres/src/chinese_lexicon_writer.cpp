@@ -440,7 +440,8 @@ std::uint16_t ReadingCode(const std::string& syllable) {
   }
   std::string name = syllable.substr(0, syllable.size() - 1);
   name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-  const std::uint16_t index = speech::FindMandarinSyllableByName(name.data(), name.size());
+  std::uint16_t index = speech::FindMandarinSyllableByName(name.data(), name.size());
+  if (index == speech::kNoSyllableIndex && name == "nve") index = speech::FindMandarinSyllableByName("nue", 3);  // nüe
   if (index == speech::kNoSyllableIndex) throw ManifestError("not a Mandarin syllable: " + syllable);
   const int digit = syllable.back() - '0';
   return speech::MakeSyllableCode(index, static_cast<std::uint8_t>(digit == 0 ? 5 : digit));
@@ -508,6 +509,38 @@ LexiconSource ReadLexiconSource(const std::filesystem::path& unihan, const std::
     source.words.push_back(std::move(w));
   }
   return source;
+}
+
+// Words that only a reading list gives weigh a little more than the hand-listed ones, so that
+// where the two cut a text apart at equal cost the hand-listed word wins (说|中文, not 说中|文).
+constexpr int kReadingListWeight = 8;
+
+void AddReadingList(LexiconSource& source, const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw ManifestError("cannot read " + path.string());
+  const pinyin::tools::WordListResult list = pinyin::tools::ReadWordListEntries(in);
+  if (!list.error.empty()) throw ManifestError(path.string() + ": " + list.error);
+  for (const pinyin::tools::WordListEntry& e : list.entries) {
+    const std::vector<GbChar> text = GbChars(e.word, e.line);
+    if (text.size() > 4) continue;  // longer words belong to the word dictionary
+    std::vector<std::uint16_t> readings;
+    try {
+      readings = ReadingCodes(e.reading.substr(0, e.reading.find('/')), e.line);
+    } catch (const ManifestError&) {
+      continue;  // a few rare readings lie outside the voice's syllable inventory
+    }
+    auto word = std::find_if(source.words.begin(), source.words.end(), [&](const LexiconWord& w) { return w.text == text; });
+    if (word != source.words.end()) {
+      word->readings = readings;
+    } else if (text.size() > 1) {
+      source.words.push_back({text, readings, kReadingListWeight, "", ShapeOf(e.boundaries, text.size(), e.line)});
+    }
+    if (text.size() == 1) {
+      std::vector<std::uint16_t>& codes = source.characters[text[0]];
+      std::erase(codes, readings[0]);
+      codes.insert(codes.begin(), readings[0]);
+    }
+  }
 }
 
 namespace {

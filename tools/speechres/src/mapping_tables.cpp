@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "karavel/platform/codepage.h"
+#include "karavel/speech/chinese_inventory.h"
+#include "karavel/speechres/chinese_lexicon_writer.h"
 #include "karavel/speechres/literals.h"
 #include "karavel/unihan/unihan.h"
+#include "pinyin_sources.h"
 
 namespace karavel::speechres {
 namespace {
@@ -135,6 +138,24 @@ std::vector<std::uint8_t> Iconv(const char* from, const char* to, const std::str
   return std::vector<std::uint8_t>(out, out_ptr);
 }
 
+// The first Mandarin reading of every character of the Unihan readings file, as the private code
+// that carries it through the input mapping: the SyllableCode v as the bytes (81h + v / 128, v % 128).
+std::map<std::uint32_t, std::uint16_t> PrivateReadingCodes(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ManifestError("cannot read " + file.string());
+  std::map<std::uint32_t, std::uint16_t> codes;
+  for (const auto& [codePoint, readings] : pinyin::tools::ReadUnihanMandarin(in)) {
+    if (readings.empty()) continue;
+    try {
+      const std::uint16_t v = ReadingCode(readings[0]);
+      codes[codePoint] = static_cast<std::uint16_t>((0x81 + v / 128) << 8 | (v % 128));
+    } catch (const ManifestError&) {
+      // A reading outside the syllable inventory: the character stays unmapped.
+    }
+  }
+  return codes;
+}
+
 Bytes MainTable(CodePage page) {
   Bytes out;
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
@@ -163,12 +184,18 @@ Bytes WriteGbMap(const std::vector<std::string>& words, const std::filesystem::p
   const std::uint32_t form = FormOf(words[0]);
   const Unihan* unihan = nullptr;
   std::u16string cantonese;
+  std::map<std::uint32_t, std::uint16_t> spoken;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> aliases;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (words[i] == "traditional" && i + 1 < words.size()) {
       unihan = &UnihanVariants(base / words[++i]);
     } else if (words[i] == "cantonese" && i + 1 < words.size()) {
       cantonese = CantoneseOnly(base / words[++i]);
+    } else if (words[i] == "readings" && i + 1 < words.size()) {
+      spoken = PrivateReadingCodes(base / words[++i]);
+    } else if (words[i] == "alias" && i + 1 < words.size()) {
+      aliases.push_back(HexPair(words[++i]));
     } else {
       const std::size_t dash = words[i].find('-');
       const std::uint32_t from = Hex(std::string_view(words[i]).substr(0, dash), 0xFFFF);
@@ -187,8 +214,14 @@ Bytes WriteGbMap(const std::vector<std::string>& words, const std::filesystem::p
     for (std::uint32_t u = from; u <= to; ++u) {
       auto code = Gb2312Code(static_cast<char16_t>(u));
       if (!code && unihan) code = SimplifiedCode(*unihan, static_cast<char16_t>(u));
+      if (!code && spoken.contains(u)) code = spoken.at(u);
       if (code) codes[u] = *code;
     }
+  }
+  for (const auto& [u, as] : aliases) {
+    const auto code = Gb2312Code(static_cast<char16_t>(as));
+    if (!code) throw ManifestError("an alias needs a character of GB2312: " + std::to_string(as));
+    codes[u] = *code;
   }
   for (std::size_t i = 0; i < cantonese.size(); ++i) {
     const std::uint32_t u = cantonese[i];

@@ -1,5 +1,6 @@
 // The kinds of sub-resource a manifest can name. Writers of the engine's own formats join this
 // table as they are made.
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -64,11 +65,17 @@ Bytes WriteZeros(const std::vector<std::string>& words, const std::filesystem::p
 }
 
 Bytes WriteLexicon(const std::vector<std::string>& words, const std::filesystem::path& base) {
-  if (words.size() != 2 && words.size() != 3) {
-    throw ManifestError("lexicon takes the Unihan readings, the word list and optionally the categories");
+  // lexicon UNIHAN WORDS [CATEGORIES] [readings LIST...]
+  const auto readings = std::find(words.begin(), words.end(), "readings");
+  const std::size_t head = static_cast<std::size_t>(readings - words.begin());
+  if (head != 2 && head != 3) {
+    throw ManifestError("lexicon takes the Unihan readings, the word list, optionally the categories and reading lists");
   }
   LexiconSource source = ReadLexiconSource(base / words[0], base / words[1]);
-  if (words.size() == 3) AddLexiconCategories(source, base / words[2]);
+  for (auto list = readings; list != words.end(); ++list) {
+    if (list != readings) AddReadingList(source, base / *list);
+  }
+  if (head == 3) AddLexiconCategories(source, base / words[2]);
   return WriteChineseLexicon(source);
 }
 

@@ -68,6 +68,9 @@ void ResetWaveform(WaveformState& w);
 // Renders a batch: nothing when it has fewer than 2 frames; otherwise every pulse that starts
 // before its last frame, the last one final.
 void RenderFrames(WaveformState& w, const WaveformBatch& batch);
+// Lets the last 10 ms of sound that the output buffer holds fall to silence, so that a reading
+// never stops at full level (a click at the end of every utterance).
+void FadeOutWaveform(WaveformState& w);
 // Renders the pending pulse (w.period, w.gain, w.lsp) with the period of the next one; 0 = last.
 void RenderPeriod(WaveformState& w, std::uint16_t next_period);
 // The sharpened LSPs of frame j of the tracks.

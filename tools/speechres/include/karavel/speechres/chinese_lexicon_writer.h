@@ -43,6 +43,12 @@ Bytes WriteChineseLexicon(const LexiconSource& source);
 // list (data/pinyin/words.tsv, with its optional columns).
 LexiconSource ReadLexiconSource(const std::filesystem::path& unihan, const std::filesystem::path& wordList);
 
+// Reads a reading list of the word list's syntax over the source, the way the pinyin dictionaries
+// read theirs: a character's line makes its reading the main one, a word's line gives the word
+// its readings (a word not yet listed is added with the default weight). Throws ManifestError on
+// a fault.
+void AddReadingList(LexiconSource& source, const std::filesystem::path& path);
+
 // Gives words of the source their part-of-speech categories: lines "word<TAB>letters", the letters
 // in order of preference, then optional fields, each "split" (the split mark of a verb word) or
 // "<class letter>=<value>" (the word's class letters for the word patterns, in order). A character

@@ -4,10 +4,14 @@
 //
 // Manifest kinds (numbers in hex):
 //   gbmap dense|sparse RANGE... [traditional UNIHAN_VARIANTS] [cantonese CATALOGUE]
+//         [readings UNIHAN_READINGS] [alias CODE=AS...]
 //       every code point of the ranges (FIRST-LAST or one code point) with a GB2312 code of code
 //       page 936; with "traditional" a character without one takes the code of its simplified
 //       form (kSimplifiedVariant of the Unihan variants file); with "cantonese" the characters of the literal
-//       kCantoneseOnly of the engine's literal catalogue take the pseudo codes (B0+i, FF) in order.
+//       kCantoneseOnly of the engine's literal catalogue take the pseudo codes (B0+i, FF) in order;
+//       with "readings" a character that GB2312 cannot hold in any form takes the private code of
+//       its first Mandarin reading, so that it is read, not dropped; "alias" maps a code point as
+//       another one (00A5=FFE5: the half-width yen sign as the full-width one).
 //   mapping dense FIRST GB...          explicit dense table (GB 0000 = none)
 //   mapping sparse FIRST CODE=GB...    explicit sparse table
 //   big5-main | gbk-main               from the platform's code pages 950 and 936
