@@ -180,5 +180,22 @@ TEST(SpokenPhrases, TheCheckCatchesWrongTonesAndSyllables) {
   EXPECT_NE(Disagreement(engine, {"不会", "bù huì"}), "");
 }
 
+// Words whose everyday reading is not their characters' first dictionary reading, and characters
+// that once had no reading at all (虐, 疟, 嗯 in GB2312; 咾 outside it): each is read, never dropped.
+TEST(SpokenWords, EverydayReadingsAndNoCharacterDropped) {
+  SpokenEngine engine;
+  ASSERT_EQ(engine.code(), kTtsOk);
+  const struct {
+    const char* text;
+    const char* readings;
+  } rows[] = {
+      {"佛教", "fo2 jiao4"},          {"茄子", "qie2 zi5"},          {"担担面", "dan4 dan4 mian4"},
+      {"炸酱面", "zha2 jiang4 mian4"}, {"啥", "sha2"},                {"虐待", "nue4 dai4"},
+      {"疟疾", "nue4 ji2"},           {"咕咾肉", "gu1 lao3 rou4"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(engine.Readings(row.text), row.readings) << row.text;
+  EXPECT_EQ(engine.Readings("嗯").size(), 3u) << "嗯 is said";
+}
+
 }  // namespace
 }  // namespace karavel::speech::testing
