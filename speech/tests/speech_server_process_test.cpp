@@ -286,6 +286,21 @@ TEST_F(SpeechServerProcessTest, ReadsARequestAloudIntoTheWavDeviceAndServesTheNe
   EXPECT_TRUE(ended);
 }
 
+// Text with nothing the voice can say (Korean, Cyrillic, emoji) ends at once: the client hears the
+// end well before its wait runs out, and no sound device was opened for it.
+TEST_F(SpeechServerProcessTest, TextWithNothingToSayIsReportedEndedAtOnce) {
+  for (const char* text : {"안녕하세요", "Привет", "😀😀"}) {
+    std::string output;
+    const auto start = Clock::now();
+    ASSERT_EQ(Speak(text, "--wait 20", &output), 0) << text << ": " << output;
+    EXPECT_EQ(output, "started\nfinished\n") << text;
+    EXPECT_LT(Clock::now() - start, 15s) << text;
+  }
+  std::size_t files = 0;
+  Recorded(&files);
+  EXPECT_EQ(files, 0u);
+}
+
 // Once the card's folder is gone the server closes at the next request; the next request after
 // the card is back starts a new server.
 TEST_F(SpeechServerProcessTest, ACardTakenAwayEndsTheServerAndTheNextRequestStartsANewOne) {
