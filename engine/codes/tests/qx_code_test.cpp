@@ -181,10 +181,9 @@ TEST(QxCodeHelpers, RemapAndRecordSearch) {
   EXPECT_EQ(RemapIbmExtensionCode(0xF040), std::nullopt);
   EXPECT_EQ(RemapIbmExtensionCode(0xFA7F), std::nullopt);
 
-  std::vector<std::uint8_t> records;
-  for (std::uint16_t key : {3, 5, 9, 12}) {
-    records.insert(records.end(), {static_cast<std::uint8_t>(key), 0, 0, 0});
-  }
+  // Four records of four bytes, keyed 3, 5, 9 and 12 (written out whole: GCC 12 at -O3 took the
+  // growing vector of a loop of inserts for a write past its end).
+  const std::vector<std::uint8_t> records = {3, 0, 0, 0, 5, 0, 0, 0, 9, 0, 0, 0, 12, 0, 0, 0};
   for (std::uint16_t key : {3, 5, 9, 12}) EXPECT_TRUE(FindCodeRecord(records, 4, key)) << key;
   for (std::uint16_t key : {0, 4, 13}) EXPECT_FALSE(FindCodeRecord(records, 4, key)) << key;
   EXPECT_FALSE(FindCodeRecord(records, 9, 99));  // a count beyond the bytes is clamped

@@ -226,8 +226,18 @@ class Layout {
     }
   }
 
+  // The map only finds a byte string placed before, in any order. Compared as text: with
+  // std::vector's own ordering GCC 12 at -O3 gives the memcmp inside it a length bound above the
+  // largest object and warns of an over-read that cannot happen.
+  struct ByteOrder {
+    bool operator()(const Bytes& a, const Bytes& b) const { return AsText(a) < AsText(b); }
+    static std::string_view AsText(const Bytes& b) {
+      return {reinterpret_cast<const char*>(b.data()), b.size()};
+    }
+  };
+
   Bytes data_;
-  std::map<Bytes, std::uint32_t> placed_;
+  std::map<Bytes, std::uint32_t, ByteOrder> placed_;
 };
 
 }  // namespace
