@@ -126,20 +126,26 @@ TEST_F(Translation, ALateEngineIsReportedThenShownAndStillClosedWithThePage) {
 }
 
 TEST_F(Translation, RepliesWithoutATabOrWithAnErrorFlag) {
+  // The engine's reply and flag, not a whole script, in each row: GCC 12 at -O3 took the script's
+  // string in an array of rows for one destroyed uninitialized.
   struct Row {
     const char* name;
-    FakeEngine::Script script;
+    const char16_t* reply;
+    std::uintptr_t wParam;
     int directInputs;
     std::u16string chinese, pinyin;
     std::vector<std::u16string> boxes;
   };
   const Row rows[] = {
-      {"no TAB: empty Chinese and pinyin", {.reply = u"热牛奶"}, 1, u"", u"", {}},
-      {"wParam 1: nothing inserted, the input stays", {.wParam = 1}, 0, u"", u"", {u"Translation Failed"}},
+      {"no TAB: empty Chinese and pinyin", u"热牛奶", 0, 1, u"", u"", {}},
+      {"wParam 1: nothing inserted, the input stays", nullptr, 1, 0, u"", u"", {u"Translation Failed"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    FakeEngine engine(row.script);
+    FakeEngine::Script script;
+    if (row.reply != nullptr) script.reply = row.reply;
+    script.wParam = row.wParam;
+    FakeEngine engine(script);
     RunSteps(kButtonScenes, {[&](PageDialog& page) {
       const std::size_t boxesBefore = Boxes().size();
       TypeIntoTheSlot(page, u"温かい牛乳");
