@@ -70,12 +70,19 @@ function(karavel_assemble_device)
       list(APPEND mkdirs COMMAND ${CMAKE_COMMAND} -E make_directory "${KARAVEL_DEVICE_DIR}/${f}")
     endif()
   endforeach()
+  # The shipped read-only data gets its manifest (platform/manifest.h), which the programs check
+  # at start; the phrase book's folder also holds the user's files, so only the shipped ones count.
+  set(manifest $<TARGET_FILE:karavel-manifest>)
   add_custom_target(device ALL
     ${mkdirs}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/device/device.conf ${KARAVEL_DEVICE_DIR}/device.conf
     ${commands}
+    COMMAND ${manifest} "${product}/Pekkarodic"
+    COMMAND ${manifest} "${product}/ChTTSData"
+    COMMAND ${manifest} "${product}/Data" k_文例r.txt h_文例r.txt 料理.txt 置換用リスト.txt
     COMMENT "Assembling the demo device"
     VERBATIM)
+  add_dependencies(device karavel-manifest)
   if(depends)
     add_dependencies(device ${depends})
   endif()

@@ -64,6 +64,10 @@ bool CompanionApp::Start(std::u16string_view noCardCaption) {
   if (!FindFolders(noCardCaption)) return false;
   ReadProductKey();
   ReadOptionSettings();
+  if (!platform::TakeSetAsideKeys().empty()) {
+    settingsSetAside = true;
+    platform::MessageBox(0, kSettingsSetAside, title_, platform::kMbOk | platform::kMbIconExclamation);
+  }
   fontSize = FontSizeOf(fSizeText);
   LoadConversionData();
   smartPhoneEdition = IsSmartPhoneEdition();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "karavel/platform/files.h"
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/registry.h"
@@ -22,6 +23,8 @@ constexpr std::u16string_view kNoCheckFile =
     u"中国語音声チェックファイルを開けませんでした。\n使用中に電源が落ちると音声が使用できません。";
 constexpr std::u16string_view kNoPowerLibrary = u"Voltrim.dll LoadLibrary is fail ";
 constexpr std::u16string_view kPowerCaption = u"zq_TTS";
+// Speech data that does not match the manifest the build wrote beside it (%s: its device path).
+constexpr std::u16string_view kDamagedData = u"音声データ(%s)が壊れているか、読めません。音声を再生できません。";
 constexpr std::u16string_view kNoRequestFile = u"音声ファイルがオープンできませんでした。";
 
 using StartRecieveMsgFn = int (*)(std::uint32_t window, unsigned message);
@@ -82,6 +85,14 @@ bool SpeechServer::InitServerInstance() {
     MessageBox(0, kNoDataFolder, kCaption, platform::kMbOk);
     platform::SendMessage(window_, platform::kWmClose);
   } else {
+    if (const auto damaged = platform::FirstDamagedDeviceFile(commandLine_)) {
+      std::u16string text(kDamagedData);
+      text.replace(text.find(u"%s"), 2, *damaged);
+      MessageBox(0, text, kCaption, platform::kMbOk | platform::kMbIconExclamation);
+      platform::SendMessage(window_, platform::kWmClose);
+      platform::ShowWindow(window_, false);
+      return true;
+    }
     const std::u16string dataPath = commandLine_ + std::u16string(kResourceFileName);
     checkFile_.SetPath(dataPath);
     if (!checkFile_.Open()) MessageBox(0, kNoCheckFile, kCaption, platform::kMbOk);

@@ -17,6 +17,7 @@
 
 #include "karavel/audio/wave_out.h"
 #include "karavel/platform/files.h"
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/registry.h"
@@ -369,6 +370,22 @@ TEST_F(SpeechServerTest, MissingCheckFileIsReportedAndTheServerGoesOn) {
   ASSERT_TRUE(Request(u"你好"));
   EXPECT_EQ(engine_.runs, 0);
   EXPECT_FALSE(Pump([this] { return !Received().empty(); }, 200ms));
+}
+
+// Speech data that does not match the manifest beside it is refused by its device path: the
+// server says so and closes instead of reading silence.
+TEST_F(SpeechServerTest, SpeechDataThatDoesNotMatchItsManifestIsRefused) {
+  const std::filesystem::path folder = (device_.Fs() / kResourceAt).parent_path();
+  ASSERT_TRUE(platform::WriteManifest(folder, {"Resource.irf"}));
+  std::string bytes = platform::ReadFileBytes(std::u16string(kDataFolder) + u"Resource.irf").value_or("");
+  std::fill_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 64), '\0');  // its head zeroed
+  device_.WriteFsFile(kResourceAt, bytes);
+  boxes_->Expect(u"音声データ(\\Storage Card\\Quilmera\\Karavel\\ChTTSData\\Resource.irf)が壊れているか、読めません。"
+                 u"音声を再生できません。",
+                 std::u16string(kCaption), platform::kMbOk | platform::kMbIconExclamation, platform::kIdOk);
+  StartServer();
+  EXPECT_TRUE(ServerEnds());
+  EXPECT_FALSE(host_->started());
 }
 
 TEST_F(SpeechServerTest, MissingPowerLibraryIsReportedAndTheServerCloses) {

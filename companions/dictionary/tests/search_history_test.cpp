@@ -12,6 +12,7 @@
 #include "karavel/platform/files.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/testing/scoped_device.h"
+#include "karavel/platform/write_faults.h"
 
 namespace karavel::companions {
 namespace {
@@ -138,6 +139,19 @@ TEST_F(SearchHistory, AFileThatCannotBeWrittenKeepsTheOldHistory) {
                      platform::kIdOk);
   EXPECT_FALSE(SaveDictionaryHistory(kHistory, combo_));
   EXPECT_EQ(ReadHistory(), Le(u"##0\t1\n駅\n"));
+}
+
+TEST_F(SearchHistory, AFullOrWriteProtectedCardKeepsTheOldHistoryAndSaysSo) {
+  for (auto fault : {platform::WriteFault::Full, platform::WriteFault::ReadOnly}) {
+    WriteHistory(Le(u"##0\t1\n駅\n"));
+    platform::SetWriteFault("fs/Storage Card", fault);
+    combo_.items = {u"前"};
+    responder_->Expect(u"辞書の検索履歴を保存できませんでした。", u"Glossel",
+                       platform::kMbOk | platform::kMbIconExclamation, platform::kIdOk);
+    EXPECT_FALSE(SaveDictionaryHistory(kHistory, combo_));
+    EXPECT_EQ(ReadHistory(), Le(u"##0\t1\n駅\n"));
+    platform::SetWriteFault("fs/Storage Card", platform::WriteFault::None);
+  }
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ void QueryNumber(const RegistryKey& key, std::u16string_view name, std::int32_t&
 
 // A REG_SZ of exactly `bytes` bytes: the text cut to fit (a surrogate pair whole), the
 // terminator and zero fill.
-void SetText(RegistryKey& key, std::u16string_view name, std::u16string_view text, std::uint32_t bytes) {
+long SetText(RegistryKey& key, std::u16string_view name, std::u16string_view text, std::uint32_t bytes) {
   std::array<char16_t, kNameBytes / 2> buffer{};
   BoundedCopy(buffer.data(), std::min<std::size_t>(bytes, kNameBytes) / 2, text);
-  key.SetValue(name, platform::kRegSz, buffer.data(), bytes);
+  return key.SetValue(name, platform::kRegSz, buffer.data(), bytes);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void OptionsApp::ReadOptionSettings() {
     for (auto [name, value] : {std::pair{u"Name_J", &nameJ}, std::pair{u"Name_C", &nameC}, std::pair{u"Name_P", &nameP}}) {
       if (auto text = QueryText(key, name, kNameBytes)) {
         *value = *text;
-      } else {
+      } else if (!platform::SetAsideKeysPending()) {  // a key set aside is told of once, at start-up
         platform::MessageBox(0, u"error", u"Setwick", platform::kMbOk | platform::kMbIconStop);
       }
     }
@@ -115,20 +115,36 @@ void OptionsApp::LoadConversionData() {
 
 bool OptionsApp::WriteUserNames() {
   RegistryKey key;
-  if (RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, key) != platform::kRegOk) return false;
+  if (RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, key) != platform::kRegOk) return true;
+  bool stored = true;
   for (auto [name, value] : {std::pair{u"Name_J", &nameJ}, std::pair{u"Name_C", &nameC}, std::pair{u"Name_P", &nameP}}) {
-    SetText(key, name, *value, kNameBytes);
+    stored = SetText(key, name, *value, kNameBytes) == platform::kRegOk && stored;
   }
-  return true;
+  return stored;
+}
+
+bool OptionsApp::WriteSpeechSpeed() {
+  RegistryKey key;
+  if (RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, key) != platform::kRegOk) return false;
+  speedUnsaved = key.SetDword(u"Sprakelspd", static_cast<std::uint32_t>(speechSpeed)) != platform::kRegOk;
+  return !speedUnsaved;
+}
+
+void OptionsApp::ReportNotSaved(std::u16string_view text) {
+  platform::MessageBox(0, text, u"Setwick", platform::kMbOk | platform::kMbIconExclamation);
 }
 
 void OptionsApp::EndOptions() {
   pinyinDictionaries.ClosePinyinDictionaries();
   if (settingsRead) {
     RegistryKey key;
-    if (RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, key) == platform::kRegOk) {
-      SetText(key, u"fSize", FSizeTextOf(fontSize), 4);
-    }
+    // Settings set aside at start-up are not written over until the user changes one.
+    const bool unchanged = settingsSetAside && fontSize == FontSizeOf(fSizeText) && !speedUnsaved;
+    // A key that is gone is not made again: only a value the store refused is reported.
+    bool stored = unchanged || RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, key) != platform::kRegOk ||
+                  SetText(key, u"fSize", FSizeTextOf(fontSize), 4) == platform::kRegOk;
+    if (speedUnsaved) stored = WriteSpeechSpeed() && stored;
+    if (!stored) ReportNotSaved(kSettingsNotSaved);
   }
   speech.Exit();
 }

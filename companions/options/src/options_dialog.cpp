@@ -153,9 +153,7 @@ void OptionsDialog::Back() {
 
 void OptionsDialog::SaveSpeechSpeed() {
   app_.speechSpeed = Find(kSpeedTrackbar)->position;
-  platform::RegistryKey key;
-  if (platform::RegistryKey::Open(platform::RegRoot::LocalMachine, kOptionKey, key) != platform::kRegOk) return;
-  key.SetDword(u"Sprakelspd", static_cast<std::uint32_t>(app_.speechSpeed));
+  if (!app_.WriteSpeechSpeed() && app_.speedUnsaved) OptionsApp::ReportNotSaved(kSettingsNotSaved);
 }
 
 void OptionsDialog::OpenPhraseRequestPage() {

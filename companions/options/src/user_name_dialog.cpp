@@ -125,7 +125,8 @@ void UserNameDialog::SaveUserName() {
     app_.nameC.clear();
     app_.nameP.clear();
   }
-  app_.WriteUserNames();
+  // A name the registry did not take keeps the editor open, so that OK can try again.
+  if (!app_.WriteUserNames()) return OptionsApp::ReportNotSaved(kUserNameNotSaved);
   EndDialog(ui::kIdOk);
 }
 

@@ -4,6 +4,7 @@
 
 #include "karavel/companions/dialog_services.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/write_faults.h"
 #include "setwick_in_process.h"
 
 namespace karavel::companions {
@@ -34,6 +35,35 @@ TEST_F(OptionsDialogTest, TheTrackbarStartsAtTheSavedSpeedAndOnlyLettingGoSavesI
          EXPECT_EQ(OptionBytes(u"Sprakelspd"), "08000000") << "the range ends at 8";
        },
        [&](OptionsDialog& d) { d.ChooseMenu(kCommandBack); }});
+}
+
+// A speed or a size the registry does not take is reported; the exit tries the speed again.
+TEST_F(OptionsDialogTest, SettingsTheRegistryDoesNotTakeAreReportedAndTriedAgainAtTheExit) {
+  for (const char16_t* name : {u"Name_J", u"Name_C", u"Name_P"}) SetOption(name, u"");
+  SetOptionNumber(u"Sprakelspd", 3);
+  const unsigned box = platform::kMbOk | platform::kMbIconExclamation;
+  Run({[&](OptionsDialog& d) {
+         platform::SetWriteFault("registry", platform::WriteFault::ReadOnly);
+         responder_->Expect(std::u16string(kSettingsNotSaved), u"Setwick", box, platform::kIdOk);
+         d.Choose(kSpeedTrackbar, 6);
+         d.ReleaseTrackbar(kSpeedTrackbar);
+         EXPECT_EQ(OptionBytes(u"Sprakelspd"), "03000000");
+         d.Press(kRadioSmall);
+         // Still refused at the exit: said once more.
+         responder_->Expect(std::u16string(kSettingsNotSaved), u"Setwick", box, platform::kIdOk);
+         d.ChooseMenu(kCommandBack);
+       }});
+  EXPECT_EQ(OptionBytes(u"Sprakelspd"), "03000000");
+  platform::SetWriteFault("registry", platform::WriteFault::None);
+  Run({[&](OptionsDialog& d) {
+         platform::SetWriteFault("registry", platform::WriteFault::Full);
+         responder_->Expect(std::u16string(kSettingsNotSaved), u"Setwick", box, platform::kIdOk);
+         d.Choose(kSpeedTrackbar, 6);
+         d.ReleaseTrackbar(kSpeedTrackbar);
+         platform::SetWriteFault("registry", platform::WriteFault::None);
+         d.ChooseMenu(kCommandBack);
+       }});
+  EXPECT_EQ(OptionBytes(u"Sprakelspd"), "06000000");
 }
 
 TEST_F(OptionsDialogTest, SmallAndBackWritesSButClearKeepsTheSizeReadAtStartUp) {

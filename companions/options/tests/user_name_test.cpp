@@ -14,6 +14,7 @@
 #include "karavel/companions/dialog_services.h"
 #include "karavel/platform/codepage.h"
 #include "fake_speech_server.h"
+#include "karavel/platform/write_faults.h"
 #include "setwick_in_process.h"
 
 namespace karavel::companions {
@@ -239,6 +240,24 @@ TEST_F(UserNameTest, StoredNamesKeep31UnitsAndNeverHalfAPairWhileTheDialogKeepsM
     EXPECT_EQ(OptionBytes(u"Name_J"), Stored(std::u16string_view(row.typed).substr(0, row.stored))) << row.typed.size();
     EXPECT_EQ(shown, row.typed) << "the program keeps up to 63 units";
   }
+}
+
+// A name the registry does not take is reported, and the editor stays for OK to try again.
+TEST_F(UserNameTest, ANameTheRegistryDoesNotTakeIsReportedAndOkTriesAgain) {
+  RunEditor({[this](UserNameDialog& d) {
+    platform::SetWriteFault("registry", platform::WriteFault::Full);
+    responder_->Expect(std::u16string(kUserNameNotSaved), u"Setwick", platform::kMbOk | platform::kMbIconExclamation,
+                       platform::kIdOk);
+    Change(d, u"鈴木");
+    d.Press(kButtonNameOk);
+    EXPECT_FALSE(d.ended());
+    EXPECT_EQ(OptionBytes(u"Name_J"), Stored(u""));
+    platform::SetWriteFault("registry", platform::WriteFault::None);
+    d.Press(kButtonNameOk);
+    EXPECT_TRUE(d.ended());
+  }});
+  EXPECT_EQ(OptionBytes(u"Name_J"), Stored(u"鈴木"));
+  EXPECT_EQ(OptionBytes(u"Name_C"), Stored(u"铃木"));
 }
 
 TEST_F(UserNameTest, WithTheOptionKeyGoneOkWritesNothingAndStillCloses) {

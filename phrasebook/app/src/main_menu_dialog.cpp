@@ -11,6 +11,8 @@
 #include "karavel/phrasebook/app/screen.h"
 #include "karavel/phrasebook/app/speech.h"
 #include "karavel/phrasebook/app/texts.h"
+#include "karavel/platform/manifest.h"
+#include "karavel/platform/registry.h"
 #include "karavel/platform/system_info.h"
 
 #include "karavel/platform/codepage.h"
@@ -101,11 +103,12 @@ bool MainMenuDialog::OnInitDialog() {
   app_.specialModel = oem == u"X02HT" || oem == u"X03HT";
   app_.wideScreen = IsWideScreen(app_.ui.metrics());
 
-  ReadSettings(app_.settings);
+  ReadSettingsAndReport();
   const int colour = static_cast<int>(app_.settings.backgroundColour);
-  SetBackgroundColour(colour == 1 || colour == 2 ? colour : 3);
+  SetBackgroundColour(colour == 1 || colour == 2 ? colour : 3, false);
 
   auto folder = FindDataFolder();
+  if (folder && RefuseDamagedShippedData(*folder)) return true;
   bool loaded = false;
   if (folder) {
     app_.dataFolder = *folder;
@@ -123,9 +126,7 @@ bool MainMenuDialog::OnInitDialog() {
   }
 
   app_.dirty = false;
-  if (app_.database.LoadedDamaged()) {
-    app_.MessageBox(texts::kDamagedPhraseFile, kCaption, ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
-  }
+  ReportLoadRecovery();
   if (!InitSpeech(app_)) {
     app_.MessageBox(u"TTS setting failed", u"", ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
   }
@@ -135,14 +136,50 @@ bool MainMenuDialog::OnInitDialog() {
   return true;
 }
 
-void MainMenuDialog::SetBackgroundColour(int n) {
+void MainMenuDialog::ReportLoadRecovery() {
+  std::u16string_view said;
+  if (app_.database.LoadedDamaged()) said = texts::kDamagedPhraseFile;
+  else if (app_.database.LoadRecovery() == PhraseDatabase::Recovery::FromBackup) said = texts::kPhrasesFromBackup;
+  else if (app_.database.LoadRecovery() == PhraseDatabase::Recovery::FromResetCopy) said = texts::kPhrasesFromResetCopy;
+  if (!said.empty()) app_.MessageBox(said, kCaption, ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
+  if (app_.database.HistoryDamaged()) {
+    app_.MessageBox(texts::kHistoryDamaged, kCaption, ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
+  }
+}
+
+bool MainMenuDialog::RefuseDamagedShippedData(const std::u16string& folder) {
+  const auto damaged = platform::FirstDamagedDeviceFile(folder + u"\\Data\\");
+  if (!damaged) return false;
+  std::u16string text(texts::kDamagedShippedData);
+  text.replace(text.find(u"%s"), 2, *damaged);
+  platform::MessageBeep(platform::kMbIconExclamation);
+  app_.MessageBox(text, kCaption, ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
+  app_.exitCode = 1;
+  EndDialog(ui::kIdCancel);
+  return true;
+}
+
+void MainMenuDialog::ReadSettingsAndReport() {
+  ReadSettings(app_.settings);
+  if (platform::TakeSetAsideKeys().empty()) return;
+  app_.settingsHeld = true;
+  app_.MessageBox(texts::kSettingsSetAside, kCaption, ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
+}
+
+void MainMenuDialog::SaveSettings(bool userChange) {
+  if (app_.settingsHeld && !userChange) return;
+  app_.settingsHeld = false;
+  WriteSettings(app_.settings, [this](int error) { ShowRegistryError(app_, error); });
+}
+
+void MainMenuDialog::SetBackgroundColour(int n, bool userChange) {
   const Colour& c = kColours[static_cast<std::size_t>(std::clamp(n, 1, 3) - 1)];
   app_.background = c.rgb;
   app_.backgroundText = c.text;
   app_.settings.backgroundColour = static_cast<std::uint32_t>(n);
   UpdateMenuChecks(1);
   Invalidate();
-  WriteSettings(app_.settings, [this](int error) { ShowRegistryError(app_, error); });
+  SaveSettings(userChange);
 }
 
 void MainMenuDialog::UpdateMenuChecks(int which) {
@@ -159,13 +196,10 @@ void MainMenuDialog::UpdateMenuChecks(int which) {
   Invalidate();
 }
 
-void MainMenuDialog::SaveIfDirty() {
-  const bool fanTi = app_.settings.isFanTi == 1;
-  if (!app_.dirty) return;
-  // What could not be written stays dirty, so that the next save tries again.
-  const bool phrasesSaved = app_.database.SavePhraseFile(fanTi);
-  const bool historySaved = app_.database.SaveSearchHistory(fanTi);
-  app_.dirty = !(phrasesSaved && historySaved);
+bool MainMenuDialog::SaveIfDirty() {
+  if (app_.SaveChanges()) return true;
+  app_.MessageBox(texts::kChangesNotSaved, u"", ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
+  return false;
 }
 
 void MainMenuDialog::SwitchScript(bool toTraditional) {
@@ -173,10 +207,12 @@ void MainMenuDialog::SwitchScript(bool toTraditional) {
   const char16_t* question = toTraditional ? u"繁体字モードに変更しますか？" : u"簡体字モードに変更しますか？";
   if (app_.MessageBox(question, u"", ui::BoxButtons::OkCancel, ui::BoxIcon::Exclamation) != ui::kIdOk) return;
   PhrasebookApp::WaitCursor wait(app_);
-  SaveIfDirty();
+  // Loading the other script would drop what could not be saved: the switch waits for it.
+  if (!SaveIfDirty()) return;
   app_.settings.isFanTi = toTraditional ? 1 : 0;
   app_.database.LoadPhraseDatabase(toTraditional);
-  WriteSettings(app_.settings, [this](int error) { ShowRegistryError(app_, error); });
+  ReportLoadRecovery();
+  SaveSettings(true);
   UpdateMenuChecks(2);
 }
 
@@ -205,19 +241,35 @@ void MainMenuDialog::ExitApplication() {
     if (app_.MessageBox(u"ウェンドリックを終了しますか?", u"", ui::BoxButtons::OkCancel, ui::BoxIcon::Question) !=
         ui::kIdOk)
       return;
-    WriteSettings(app_.settings, [this](int error) { ShowRegistryError(app_, error); });
+    SaveSettings(false);
+    if (!ExitCleanup()) return;
+  }
+  WindowProc(ui::kWmClose, 0, 0);
+}
+
+void MainMenuDialog::OnEndSession() {
+  // After a reset request nothing is saved, as at the exit command.
+  if (app_.exitConfirm) {
+    SaveSettings(false);
     ExitCleanup();
   }
   WindowProc(ui::kWmClose, 0, 0);
 }
 
-void MainMenuDialog::ExitCleanup() {
-  PhrasebookApp::WaitCursor wait(app_);
-  const bool fanTi = app_.settings.isFanTi == 1;
-  if (app_.dirty) app_.database.SavePhraseFile(fanTi);
-  app_.database.SaveSearchHistory(fanTi);
+bool MainMenuDialog::ExitCleanup() {
+  {
+    PhrasebookApp::WaitCursor wait(app_);
+    // The history is written at every exit; unchanged, a failure loses nothing and goes unsaid.
+    if (!app_.dirty) app_.database.SaveSearchHistory(app_.settings.isFanTi == 1);
+    app_.SaveChanges();
+  }
+  if (app_.dirty && app_.MessageBox(texts::kExitWithoutSaving, u"", ui::BoxButtons::OkCancel,
+                                    ui::BoxIcon::Exclamation) != ui::kIdOk) {
+    return false;  // still changed: the next save or exit tries again
+  }
   CloseTranslationEngine(app_);
   app_.dirty = false;
+  return true;
 }
 
 void MainMenuDialog::OnResetRequest() {
@@ -239,11 +291,11 @@ std::intptr_t MainMenuDialog::WindowProc(unsigned message, std::uintptr_t wParam
   if (message == kUmPhrasebookAction) {
     if (wParam == 0) SpeakCurrentText(app_);
     else if (wParam == 1) LaunchNotesProgram(app_);
-    else if (wParam == 2) ReadSettings(app_.settings);
+    else if (wParam == 2) ReadSettingsAndReport();
   } else if (message == kUmResetPhrasebook) {
     OnResetRequest();
   } else if (message == kUmSaveSettings) {
-    WriteSettings(app_.settings, [this](int error) { ShowRegistryError(app_, error); });
+    SaveSettings(true);  // the input method the user chose
   }
   return ui::Dialog::WindowProc(message, wParam, lParam);
 }
@@ -262,9 +314,9 @@ void MainMenuDialog::OnCommand(int id, int code) {
     case kMenuOptions: LaunchOptionsProgram(app_); break;
     case kMenuSimplified: SwitchScript(false); break;
     case kMenuTraditional: SwitchScript(true); break;
-    case kMenuOrange: SetBackgroundColour(1); break;
-    case kMenuBlue: SetBackgroundColour(2); break;
-    case kMenuWhite: SetBackgroundColour(3); break;
+    case kMenuOrange: SetBackgroundColour(1, true); break;
+    case kMenuBlue: SetBackgroundColour(2, true); break;
+    case kMenuWhite: SetBackgroundColour(3, true); break;
     case kMenuVersion: {
       AboutDialog about(app_);
       about.DoModal();

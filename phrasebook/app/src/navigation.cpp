@@ -5,6 +5,7 @@
 
 #include "karavel/phrasebook/app/page_content.h"
 #include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/phrasebook/app/texts.h"
 #include "karavel/phrasebook/data_format.h"
 #include "karavel/phrasebook/pages/pages.h"
 
@@ -61,8 +62,13 @@ void AddFavourite(PageDialog& d) {
   if (PhraseRecord* phrase = app.database.FindPhrase(app.database.currentPhraseId)) {
     app.database.RegisterFavourite(*phrase);
   }
-  app.MessageBox(u"お気に入り文例に登録しました！", u"", ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
   app.dirty = true;
+  // Registered is said only of a favourite that is on the card; one that could not be written
+  // stays registered in memory and is saved with the next save.
+  std::u16string_view said = u"お気に入り文例に登録しました！";
+  if (app.database.LoadedDamaged()) said = texts::kFavouriteNotSavedDamaged;
+  else if (!app.SaveChanges()) said = texts::kFavouriteNotSaved;
+  app.MessageBox(said, u"", ui::BoxButtons::Ok, ui::BoxIcon::Exclamation);
 }
 
 void ChooseProperNoun(PageDialog& d, int nounId) {

@@ -19,6 +19,15 @@ int PhrasebookApp::Run() {
   return exitCode;
 }
 
+bool PhrasebookApp::SaveChanges() {
+  if (!dirty) return true;
+  const bool fanTi = settings.isFanTi == 1;
+  const bool phrasesSaved = database.LoadedDamaged() || database.SavePhraseFile(fanTi);
+  const bool historySaved = database.SaveSearchHistory(fanTi);
+  dirty = !(phrasesSaved && historySaved);
+  return !dirty;
+}
+
 int PhrasebookApp::MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons,
                               ui::BoxIcon icon) {
   const std::uint32_t owner = mainDialog ? mainDialog->window : 0;

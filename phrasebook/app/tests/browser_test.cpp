@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "karavel/platform/files.h"
+#include "karavel/platform/registry.h"
 #include "karavel/ui/testing/web_driver.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
@@ -155,8 +156,9 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   for (const char* lang : {"ja", "zh-cn"}) EXPECT_FALSE(FontsFor(lang).empty()) << "no font for " << lang;
 
   InstalledDemoDevice demo;
-  std::ofstream(demo.device().Root() / "registry/HKLM/Software/Quilmera/Karavel/Option/values.reg", std::ios::app)
-      << "sz fSize = 4c000000 ; \"L\"\n";  // the largest size, the default of a first start
+  // The largest size, the default of a first start.
+  ASSERT_EQ(platform::SeedRegistry("[HKLM\\Software\\Quilmera\\Karavel\\Option]\nsz fSize = 4c000000\n", nullptr),
+            platform::kRegOk);
   auto wendrick = demo.StartWendrick();
   ASSERT_TRUE(wendrick);
   ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, demo.BridgeOptions());

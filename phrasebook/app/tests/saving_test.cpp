@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 #include <vector>
@@ -16,6 +19,9 @@
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/app/texts.h"
 #include "karavel/platform/files.h"
+#include "karavel/platform/registry.h"
+#include "karavel/platform/window.h"
+#include "karavel/platform/write_faults.h"
 
 namespace karavel::phrasebook {
 namespace {
@@ -58,26 +64,103 @@ void Exit(ui::Driver& d) {
   EXPECT_EQ(d.WaitExit(std::chrono::seconds(10)), 0);
 }
 
+std::string BoxText(ui::Driver& d) {
+  const ui::Json top = d.Top();
+  return top["kind"].AsString() == "messagebox" ? top["text"].AsString() : "(no box)";
+}
+
+const std::u16string kHistory = std::u16string(testing::kDataPath) + u"k_history.txt";
+
+// Searches `query` and goes back to the main menu: the query joins the search history, unsaved.
+void Search(ui::Driver& d, const std::string& query) {
+  d.Press(kButtonSearch);
+  d.Type(kSearchBox, query);
+  d.Press(kSearchButton);
+  d.Key(ui::kVkReturn);
+  ASSERT_EQ(d.Top()["template"].AsInt(), kMainMenuTemplate);
+}
+
+bool HistoryHolds(const std::string& query) {
+  const auto bytes = platform::ReadFileBytes(kHistory);
+  return bytes && Utf16ToUtf8(DecodeUtf16Le(*bytes).text).find(query) != std::string::npos;
+}
+
+struct CardFault {
+  const char* name;
+  platform::WriteFault fault;
+};
+class WendrickOnAFaultyCard : public ::testing::TestWithParam<CardFault> {};
+
+// On a full or write-protected card nothing is said to be registered or saved that is not on the
+// card; what could not be written stays, is tried again by every later save, and is on the card
+// once the card takes it.
+TEST_P(WendrickOnAFaultyCard, SaysWhatWasNotSavedAndKeepsItForTheNextSave) {
+  ScopedDevice device;
+  testing::WriteBuiltPhraseBook(device);
+  const auto before = platform::ReadFileBytes(kPhrases);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);
+  platform::SetWriteFault("fs/Storage Card", GetParam().fault);
+
+  Search(*d, "切符");
+  d->Press(kButtonFrequent);
+  const std::string list = Document(*d);
+  const auto at = list.find("駅はどこですか？");
+  ASSERT_NE(at, std::string::npos) << list;
+  const auto start = list.rfind("href=\"S_", at) + 6;
+  d->Link(list.substr(start, list.find('"', start) - start));
+  d->Link("R_");
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kFavouriteNotSaved));
+  d->Answer(ui::kIdOk);
+  d->Key(ui::kVkReturn);
+  EXPECT_EQ(FavouriteField(), u"-1");
+  EXPECT_EQ(platform::ReadFileBytes(kPhrases), before);
+
+  d->Key(ui::kVkReturn);  // the OK key's save
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kChangesNotSaved));
+  d->Answer(ui::kIdOk);
+  d->Restore();
+  d->Menu(kMenuExit);
+  d->Answer(ui::kIdOk);  // "ウェンドリックを終了しますか?"
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kExitWithoutSaving));
+  d->Answer(ui::kIdCancel);  // stays, with everything unsaved
+  ASSERT_TRUE(d->running());
+  EXPECT_FALSE(HistoryHolds("切符"));
+
+  platform::SetWriteFault("fs/Storage Card", platform::WriteFault::None);
+  Exit(*d);
+  EXPECT_EQ(FavouriteField(), u"1");
+  EXPECT_EQ(platform::ReadFileBytes(kBackup), platform::ReadFileBytes(kPhrases));
+  EXPECT_TRUE(HistoryHolds("切符"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, WendrickOnAFaultyCard,
+                         ::testing::Values(CardFault{"Full", platform::WriteFault::Full},
+                                           CardFault{"ReadOnly", platform::WriteFault::ReadOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WendrickSaving, AFavouriteIsSaidRegisteredOnceItIsOnTheCard) {
+  ScopedDevice device;
+  testing::WriteBuiltPhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  RegisterStationPhrase(*d);  // answers the box
+  EXPECT_EQ(FavouriteField(), u"1");
+  EXPECT_EQ(platform::ReadFileBytes(kBackup), platform::ReadFileBytes(kPhrases));
+}
+
 TEST(WendrickSaving, AReadOnlyBackupFailsTheSaveAndTheNextSaveTriesAgain) {
   ScopedDevice device;
   testing::WriteBuiltPhraseBook(device);
   ASSERT_TRUE(platform::SetReadOnly(kBackup, true));
-  {
-    auto d = StartWendrick(device);
-    ASSERT_TRUE(d);
-    RegisterStationPhrase(*d);
-    d->Key(ui::kVkReturn);  // the OK key saves what changed
-    EXPECT_EQ(FavouriteField(), u"-1");
-    ::kill(d->pid(), SIGKILL);
-    d->WaitExit(std::chrono::seconds(10));
-  }
-  auto d = StartWendrick(device);  // the last successful save: no favourite
+  auto d = StartWendrick(device);
   ASSERT_TRUE(d);
-  d->Press(kButtonFavourites);
-  EXPECT_EQ(Document(*d).find("駅はどこですか？"), std::string::npos) << Document(*d);
-  d->Key(ui::kVkReturn);
   RegisterStationPhrase(*d);
-  d->Key(ui::kVkReturn);
+  EXPECT_EQ(FavouriteField(), u"-1");
+  d->Key(ui::kVkReturn);  // the OK key tries again, and says it failed
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kChangesNotSaved));
+  d->Answer(ui::kIdOk);
   d->Restore();
   EXPECT_EQ(FavouriteField(), u"-1");
   ASSERT_TRUE(platform::SetReadOnly(kBackup, false));
@@ -86,25 +169,174 @@ TEST(WendrickSaving, AReadOnlyBackupFailsTheSaveAndTheNextSaveTriesAgain) {
   EXPECT_EQ(platform::ReadFileBytes(kBackup), platform::ReadFileBytes(kPhrases));
 }
 
-TEST(WendrickSaving, DamagedPhraseFilesAreReportedAndNeverWrittenOver) {
+// A script switch would load the other script's data over what could not be saved: it waits.
+TEST(WendrickSaving, AScriptSwitchWaitsForWhatCouldNotBeSaved) {
   ScopedDevice device;
   testing::WriteBuiltPhraseBook(device);
-  std::string cut = *platform::ReadFileBytes(kPhrases);
-  cut.resize(cut.size() / 2 + 1);  // cut short, an odd byte count
-  const std::string noise("\x13\x9f\xff\x00\x42\x7a\x01\xd8\x00\x0a", 10);
-  device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_文例.txt", cut);
-  device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_文例b.txt", noise);
   auto d = StartWendrick(device);
   ASSERT_TRUE(d);
+  Search(*d, "切符");
+  platform::SetWriteFault("fs/Storage Card", platform::WriteFault::Full);
+  d->Menu(kMenuTraditional);
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kChangesNotSaved));
+  d->Answer(ui::kIdOk);
+  platform::SetWriteFault("fs/Storage Card", platform::WriteFault::None);
+  d->Menu(kMenuTraditional);
+  d->Answer(ui::kIdOk);
+  EXPECT_TRUE(HistoryHolds("切符"));
+}
+
+// The colour setting is written to the registry at once; a registry that does not take it says so.
+TEST(WendrickSaving, AColourTheRegistryDoesNotTakeIsReported) {
+  ScopedDevice device;
+  testing::WriteBuiltPhraseBook(device);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate);  // its settings are read (and made)
+  platform::SetWriteFault("registry", platform::WriteFault::ReadOnly);
+  d->Menu(kMenuBlue);
   const ui::Json box = d->Top();
   EXPECT_EQ(box["kind"].AsString(), "messagebox");
-  EXPECT_EQ(box["text"].AsString(), Utf16ToUtf8(texts::kDamagedPhraseFile));
-  EXPECT_EQ(box["icon"].AsString(), "exclamation");
+  EXPECT_EQ(box["caption"].AsString(), "Error19");
+  EXPECT_EQ(box["text"].AsString(), "The media is write protected.");
   d->Answer(ui::kIdOk);
-  RegisterStationPhrase(*d);
-  Exit(*d);
-  EXPECT_EQ(platform::ReadFileBytes(kPhrases), cut);
-  EXPECT_EQ(platform::ReadFileBytes(kBackup), noise);
+}
+
+// A damaged phrase file whose backup is damaged too gives way to the reset copy, and the user is
+// told; without a sound reset copy what could be read is shown and never written over.
+TEST(WendrickSaving, DamagedPhraseFilesFallBackToTheResetCopyOrAreNeverWrittenOver) {
+  for (bool withResetCopy : {true, false}) {
+    SCOPED_TRACE(withResetCopy);
+    ScopedDevice device;
+    testing::WriteBuiltPhraseBook(device);
+    if (!withResetCopy) std::filesystem::remove(device.Fs() / testing::kProduct / "Data/k_文例r.txt");
+    std::string cut = *platform::ReadFileBytes(kPhrases);
+    cut.resize(cut.size() / 2 + 1);  // cut short, an odd byte count
+    const std::string noise("\x13\x9f\xff\x00\x42\x7a\x01\xd8\x00\x0a", 10);
+    device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_文例.txt", cut);
+    device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_文例b.txt", noise);
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    const ui::Json box = d->Top();
+    EXPECT_EQ(box["kind"].AsString(), "messagebox");
+    EXPECT_EQ(box["text"].AsString(),
+              Utf16ToUtf8(withResetCopy ? texts::kPhrasesFromResetCopy : texts::kDamagedPhraseFile));
+    EXPECT_EQ(box["icon"].AsString(), "exclamation");
+    d->Answer(ui::kIdOk);
+    RegisterStationPhrase(*d);
+    Exit(*d);
+    if (withResetCopy) {
+      EXPECT_EQ(FavouriteField(), u"1");
+      EXPECT_EQ(platform::ReadFileBytes(kBackup), platform::ReadFileBytes(kPhrases));
+    } else {
+      EXPECT_EQ(platform::ReadFileBytes(kPhrases), cut);
+      EXPECT_EQ(platform::ReadFileBytes(kBackup), noise);
+    }
+  }
+}
+
+// A phrase file changed since the program wrote it (one character, still a whole file) is not
+// shown as it is: the backup, which matches its checksum, is; so is a changed search history.
+TEST(WendrickSaving, AFileThatIsNotWhatWasWrittenIsReplacedAndSaid) {
+  ScopedDevice device;
+  testing::WriteBuiltPhraseBook(device);
+  {
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    Search(*d, "切符");
+    RegisterStationPhrase(*d);
+    Exit(*d);
+  }
+  ASSERT_TRUE(HistoryHolds("切符"));
+  for (const char* name : {"k_文例.txt", "k_history.txt"}) {
+    const std::filesystem::path file = device.Fs() / testing::kProduct / "Data" / name;
+    std::string bytes = *platform::ReadFileBytes(std::u16string(testing::kDataPath) + Utf8ToUtf16(name));
+    bytes[bytes.size() / 2 & ~std::size_t{1}] ^= 0x01;  // one character becomes another
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kPhrasesFromBackup));
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kHistoryDamaged));
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(FavouriteField(), u"1");
+  EXPECT_EQ(platform::ReadFileBytes(kBackup), platform::ReadFileBytes(kPhrases));
+  d->Press(kButtonFavourites);
+  EXPECT_NE(Document(*d).find("駅はどこですか？"), std::string::npos);
+}
+
+// A program whose front end goes away, or that is asked to stop, leaves through its exit path:
+// what was not saved is saved, whatever box was open is answered with its cautious answer.
+TEST(WendrickSaving, AnEndedSessionSavesWhatChanged) {
+  enum class End { FrontEndGone, Interrupted, StoppedDuringAQuestion };
+  for (End end : {End::FrontEndGone, End::Interrupted, End::StoppedDuringAQuestion}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    ScopedDevice device;
+    testing::WriteBuiltPhraseBook(device);
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    Search(*d, "切符");
+    const int pid = d->pid();
+    if (end == End::FrontEndGone) {
+      d.reset();  // the socket closes; the driver waits for the program to end
+      EXPECT_NE(::kill(pid, 0), 0);
+    } else {
+      if (end == End::StoppedDuringAQuestion) {
+        d->Menu(kMenuExit);
+        ASSERT_EQ(d->Top()["kind"].AsString(), "messagebox");
+      }
+      ::kill(pid, end == End::Interrupted ? SIGINT : SIGTERM);
+      EXPECT_EQ(d->WaitExit(std::chrono::seconds(20)), 0);
+    }
+    EXPECT_TRUE(HistoryHolds("切符"));
+    EXPECT_TRUE(platform::FindWindows(u"Dialog", kCaption).empty());
+  }
+}
+
+const std::filesystem::path kOptionKeyFile = "registry/HKLM/SOFTWARE/Quilmera/Karavel/Option/values.reg";
+
+std::vector<std::filesystem::path> SetAsideFiles(const ScopedDevice& device) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(device.Root() / kOptionKeyFile.parent_path())) {
+    if (entry.path().filename().string().starts_with("values.reg.damaged-")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+// A settings file cut short is not an empty key: it is kept aside, the user hears of it once, the
+// defaults are used, and nothing is written under its name until the user changes a setting.
+TEST(WendrickSettings, ADamagedSettingsFileIsKeptAsideAndToldOnce) {
+  for (const std::string& damaged : {std::string(), std::string("#"), std::string("# Registry key S")}) {
+    SCOPED_TRACE(damaged.size());
+    ScopedDevice device;
+    testing::WriteBuiltPhraseBook(device);
+    ASSERT_EQ(platform::SeedRegistry("[HKLM\\SOFTWARE\\Quilmera\\Karavel\\Option]\n"
+                                     "sz Name_J = 715c30750000 ; \"山田\"\n",
+                                     nullptr),
+              platform::kRegOk);
+    std::ofstream(device.Root() / kOptionKeyFile, std::ios::binary | std::ios::trunc) << damaged;
+    {
+      auto d = StartWendrick(device);
+      ASSERT_TRUE(d);
+      EXPECT_EQ(BoxText(*d), Utf16ToUtf8(texts::kSettingsSetAside));
+      d->Answer(ui::kIdOk);
+      Exit(*d);
+    }
+    const auto aside = SetAsideFiles(device);
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside.front(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    EXPECT_FALSE(std::filesystem::exists(device.Root() / kOptionKeyFile));
+
+    auto d = StartWendrick(device);  // told once: the next start is quiet
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Top()["template"].AsInt(), kMainMenuTemplate) << d->Top().Dump();
+    d->Menu(kMenuBlue);
+    EXPECT_TRUE(std::filesystem::exists(device.Root() / kOptionKeyFile));
+    EXPECT_EQ(SetAsideFiles(device).size(), 1u);
+  }
 }
 
 // Searches `query` (one hit), opens the hit and adds it to the favourites; back at the main menu.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "karavel/phrasebook/settings.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/files.h"
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/registry.h"
 #include "karavel/platform/window.h"
 #include "karavel/ui/driver.h"
@@ -46,6 +48,29 @@ TEST(WendrickStartUp, WithoutACardShowsTheMessageAndEndsWithCodeOne) {
   EXPECT_EQ(top["caption"].AsString(), "ウェンドリック 中国");
   EXPECT_EQ(top["icon"].AsString(), "exclamation");
   EXPECT_EQ(top["buttons"].AsString(), "ok");
+  d->Answer(ui::kIdOk);
+  EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 1);
+}
+
+// Shipped data that does not match its manifest is refused, naming the file by its device path.
+TEST(WendrickStartUp, DamagedShippedDataIsRefusedByItsDevicePath) {
+  ScopedDevice device;
+  testing::WritePhraseBook(device);
+  const std::filesystem::path data = device.Fs() / testing::kProduct / "Data";
+  ASSERT_TRUE(platform::WriteManifest(data, {"k_文例r.txt", "h_文例r.txt", "料理.txt", "置換用リスト.txt"}));
+  {
+    auto d = StartWendrick(device);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Top()["kind"].AsString(), "dialog") << d->Top().Dump();
+  }
+  std::filesystem::resize_file(data / "料理.txt", std::filesystem::file_size(data / "料理.txt") - 2);
+  auto d = StartWendrick(device);
+  ASSERT_TRUE(d);
+  ui::Json top = d->Top();
+  EXPECT_EQ(top["kind"].AsString(), "messagebox");
+  EXPECT_NE(top["text"].AsString().find("(\\Storage Card\\Quilmera\\Karavel\\Data\\料理.txt)"), std::string::npos)
+      << top["text"].AsString();
+  EXPECT_EQ(top["text"].AsString().find(device.Root().string()), std::string::npos);
   d->Answer(ui::kIdOk);
   EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 1);
 }

@@ -68,23 +68,38 @@ void PhraseDatabase::Clear() {
   searchHistory.clear();
 }
 
+std::optional<std::string> PhraseDatabase::ReadSound(std::u16string_view path) {
+  std::optional<std::string> bytes = files_.Read(path);
+  if (!bytes || !IsSoundPhraseFile(*bytes) || !files_.Matches(path, *bytes)) return std::nullopt;
+  return bytes;
+}
+
 // The restore rule: a missing phrase file, one of 99,999 bytes or less, or one whose last seven
-// characters are not the end marker is replaced by its backup. A file that does not read to its end
-// is damaged too. A backup is only ever taken when it is sound itself, and a damaged file with no
-// sound backup is loaded as far as it reads but never saved over.
+// characters are not the end marker is replaced by its backup. A file that does not read to its end,
+// or does not match the checksum kept beside it, is damaged too: the backup replaces it, or when the
+// backup is damaged as well, the reset copy replaces both (and the program says which). A damaged
+// file with no sound copy at all is loaded as far as it reads but never saved over.
 std::optional<std::string> PhraseDatabase::PhraseFileToLoad(const ScriptFiles& files) {
   std::optional<std::string> main = files_.Read(files.phrases);
-  std::optional<std::string> backup = files_.Read(files.backup);
   const bool restoreWanted = !main || main->size() <= kLargestRestoredSize || !EndsWithEndMarker(*main);
-  const bool mainSound = main && IsSoundPhraseFile(*main);
-  const bool backupSound = backup && IsSoundPhraseFile(*backup);
-  if ((restoreWanted || !mainSound) && backupSound) {
+  const bool mainSound = main && IsSoundPhraseFile(*main) && files_.Matches(files.phrases, *main);
+  if (mainSound && !restoreWanted) return main;
+  if (std::optional<std::string> backup = ReadSound(files.backup)) {
     // A failed copy is not reported: the backup's content is what gets loaded either way.
     if (main != backup) files_.Replace(files.phrases, *backup);
+    if (main && !mainSound) recovery_ = Recovery::FromBackup;
     return backup;
   }
+  if (mainSound) return main;
+  if (std::optional<std::string> reset = ReadSound(files.reset); reset && (main || files_.Read(files.backup))) {
+    files_.Replace(files.backup, *reset);
+    files_.Replace(files.phrases, *reset);
+    recovery_ = Recovery::FromResetCopy;
+    return reset;
+  }
+  std::optional<std::string> backup = files_.Read(files.backup);
   if (main) {
-    damagedWithoutCopy_ = !mainSound;
+    damagedWithoutCopy_ = true;
     return main;
   }
   damagedWithoutCopy_ = backup.has_value();
@@ -94,6 +109,7 @@ std::optional<std::string> PhraseDatabase::PhraseFileToLoad(const ScriptFiles& f
 bool PhraseDatabase::LoadPhraseDatabase(bool isFanTi) {
   Clear();
   damagedWithoutCopy_ = false;
+  recovery_ = Recovery::None;
   const ScriptFiles files = FilesOfScript(dataFolder_, isFanTi);
   std::optional<std::string> phraseBytes = PhraseFileToLoad(files);
   std::optional<std::string> dishBytes = files_.Read(DishFilePath(dataFolder_));
@@ -153,8 +169,11 @@ bool PhraseDatabase::SavePhraseFile(bool isFanTi) {
 
 void PhraseDatabase::LoadSearchHistory(bool isFanTi) {
   searchHistory.clear();
-  if (std::optional<std::string> bytes = files_.Read(FilesOfScript(dataFolder_, isFanTi).history)) {
-    searchHistory = ParseSearchHistory(Decode(*bytes));
+  historyDamaged_ = false;
+  const std::u16string path = FilesOfScript(dataFolder_, isFanTi).history;
+  if (std::optional<std::string> bytes = files_.Read(path)) {
+    historyDamaged_ = !files_.Matches(path, *bytes);
+    if (!historyDamaged_) searchHistory = ParseSearchHistory(Decode(*bytes));
   }
 }
 

@@ -39,8 +39,8 @@ void QueryClsid(const RegistryKey& key, std::array<std::uint8_t, 16>& clsid) {
   }
 }
 
-void WriteClsid(RegistryKey& key, const std::array<std::uint8_t, 16>& clsid) {
-  key.SetValue(u"clsidJapaneseIM", platform::kRegBinary, clsid.data(), static_cast<std::uint32_t>(clsid.size()));
+long WriteClsid(RegistryKey& key, const std::array<std::uint8_t, 16>& clsid) {
+  return key.SetValue(u"clsidJapaneseIM", platform::kRegBinary, clsid.data(), static_cast<std::uint32_t>(clsid.size()));
 }
 
 // Returns the fSize text.
@@ -99,21 +99,28 @@ void ReadSettings(PhrasebookSettings& settings) {
 }
 
 void WriteSettings(const PhrasebookSettings& settings, const std::function<void(int)>& showRegistryError) {
+  // A value the store did not take (full or write-protected) is reported once for the whole
+  // write, with the store's error; the working values stay and the next write tries again.
+  long stored = platform::kRegOk;
+  auto keep = [&stored](long result) {
+    if (stored == platform::kRegOk) stored = result;
+  };
   RegistryKey option;
   if (RegistryKey::Open(RegRoot::LocalMachine, kOptionKey, option) != platform::kRegOk) {
     showRegistryError(kRegistryOpenError);
   } else {
-    option.SetDword(u"BG_COLOR", settings.backgroundColour);
+    keep(option.SetDword(u"BG_COLOR", settings.backgroundColour));
     if (option.Close() != platform::kRegOk) showRegistryError(kRegistryCloseError);
   }
   RegistryKey product;
-  if (RegistryKey::Open(RegRoot::LocalMachine, kProductKey, product) != platform::kRegOk) {
+  if (RegistryKey::Open(RegRoot::LocalMachine, kProductKey, product) == platform::kRegOk) {
+    keep(WriteClsid(product, settings.clsidJapaneseIM));
+    keep(product.SetDword(u"IsFanTi", settings.isFanTi));
+    if (product.Close() != platform::kRegOk) showRegistryError(kRegistryCloseError);
+  } else {
     showRegistryError(kRegistryOpenError);
-    return;
   }
-  WriteClsid(product, settings.clsidJapaneseIM);
-  product.SetDword(u"IsFanTi", settings.isFanTi);
-  if (product.Close() != platform::kRegOk) showRegistryError(kRegistryCloseError);
+  if (stored != platform::kRegOk) showRegistryError(static_cast<int>(stored));
 }
 
 }  // namespace karavel::phrasebook

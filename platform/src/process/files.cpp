@@ -1,17 +1,20 @@
 #include "karavel/platform/files.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "internal.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/device.h"
 #include "karavel/platform/last_error.h"
+#include "karavel/platform/write_faults.h"
 
 namespace karavel::platform {
 namespace fs = std::filesystem;
@@ -83,6 +86,15 @@ bool IsInUse(const fs::path& path) {
 bool Fail(unsigned error) {
   SetLastError(error);
   return false;
+}
+
+// A change refused by a write fault of the device (write_faults.h) sets errno and the last error.
+bool Faulted(const fs::path& path, bool grows) {
+  const int fault = internal::InjectedWriteFault(path, grows);
+  if (fault == 0) return false;
+  errno = fault;
+  SetLastError(fault == ENOSPC ? kErrorDiskFull : kErrorWriteProtect);
+  return true;
 }
 
 bool Lstat(const fs::path& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
@@ -250,6 +262,7 @@ bool MoveFile(std::u16string_view from, std::u16string_view to) {
   if (!source || !target || IsRoot(*source) || !Lstat(*source, st)) return Fail(kErrorFileNotFound);
   if (Lstat(*target, st)) return Fail(kErrorAlreadyExists);
   if (IsInUse(*source)) return Fail(kErrorSharingViolation);
+  if (Faulted(*source, false) || Faulted(*target, false)) return false;
   return ::rename(source->c_str(), target->c_str()) == 0 || Fail(kErrorAccessDenied);
 }
 
@@ -257,6 +270,7 @@ bool DeleteFile(std::u16string_view devicePath) {
   const auto path = ResolveDevicePath(devicePath);
   struct stat st {};
   if (!path || !Lstat(*path, st) || S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode) || IsInUse(*path)) return false;
+  if (Faulted(*path, false)) return false;
   return ::unlink(path->c_str()) == 0;
 }
 
@@ -273,7 +287,7 @@ void SetFileInUse(std::u16string_view devicePath, bool inUse) {
 
 bool CreateFolder(std::u16string_view devicePath) {
   const auto path = ResolveDevicePath(devicePath);
-  return path && ::mkdir(path->c_str(), 0755) == 0;
+  return path && !Faulted(*path, true) && ::mkdir(path->c_str(), 0755) == 0;
 }
 
 bool RemoveFolder(std::u16string_view devicePath) {
@@ -311,6 +325,7 @@ bool WriteFileBytes(std::u16string_view devicePath, std::string_view bytes) {
   struct stat st {};
   if (!path || IsRoot(*path)) return false;
   if (Stat(*path, st) && (!S_ISREG(st.st_mode) || IsReadOnlyMode(st.st_mode))) return false;
+  if (Faulted(*path, true)) return false;
   return internal::WriteFileAtomically(*path, bytes);
 }
 
@@ -322,7 +337,28 @@ std::FILE* OpenFile(std::u16string_view devicePath, const char* mode) {
   struct stat st {};
   const bool writes = m.find_first_of("wa+") != std::string_view::npos;
   if (writes && Stat(*path, st) && IsReadOnlyMode(st.st_mode)) return nullptr;
+  if (writes && Faulted(*path, true)) return nullptr;
   return std::fopen(path->c_str(), mode);
+}
+
+
+void SetWriteFault(std::string_view rootRelativeFolder, WriteFault fault) {
+  const fs::path file = DeviceRoot() / kWriteFaultsFile;
+  std::string kept;
+  std::istringstream lines(internal::ReadWholeFile(file).value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    const auto space = line.find(' ');
+    if (space != std::string::npos && line.substr(space + 1) != rootRelativeFolder) kept += line + "\n";
+  }
+  if (fault != WriteFault::None) {
+    kept += std::string(fault == WriteFault::Full ? "full " : "read-only ") + std::string(rootRelativeFolder) + "\n";
+  }
+  std::error_code ignored;
+  if (kept.empty()) {
+    fs::remove(file, ignored);
+  } else {
+    internal::WriteFileAtomically(file, kept);
+  }
 }
 
 }  // namespace karavel::platform

@@ -14,6 +14,9 @@
 #include <sstream>
 #include <thread>
 
+#include "karavel/platform/device.h"
+#include "karavel/platform/write_faults.h"
+
 namespace karavel::platform::internal {
 
 char16_t FoldCase(char16_t c) {
@@ -187,7 +190,30 @@ void RemoveDeadTemporaries(const std::filesystem::path& folder) {
 }
 }  // namespace
 
+int InjectedWriteFault(const std::filesystem::path& hostPath, bool grows) {
+  const auto text = ReadWholeFile(DeviceRoot() / kWriteFaultsFile);
+  if (!text) return 0;
+  const std::string path = hostPath.lexically_normal().string();
+  std::istringstream lines(*text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    const std::string kind = line.substr(0, space);
+    const std::string folder = (DeviceRoot() / line.substr(space + 1)).lexically_normal().string();
+    const bool inside = path == folder || (path.starts_with(folder) && path[folder.size()] == '/');
+    if (!inside) continue;
+    if (kind == "read-only") return EROFS;
+    if (kind == "full" && grows) return ENOSPC;
+  }
+  return 0;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  if (const int fault = InjectedWriteFault(path, true)) {
+    errno = fault;
+    return false;
+  }
   RemoveDeadTemporaries(path.parent_path());
   const std::filesystem::path temp =
       path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) + std::to_string(::getpid()) +

@@ -62,6 +62,11 @@ bool LockWithTimeout(int fd, bool exclusive, int timeoutMs);
 // Opens (creating) `path` and takes an exclusive lock on it, or returns an invalid fd.
 UniqueFd LockFile(const std::filesystem::path& path, int timeoutMs);
 
+// A write fault set on a folder of the device (write_faults.h): the errno a write there meets
+// (ENOSPC on a full card, EROFS on a read-only one), or 0. `grows` tells whether the operation needs
+// free space (a delete or a rename does not); a read-only folder refuses every change.
+int InjectedWriteFault(const std::filesystem::path& hostPath, bool grows);
+
 // Writes `bytes` to `path` through a temporary file in the same folder, fsync and rename, so a
 // reader sees the old or the new content, never a part.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -1,10 +1,14 @@
 #include "karavel/platform/registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -198,20 +202,92 @@ std::string KeyTitle(const fs::path& folder) {
   return title;
 }
 
+constexpr std::string_view kHeader = "# Registry key ";
+constexpr std::string_view kCheckMark = " [check ";
+
+// The header names the key and carries the count of value lines and a hash of them, so that a
+// file cut short (even at a line's end) or changed by a bit is told from a key with fewer values.
 std::string FormatValues(const fs::path& folder, const ValueList& values) {
-  std::string text = "# Registry key " + KeyTitle(folder) + "\n";
-  for (const Value& v : values) text += FormatValue(v);
-  return text;
+  std::string body;
+  for (const Value& v : values) body += FormatValue(v);
+  return std::string(kHeader) + KeyTitle(folder) + std::string(kCheckMark) + std::to_string(values.size()) + " " +
+         internal::HashHex(body) + "]\n" + body;
 }
 
-// Reads a key's values; an absent file is an empty key.
-std::optional<ValueList> LoadValues(const fs::path& folder) {
+// A file the store wrote is whole when its header's check holds. A file written by hand (no
+// check in its header, or no header) is taken when it parses and ends its last line; an empty
+// file, or one cut inside a line, is never a key's file.
+std::optional<ValueList> ParseKeyFile(std::string_view text) {
+  if (text.empty() || text.back() != '\n') return std::nullopt;
+  auto values = ParseValues(text);
+  if (!values || !text.starts_with(kHeader)) return values;
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const auto mark = header.rfind(kCheckMark);
+  if (mark == std::string_view::npos || header.back() != ']') return values;
+  const std::string_view body = text.substr(header.size() + 1);
+  const std::string expected = std::to_string(values->size()) + " " + internal::HashHex(body);
+  if (header.substr(mark + kCheckMark.size(), header.size() - mark - kCheckMark.size() - 1) != expected) {
+    return std::nullopt;
+  }
+  return values;
+}
+
+std::mutex g_setAsideMutex;
+std::vector<SetAsideKey> g_setAside;  // keys this process set aside, not yet taken
+
+// "values.reg.damaged-20261215-203011" (UTC), with a counter when that name is taken.
+fs::path AsideName(const fs::path& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string base = std::string(kValuesFile) + ".damaged-" + stamp;
+  fs::path aside = folder / base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec) && n < 100; ++n) aside = folder / (base + "-" + std::to_string(n));
+  return aside;
+}
+
+// A damaged key file is renamed aside with the time it was found, under the store lock and only
+// when it is still the damaged one; the key then reads as empty and the caller's defaults stand.
+// Nothing is written under the key's file name until a value is set. False when it stays (the
+// store cannot be changed): the key is then reported damaged.
+bool SetAside(const fs::path& folder, bool locked) {
+  internal::UniqueFd lock;
+  if (!locked) {
+    std::error_code ec;
+    fs::create_directories(RegistryFolder(), ec);
+    lock = internal::LockFile(RegistryFolder() / ".lock", kLockTimeoutMs);
+    if (!lock.Valid()) return false;
+  }
+  const fs::path file = folder / kValuesFile;
+  const auto text = internal::ReadWholeFile(file);
+  if (text && ParseKeyFile(*text)) return true;  // another process mended or set it aside meanwhile
+  std::error_code ec;
+  if (!text && !fs::exists(file, ec)) return true;
+  const fs::path aside = AsideName(folder);
+  if (internal::InjectedWriteFault(file, false) != 0 || ::rename(file.c_str(), aside.c_str()) != 0) return false;
+  std::fprintf(stderr, "registry: damaged key file %s set aside as %s\n", file.c_str(), aside.filename().c_str());
+  std::lock_guard guard(g_setAsideMutex);
+  g_setAside.push_back({Utf8ToUtf16(KeyTitle(folder)), aside});
+  return true;
+}
+
+// Reads a key's values; an absent file is an empty key, a damaged one is set aside (and so is
+// empty too) unless the store cannot be changed.
+std::optional<ValueList> LoadValues(const fs::path& folder, bool locked = false) {
   std::error_code ec;
   if (!fs::exists(folder / kValuesFile, ec)) return ValueList{};
   const auto text = internal::ReadWholeFile(folder / kValuesFile);
-  auto values = text ? ParseValues(*text) : std::nullopt;
-  if (!values) std::fprintf(stderr, "registry: damaged key file %s\n", (folder / kValuesFile).c_str());
-  return values;
+  if (auto values = text ? ParseKeyFile(*text) : std::nullopt) return values;
+  if (!SetAside(folder, locked)) {
+    std::fprintf(stderr, "registry: damaged key file %s\n", (folder / kValuesFile).c_str());
+    return std::nullopt;
+  }
+  const auto again = internal::ReadWholeFile(folder / kValuesFile);
+  if (!again) return ValueList{};
+  return ParseKeyFile(*again);
 }
 
 std::optional<std::vector<std::string>> SplitKeyPath(std::u16string_view subKey) {
@@ -260,6 +336,10 @@ std::optional<fs::path> WalkKey(RegRoot root, const std::vector<std::string>& pa
     if (!next) {
       if (!create) return std::nullopt;
       next = folder / internal::EncodeFileName(part);
+      if (const int fault = internal::InjectedWriteFault(*next, true)) {
+        errno = fault;
+        return std::nullopt;
+      }
       if (!fs::create_directory(*next, ec) && ec) return std::nullopt;
       if (created != nullptr) *created = true;
     }
@@ -278,6 +358,18 @@ bool ValidName(std::u16string_view name) {
   return name.size() <= kMaxNameUnits && name.find(u'\0') == std::u16string_view::npos;
 }
 
+// A failed write tells a full or read-only medium from anything else.
+long WriteResult(bool written) {
+  if (written) return kRegOk;
+  if (errno == ENOSPC) return kRegDiskFull;
+  if (errno == EROFS) return kRegWriteProtected;
+  return kRegBadDatabase;
+}
+
+long WriteValues(const fs::path& folder, const ValueList& values) {
+  return WriteResult(internal::WriteFileAtomically(folder / kValuesFile, FormatValues(folder, values)));
+}
+
 // Applies `change` to a key's values under the store lock and writes the file back.
 template <typename Change>
 long ModifyValues(const fs::path& folder, Change change) {
@@ -286,12 +378,11 @@ long ModifyValues(const fs::path& folder, Change change) {
   if (!lock.Valid()) return kRegLockTimeout;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return kRegKeyDeleted;
-  auto values = LoadValues(folder);
+  auto values = LoadValues(folder, true);
   if (!values) return kRegBadDatabase;
   const long result = change(*values);
   if (result != kRegOk) return result;
-  return internal::WriteFileAtomically(folder / kValuesFile, FormatValues(folder, *values)) ? kRegOk
-                                                                                           : kRegBadDatabase;
+  return WriteValues(folder, *values);
 }
 
 long StoreValue(const fs::path& folder, Value value) {
@@ -362,8 +453,9 @@ long RegistryKey::Create(RegRoot root, std::u16string_view subKey, RegistryKey& 
   if (!parts) return kRegInvalidParameter;
   const internal::UniqueFd lock = LockStore();
   if (!lock.Valid()) return kRegLockTimeout;
+  errno = 0;
   const auto folder = WalkKey(root, *parts, true, created);
-  if (!folder) return kRegNotFound;
+  if (!folder) return errno == ENOSPC || errno == EROFS ? WriteResult(false) : kRegNotFound;
   key.folder_ = *folder;
   return kRegOk;
 }
@@ -426,6 +518,16 @@ long DeleteKeyTree(RegRoot root, std::u16string_view subKey) {
   std::error_code ec;
   fs::remove_all(*folder, ec);
   return ec ? kRegBadDatabase : kRegOk;
+}
+
+std::vector<SetAsideKey> TakeSetAsideKeys() {
+  std::lock_guard guard(g_setAsideMutex);
+  return std::exchange(g_setAside, {});
+}
+
+bool SetAsideKeysPending() {
+  std::lock_guard guard(g_setAsideMutex);
+  return !g_setAside.empty();
 }
 
 std::string DumpRegistry() {

@@ -9,7 +9,9 @@
 
 #include "karavel/platform/check_file.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/last_error.h"
 #include "karavel/platform/testing/scoped_device.h"
+#include "karavel/platform/write_faults.h"
 
 namespace karavel::platform {
 namespace {
@@ -209,6 +211,35 @@ TEST(FileOperationsTest, AWriteTakesAwayTheTemporariesOfEndedWriters) {
   ASSERT_TRUE(WriteFileBytes(u"\\Storage Card\\new.txt", "whole"));
   for (const auto& [name, kept] : temporaries) EXPECT_EQ(fs::exists(folder / name), kept) << name;
   EXPECT_EQ(*ReadFileBytes(u"\\Storage Card\\new.txt"), "whole");
+}
+
+// A full card refuses what needs room and still deletes and renames; a write-protected one refuses
+// every change. Either keeps what it held, and the folders beside it are untouched.
+TEST(WriteFaultTest, AFullOrReadOnlyCardRefusesChangesAndKeepsItsFiles) {
+  ScopedDevice device;
+  device.WriteFsFile("Storage Card/a.txt", "kept");
+  device.WriteFsFile("Storage Card/b.txt", "gone");
+  device.WriteFsFile("Windows/c.txt", "other");
+  struct Row {
+    WriteFault fault;
+    unsigned error;
+    bool deletes;
+  };
+  for (const Row& row : {Row{WriteFault::Full, kErrorDiskFull, true}, Row{WriteFault::ReadOnly, kErrorWriteProtect, false}}) {
+    SetWriteFault("fs/Storage Card", row.fault);
+    SetLastError(0);
+    EXPECT_FALSE(WriteFileBytes(u"\\Storage Card\\a.txt", "new"));
+    EXPECT_EQ(GetLastError(), row.error);
+    EXPECT_FALSE(CopyFile(u"\\Windows\\c.txt", u"\\Storage Card\\c.txt", false));
+    EXPECT_EQ(OpenFile(u"\\Storage Card\\d.txt", "wb"), nullptr);
+    EXPECT_FALSE(CreateFolder(u"\\Storage Card\\Sub"));
+    EXPECT_EQ(*ReadFileBytes(u"\\Storage Card\\a.txt"), "kept");
+    EXPECT_EQ(DeleteFile(u"\\Storage Card\\b.txt"), row.deletes);
+    EXPECT_TRUE(WriteFileBytes(u"\\Windows\\c.txt", "changed"));
+    device.WriteFsFile("Storage Card/b.txt", "gone");
+  }
+  SetWriteFault("fs/Storage Card", WriteFault::None);
+  EXPECT_TRUE(WriteFileBytes(u"\\Storage Card\\a.txt", "new"));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "karavel/platform/device.h"
 #include "karavel/platform/testing/scoped_device.h"
+#include "karavel/platform/write_faults.h"
 
 namespace karavel::platform {
 namespace {
@@ -148,21 +150,111 @@ TEST(RegistryTest, TheKeyFileIsReadableText) {
   EXPECT_NE(text.find("binary clsidJapaneseIM = 00000000000000000000000000000000\n"), std::string::npos) << text;
 }
 
-TEST(RegistryTest, ADamagedKeyIsReportedAndNotOverwritten) {
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("values.reg.damaged-")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+// A damaged key file is never read as a key with fewer values: it is kept aside under a name with
+// its time, the key reads as empty (the caller's defaults stand), it is reported once, and nothing
+// is written under the file's name until a value is set.
+TEST(RegistryTest, ADamagedKeyIsKeptAsideAndReadsAsEmpty) {
   ScopedDevice device;
   RegistryKey key;
   ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
   ASSERT_EQ(key.SetDword(u"IsFanTi", 1), kRegOk);
+  ASSERT_EQ(key.SetDword(u"BG_COLOR", 2), kRegOk);
   const fs::path file = device.Root() / "registry/HKLM/SOFTWARE/Quilmera/Karavel/values.reg";
-  const std::string damaged = "dword IsFanTi = 0100\nsz Name = 4c0\n";  // odd hex digits
+  const std::string whole = ReadAll(file);
+  std::string flipped = whole;
+  flipped[flipped.find("= 0") + 3] ^= 0x01;  // 01000000 becomes 11000000: still a valid line
+  const std::string damages[] = {
+      "",                                          // empty
+      "#",                                         // one byte
+      whole.substr(0, 16),                         // the header cut
+      whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1),  // the last value line gone
+      flipped,
+      "dword IsFanTi = 0100\nsz Name = 4c0\n",     // odd hex digits
+  };
+  for (const std::string& damaged : damages) {
+    SCOPED_TRACE(damaged);
+    for (const fs::path& old : AsideFiles(file.parent_path())) fs::remove(old);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    std::uint32_t value = 0;
+    EXPECT_EQ(key.QueryDword(u"IsFanTi", value), kRegNotFound);
+    const auto reported = TakeSetAsideKeys();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported.front().key, u"HKLM\\SOFTWARE\\Quilmera\\Karavel");
+    EXPECT_EQ(ReadAll(reported.front().keptAs), damaged);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(key.QueryDword(u"BG_COLOR", value), kRegNotFound);
+    EXPECT_TRUE(TakeSetAsideKeys().empty());  // once
+
+    ASSERT_EQ(key.SetDword(u"IsFanTi", 1), kRegOk);
+    ASSERT_EQ(key.SetDword(u"BG_COLOR", 2), kRegOk);
+    EXPECT_EQ(ReadAll(file), whole);
+    EXPECT_EQ(AsideFiles(file.parent_path()).size(), 1u);
+  }
+}
+
+// A file written by hand (no check in its first line) is taken when it reads whole.
+TEST(RegistryTest, AHandWrittenKeyFileIsTaken) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
+  const fs::path file = device.Root() / "registry/HKLM/SOFTWARE/Quilmera/Karavel/values.reg";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "# mine\ndword IsFanTi = 01000000\n";
+  std::uint32_t value = 0;
+  EXPECT_EQ(key.QueryDword(u"IsFanTi", value), kRegOk);
+  EXPECT_EQ(value, 1u);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "# mine\ndword IsFanTi = 01000000";  // cut
+  EXPECT_EQ(key.QueryDword(u"IsFanTi", value), kRegNotFound);
+  EXPECT_EQ(TakeSetAsideKeys().size(), 1u);
+}
+
+// Where the store cannot be changed a damaged file stays as it is and the key answers damaged.
+TEST(RegistryTest, ADamagedKeyOnAReadOnlyStoreIsLeftAsItIs) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
+  const fs::path file = device.Root() / "registry/HKLM/SOFTWARE/Quilmera/Karavel/values.reg";
+  const std::string damaged = "dword IsFanTi = 010\n";  // odd hex digits
   std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+  SetWriteFault("registry", WriteFault::ReadOnly);
   std::uint32_t value = 0;
   EXPECT_EQ(key.QueryDword(u"IsFanTi", value), kRegBadDatabase);
   EXPECT_EQ(key.SetDword(u"Other", 2), kRegBadDatabase);
-  EXPECT_EQ(key.DeleteValue(u"IsFanTi"), kRegBadDatabase);
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), damaged);
+  EXPECT_EQ(ReadAll(file), damaged);
   EXPECT_NE(DumpRegistry().find("# damaged"), std::string::npos);
+  EXPECT_TRUE(TakeSetAsideKeys().empty());
+}
+
+// A full or write-protected store refuses writes with its own error and keeps what it held.
+TEST(RegistryTest, AFullOrReadOnlyStoreSaysWhyAWriteFailed) {
+  ScopedDevice device;
+  RegistryKey key;
+  ASSERT_EQ(RegistryKey::Create(RegRoot::LocalMachine, kKaravel, key), kRegOk);
+  ASSERT_EQ(key.SetDword(u"IsFanTi", 1), kRegOk);
+  for (auto [fault, result] : {std::pair{WriteFault::Full, kRegDiskFull}, std::pair{WriteFault::ReadOnly, kRegWriteProtected}}) {
+    SetWriteFault("registry", fault);
+    EXPECT_EQ(key.SetDword(u"IsFanTi", 0), result);
+    EXPECT_EQ(key.DeleteValue(u"IsFanTi"), result);
+    RegistryKey created;
+    EXPECT_EQ(RegistryKey::Create(RegRoot::LocalMachine, u"SOFTWARE\\New", created), result);
+    std::uint32_t value = 0;
+    EXPECT_EQ(key.QueryDword(u"IsFanTi", value), kRegOk);
+    EXPECT_EQ(value, 1u);
+  }
+  SetWriteFault("registry", WriteFault::None);
+  EXPECT_EQ(key.SetDword(u"IsFanTi", 0), kRegOk);
 }
 
 std::u16string ValueName(char16_t prefix, std::uint32_t i) {
@@ -246,6 +338,7 @@ TEST(RegistryTest, AFailedSeedLeavesNothingBehind) {
   RegistryKey damaged;
   ASSERT_EQ(RegistryKey::Create(RegRoot::CurrentUser, u"Damaged", damaged), kRegOk);
   std::ofstream(device.Root() / "registry/HKCU/Damaged/values.reg") << "not a value\n";
+  SetWriteFault("registry", WriteFault::ReadOnly);  // so that the damaged key stays where it is
   const std::string before = DumpRegistry();
   const std::string longName(256, 'n');
   std::string wideName;  // 100 units, but too long a folder name once spelled for the file system
@@ -266,6 +359,7 @@ TEST(RegistryTest, AFailedSeedLeavesNothingBehind) {
     EXPECT_EQ(DumpRegistry(), before) << seed.substr(0, 40);
   }
   // At the limits the same seeds go in.
+  SetWriteFault("registry", WriteFault::None);
   std::string error;
   EXPECT_EQ(SeedRegistry("[HKLM\\l\\" + longName.substr(1) + "]\nsz " + longName.substr(1) + " = 41\n" +
                              "binary Big = " + std::string(2 << 20, 'a') + "\n",

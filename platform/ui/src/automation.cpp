@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -89,6 +90,19 @@ HtmlView* VisibleHtmlView(Dialog& dialog) {
   return nullptr;
 }
 
+// Stop signals (SIGTERM, SIGINT, SIGHUP) of a program served by a front end: the handler only
+// writes to a pipe; a thread reads it and ends the session on the UI thread, so that the program
+// leaves through its own exit path (saving, unregistering) rather than at once. A second signal
+// of the same kind ends the process as usual.
+int g_signalPipe[2] = {-1, -1};
+constexpr char kStopSignal = 1, kStopWatching = 0;
+
+void OnStopSignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  const char c = kStopSignal;
+  [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+}
+
 }  // namespace
 
 // A request waiting for its reply.
@@ -124,10 +138,34 @@ AutomationServer::AutomationServer(UiThread& ui, std::filesystem::path socketPat
   ui_.SetExternalInput(true);
   ui_.AddIdleHook([this] { return AnswerPending(); });
   acceptThread_ = std::thread([this] { AcceptLoop(); });
+  WatchStopSignals();
+}
+
+void AutomationServer::WatchStopSignals() {
+  if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
+  signalThread_ = std::thread([this] {
+    char c = kStopWatching;
+    while (::read(g_signalPipe[0], &c, 1) == 1 && c == kStopSignal) EndSession();
+  });
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, OnStopSignal);
+}
+
+void AutomationServer::EndSession() {
+  ui_.Post([this] { ui_.EndSession(); });
 }
 
 AutomationServer::~AutomationServer() {
   stopping_ = true;
+  if (signalThread_.joinable()) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+    const char c = kStopWatching;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+    signalThread_.join();
+    for (int& fd : g_signalPipe) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
   if (wakeFd_[1] >= 0) {
     char c = 0;
     [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
@@ -227,7 +265,8 @@ void AutomationServer::Serve(int fd) {
   std::lock_guard lock(pending_->mutex);
   ::close(fd);
   std::erase(pending_->fds, fd);
-  if (endWithLastClient_ && pending_->fds.empty() && !stopping_) std::_Exit(0);
+  // The program belongs to its front end: without one it ends, through its own exit path.
+  if (endWithLastClient_ && pending_->fds.empty() && !stopping_) EndSession();
 }
 
 bool AutomationServer::AnswerPending() {

@@ -1,6 +1,7 @@
 #include "karavel/ui/dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "karavel/platform/codepage.h"
 
@@ -99,7 +100,10 @@ int Dialog::DoModal() {
   } ending{*this};
   OnInitDialog();
   if (!ended_) OnSize();
-  ui_.RunUntil([this] { return ended_; });
+  ui_.RunUntil([this] {
+    if (!ended_ && ui_.ending()) ui_.EndSessionAt(*this);
+    return ended_;
+  });
   OnDestroy();
   return result_;
 }
@@ -325,7 +329,44 @@ void UiThread::RunUntil(const std::function<bool()>& done) {
   }
 }
 
+namespace {
+
+// The answer that changes least: Cancel, else No, else the box's only or first button.
+int CautiousAnswer(BoxButtons buttons) {
+  using namespace platform;
+  if (IsAnswerOf(buttons, kIdCancel)) return kIdCancel;
+  if (IsAnswerOf(buttons, kIdNo)) return kIdNo;
+  return buttons == BoxButtons::AbortRetryIgnore ? kIdAbort : kIdOk;
+}
+
+}  // namespace
+
+void UiThread::EndSession() {
+  ending_ = true;
+  for (const ModalFrame& frame : stack_) {
+    if (frame.box && frame.box->answer == 0) frame.box->answer = CautiousAnswer(frame.box->buttons);
+    if (frame.popup) frame.popup->closed = true;
+  }
+  for (std::size_t k = 1; k < stack_.size(); ++k) {
+    if (stack_[k].dialog) stack_[k].dialog->EndDialog(kIdCancel);
+  }
+}
+
+void UiThread::EndSessionAt(Dialog& dialog) {
+  const bool bottom = !stack_.empty() && stack_.front().dialog == &dialog;
+  if (!bottom) return dialog.EndDialog(kIdCancel);
+  if (stack_.back().dialog != &dialog || endSessionRun_) return;
+  endSessionRun_ = true;
+  dialog.OnEndSession();
+  dialog.EndDialog(kIdCancel);  // whatever the program did, the session is over
+}
+
 int UiThread::MessageBox(std::u16string text, std::u16string caption, BoxButtons buttons, BoxIcon icon) {
+  if (ending_) {
+    // Nobody is there to read it: it goes to standard error, so that it is not lost unsaid.
+    std::fprintf(stderr, "%s: %s\n", Utf16ToUtf8(caption).c_str(), Utf16ToUtf8(text).c_str());
+    return IsAnswerOf(buttons, platform::kIdOk) ? platform::kIdOk : CautiousAnswer(buttons);
+  }
   MessageBoxModel box{std::move(text), std::move(caption), buttons, icon, 0};
   Push({nullptr, &box});
   FrameGuard guard{*this};

@@ -22,6 +22,20 @@ namespace karavel::ui {
 
 namespace {
 
+// How long a program asked to stop has for its own exit path (saving, closing what it opened)
+// before it is stopped harder; generous for a loaded machine, and only spent on one that hangs.
+constexpr std::chrono::seconds kGracefulExit{15};
+
+// Waits for a process that is not our child to be gone; false when it still runs.
+bool WaitGone(int pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (::kill(pid, 0) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 std::filesystem::path MakePrivateFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "karavel-ui-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return {};
@@ -186,12 +200,20 @@ Driver::~Driver() {
   if (attached_) return;
   if (running()) {
     // What it started under its front end goes with it: a test that stops half-way leaves no
-    // program behind (one would keep the test's output open).
-    for (int started : ProgramsStartedBy(deviceRoot_, pid_)) ::kill(started, SIGKILL);
-    ::kill(pid_, SIGTERM);
-    if (!WaitExit(std::chrono::seconds(2))) {
-      ::kill(pid_, SIGKILL);
-      WaitExit(std::chrono::seconds(5));
+    // program behind (one would keep the test's output open). Each is asked to stop first and
+    // leaves through its own exit path (the closed socket asks the same of the program); only one
+    // that does not is killed.
+    const std::vector<int> started = ProgramsStartedBy(deviceRoot_, pid_);
+    for (int pid : started) ::kill(pid, SIGTERM);
+    if (!WaitExit(kGracefulExit)) {
+      ::kill(pid_, SIGTERM);
+      if (!WaitExit(kGracefulExit)) {
+        ::kill(pid_, SIGKILL);
+        WaitExit(std::chrono::seconds(5));
+      }
+    }
+    for (int pid : started) {
+      if (!WaitGone(pid, kGracefulExit)) ::kill(pid, SIGKILL);
     }
   }
   std::error_code ec;

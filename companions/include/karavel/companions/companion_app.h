@@ -36,10 +36,16 @@ std::string BackgroundColourOf(std::int32_t choice);
 inline constexpr std::u16string_view kProductKey = u"SOFTWARE\\Quilmera\\Karavel";
 inline constexpr std::u16string_view kOptionKey = u"SOFTWARE\\Quilmera\\Karavel\\Option";
 
+// Settings found damaged at start-up: kept aside (registry.h), the defaults are used.
+inline constexpr std::u16string_view kSettingsSetAside =
+    u"設定ファイルが壊れていたため、初期設定で起動します。\n壊れたファイルは別の名前で残してあります。";
+
 // The values every companion program sets at start-up.
 struct CompanionApp {
-  CompanionApp(ui::UiThread& thread, std::u16string caption) : ui(thread), speech(std::move(caption)) {}
+  CompanionApp(ui::UiThread& thread, std::u16string caption) : ui(thread), speech(caption), title_(caption) {}
   virtual ~CompanionApp() = default;
+  // Settings this start found damaged and set aside (registry.h); the user was told.
+  bool settingsSetAside = false;
 
   ui::UiThread& ui;
   std::u16string fSizeText;
@@ -70,6 +76,7 @@ struct CompanionApp {
   virtual void LoadConversionData() = 0;
 
  private:
+  std::u16string title_;
   std::optional<platform::NamedMutex> instance_;
 };
 

@@ -6,8 +6,10 @@ namespace karavel::platform {
 inline constexpr unsigned kErrorFileNotFound = 2;
 inline constexpr unsigned kErrorPathNotFound = 3;
 inline constexpr unsigned kErrorAccessDenied = 5;
+inline constexpr unsigned kErrorWriteProtect = 19;
 inline constexpr unsigned kErrorSharingViolation = 32;
 inline constexpr unsigned kErrorNotSupported = 50;
+inline constexpr unsigned kErrorDiskFull = 112;
 inline constexpr unsigned kErrorAlreadyExists = 183;
 
 unsigned GetLastError();

@@ -5,16 +5,24 @@
 // "values.reg" with one line per value: its type, its name and its exact bytes in hexadecimal, e.g.
 //     dword IsFanTi = 01000000 ; 1
 //     sz fSize = 4c000000 ; "L"
-// The text after ";" is a reading aid and is ignored when read. Writes go through a temporary file
-// and rename under an advisory lock, so readers in other processes see whole files only. A file that
-// cannot be read back exactly makes its key "damaged": every query and write on it then answers
-// kRegBadDatabase and the file is left as it is.
+// The text after ";" is a reading aid and is ignored when read. The first line names the key and
+// carries the count and a hash of the value lines ("# Registry key A\B [check 2 0123abcd...]"), so a
+// file cut short or changed is told from a key with fewer values; a file without that check (one
+// written by hand) is taken when it reads whole. Writes go through a temporary file and rename under
+// an advisory lock, so readers in other processes see whole files only.
+//
+// A file that cannot be read back exactly is damaged: it is kept aside, renamed
+// "values.reg.damaged-<UTC time>" in the key's folder, and the key reads as empty, so the caller's
+// defaults stand; nothing is written under the key's file name until a value is set. The programs
+// learn of it through TakeSetAsideKeys and tell the user once. Only where the store cannot be
+// changed does the file stay, and every query and write on the key answers kRegBadDatabase.
 //
 // Key and value names compare without ASCII case. Results are the device's error numbers.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karavel::platform {
 
@@ -35,6 +43,8 @@ inline constexpr long kRegInvalidHandle = 6;      // the key is not open
 inline constexpr long kRegInvalidParameter = 87;  // a bad name, or data without a size
 inline constexpr long kRegLockTimeout = 1460;     // the store stayed locked too long
 inline constexpr long kRegMoreData = 234;         // the caller's buffer is too small
+inline constexpr long kRegWriteProtected = 19;    // the store is on a read-only medium
+inline constexpr long kRegDiskFull = 112;         // no room left to write the key's file
 inline constexpr long kRegBadDatabase = 1009;     // the key's file is damaged
 inline constexpr long kRegKeyDeleted = 1018;      // the open key was deleted meanwhile
 inline constexpr long kRegWrongType = 1630;       // typed query: the value has another type
@@ -72,6 +82,15 @@ class RegistryKey {
  private:
   std::filesystem::path folder_;
 };
+
+// The keys this process found damaged and set aside since the last call (each reported once).
+struct SetAsideKey {
+  std::u16string key;                // "HKLM\SOFTWARE\Quilmera\Karavel"
+  std::filesystem::path keptAs;      // the damaged file under its new name
+};
+std::vector<SetAsideKey> TakeSetAsideKeys();
+// Whether there are such keys, leaving them to be taken.
+bool SetAsideKeysPending();
 
 // Deletes a key with all its subkeys and values.
 long DeleteKeyTree(RegRoot root, std::u16string_view subKey);

@@ -47,8 +47,14 @@ class PhraseDatabase {
   // not be written (when the backup cannot, neither is), or when the data in memory came from a
   // damaged file with no sound copy, which is never saved over it.
   bool SavePhraseFile(bool isFanTi);
-  // The last load found the phrase file and its backup damaged and took what could be read.
+  // The last load found the phrase file and its backup damaged, had no sound reset copy either,
+  // and took what could be read.
   bool LoadedDamaged() const { return damagedWithoutCopy_; }
+  // What the last load had to do about damaged files, for the program to say.
+  enum class Recovery { None, FromBackup, FromResetCopy };
+  Recovery LoadRecovery() const { return recovery_; }
+  // The search history file did not match its checksum: the history starts empty.
+  bool HistoryDamaged() const { return historyDamaged_; }
   void LoadSearchHistory(bool isFanTi);
   bool SaveSearchHistory(bool isFanTi);
   // Both scripts: the phrase file and its backup become the reset copy; the history is deleted.
@@ -91,6 +97,8 @@ class PhraseDatabase {
  private:
   void Clear();
   std::optional<std::string> PhraseFileToLoad(const ScriptFiles& files);
+  // Read, and sound both by its structure and by the checksum kept beside it.
+  std::optional<std::string> ReadSound(std::u16string_view path);
   void BuildFavourites();
   void RenumberFavourites();
   void MoveAlternativeToFront(PhraseRecord& phrase, std::size_t place);
@@ -98,6 +106,8 @@ class PhraseDatabase {
   DataFileStore& files_;
   std::u16string dataFolder_;
   bool damagedWithoutCopy_ = false;  // the phrase data came from a damaged file and no sound copy
+  Recovery recovery_ = Recovery::None;
+  bool historyDamaged_ = false;
 };
 
 }  // namespace karavel::phrasebook

@@ -34,7 +34,8 @@ int HtmlFontSizeOf(std::u16string_view fSize);
 void ReadSettings(PhrasebookSettings& settings);
 
 // Writes BG_COLOR, clsidJapaneseIM and IsFanTi into the existing keys. A key that does not open or
-// close is reported through showRegistryError with kRegistryOpenError or kRegistryCloseError.
+// close is reported through showRegistryError with kRegistryOpenError or kRegistryCloseError, a
+// value that could not be stored with the store's result (registry.h: kRegDiskFull ...).
 void WriteSettings(const PhrasebookSettings& settings, const std::function<void(int)>& showRegistryError);
 
 }  // namespace karavel::phrasebook

@@ -29,8 +29,9 @@ namespace karavel::ui {
 
 // The environment variable naming the socket a program should serve; read once and removed, so
 // that the programs it starts do not take the same socket. A program started that way belongs to
-// its front end: when the last front end hangs up, the program ends at once, so that a test or a
-// bridge that dies leaves no program behind.
+// its front end: when the last front end hangs up, the program ends through its own exit path (as
+// it does on SIGTERM, SIGINT or SIGHUP), so that a test or a bridge that dies leaves no program
+// behind and nothing unsaved.
 inline constexpr const char* kAutomationEnv = "KARAVEL_AUTOMATION";
 // Set for the programs that a program with a front end starts: each of them serves a socket of
 // its own, StartedProgramSocket, which a front end attaches to by the program's name. Such a
@@ -61,6 +62,9 @@ class AutomationServer {
   void Serve(int fd);
   Json Run(const Json& request);
   bool AnswerPending();
+  void WatchStopSignals();
+  // Ends the program's session on its UI thread (UiThread::EndSession).
+  void EndSession();
 
   UiThread& ui_;
   std::filesystem::path path_;
@@ -68,6 +72,7 @@ class AutomationServer {
   int wakeFd_[2] = {-1, -1};
   std::map<std::string, Command> commands_;
   std::thread acceptThread_;
+  std::thread signalThread_;
   std::atomic<bool> stopping_{false};
   bool endWithLastClient_ = false;
   std::shared_ptr<PendingList> pending_;

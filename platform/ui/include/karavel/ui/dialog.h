@@ -125,6 +125,10 @@ class Dialog {
   virtual void OnOK() { EndDialog(kIdOk); }
   virtual void OnCancel() { EndDialog(kIdCancel); }
   virtual void OnDestroy() {}
+  // The session ends (the front end went away, or the program was asked to stop): the program's
+  // main dialog runs its own exit path here, without asking anything. The default closes the
+  // dialog as WM_CLOSE does. Called once, on the bottom dialog, when everything above it has ended.
+  virtual void OnEndSession() { WindowProc(kWmClose, 0, 0); }
   // WM_CTLCOLOR: the colour of the dialog's and its controls' background ("#rrggbb"; empty for
   // the system's).
   virtual std::string BackgroundColour() const { return {}; }
@@ -233,6 +237,14 @@ class UiThread {
   // is not one of its buttons.
   bool AnswerBox(int answer);
 
+  // Ends the session on the UI thread: an unanswered box gets its cautious answer (Cancel, No, or
+  // OK when it has nothing else), a popup closes, every dialog above the bottom one ends, and the
+  // bottom one then runs OnEndSession. From then on a box is answered at once (OK where it has
+  // one, else the cautious answer) and written to standard error, since nobody can read it, and a
+  // dialog that opens ends at once.
+  void EndSession();
+  bool ending() const { return ending_; }
+
   // Tracks a popup menu at a point until an item is chosen or the menu is dismissed; the chosen
   // command, or 0.
   int TrackPopupMenu(const MenuItem& menu, int x, int y);
@@ -262,6 +274,8 @@ class UiThread {
 
   // The screen as the front ends read it: the whole modal stack, top last.
   Json DescribeScreen() const;
+  // For Dialog::DoModal: runs the bottom dialog's OnEndSession once the session ends.
+  void EndSessionAt(Dialog& dialog);
 
  private:
   bool RunIdleHooks();
@@ -276,6 +290,8 @@ class UiThread {
   std::function<void(Dialog&, bool)> dialogHook_;
   std::vector<ModalFrame> stack_;
   ScreenMetrics metrics_;
+  bool ending_ = false;
+  bool endSessionRun_ = false;
 };
 
 }  // namespace karavel::ui

@@ -55,6 +55,8 @@ class DictionaryDialog : public ui::Dialog {
   void OnNotify(int id, int code, const std::u16string& target) override;
   void OnSize() override;
   void OnOK() override;
+  // The session ends: the dialog leaves as by its back key (saving what it saves there).
+  void OnEndSession() override { Back(); }
   bool OnTapAndHold(int x, int y) override;
   std::string BackgroundColour() const override;
 

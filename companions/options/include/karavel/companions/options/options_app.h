@@ -17,6 +17,13 @@ namespace karavel::companions {
 inline constexpr std::u16string_view kOptionsCaption = u"オプション";
 inline constexpr const char* kOptionsModule = "setwick";
 
+// A setting or the user's name that the registry did not take (its store full or write-protected);
+// the value is kept and written again at the next chance.
+inline constexpr std::u16string_view kSettingsNotSaved =
+    u"設定を保存できませんでした。\n本体メモリの空き容量と、書き込み禁止になっていないかを確認してください。";
+inline constexpr std::u16string_view kUserNameNotSaved =
+    u"名前を保存できませんでした。\n本体メモリの空き容量と、書き込み禁止になっていないかを確認してください。";
+
 class OptionsApp : public CompanionApp {
  public:
   explicit OptionsApp(ui::UiThread& thread) : CompanionApp(thread, u"Setwick") {}
@@ -28,6 +35,8 @@ class OptionsApp : public CompanionApp {
   std::int32_t speechSpeed = 0;
   // Set once start-up has read (or created) the settings: only then does the exit write fSize.
   bool settingsRead = false;
+  // The speech speed the registry did not take when it was set: the exit tries it again.
+  bool speedUnsaved = false;
 
   engine::GbUnicodeTables gbTables;
   engine::QxUnicodeTables qxTables;
@@ -37,9 +46,13 @@ class OptionsApp : public CompanionApp {
 
   bool StartOptions();
   void EndOptions();
-  // Name_J, Name_C and Name_P into the existing Option key, 64 bytes each; false (nothing written)
-  // when the key cannot be opened.
+  // Name_J, Name_C and Name_P into the existing Option key, 64 bytes each (a key that does not
+  // open is not created: nothing is written). False when the store did not take a value.
   bool WriteUserNames();
+  // Sprakelspd into the Option key; false when it was not stored.
+  bool WriteSpeechSpeed();
+  // The box that says a setting was not saved (kSettingsNotSaved or kUserNameNotSaved).
+  static void ReportNotSaved(std::u16string_view text);
 
  protected:
   void ReadOptionSettings() override;

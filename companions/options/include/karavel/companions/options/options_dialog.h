@@ -52,6 +52,8 @@ class OptionsDialog : public ui::Dialog {
   void OnNotify(int id, int code, const std::u16string& target) override;
   void OnSize() override;
   void OnOK() override;
+  // The session ends: the dialog leaves as by its back key (saving what it saves there).
+  void OnEndSession() override { Back(); }
   std::string BackgroundColour() const override;
 
   const NameFont& nameFont() const { return nameFont_; }

@@ -48,20 +48,35 @@ class MainMenuDialog : public ui::Dialog {
   bool PreTranslateKey(int& vk) override;
   void OnOK() override;
   void OnCancel() override {}
+  // The session ends: the exit command's path without its question.
+  void OnEndSession() override;
   std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
-  void SetBackgroundColour(int n);
+  // userChange: chosen by the user (the menu), not applied at start-up.
+  void SetBackgroundColour(int n, bool userChange);
   void UpdateMenuChecks(int which);
   void SwitchScript(bool toTraditional);
   void ExitApplication();
-  void ExitCleanup();
+  // Saves what changed and closes the translation engine; false when the user chose to stay
+  // after a save that could not be written.
+  bool ExitCleanup();
   void OnResetRequest();
   void LayoutMenuButtons();
 
  private:
   void OpenPage(const std::u16string& kind);
   void LoadMenuButtonBitmaps(bool landscape);
-  void SaveIfDirty();
+  // Shipped data of the card that does not match its manifest: said with its device path, and the
+  // program ends (exit code 1). False when the data is sound.
+  bool RefuseDamagedShippedData(const std::u16string& folder);
+  // Says what the last load of the phrase data had to do about damaged files.
+  void ReportLoadRecovery();
+  // ReadSettings, telling the user once of settings found damaged (and then held back).
+  void ReadSettingsAndReport();
+  // WriteSettings; while the settings are held, only for a change the user made.
+  void SaveSettings(bool userChange);
+  // Saves what changed; a save that could not be written is reported, false.
+  bool SaveIfDirty();
 
   PhrasebookApp& app_;
   bool landscape_;           // the orientation last laid out

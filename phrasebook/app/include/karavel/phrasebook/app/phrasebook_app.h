@@ -75,6 +75,9 @@ class PhrasebookApp {
   std::u16string backgroundText = u"#ffcc66";
 
   bool dirty = false;          // phrase data changed since the last save
+  // Settings found damaged were set aside: the defaults in use are not written until the user
+  // changes a setting.
+  bool settingsHeld = false;
   bool exitConfirm = true;     // cleared only by a reset request
   std::u16string currentChinese;  // what reading aloud speaks
   std::unique_ptr<SpeechOutput> speech;  // made at start-up unless a test put a double here
@@ -89,6 +92,11 @@ class PhrasebookApp {
   // The translation engine's window, and what the page holds of it (translation_request.h).
   std::uint32_t engineWindow = 0;
   std::unique_ptr<TranslationLink> translation;
+
+  // Writes the phrase data and the search history of the current script when they changed. False
+  // when something could not be written: it stays changed, so that the next save tries again.
+  // Phrase data loaded from a damaged file is never written (the user was told at start-up).
+  bool SaveChanges();
 
   // A message box owned by the main dialog; an empty caption shows the program's title.
   int MessageBox(std::u16string_view text, std::u16string_view caption, ui::BoxButtons buttons, ui::BoxIcon icon);
