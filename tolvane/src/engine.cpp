@@ -8,6 +8,7 @@
 #include "karavel/platform/bounded_field.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/files.h"
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/resources.h"
@@ -132,7 +133,13 @@ int TranslationEngine::InitAnalyser(std::u16string& message) const {
     message = DictionaryErrorMessage(Utf16ToUtf8(settings_.dataDirectory) + "JCMAIN", kDictIndexOpenError);
     return 0;
   }
-  return InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), folder, message);
+  const int ready = InitMorphAnalyzer(*workArea_, ProgramResourceLoader(), folder, message);
+  // The user knows the dictionary by its place on the device, not by the host's folder.
+  const std::u16string hostFolder = Utf8ToUtf16(folder);
+  if (const auto at = message.find(hostFolder); at != std::u16string::npos) {
+    message.replace(at, hostFolder.size(), settings_.dataDirectory);
+  }
+  return ready;
 }
 
 bool TranslationEngine::InitTranslationEngine() {
@@ -152,6 +159,14 @@ bool TranslationEngine::InitTranslationEngine() {
     return false;
   }
   tablesBroken_ = !LoadTables();
+  // Shipped data that does not match the manifest the build wrote beside it is named once by its
+  // device path; every request then fails, as with damaged tables, rather than translate wrongly.
+  if (!tablesBroken_) {
+    if (const auto damaged = platform::FirstDamagedDeviceFile(settings_.dataDirectory)) {
+      ShowDamagedData(*damaged);
+      tablesBroken_ = true;
+    }
+  }
   if (!CreateAnalyser()) {
     MessageBox(0, kOutOfMemory, kCaption, platform::kMbOk);
     parseBuffer_.clear();

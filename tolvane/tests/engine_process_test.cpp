@@ -11,10 +11,12 @@
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/files.h"
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/registry.h"
 #include "karavel/platform/window.h"
@@ -222,7 +224,31 @@ TEST_F(EngineProcessTest, MissingDictionaryIsReportedAndTheEngineEnds) {
   EXPECT_EQ(result.exitCode, 0);
   const std::string err = program_.StandardError();
   EXPECT_NE(err.find("JCMAIN.DDB)が オープンできません！\" (caption \"翻訳\""), std::string::npos) << err;
+  EXPECT_NE(err.find("(" + Utf16ToUtf8(kDataDirectory) + "JCMAIN.DDB)"), std::string::npos) << "the device path";
+  EXPECT_EQ(err.find(device_.Root().string()), std::string::npos) << "not the host's";
   EXPECT_EQ(platform::FindWindow(kEngineWindowName, kEngineWindowName), 0u);
+}
+
+// Data that does not match the manifest the build wrote beside it is named once by its device path,
+// and no request is answered from it.
+TEST_F(EngineProcessTest, DataThatDoesNotMatchItsManifestIsNamedAndRefused) {
+  const fs::path data = testing::DataFolderOf(device_);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+  }
+  ASSERT_TRUE(platform::WriteManifest(data, files));
+  std::fstream file(data / "qxcdicp.dic", std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(1000);
+  file.put('\x5a');  // one byte of the pinyin dictionary changed
+  file.close();
+  for (int i = 0; i < 2; ++i) {
+    const auto refused = client_.Translate(u"髪", kDataDirectory);
+    EXPECT_EQ(refused.status, ClientStatus::Refused) << i;
+    EXPECT_TRUE(refused.reply.chinese.empty());
+  }
+  EXPECT_EQ(Count(Utf8ToUtf16(program_.StandardError()), u"(\\Storage Card\\Quilmera\\Karavel\\Pekkarodic\\qxcdicp.dic)が壊れているか、読めません。"), 1u)
+      << program_.StandardError();
 }
 
 // A damaged dictionary ends the engine at start with a message that names it; damaged pinyin
