@@ -500,6 +500,10 @@ TEST_F(SpeechServerTest, OnlyALiveOtherWindowIsNotified) {
     ++runs;
     ASSERT_TRUE(Pump([&] { return engine_.runs == runs && !engine_.running; })) << requester;
     ASSERT_TRUE(Pump([&] { return HostQueryStatus(*host_, kHostStateId) == 0; }));
+    // The poll that finds the reading over, made now instead of on the server's own timer so that
+    // it surely comes before the next request: told of the end itself, the server would take it
+    // for another poll and tell itself again without end.
+    EXPECT_TRUE(platform::SendMessageWithin(server_, kUmPollReading, 1, 0, 5000).has_value()) << requester;
     EXPECT_TRUE(platform::IsWindow(server_)) << requester;
   }
   // The poll after the last reading has ended; the server still answers at once.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -297,6 +298,98 @@ TEST(SynthesisDriver, ParametersOfConstantRecords) {
         << "the phase advances through voiced and unvoiced frames alike";
     EXPECT_EQ(w.f0_history, voiced ? 1 : 0);
     EXPECT_EQ(w.spectrum_history, 1);
+  }
+}
+
+// The maximum-likelihood track of frames with static, delta and delta-delta means and
+// precisions, solved in floating point: the equations as the track solver sets them up, without
+// its fixed-point scaling.
+struct TrackFrame {
+  double mean, delta, accel, ps, pd, pa;
+};
+
+std::vector<double> SolveInDoubles(const std::vector<TrackFrame>& frames) {
+  const std::size_t n = frames.size();
+  std::vector<std::vector<double>> r(n, std::vector<double>(n + 1, 0.0));  // R with r beside it
+  for (std::size_t t = 0; t < n; ++t) {
+    const double ps = frames[t].ps == 0 ? 1 : frames[t].ps;
+    r[t][t] += ps;
+    r[t][n] += ps * frames[t].mean;
+  }
+  for (std::size_t t = 1; t + 1 < n; ++t) {
+    const TrackFrame& f = frames[t];
+    r[t - 1][t - 1] += 2 * f.pd + 4 * f.pa;
+    r[t + 1][t + 1] += 2 * f.pd + 4 * f.pa;
+    r[t][t] += 16 * f.pa;
+    r[t - 1][t] -= 8 * f.pa, r[t][t - 1] -= 8 * f.pa;
+    r[t][t + 1] -= 8 * f.pa, r[t + 1][t] -= 8 * f.pa;
+    r[t - 1][t + 1] += 4 * f.pa - 2 * f.pd, r[t + 1][t - 1] += 4 * f.pa - 2 * f.pd;
+    r[t - 1][n] += f.pa * f.accel - f.pd * f.delta;
+    r[t + 1][n] += f.pa * f.accel + f.pd * f.delta;
+    r[t][n] -= 2 * f.pa * f.accel;
+  }
+  for (std::size_t i = 0; i < n; ++i) {  // Gauss-Jordan; R is positive definite
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k == i) continue;
+      const double factor = r[k][i] / r[i][i];
+      for (std::size_t c = i; c <= n; ++c) r[k][c] -= factor * r[i][c];
+    }
+  }
+  std::vector<double> x(n);
+  for (std::size_t i = 0; i < n; ++i) x[i] = r[i][n] / r[i][i];
+  return x;
+}
+
+// A sentence long enough to fill the queue is made in several batches, each pitch track solved
+// on its own. The next batch starts from one frame of history, the last pitch the batch before
+// rendered, so the voice glides on across the border instead of jumping to the next state's
+// pitch.
+TEST(SynthesisDriver, PitchJoinsAcrossABatchBorderThroughItsHistory) {
+  constexpr std::size_t kQueued = kFrameQueue;  // 64 frames: 48 solved, 45 rendered, 19 left
+  constexpr std::size_t kSolved = 48, kRendered = 45;
+  constexpr std::size_t kStep = 46;  // the pitch rises from the state of frame 46 on
+  constexpr double kLow = -2000, kHigh = 2000;  // log F0 below and above 150 Hz
+  DriverFixture f;
+  SynthesisWork& w = *f.work;
+  auto u = Utterance({{{kM}, 5}});
+  UtteranceAccessor acc{u.get()};
+  PhoneStates(&f.back_end, &acc, &w, 2, 1024, false, w.items);
+  for (int k = 0; k < 2; ++k) {
+    w.items[k].f0 = StreamValue{};
+    w.items[k].f0.mean = static_cast<std::int16_t>(k ? kHigh : kLow);
+  }
+  ResetFrameQueue(&w);
+  w.frame_count = kQueued;
+  for (std::size_t j = 0; j < kQueued; ++j) w.frames[j].item = j < kStep ? 0 : 1;
+  w.voiced = 1;
+  w.next_frame_time = 250 + 500 * kQueued;
+  w.state_end = 500 * kQueued;
+  std::vector<std::uint16_t> periods;
+  GenerateParameters(f.ctx, &f.back_end, &w, 0, 1);  // the queue is full: a batch leaves
+  ASSERT_EQ(w.frame_count, kQueued - kRendered);
+  periods.assign(w.batch.period, w.batch.period + kRendered);
+  GenerateParameters(f.ctx, &f.back_end, &w, 0, 0);  // the voicing ends: the rest leaves
+  ASSERT_EQ(w.frame_count, 0);
+  periods.insert(periods.end(), w.batch.period, w.batch.period + (kQueued - kRendered));
+
+  // Every precision index is 0: each precision is the strongest, 32767. The history frame has
+  // static precision 32767 and no dynamic ones.
+  auto frame = [&](std::size_t j) {
+    return TrackFrame{j < kStep ? kLow : kHigh, 0, 0, 32767, 32767, 32767};
+  };
+  std::vector<TrackFrame> first, second;
+  for (std::size_t j = 0; j < kSolved; ++j) first.push_back(frame(j));
+  const double history = SolveInDoubles(first)[kRendered - 1];
+  second.push_back({history, 0, 0, 32767, 0, 0});
+  for (std::size_t j = kRendered; j < kQueued; ++j) second.push_back(frame(j));
+  const std::vector<double> secondTrack = SolveInDoubles(second);
+  std::vector<double> expected = SolveInDoubles(first);
+  expected.resize(kRendered);
+  expected.insert(expected.end(), secondTrack.begin() + 1, secondTrack.end());
+  for (std::size_t j = 0; j < kQueued; ++j) {
+    // 150 Hz at log F0 0: a period of 4096 · 200 / 150 in 1/4096 of a frame.
+    const double period = 4096.0 * 200 / 150 * std::exp(-expected[j] / 32768);
+    EXPECT_NEAR(periods[j], period, 3) << "frame " << j;
   }
 }
 

@@ -67,6 +67,34 @@ TEST(ReplyTest, LongHalvesAreCutAndTheTabStays) {
   EXPECT_EQ(SplitReply(ComposeReply(longChinese, u"duǎn"))->pinyin, u"duǎn");
 }
 
+// The reply holds 511 units: 510 for the halves beside the TAB, 255 each when both are long. A
+// half shorter than its share keeps all of itself and the other half takes the rest of the room.
+TEST(ReplyTest, AShortHalfLeavesTheOtherAllTheRoomLeft) {
+  struct Case {
+    std::size_t chinese, pinyin;     // lengths given
+    std::size_t keptChinese, keptPinyin;  // worked out by hand from the 510 units of room
+  } cases[] = {
+      {100, 410, 100, 410},  // exactly the room: nothing is cut
+      {100, 411, 100, 410},  // one past: the pinyin loses its last unit only
+      {255, 400, 255, 255},  // a Chinese half of exactly its share keeps it all
+      {256, 400, 255, 255},  // one past its share: both halves are cut to their share
+      {1, 600, 1, 509},
+      {0, 600, 0, 510},
+      {400, 110, 400, 110},  // exactly the room the other way round
+      {400, 111, 399, 111},  // a short pinyin half is kept whole; the Chinese gives way
+      {600, 255, 255, 255},
+      {600, 254, 256, 254},
+  };
+  for (const Case& c : cases) {
+    const std::u16string reply = ComposeReply(std::u16string(c.chinese, u'中'), std::u16string(c.pinyin, u'a'));
+    const auto halves = SplitReply(reply);
+    ASSERT_TRUE(halves);
+    EXPECT_EQ(halves->chinese.size(), c.keptChinese) << c.chinese << " + " << c.pinyin;
+    EXPECT_EQ(halves->pinyin.size(), c.keptPinyin) << c.chinese << " + " << c.pinyin;
+    EXPECT_LE(reply.size(), kReplyLimit);
+  }
+}
+
 TEST(ReplyTest, CutsNeverSplitASurrogatePairOrACrLf) {
   std::u16string chinese;
   while (chinese.size() < 600) chinese += u"𠀀";  // two units each

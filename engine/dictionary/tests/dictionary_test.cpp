@@ -353,6 +353,13 @@ TEST_F(DictionaryFiles, DamagedFilesGiveTheirFailureCodes) {
   std::vector<std::uint8_t> record_zero = {0xC0, 0, 0, 0};
   std::vector<std::uint8_t> too_deep;
   for (int i = 0; i < 2000; ++i) jcmain::AppendNodeItem(too_deep, i);
+  // Past the record base the file must hold whole records: 3 records of 128 bytes here. Bytes
+  // appended after them keep the count the header states, so only the size can tell.
+  auto with_tail = [&](std::size_t bytes) {
+    std::vector<std::uint8_t> records = good_records;
+    records.insert(records.end(), bytes, 0x5A);
+    return records;
+  };
   struct Case {
     const char* name;
     std::vector<std::uint8_t> index, records;
@@ -369,6 +376,9 @@ TEST_F(DictionaryFiles, DamagedFilesGiveTheirFailureCodes) {
       {"record size 0", good_index, header_with(128, 0), kDictContentError},
       {"record size over 128", good_index, header_with(128, 200), kDictContentError},
       {"record base inside the header", good_index, header_with(4, 128), kDictContentError},
+      {"one stray byte after the records", good_index, with_tail(1), kDictContentError},
+      {"a record short of one byte after the records", good_index, with_tail(127), kDictContentError},
+      {"a whole record more than the header states", good_index, with_tail(128), kDictContentError},
   };
   for (const Case& c : cases) {
     WriteRaw(".DIC", c.index);
@@ -376,6 +386,12 @@ TEST_F(DictionaryFiles, DamagedFilesGiveTheirFailureCodes) {
     EXPECT_EQ(OpenDictionary(dict_, base_), c.expected) << c.name;
     CloseDictionary(dict_);
   }
+  // The untouched pair, whole records and nothing more, still opens.
+  ASSERT_EQ(good_records.size(), jcmain::kHeaderSize + 3 * 128u);
+  WriteRaw(".DIC", good_index);
+  WriteRaw(".DDB", good_records);
+  EXPECT_EQ(OpenDictionary(dict_, base_), kDictOk);
+  CloseDictionary(dict_);
 }
 
 TEST_F(DictionaryFiles, MissingFilesAndUnreadableRecordsAreReported) {
