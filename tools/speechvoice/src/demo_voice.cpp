@@ -4,10 +4,12 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 
 #include "karavel/speech/output.h"
+#include "karavel/speech/synthesis_math.h"
 #include "karavel/speech/waveform.h"
 
 namespace karavel::speechvoice {
@@ -35,16 +37,22 @@ std::vector<double> PolePolynomial(const std::vector<Formant>& formants) {
   return a;
 }
 
-// The given resonances, then wide ones at fixed places away from them, 12 in all.
-std::vector<Formant> FilledUp(std::vector<Formant> formants) {
-  static const Formant kFill[] = {{3600, 300}, {4600, 400}, {5500, 900}, {6400, 1000}, {7300, 1100},
-                                  {2900, 800}, {1900, 900},  {1100, 900}, {500, 900},   {7700, 1400},
-                                  {4100, 1200}, {5000, 1200}};
-  for (const Formant& fill : kFill) {
+// The given resonances, then others at fixed places away from them, 12 in all: wide ones for a
+// vowel, so broad for a noise that they leave its spectrum flat.
+std::vector<Formant> FilledUp(std::vector<Formant> formants, Fill fill) {
+  static const Formant kVowelFill[] = {{3600, 300}, {4600, 400}, {5500, 900}, {6400, 1000}, {7300, 1100},
+                                       {2900, 800}, {1900, 900},  {1100, 900}, {500, 900},   {7700, 1400},
+                                       {4100, 1200}, {5000, 1200}};
+  static const Formant kNoiseFill[] = {{400, 6000},  {1200, 6000}, {2000, 6000}, {2800, 6000}, {3600, 6000},
+                                       {4400, 6000}, {5200, 6000}, {6000, 6000}, {6800, 6000}, {7600, 6000},
+                                       {800, 6000},  {1600, 6000}, {2400, 6000}, {3200, 6000}, {4000, 6000},
+                                       {4800, 6000}, {5600, 6000}, {6400, 6000}, {7200, 6000}};
+  const double reach = fill == Fill::kNoise ? 400 : 450;
+  for (const Formant& extra : fill == Fill::kNoise ? std::span<const Formant>(kNoiseFill) : std::span<const Formant>(kVowelFill)) {
     if (formants.size() >= kPairs) break;
     const bool near = std::any_of(formants.begin(), formants.end(),
-                                  [&](const Formant& f) { return std::abs(f.frequency - fill.frequency) < 450; });
-    if (!near) formants.push_back(fill);
+                                  [&](const Formant& f) { return std::abs(f.frequency - extra.frequency) < reach; });
+    if (!near) formants.push_back(extra);
   }
   return formants;
 }
@@ -116,27 +124,90 @@ bool PeaksInPlace(const Lsps& lsps, const std::vector<double>& frequencies) {
 }
 
 // Keeps the samples the waveform stage writes.
-class PeakSink final : public speech::AudioSink {
+class SampleSink final : public speech::AudioSink {
  public:
   std::uint16_t SetAudioFormat(std::uint16_t) override { return 0; }
   std::uint16_t MarkAudioEnd() override { return 0; }
-  std::uint16_t WriteAudio(const void* samples, std::uint32_t bytes) override {
-    const auto* s = static_cast<const std::int16_t*>(samples);
-    for (std::uint32_t i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int{s[i]}));
+  std::uint16_t WriteAudio(const void* data, std::uint32_t bytes) override {
+    const auto* s = static_cast<const std::int16_t*>(data);
+    samples.insert(samples.end(), s, s + bytes / 2);
     return 0;
   }
   std::uint16_t WriteSilence(std::uint32_t) override { return 0; }
-  int peak = 0;
+  std::vector<std::int16_t> samples;
 };
+
+// 40 frames of the waveform stage at constant LSPs, period and gain, before the volume.
+std::vector<std::int16_t> Render(const Lsps& lsps, bool voiced, std::uint16_t period, std::uint16_t gain) {
+  static speech::LspTrack tracks[speech::kLpcOrder];
+  for (int k = 0; k < speech::kLpcOrder; ++k) std::fill(std::begin(tracks[k]), std::end(tracks[k]), lsps[k]);
+  SampleSink sink;
+  const std::int16_t unity = -12768;  // the volume at which the output passes unscaled (factor 1024)
+  speech::WaveformState w;
+  w.audio = &sink;
+  w.volume = &unity;
+  speech::WaveformBatch batch;
+  batch.lsp_tracks = tracks;
+  batch.frame_count = 40;
+  batch.voiced = voiced;
+  std::fill(std::begin(batch.period), std::end(batch.period), voiced ? period : speech::kUnvoicedPeriod);
+  std::fill(std::begin(batch.gain), std::end(batch.gain), gain);
+  speech::RenderFrames(w, batch);
+  speech::FlushWaveform(w);
+  return std::move(sink.samples);
+}
+
+// The best normalised autocorrelation of the samples (the first 20 ms left out) over the lags of
+// a voice, 80-400 Hz.
+double Periodicity(const std::vector<std::int16_t>& s) {
+  double best = 0;
+  for (std::size_t lag = 40; lag <= 200; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 320; i + lag < s.size(); ++i) {
+      xy += double(s[i]) * s[i + lag];
+      xx += double(s[i]) * s[i];
+      yy += double(s[i + lag]) * s[i + lag];
+    }
+    best = std::max(best, xy / std::sqrt(xx * yy + 1e-9));
+  }
+  return best;
+}
+
+// Each noise burst starts in the noise table where the gain moves it, so at some gains the bursts
+// repeat within a few periods and a long fricative buzzes like a voice. The log gain within 2 %
+// of the calibrated one whose gain, and the gains next to it, give the least periodic noise.
+std::int16_t AperiodicNoiseLogGain(const Lsps& lsps, std::int16_t log_gain) {
+  std::map<int, double> periodicity;
+  const auto at = [&](int gain) {
+    auto it = periodicity.find(gain);
+    if (it == periodicity.end())
+      it = periodicity.emplace(gain, Periodicity(Render(lsps, false, 0, static_cast<std::uint16_t>(gain)))).first;
+    return it->second;
+  };
+  std::int16_t best = log_gain;
+  double best_score = 2;
+  for (int d = 0; d <= 164; ++d) {
+    for (int g : {log_gain - d, log_gain + d}) {
+      if (g < -32768 || g > 32767) continue;
+      const int gain = speech::GainOf(static_cast<std::int16_t>(g));
+      if (gain < 2 || gain > 65534) continue;
+      const double score = std::max({at(gain - 1), at(gain), at(gain + 1)});
+      if (score < best_score - 1e-9) best_score = score, best = static_cast<std::int16_t>(g);
+    }
+  }
+  return best;
+}
 
 // ---- The voice ----
 
 struct Target {
   std::vector<Formant> formants;
-  double level = 0;  // dB against a vowel
+  double level = 0;    // dB against a vowel
+  bool noise = false;  // a shaped noise: broad fill, no formant peaks to keep
 };
 
-// Vowel and consonant targets (formants, bandwidths) and their levels.
+// Vowel and consonant targets (formants, bandwidths) and their levels. The noise spectra follow the
+// places of articulation: s above 5 kHz, sh at 2.5-4.5 kHz, x between them, f and h weak and broad.
 const std::map<std::string, Target>& Targets() {
   static const std::map<std::string, Target> targets = {
       {"a", {{{800, 110}, {1300, 130}, {2600, 180}}, 0}},
@@ -146,36 +217,51 @@ const std::map<std::string, Target>& Targets() {
       {"E", {{{550, 100}, {1900, 120}, {2600, 180}}, -1}},        // the e of ie and ve
       {"i", {{{300, 90}, {2300, 120}, {3000, 180}}, -2}},
       {"u", {{{350, 180}, {700, 200}, {2500, 200}}, -3}},
+      {"U", {{{450, 150}, {900, 170}, {2400, 200}}, -2}},         // the lax u of ong and ao's end
       {"v", {{{300, 90}, {1900, 120}, {2400, 180}}, -2}},
       {"ii", {{{380, 100}, {1400, 130}, {2600, 180}}, -3}},       // after z c s
       {"iii", {{{400, 100}, {1600, 130}, {2200, 180}}, -3}},      // after zh ch sh r
       {"er", {{{550, 110}, {1400, 130}, {1800, 160}}, -1}},
-      {"n", {{{250, 100}, {1700, 300}, {2700, 400}}, -12}},
-      {"ng", {{{250, 100}, {1100, 300}, {2500, 400}}, -12}},
-      {"m", {{{250, 100}, {1000, 300}, {2500, 400}}, -12}},
+      // Vowel ends drawn toward a nasal coda: F2 up to the alveolar locus before n, F2 down and F3
+      // toward it (the velar pinch) before ng; ing glides through a schwa.
+      {"a>n", {{{720, 110}, {1700, 130}, {2650, 180}}, -1}},
+      {"A>ng", {{{650, 110}, {950, 130}, {2250, 180}}, -2}},
+      {"e>n", {{{450, 100}, {1750, 130}, {2650, 180}}, -2}},
+      {"e>ng", {{{450, 100}, {950, 130}, {2250, 180}}, -2}},
+      {"i>n", {{{320, 90}, {2100, 130}, {2900, 180}}, -3}},
+      {"i>ng", {{{430, 100}, {1450, 100}, {2500, 300}}, -1}},
+      {"U>ng", {{{420, 130}, {850, 160}, {2250, 200}}, -3}},
+      {"v>n", {{{320, 90}, {1850, 130}, {2500, 180}}, -3}},
+      // Nasal murmurs: a low resonance, weak ones above it, some 10 dB below the vowel.
+      {"n", {{{250, 100}, {1700, 300}, {2700, 400}}, -16}},
+      {"ng", {{{280, 100}, {1050, 300}, {2300, 400}}, -16}},
+      {"m", {{{250, 100}, {1000, 300}, {2500, 400}}, -16}},
       {"l", {{{350, 120}, {1100, 200}, {2700, 250}}, -8}},
       {"r", {{{400, 120}, {1300, 200}, {1700, 250}}, -8}},
       // Unvoiced: shaped noise.
-      {"s", {{{6000, 700}, {7200, 900}}, -12}},
-      {"sh", {{{2800, 400}, {3600, 600}, {5000, 900}}, -12}},
-      {"x", {{{3800, 500}, {4800, 700}, {6000, 900}}, -13}},
-      {"f", {{{1500, 1500}, {4000, 1500}, {6500, 1500}}, -22}},
-      {"h", {{{1200, 400}, {2400, 500}, {3400, 600}}, -16}},
-      {"asp", {{{900, 400}, {1800, 500}, {2800, 600}}, -18}},     // aspiration
-      {"burst.lab", {{{800, 600}, {2000, 1000}}, -12}},
-      {"burst.alv", {{{4000, 700}, {5500, 900}}, -12}},
-      {"burst.vel", {{{1800, 400}, {3000, 700}}, -12}},
-      {"quiet", {{}, -200}},
+      {"s", {{{5800, 700}, {6900, 800}, {7700, 1000}}, -10, true}},
+      {"sh", {{{3000, 600}, {3800, 700}}, -10, true}},
+      {"x", {{{4300, 600}, {5300, 700}}, -11, true}},
+      {"f", {{{2000, 2500}, {5000, 2500}}, -26, true}},
+      {"h", {{{1100, 500}, {2200, 700}, {3300, 900}}, -22, true}},
+      {"asp", {{{900, 400}, {1800, 500}, {2800, 600}}, -18, true}},     // aspiration
+      {"burst.lab", {{{800, 600}, {2000, 1000}}, -14, true}},
+      {"burst.alv", {{{4000, 700}, {5500, 900}}, -12, true}},
+      {"burst.vel", {{{1800, 400}, {3000, 700}}, -12, true}},
+      {"quiet", {{}, -200, true}},
   };
   return targets;
 }
 
-// A phone as five targets: keys spread over the states, a blend "k1+k2" halfway.
+// A phone as five targets: keys spread over the states, a blend "k1+k2" halfway; and, for the
+// Mandarin phones, the durations of its states (10 µs units, before the phone's own length is
+// applied to finals).
 struct PhonePlan {
   std::string name;                 // as the tree questions name it
   std::string record;               // record name prefix
   std::vector<std::string> states;  // 5 keys
   bool voiced = true;
+  std::vector<int> durations = {};  // 5 state durations; empty: the shared records
 };
 
 std::vector<std::string> Spread(const std::vector<std::string>& keys) {
@@ -191,57 +277,131 @@ std::vector<std::string> Spread(const std::vector<std::string>& keys) {
   return out;
 }
 
+// Mandarin initials. Stops: closure, burst, then 10-20 ms to voicing when unaspirated and some
+// 65 ms of aspiration when aspirated (read alone, half as long again: 15-25 and about 100 ms).
+// Affricates: closure, burst, a frication of about 40 ms, and for the aspirated ones about 35 ms
+// of aspiration after it. Fricatives some 80-90 ms, sonorants 55 ms.
+struct InitialPlan {
+  const char* name;
+  std::array<const char*, 5> states;
+  std::array<int, 5> durations;
+  bool voiced;
+};
+
+constexpr InitialPlan kInitials[] = {
+    {"b", {"quiet", "quiet", "quiet", "burst.lab", "burst.lab"}, {1500, 1000, 500, 500, 600}, false},
+    {"d", {"quiet", "quiet", "quiet", "burst.alv", "burst.alv"}, {1500, 1000, 500, 500, 600}, false},
+    {"g", {"quiet", "quiet", "quiet", "burst.vel", "burst.vel"}, {1500, 1000, 300, 800, 900}, false},
+    {"p", {"quiet", "burst.lab", "asp", "asp", "asp"}, {1500, 500, 2600, 2600, 2600}, false},
+    {"t", {"quiet", "burst.alv", "asp", "asp", "asp"}, {1500, 500, 2600, 2600, 2600}, false},
+    {"k", {"quiet", "burst.vel", "asp", "asp", "asp"}, {1500, 700, 2600, 2600, 2600}, false},
+    {"z", {"quiet", "burst.alv", "s", "s", "s"}, {1500, 300, 1500, 1500, 1200}, false},
+    {"c", {"quiet", "burst.alv", "s", "s", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
+    {"zh", {"quiet", "burst.alv", "sh", "sh", "sh"}, {1500, 300, 1500, 1500, 1200}, false},
+    {"ch", {"quiet", "burst.alv", "sh", "sh", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
+    {"j", {"quiet", "burst.alv", "x", "x", "x"}, {1500, 300, 1500, 1500, 1200}, false},
+    {"q", {"quiet", "burst.alv", "x", "x", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
+    {"s", {"s", "s", "s", "s", "s"}, {1800, 1800, 1800, 1800, 1800}, false},
+    {"sh", {"sh", "sh", "sh", "sh", "sh"}, {1800, 1800, 1800, 1800, 1800}, false},
+    {"x", {"x", "x", "x", "x", "x"}, {1800, 1800, 1800, 1800, 1800}, false},
+    {"f", {"f", "f", "f", "f", "f"}, {1600, 1600, 1600, 1600, 1600}, false},
+    {"h", {"h", "h", "h", "h", "h"}, {1500, 1500, 1500, 1500, 1500}, false},
+    {"m", {"m", "m", "m", "m", "m"}, {1100, 1100, 1100, 1100, 1100}, true},
+    {"n", {"n", "n", "n", "n", "n"}, {1100, 1100, 1100, 1100, 1100}, true},
+    {"l", {"l", "l", "l", "l", "l"}, {1100, 1100, 1100, 1100, 1100}, true},
+    {"r", {"r", "r", "r", "r", "r"}, {1100, 1100, 1100, 1100, 1100}, true},
+};
+
+// How long a final is by its make: one vowel, a glide or a coda, or both.
+enum class FinalKind { kSimple, kComplex, kTriple };
+
+// Mandarin finals: five targets and their shares (%) of the final's length. Glides move through
+// their targets state by state; a nasal coda is reached through the vowel's transition toward its
+// place, and the velar murmur is held longer than the alveolar one.
+struct FinalPlan {
+  const char* name;
+  std::array<const char*, 5> states;
+  std::array<int, 5> shares;
+  FinalKind kind;
+};
+
+constexpr std::array<int, 5> kEven = {20, 20, 20, 20, 20};
+constexpr std::array<int, 5> kToN = {22, 22, 20, 18, 18};    // vowel, transition, short murmur
+constexpr std::array<int, 5> kToNg = {17, 17, 18, 24, 24};   // vowel, transition, long murmur
+constexpr std::array<int, 5> kGlideOff = {24, 22, 18, 18, 18};
+constexpr std::array<int, 5> kGlideOn = {14, 16, 24, 24, 22};
+
+constexpr FinalPlan kFinals[] = {
+    {"a", {"a", "a", "a", "a", "a"}, kEven, FinalKind::kSimple},
+    {"o", {"u", "u+o", "o", "o", "o"}, kGlideOn, FinalKind::kSimple},
+    {"uo", {"u", "u+o", "o", "o", "o"}, kGlideOn, FinalKind::kComplex},
+    {"e", {"e", "e", "e", "e", "e"}, kEven, FinalKind::kSimple},
+    {"i", {"i", "i", "i", "i", "i"}, kEven, FinalKind::kSimple},
+    {"u", {"u", "u", "u", "u", "u"}, kEven, FinalKind::kSimple},
+    {"v", {"v", "v", "v", "v", "v"}, kEven, FinalKind::kSimple},
+    {"ai", {"a", "a", "a+E", "E", "i"}, kGlideOff, FinalKind::kComplex},
+    {"ei", {"E", "E", "E+i", "i", "i"}, kGlideOff, FinalKind::kComplex},
+    {"uei", {"u", "E", "E", "E+i", "i"}, kEven, FinalKind::kTriple},
+    {"ao", {"a", "a", "a+o", "o", "U"}, kGlideOff, FinalKind::kComplex},
+    {"ou", {"o", "o", "o+u", "u", "u"}, kGlideOff, FinalKind::kComplex},
+    {"iou", {"i", "i+o", "o", "o+u", "u"}, kEven, FinalKind::kTriple},
+    {"ie", {"i", "i+E", "E", "E", "E"}, kGlideOn, FinalKind::kComplex},
+    {"ve", {"v", "v+E", "E", "E", "E"}, kGlideOn, FinalKind::kComplex},
+    {"er", {"er", "er", "er", "er", "er"}, kEven, FinalKind::kSimple},
+    {"an", {"a", "a", "a", "a>n", "n"}, kToN, FinalKind::kComplex},
+    {"ian", {"i", "i+E", "E", "a>n", "n"}, kToN, FinalKind::kTriple},
+    {"uan", {"u", "a", "a", "a>n", "n"}, kToN, FinalKind::kTriple},
+    {"van", {"v", "v+E", "E", "a>n", "n"}, kToN, FinalKind::kTriple},
+    {"en", {"e", "e", "e", "e>n", "n"}, kToN, FinalKind::kComplex},
+    {"in", {"i", "i", "i", "i>n", "n"}, kToN, FinalKind::kComplex},
+    {"uen", {"u", "e", "e", "e>n", "n"}, kToN, FinalKind::kTriple},
+    {"vn", {"v", "v", "v", "v>n", "n"}, kToN, FinalKind::kComplex},
+    {"ang", {"A", "A", "A>ng", "ng", "ng"}, kToNg, FinalKind::kComplex},
+    {"iang", {"i", "A", "A>ng", "ng", "ng"}, kToNg, FinalKind::kTriple},
+    {"uang", {"u", "A", "A>ng", "ng", "ng"}, kToNg, FinalKind::kTriple},
+    {"eng", {"e", "e", "e>ng", "ng", "ng"}, kToNg, FinalKind::kComplex},
+    {"ing", {"i", "i>ng", "i>ng", "ng", "ng"}, kToNg, FinalKind::kComplex},
+    {"ong", {"U", "U", "U>ng", "ng", "ng"}, kToNg, FinalKind::kComplex},
+    {"iong", {"v", "U", "U>ng", "ng", "ng"}, kToNg, FinalKind::kTriple},
+    {"ueng", {"u", "e", "e>ng", "ng", "ng"}, kToNg, FinalKind::kTriple},
+    {"ii", {"ii", "ii", "ii", "ii", "ii"}, kEven, FinalKind::kSimple},
+    {"iii", {"iii", "iii", "iii", "iii", "iii"}, kEven, FinalKind::kSimple},
+    {"ia", {"i", "i+a", "a", "a", "a"}, kGlideOn, FinalKind::kComplex},
+    {"iao", {"i", "a", "a", "a+o", "U"}, kEven, FinalKind::kTriple},
+    {"ua", {"u", "u+a", "a", "a", "a"}, kGlideOn, FinalKind::kComplex},
+    {"uai", {"u", "a", "a", "a+E", "i"}, kEven, FinalKind::kTriple},
+    {"eh", {"E", "E", "E", "E", "E"}, kEven, FinalKind::kSimple},
+    {"fm", {"m", "m", "m", "m", "m"}, kEven, FinalKind::kSimple},
+    {"fn", {"n", "n", "n", "n", "n"}, kEven, FinalKind::kSimple},
+    {"fng", {"ng", "ng", "ng", "ng", "ng"}, kEven, FinalKind::kSimple},
+    {"io", {"i", "i+o", "o", "o", "o"}, kGlideOn, FinalKind::kComplex},
+    {"aor", {"a", "a+o", "o", "o+er", "er"}, kEven, FinalKind::kComplex},
+    {"ar", {"a", "a", "a", "a+er", "er"}, kEven, FinalKind::kComplex},
+    {"iaor", {"i", "a", "o", "o+er", "er"}, kEven, FinalKind::kTriple},
+    {"iar", {"i", "a", "a", "a+er", "er"}, kEven, FinalKind::kTriple},
+    {"ier", {"i", "E", "E", "E+er", "er"}, kEven, FinalKind::kTriple},
+    {"ior", {"i", "o", "o", "o+er", "er"}, kEven, FinalKind::kTriple},
+    {"iour", {"i", "o", "o", "o+er", "er"}, kEven, FinalKind::kTriple},
+    {"or", {"o", "o", "o", "o+er", "er"}, kEven, FinalKind::kComplex},
+    {"our", {"o", "o+u", "u", "u+er", "er"}, kEven, FinalKind::kComplex},
+    {"uar", {"u", "a", "a", "a+er", "er"}, kEven, FinalKind::kTriple},
+    {"uer", {"u", "e", "e", "e+er", "er"}, kEven, FinalKind::kTriple},
+    {"uor", {"u", "o", "o", "o+er", "er"}, kEven, FinalKind::kTriple},
+    {"ur", {"u", "u", "u", "u+er", "er"}, kEven, FinalKind::kComplex},
+    {"var", {"v", "a", "a", "a+er", "er"}, kEven, FinalKind::kTriple},
+    {"ver", {"v", "E", "E", "E+er", "er"}, kEven, FinalKind::kTriple},
+    {"iai", {"i", "a", "a", "a+i", "i"}, kEven, FinalKind::kTriple},
+};
+
 std::vector<PhonePlan> MandarinPhones() {
   std::vector<PhonePlan> p;
-  const auto final = [&](const std::string& name, const std::vector<std::string>& keys) {
-    p.push_back({name, name, Spread(keys), true});
-  };
-  const auto initial = [&](const std::string& name, const std::vector<std::string>& states, bool voiced) {
-    p.push_back({name, name, states, voiced});
-  };
-  // Stops: closure, burst, then aspiration for the aspirated ones.
-  initial("b", {"quiet", "quiet", "quiet", "burst.lab", "burst.lab"}, false);
-  initial("d", {"quiet", "quiet", "quiet", "burst.alv", "burst.alv"}, false);
-  initial("g", {"quiet", "quiet", "quiet", "burst.vel", "burst.vel"}, false);
-  initial("p", {"quiet", "quiet", "burst.lab", "asp", "asp"}, false);
-  initial("t", {"quiet", "quiet", "burst.alv", "asp", "asp"}, false);
-  initial("k", {"quiet", "quiet", "burst.vel", "asp", "asp"}, false);
-  // Affricates: closure, then frication; fricatives throughout.
-  initial("z", {"quiet", "quiet", "burst.alv", "s", "s"}, false);
-  initial("c", {"quiet", "burst.alv", "s", "s", "s"}, false);
-  initial("zh", {"quiet", "quiet", "burst.alv", "sh", "sh"}, false);
-  initial("ch", {"quiet", "burst.alv", "sh", "sh", "sh"}, false);
-  initial("j", {"quiet", "quiet", "burst.alv", "x", "x"}, false);
-  initial("q", {"quiet", "burst.alv", "x", "x", "x"}, false);
-  initial("s", {"s", "s", "s", "s", "s"}, false);
-  initial("sh", {"sh", "sh", "sh", "sh", "sh"}, false);
-  initial("x", {"x", "x", "x", "x", "x"}, false);
-  initial("f", {"f", "f", "f", "f", "f"}, false);
-  initial("h", {"h", "h", "h", "h", "h"}, false);
-  initial("m", {"m", "m", "m", "m", "m"}, true);
-  initial("n", {"n", "n", "n", "n", "n"}, true);
-  initial("l", {"l", "l", "l", "l", "l"}, true);
-  initial("r", {"r", "r", "r", "r", "r"}, true);
-  const std::pair<const char*, std::vector<std::string>> finals[] = {
-      {"a", {"a"}}, {"o", {"u", "o", "o"}}, {"uo", {"u", "o"}}, {"e", {"e"}}, {"i", {"i"}}, {"u", {"u"}},
-      {"v", {"v"}}, {"ai", {"a", "a", "E", "i"}}, {"ei", {"E", "i"}}, {"uei", {"u", "E", "i"}},
-      {"ao", {"a", "a", "o", "u"}}, {"ou", {"o", "u"}}, {"iou", {"i", "o", "u"}}, {"ie", {"i", "E", "E"}},
-      {"ve", {"v", "E", "E"}}, {"er", {"er"}}, {"an", {"a", "a", "a", "n"}}, {"ian", {"i", "E", "E", "n"}},
-      {"uan", {"u", "a", "a", "n"}}, {"van", {"v", "E", "E", "n"}}, {"en", {"e", "e", "n"}},
-      {"in", {"i", "i", "n"}}, {"uen", {"u", "e", "n"}}, {"vn", {"v", "v", "n"}}, {"ang", {"A", "A", "A", "ng"}},
-      {"iang", {"i", "A", "A", "ng"}}, {"uang", {"u", "A", "A", "ng"}}, {"eng", {"e", "e", "ng"}},
-      {"ing", {"i", "i", "ng"}}, {"ong", {"u", "u", "ng"}}, {"iong", {"v", "u", "ng"}},
-      {"ueng", {"u", "e", "ng"}}, {"ii", {"ii"}}, {"iii", {"iii"}}, {"ia", {"i", "a", "a"}},
-      {"iao", {"i", "a", "o", "u"}}, {"ua", {"u", "a", "a"}}, {"uai", {"u", "a", "E", "i"}},
-      {"eh", {"E"}}, {"fm", {"m"}}, {"fn", {"n"}}, {"fng", {"ng"}}, {"io", {"i", "o"}},
-      {"aor", {"a", "o", "er"}}, {"ar", {"a", "a", "er"}}, {"iaor", {"i", "a", "o", "er"}},
-      {"iar", {"i", "a", "er"}}, {"ier", {"i", "E", "er"}}, {"ior", {"i", "o", "er"}},
-      {"iour", {"i", "o", "er"}}, {"or", {"o", "o", "er"}}, {"our", {"o", "u", "er"}},
-      {"uar", {"u", "a", "er"}}, {"uer", {"u", "e", "er"}}, {"uor", {"u", "o", "er"}},
-      {"ur", {"u", "u", "er"}}, {"var", {"v", "a", "er"}}, {"ver", {"v", "E", "er"}},
-      {"iai", {"i", "a", "i"}},
-  };
-  for (const auto& [name, keys] : finals) final(name, keys);
+  for (const InitialPlan& i : kInitials) {
+    p.push_back({i.name, i.name, {i.states.begin(), i.states.end()}, i.voiced, {i.durations.begin(), i.durations.end()}});
+  }
+  for (const FinalPlan& f : kFinals) {
+    std::vector<int> shares(f.shares.begin(), f.shares.end());
+    p.push_back({f.name, f.name, {f.states.begin(), f.states.end()}, true, shares});
+  }
   return p;
 }
 
@@ -275,12 +435,15 @@ std::vector<PhonePlan> EnglishPhones() {
 }
 
 // A target key, possibly a blend "k1+k2" of two (frequencies and bandwidths halfway).
+
+// A target key, possibly a blend "k1+k2" of two (frequencies and bandwidths halfway).
 Target TargetOf(const std::string& key) {
   const auto plus = key.find('+');
   if (plus == std::string::npos) return Targets().at(key);
   const Target a = Targets().at(key.substr(0, plus)), b = Targets().at(key.substr(plus + 1));
   Target t;
   t.level = (a.level + b.level) / 2;
+  t.noise = a.noise && b.noise;
   for (std::size_t i = 0; i < std::min(a.formants.size(), b.formants.size()); ++i)
     t.formants.push_back({(a.formants[i].frequency + b.formants[i].frequency) / 2,
                           (a.formants[i].bandwidth + b.formants[i].bandwidth) / 2});
@@ -302,37 +465,64 @@ std::string SpectrumLine(const std::string& name, const std::string& key, bool v
     for (int k = 0; k < 24; ++k) line << ' ' << std::lround((k + 1) * 32768.0 / 25);
     return line.str();
   }
-  const Lsps lsps = CheckedTargetLsps(t.formants);
+  const Lsps lsps = CheckedTargetLsps(t.formants, t.noise ? Fill::kNoise : Fill::kVowel);
   const double peak = kVowelPeak * std::pow(10, t.level / 20);
-  line << ' ' << CalibratedLogGain(lsps, voiced, PeriodAt(kReferenceF0 * 1.25), peak);
+  std::int16_t log_gain = CalibratedLogGain(lsps, voiced, PeriodAt(kReferenceF0 * 1.25), peak);
+  if (!voiced) {
+    static std::map<std::string, std::int16_t> aperiodic;  // a search is slow: once per target
+    const auto it = aperiodic.find(key);
+    log_gain = it != aperiodic.end() ? it->second : aperiodic.emplace(key, AperiodicNoiseLogGain(lsps, log_gain)).first->second;
+  }
+  line << ' ' << log_gain;
   for (std::int16_t v : lsps) line << ' ' << v;
   return line.str();
 }
 
 std::int32_t LogRatio(double ratio) { return static_cast<std::int32_t>(std::lround(32768 * std::log(ratio))); }
 
-void PitchRecords(std::ostringstream& out) {
+// Tone shapes as F0 ratios at the five states. The level tone sinks a little, as spoken ones do.
+const std::pair<const char*, std::array<double, 5>> kToneShapes[] = {
+    {"level", {1.26, 1.255, 1.25, 1.245, 1.24}},
+    {"rising", {0.95, 1.0375, 1.125, 1.2125, 1.30}},
+    {"dipping", {0.85, 0.775, 0.70, 0.75, 0.80}},
+    {"falling", {1.35, 1.2125, 1.075, 0.9375, 0.80}},
+    {"neutral", {0.95, 0.95, 0.95, 0.95, 0.95}},
+};
+
+// Declination: the pitch sinks gently over a sentence, step by step with the word's place (the
+// last word of each step, counted from the sentence's start, and the F0 factor).
+struct DeclinationStep {
+  const char* name;
+  int last_word;
+  double factor;
+};
+constexpr DeclinationStep kDeclination[] = {
+    {"d0", 1, 1.0}, {"d1", 2, 0.975}, {"d2", 4, 0.955}, {"d3", 6, 0.94}, {"d4", 0, 0.925}};
+
+void PitchRecords(std::ostringstream& out, bool mandarin) {
   out << "\n# Pitch: voicing weight (16384 = one half), log F0 against the reference (32768 = 1.0).\n";
   for (int k = 0; k < 5; ++k) out << "pitch unvoiced." << k << " 0 0\n";
-  // Tone shapes as F0 ratios at the five states.
-  const std::pair<const char*, std::array<double, 5>> shapes[] = {
-      {"level", {1.25, 1.25, 1.25, 1.25, 1.25}},
-      {"rising", {0.95, 1.0375, 1.125, 1.2125, 1.30}},
-      {"dipping", {0.85, 0.775, 0.70, 0.75, 0.80}},
-      {"falling", {1.35, 1.2125, 1.075, 0.9375, 0.80}},
-      {"neutral", {0.95, 0.95, 0.95, 0.95, 0.95}},
-  };
-  for (const auto& [name, ratios] : shapes) {
-    for (int k = 0; k < 5; ++k) out << "pitch " << name << '.' << k << " 32767 " << LogRatio(ratios[k]) << '\n';
+  if (!mandarin) {
+    for (int k = 0; k < 5; ++k) out << "pitch level." << k << " 32767 " << LogRatio(1.25) << '\n';
+    return;
   }
-  // A voiced initial holds the pitch its tone starts at, so the final carries the whole shape.
-  for (const auto& [name, ratios] : shapes) {
-    for (int k = 0; k < 5; ++k) out << "pitch onset." << name << '.' << k << " 32767 " << LogRatio(ratios[0]) << '\n';
+  // Per step of the declination: the tones, and the pitch a voiced initial holds (the one its tone
+  // starts at, so that the final carries the whole shape).
+  for (const DeclinationStep& d : kDeclination) {
+    for (const auto& [name, ratios] : kToneShapes) {
+      for (int k = 0; k < 5; ++k)
+        out << "pitch " << d.name << '.' << name << '.' << k << " 32767 " << LogRatio(ratios[k] * d.factor) << '\n';
+    }
+    for (const auto& [name, ratios] : kToneShapes) {
+      for (int k = 0; k < 5; ++k)
+        out << "pitch " << d.name << ".onset." << name << '.' << k << " 32767 " << LogRatio(ratios[0] * d.factor)
+            << '\n';
+    }
   }
 }
 
 // The tone questions of a pitch tree (digits 6-9 are variants of tones 1-4).
-void ToneChain(std::ostringstream& out, const char* indent, const char* prefix) {
+void ToneChain(std::ostringstream& out, const std::string& indent, const std::string& prefix) {
   const std::pair<const char*, const char*> tones[] = {{"M1", "level"},   {"M6", "level"},   {"M2", "rising"},
                                                        {"M7", "rising"},  {"M3", "dipping"}, {"M8", "dipping"},
                                                        {"M4", "falling"}, {"M9", "falling"}};
@@ -340,13 +530,123 @@ void ToneChain(std::ostringstream& out, const char* indent, const char* prefix) 
   out << indent << "else: " << prefix << "neutral.#\n";
 }
 
-void Trees(std::ostringstream& out, const std::vector<PhonePlan>& phones, bool mandarin) {
+// ---- Mandarin durations ----
+
+// A final's length (10 µs units) by its make, its tone and its place: inside a word, at a word's
+// end, before a phrase break, at the sentence's end (the last two lengthened).
+constexpr double kKindLength[] = {13000, 15000, 16500};  // simple, complex, triple
+const std::pair<const char*, double> kPlaces[] = {{"medial", 0.95}, {"word", 1.0}, {"phrase", 1.3}, {"end", 1.4}};
+const std::pair<const char*, double> kToneLengths[] = {{"t3", 1.1}, {"t4", 0.97}, {"t", 1.0}};
+constexpr double kNeutralLength = 9500;
+constexpr const char* kKindNames[] = {"simple", "complex", "triple"};
+constexpr double kStateVarianceShare = 0.25;  // a state's variance against its mean
+
+int Units(double v) { return static_cast<int>(std::lround(v)); }
+
+// The phone's variance: a fifth of its states' together, so that a phone longer or shorter than
+// its states stretches them nearly in proportion.
+int PhoneVariance(double state_total) { return std::max(1, Units(state_total * kStateVarianceShare / 5)); }
+
+void StateRecord(std::ostringstream& out, const std::string& name, const std::vector<double>& means) {
+  out << "states " << name;
+  for (double m : means) out << ' ' << Units(m) << ' ' << std::max(1, Units(m * kStateVarianceShare));
+  out << '\n';
+}
+
+void MandarinDurationRecords(std::ostringstream& out) {
+  out << "\n# Phone durations (10 µs units): each initial as its states add up; finals by their make,\n"
+         "# tone and place in the phrase.\n";
+  for (const InitialPlan& i : kInitials) {
+    double total = 0;
+    for (int d : i.durations) total += d;
+    out << "duration initial." << i.name << ' ' << Units(total) << ' ' << PhoneVariance(total) << '\n';
+  }
+  for (const auto& [place, place_factor] : kPlaces) {
+    for (const auto& [tone, tone_factor] : kToneLengths) {
+      for (int kind = 0; kind < 3; ++kind) {
+        const double length = kKindLength[kind] * place_factor * tone_factor;
+        out << "duration final." << place << '.' << tone << '.' << kKindNames[kind] << ' ' << Units(length) << ' '
+            << PhoneVariance(length) << '\n';
+      }
+    }
+    const double neutral = kNeutralLength * std::max(1.0, place_factor);
+    out << "duration final." << place << ".neutral " << Units(neutral) << ' ' << PhoneVariance(neutral) << '\n';
+  }
+  out << "duration pause 25000 100\n"
+         "duration boundary 5000 100\n"
+         "\n# How a phone's duration is shared among its five states.\n";
+  for (const InitialPlan& i : kInitials) StateRecord(out, "states." + std::string(i.name), {i.durations.begin(), i.durations.end()});
+  for (const FinalPlan& f : kFinals) {
+    std::vector<double> means;
+    for (int share : f.shares) means.push_back(kKindLength[static_cast<int>(f.kind)] * share / 100.0);
+    StateRecord(out, "states." + std::string(f.name), means);
+  }
+  out << "states boundary.states 1000 20 1000 20 1000 20 1000 20 1000 20\n"
+         "states pause.states 5000 20 5000 20 5000 20 5000 20 5000 20\n";
+}
+
+// The finals' lengths at one place: by tone, then by make.
+void FinalLengthChain(std::ostringstream& out, const std::string& indent, const std::string& place) {
+  out << indent << "tone = M5: final." << place << ".neutral\n";
+  const std::pair<const char*, const char*> tones[] = {{"M3", "t3"}, {"M8", "t3"}, {"M4", "t4"}, {"M9", "t4"}};
+  const auto kinds = [&](const std::string& at, const std::string& tone) {
+    for (const FinalPlan& f : kFinals) {
+      if (f.kind != FinalKind::kSimple)
+        out << at << "phone = " << f.name << ": final." << place << '.' << tone << '.' << kKindNames[static_cast<int>(f.kind)]
+            << '\n';
+    }
+    out << at << "else: final." << place << '.' << tone << ".simple\n";
+  };
+  for (const auto& [tone, name] : tones) {
+    out << indent << "tone = " << tone << ":\n";
+    kinds(indent + "  ", name);
+  }
+  out << indent << "else:\n";
+  kinds(indent + "  ", "t");
+}
+
+void MandarinTrees(std::ostringstream& out, const std::vector<PhonePlan>& phones) {
+  out << "\ntree phone-duration\n"
+         "  phone = pause: pause\n"
+         "  phone = boundary: boundary\n";
+  for (const InitialPlan& i : kInitials) out << "  phone = " << i.name << ": initial." << i.name << '\n';
+  const std::pair<const char*, const char*> places[] = {{"break after <= 1", "medial"}, {"break after <= 3", "word"},
+                                                        {"break after <= 9", "phrase"}};
+  for (const auto& [question, place] : places) {
+    out << "  " << question << ":\n";
+    FinalLengthChain(out, "    ", place);
+  }
+  out << "  else:\n";
+  FinalLengthChain(out, "    ", "end");
+  out << "\ntree state-duration\n"
+         "  phone = pause: pause.states\n";
+  for (const PhonePlan& p : phones) out << "  phone = " << p.name << ": states." << p.name << '\n';
+  out << "  else: boundary.states\n"
+         "\ntree pitch *\n"
+         "  phone = pause: unvoiced.#\n"
+         "  phone = boundary: unvoiced.#\n";
+  for (const PhonePlan& p : phones) {
+    if (!p.voiced) out << "  phone = " << p.name << ": unvoiced.#\n";
+  }
+  for (const DeclinationStep& d : kDeclination) {
+    const std::string prefix = std::string(d.name) + ".";
+    out << (d.last_word > 0 ? "  unit from start 2/10 <= " + std::to_string(d.last_word) + ":\n"
+                                : std::string("  else:\n"));
+    out << "    phone in class 247:\n";
+    ToneChain(out, "      ", prefix + "onset.");
+    ToneChain(out, "    ", prefix);
+  }
+  out << "\ntree spectrum *\n";
+  for (const PhonePlan& p : phones) out << "  phone = " << p.name << ": " << p.record << ".#\n";
+  out << "  else: quiet\n";
+}
+
+void EnglishTrees(std::ostringstream& out, const std::vector<PhonePlan>& phones) {
   out << "\ntree phone-duration\n"
          "  phone = pause: pause\n"
          "  phone = boundary: boundary\n"
-         "  phone in class 247: initial\n";
-  if (mandarin) out << "  tone = M5: final.short\n";
-  out << "  break after <= 3: final\n"
+         "  phone in class 247: initial\n"
+         "  break after <= 3: final\n"
          "  else: final.long\n"
          "\ntree state-duration\n"
          "  phone in class 247: initial.states\n"
@@ -357,22 +657,29 @@ void Trees(std::ostringstream& out, const std::vector<PhonePlan>& phones, bool m
   for (const PhonePlan& p : phones) {
     if (!p.voiced) out << "  phone = " << p.name << ": unvoiced.#\n";
   }
-  if (mandarin) {
-    out << "  phone in class 247:\n";
-    ToneChain(out, "    ", "onset.");
-    ToneChain(out, "  ", "");
-  } else {
-    out << "  else: level.#\n";
-  }
+  out << "  else: level.#\n";
   out << "\ntree spectrum *\n";
   for (const PhonePlan& p : phones) out << "  phone = " << p.name << ": " << p.record << ".#\n";
   out << "  else: quiet\n";
 }
 
+void EnglishDurationRecords(std::ostringstream& out) {
+  out << "\n# Phone durations (10 µs units): initials short, finals longer, longest before a pause.\n"
+         "duration initial 7000 400\n"
+         "duration final 15000 900\n"
+         "duration final.long 20000 1200\n"
+         "duration pause 25000 100\n"
+         "duration boundary 5000 100\n"
+         "\n# How a phone's duration is shared among its five states.\n"
+         "states initial.states 1400 100 1400 100 1400 100 1400 100 1400 100\n"
+         "states final.states 3000 200 3000 200 3000 200 3000 200 3000 200\n";
+}
+
 }  // namespace
 
-std::vector<std::int16_t> FormantLsps(const std::vector<Formant>& formants) {
-  const std::vector<double> a = PolePolynomial(FilledUp(formants));
+
+std::vector<std::int16_t> FormantLsps(const std::vector<Formant>& formants, Fill fill) {
+  const std::vector<double> a = PolePolynomial(FilledUp(formants, fill));
   std::vector<double> roots;
   ScanRoots(a, true, roots);
   ScanRoots(a, false, roots);
@@ -389,7 +696,7 @@ std::vector<std::int16_t> FormantLsps(const std::vector<Formant>& formants) {
   return lsp;
 }
 
-Lsps CheckedTargetLsps(const std::vector<Formant>& formants) {
+Lsps CheckedTargetLsps(const std::vector<Formant>& formants, Fill fill) {
   // Resonances below 4 kHz keep their peaks; broad noise shapes have none to keep.
   std::vector<double> peaks;
   for (const Formant& f : formants) {
@@ -397,7 +704,7 @@ Lsps CheckedTargetLsps(const std::vector<Formant>& formants) {
   }
   std::vector<Formant> f = formants;
   for (int attempt = 0; attempt < 12; ++attempt) {
-    const std::vector<std::int16_t> lsp = FormantLsps(f);
+    const std::vector<std::int16_t> lsp = FormantLsps(f, fill);
     if (!lsp.empty()) {
       Lsps out{};
       std::copy(lsp.begin(), lsp.end(), out.begin());
@@ -409,24 +716,11 @@ Lsps CheckedTargetLsps(const std::vector<Formant>& formants) {
 }
 
 std::int16_t CalibratedLogGain(const Lsps& lsps, bool voiced, std::uint16_t period, double peak) {
-  static speech::LspTrack tracks[speech::kLpcOrder];
-  for (int k = 0; k < speech::kLpcOrder; ++k) std::fill(std::begin(tracks[k]), std::end(tracks[k]), lsps[k]);
   constexpr std::uint16_t kTrialGain = 1000;
-  PeakSink sink;
-  const std::int16_t unity = -12768;  // the volume at which the output passes unscaled (factor 1024)
-  speech::WaveformState w;
-  w.audio = &sink;
-  w.volume = &unity;
-  speech::WaveformBatch batch;
-  batch.lsp_tracks = tracks;
-  batch.frame_count = 40;
-  batch.voiced = voiced;
-  std::fill(std::begin(batch.period), std::end(batch.period), voiced ? period : speech::kUnvoicedPeriod);
-  std::fill(std::begin(batch.gain), std::end(batch.gain), kTrialGain);
-  speech::RenderFrames(w, batch);
-  speech::FlushWaveform(w);
-  if (sink.peak == 0) return -32768;
-  const double gain = kTrialGain * peak / sink.peak;
+  int highest = 0;
+  for (std::int16_t v : Render(lsps, voiced, period, kTrialGain)) highest = std::max(highest, std::abs(int{v}));
+  if (highest == 0) return -32768;
+  const double gain = kTrialGain * peak / highest;
   return static_cast<std::int16_t>(std::clamp(std::lround(8192 * std::log(gain / 200)), -32768L, 32767L));
 }
 
@@ -436,24 +730,15 @@ std::string DemoVoiceDescription(int language) {
   std::ostringstream out;
   out << "# The demo voice, " << (mandarin ? "Mandarin" : "English")
       << " block, written by speechvoice (tools/speechvoice); do not edit.\n"
-      << "language " << language << "\nf0 150\nprecision 4 30 30\n"
-      << "\n# Phone durations (10 µs units): initials short, finals longer, longest before a pause.\n"
-         "duration initial 7000 400\n"
-         "duration final 15000 900\n"
-         "duration final.short 10000 600\n"
-         "duration final.long 20000 1200\n"
-         "duration pause 25000 100\n"
-         "duration boundary 5000 100\n"
-         "\n# How a phone's duration is shared among its five states.\n"
-         "states initial.states 1400 100 1400 100 1400 100 1400 100 1400 100\n"
-         "states final.states 3000 200 3000 200 3000 200 3000 200 3000 200\n";
-  PitchRecords(out);
+      << "language " << language << "\nf0 150\nprecision 4 30 30\n";
+  mandarin ? MandarinDurationRecords(out) : EnglishDurationRecords(out);
+  PitchRecords(out, mandarin);
   out << "\n# Spectrum: log gain (8192 = 1.0) and 24 LSPs (32768 = 8 kHz) per phone and state.\n";
   out << SpectrumLine("quiet", "quiet", false) << '\n';
   for (const PhonePlan& p : phones) {
     for (int k = 0; k < 5; ++k) out << SpectrumLine(p.record + "." + std::to_string(k), p.states[k], p.voiced) << '\n';
   }
-  Trees(out, phones, mandarin);
+  mandarin ? MandarinTrees(out, phones) : EnglishTrees(out, phones);
   return out.str();
 }
 
