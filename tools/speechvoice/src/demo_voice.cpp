@@ -289,9 +289,9 @@ struct InitialPlan {
 };
 
 constexpr InitialPlan kInitials[] = {
-    {"b", {"quiet", "quiet", "quiet", "burst.lab", "burst.lab"}, {1500, 1000, 500, 500, 600}, false},
-    {"d", {"quiet", "quiet", "quiet", "burst.alv", "burst.alv"}, {1500, 1000, 500, 500, 600}, false},
-    {"g", {"quiet", "quiet", "quiet", "burst.vel", "burst.vel"}, {1500, 1000, 300, 800, 900}, false},
+    {"b", {"quiet", "quiet", "burst.lab", "burst.lab", "burst.lab"}, {1500, 1000, 500, 500, 600}, false},
+    {"d", {"quiet", "quiet", "burst.alv", "burst.alv", "burst.alv"}, {1500, 1000, 500, 500, 600}, false},
+    {"g", {"quiet", "quiet", "burst.vel", "burst.vel", "burst.vel"}, {1500, 800, 700, 700, 800}, false},
     {"p", {"quiet", "burst.lab", "asp", "asp", "asp"}, {1500, 500, 2600, 2600, 2600}, false},
     {"t", {"quiet", "burst.alv", "asp", "asp", "asp"}, {1500, 500, 2600, 2600, 2600}, false},
     {"k", {"quiet", "burst.vel", "asp", "asp", "asp"}, {1500, 700, 2600, 2600, 2600}, false},
@@ -405,6 +405,36 @@ std::vector<PhonePlan> MandarinPhones() {
   return p;
 }
 
+// The vowel a final starts on (a blend's first part; a syllabic nasal counts as e).
+std::string FirstVowel(const FinalPlan& f) {
+  const std::string key = std::string(f.states[0]).substr(0, std::string(f.states[0]).find_first_of("+>"));
+  return key == "m" || key == "n" || key == "ng" ? "e" : key;
+}
+
+// The vowels the finals start on, each once.
+std::vector<std::string> OnsetVowels() {
+  std::vector<std::string> vowels;
+  for (const FinalPlan& f : kFinals) {
+    if (std::find(vowels.begin(), vowels.end(), FirstVowel(f)) == vowels.end()) vowels.push_back(FirstVowel(f));
+  }
+  return vowels;
+}
+
+// An initial with aspiration, which takes the colour of the vowel after it.
+bool Aspirated(const PhonePlan& p) { return std::find(p.states.begin(), p.states.end(), "asp") != p.states.end(); }
+
+std::string SpectrumLine(const std::string& name, const std::string& key, bool voiced);
+
+// The records of an aspirated initial before each vowel.
+void ColouredAspiration(std::ostringstream& out, const PhonePlan& p) {
+  for (const std::string& vowel : OnsetVowels()) {
+    for (int k = 0; k < 5; ++k) {
+      const std::string key = p.states[k] == "asp" ? "asp:" + vowel : p.states[k];
+      out << SpectrumLine(p.record + "." + vowel + "." + std::to_string(k), key, p.voiced) << '\n';
+    }
+  }
+}
+
 // English phones by the nearest targets of the Mandarin ones.
 std::vector<PhonePlan> EnglishPhones() {
   std::vector<PhonePlan> p;
@@ -436,8 +466,20 @@ std::vector<PhonePlan> EnglishPhones() {
 
 // A target key, possibly a blend "k1+k2" of two (frequencies and bandwidths halfway).
 
-// A target key, possibly a blend "k1+k2" of two (frequencies and bandwidths halfway).
+// Aspiration before a vowel: the glottis open, the tract already shaped for the vowel, so a
+// noise with the vowel's upper formants, broadened, and little of its first.
+Target AspirationBefore(const std::string& vowel) {
+  const Target v = Targets().at(vowel);
+  Target t{{}, Targets().at("asp").level, true};
+  for (std::size_t i = 1; i < v.formants.size(); ++i)
+    t.formants.push_back({v.formants[i].frequency, std::max(300.0, 2.5 * v.formants[i].bandwidth)});
+  return t;
+}
+
+// A target key: "asp:v" the aspiration before vowel v, or a blend "k1+k2" of two (frequencies
+// and bandwidths halfway), or one of the targets.
 Target TargetOf(const std::string& key) {
+  if (key.starts_with("asp:")) return AspirationBefore(key.substr(4));
   const auto plus = key.find('+');
   if (plus == std::string::npos) return Targets().at(key);
   const Target a = Targets().at(key.substr(0, plus)), b = Targets().at(key.substr(plus + 1));
@@ -637,7 +679,15 @@ void MandarinTrees(std::ostringstream& out, const std::vector<PhonePlan>& phones
     ToneChain(out, "    ", prefix);
   }
   out << "\ntree spectrum *\n";
-  for (const PhonePlan& p : phones) out << "  phone = " << p.name << ": " << p.record << ".#\n";
+  for (const PhonePlan& p : phones) {
+    if (!Aspirated(p)) {
+      out << "  phone = " << p.name << ": " << p.record << ".#\n";
+      continue;
+    }
+    out << "  phone = " << p.name << ":\n";
+    for (const FinalPlan& f : kFinals) out << "    phone[+1] = " << f.name << ": " << p.record << '.' << FirstVowel(f) << ".#\n";
+    out << "    else: " << p.record << ".#\n";
+  }
   out << "  else: quiet\n";
 }
 
@@ -737,6 +787,7 @@ std::string DemoVoiceDescription(int language) {
   out << SpectrumLine("quiet", "quiet", false) << '\n';
   for (const PhonePlan& p : phones) {
     for (int k = 0; k < 5; ++k) out << SpectrumLine(p.record + "." + std::to_string(k), p.states[k], p.voiced) << '\n';
+    if (mandarin && Aspirated(p)) ColouredAspiration(out, p);
   }
   mandarin ? MandarinTrees(out, phones) : EnglishTrees(out, phones);
   return out.str();
