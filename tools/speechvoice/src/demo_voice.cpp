@@ -576,7 +576,7 @@ void ToneChain(std::ostringstream& out, const std::string& indent, const std::st
 
 // A final's length (10 µs units) by its make, its tone and its place: inside a word, at a word's
 // end, before a phrase break, at the sentence's end (the last two lengthened).
-constexpr double kKindLength[] = {13000, 15000, 16500};  // simple, complex, triple
+constexpr double kKindLength[] = {12600, 14500, 16000};  // simple, complex, triple
 const std::pair<const char*, double> kPlaces[] = {{"medial", 0.95}, {"word", 1.0}, {"phrase", 1.3}, {"end", 1.4}};
 const std::pair<const char*, double> kToneLengths[] = {{"t3", 1.1}, {"t4", 0.97}, {"t", 1.0}};
 constexpr double kNeutralLength = 9500;
