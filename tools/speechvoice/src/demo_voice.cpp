@@ -278,8 +278,8 @@ std::vector<std::string> Spread(const std::vector<std::string>& keys) {
 }
 
 // Mandarin initials. Stops: closure, burst, then 10-20 ms to voicing when unaspirated and some
-// 65 ms of aspiration when aspirated (read alone, half as long again: 15-25 and about 100 ms).
-// Affricates: closure, burst, a frication of about 40 ms, and for the aspirated ones about 35 ms
+// 80 ms of aspiration when aspirated.
+// Affricates: closure, burst, a frication of about 40-50 ms, and for the aspirated ones about 55 ms
 // of aspiration after it. Fricatives some 80-90 ms, sonorants 55 ms.
 struct InitialPlan {
   const char* name;
@@ -295,11 +295,11 @@ constexpr InitialPlan kInitials[] = {
     {"p", {"quiet", "burst.lab", "asp", "asp", "asp"}, {1500, 500, 2600, 2600, 2600}, false},
     {"t", {"quiet", "burst.alv", "asp", "asp", "asp"}, {1500, 500, 2600, 2600, 2600}, false},
     {"k", {"quiet", "burst.vel", "asp", "asp", "asp"}, {1500, 700, 2600, 2600, 2600}, false},
-    {"z", {"quiet", "burst.alv", "s", "s", "s"}, {1500, 300, 1500, 1500, 1200}, false},
+    {"z", {"quiet", "burst.alv", "s", "s", "s"}, {1500, 300, 1800, 1800, 1400}, false},
     {"c", {"quiet", "burst.alv", "s", "s", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
-    {"zh", {"quiet", "burst.alv", "sh", "sh", "sh"}, {1500, 300, 1500, 1500, 1200}, false},
+    {"zh", {"quiet", "burst.alv", "sh", "sh", "sh"}, {1500, 300, 1800, 1800, 1400}, false},
     {"ch", {"quiet", "burst.alv", "sh", "sh", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
-    {"j", {"quiet", "burst.alv", "x", "x", "x"}, {1500, 300, 1500, 1500, 1200}, false},
+    {"j", {"quiet", "burst.alv", "x", "x", "x"}, {1500, 300, 1800, 1800, 1400}, false},
     {"q", {"quiet", "burst.alv", "x", "x", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
     {"s", {"s", "s", "s", "s", "s"}, {1800, 1800, 1800, 1800, 1800}, false},
     {"sh", {"sh", "sh", "sh", "sh", "sh"}, {1800, 1800, 1800, 1800, 1800}, false},
@@ -576,7 +576,7 @@ void ToneChain(std::ostringstream& out, const std::string& indent, const std::st
 
 // A final's length (10 µs units) by its make, its tone and its place: inside a word, at a word's
 // end, before a phrase break, at the sentence's end (the last two lengthened).
-constexpr double kKindLength[] = {12600, 14500, 16000};  // simple, complex, triple
+constexpr double kKindLength[] = {12400, 14300, 15800};  // simple, complex, triple
 const std::pair<const char*, double> kPlaces[] = {{"medial", 0.95}, {"word", 1.0}, {"phrase", 1.3}, {"end", 1.4}};
 const std::pair<const char*, double> kToneLengths[] = {{"t3", 1.1}, {"t4", 0.97}, {"t", 1.0}};
 constexpr double kNeutralLength = 9500;
