@@ -280,7 +280,7 @@ std::vector<std::string> Spread(const std::vector<std::string>& keys) {
 // Mandarin initials. Stops: closure, burst, then 10-20 ms to voicing when unaspirated and some
 // 80 ms of aspiration when aspirated.
 // Affricates: closure, burst, a frication of about 40-50 ms, and for the aspirated ones about 55 ms
-// of aspiration after it. Fricatives some 80-90 ms, sonorants 55 ms.
+// of aspiration after it. Fricatives 65-80 ms, sonorants 55 ms.
 struct InitialPlan {
   const char* name;
   std::array<const char*, 5> states;
@@ -301,11 +301,11 @@ constexpr InitialPlan kInitials[] = {
     {"ch", {"quiet", "burst.alv", "sh", "sh", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
     {"j", {"quiet", "burst.alv", "x", "x", "x"}, {1500, 300, 1800, 1800, 1400}, false},
     {"q", {"quiet", "burst.alv", "x", "x", "asp"}, {1000, 300, 1800, 1500, 5500}, false},
-    {"s", {"s", "s", "s", "s", "s"}, {1800, 1800, 1800, 1800, 1800}, false},
-    {"sh", {"sh", "sh", "sh", "sh", "sh"}, {1800, 1800, 1800, 1800, 1800}, false},
-    {"x", {"x", "x", "x", "x", "x"}, {1800, 1800, 1800, 1800, 1800}, false},
-    {"f", {"f", "f", "f", "f", "f"}, {1600, 1600, 1600, 1600, 1600}, false},
-    {"h", {"h", "h", "h", "h", "h"}, {1500, 1500, 1500, 1500, 1500}, false},
+    {"s", {"s", "s", "s", "s", "s"}, {1600, 1600, 1600, 1600, 1600}, false},
+    {"sh", {"sh", "sh", "sh", "sh", "sh"}, {1600, 1600, 1600, 1600, 1600}, false},
+    {"x", {"x", "x", "x", "x", "x"}, {1600, 1600, 1600, 1600, 1600}, false},
+    {"f", {"f", "f", "f", "f", "f"}, {1400, 1400, 1400, 1400, 1400}, false},
+    {"h", {"h", "h", "h", "h", "h"}, {1300, 1300, 1300, 1300, 1300}, false},
     {"m", {"m", "m", "m", "m", "m"}, {1100, 1100, 1100, 1100, 1100}, true},
     {"n", {"n", "n", "n", "n", "n"}, {1100, 1100, 1100, 1100, 1100}, true},
     {"l", {"l", "l", "l", "l", "l"}, {1100, 1100, 1100, 1100, 1100}, true},
@@ -327,9 +327,9 @@ struct FinalPlan {
 
 constexpr std::array<int, 5> kEven = {20, 20, 20, 20, 20};
 constexpr std::array<int, 5> kToN = {22, 22, 20, 18, 18};    // vowel, transition, short murmur
-constexpr std::array<int, 5> kToNg = {17, 17, 18, 24, 24};   // vowel, transition, long murmur
+constexpr std::array<int, 5> kToNg = {20, 16, 16, 24, 24};   // vowel, transition, long murmur
 constexpr std::array<int, 5> kGlideOff = {24, 22, 18, 18, 18};
-constexpr std::array<int, 5> kGlideOn = {14, 16, 24, 24, 22};
+constexpr std::array<int, 5> kGlideOn = {20, 14, 22, 22, 22};
 
 constexpr FinalPlan kFinals[] = {
     {"a", {"a", "a", "a", "a", "a"}, kEven, FinalKind::kSimple},
@@ -577,8 +577,8 @@ void ToneChain(std::ostringstream& out, const std::string& indent, const std::st
 // A final's length (10 µs units) by its make, its tone and its place: inside a word, at a word's
 // end, before a phrase break, at the sentence's end (the last two lengthened).
 constexpr double kKindLength[] = {12400, 14300, 15800};  // simple, complex, triple
-const std::pair<const char*, double> kPlaces[] = {{"medial", 0.95}, {"word", 1.0}, {"phrase", 1.3}, {"end", 1.4}};
-const std::pair<const char*, double> kToneLengths[] = {{"t3", 1.1}, {"t4", 0.97}, {"t", 1.0}};
+const std::pair<const char*, double> kPlaces[] = {{"medial", 1.0}, {"word", 1.0}, {"phrase", 1.3}, {"end", 1.4}};
+const std::pair<const char*, double> kToneLengths[] = {{"t3", 1.1}, {"t4", 1.0}, {"t", 1.0}};
 constexpr double kNeutralLength = 9500;
 constexpr const char* kKindNames[] = {"simple", "complex", "triple"};
 constexpr double kStateVarianceShare = 0.25;  // a state's variance against its mean
