@@ -287,7 +287,8 @@ TEST(VoiceData, SelectsTheBlockOfEachLanguageAndWalksItsTrees) {
 }
 
 // The demo voice of the built data file, as its descriptions give it: pitch state 0 of ma3 is the
-// dipping tone's log F0 -5325 (ln 0.85); an initial's five states are 1400 units each.
+// dipping tone's log F0 -5325 (ln 0.85); the sonorant initial m lasts 55 ms, its five states 1100
+// units each with a variance of a quarter of that (275).
 TEST(VoiceData, TheDemoVoiceReadsAsDescribed) {
   VoiceFixture f(testing::DemoResourceImage());
   auto u = MakeUtterance({{{kM, kA}, 7}});
@@ -313,8 +314,8 @@ TEST(VoiceData, TheDemoVoiceReadsAsDescribed) {
   ASSERT_GE(states, 0);
   ASSERT_TRUE(SeekResStream(durations, static_cast<std::uint32_t>(states)));
   for (int k = 0; k < kStateCount; ++k) {
-    EXPECT_EQ(ReadResU16(durations), 1400);
-    EXPECT_EQ(ReadResU16(durations), 100);
+    EXPECT_EQ(ReadResU16(durations), 1100);
+    EXPECT_EQ(ReadResU16(durations), 275);
   }
 }
 
