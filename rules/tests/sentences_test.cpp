@@ -377,5 +377,22 @@ E
   });
 }
 
+// たら before a request tells when to do it: 了 after its verb, and 请 stays with the request.
+TEST(SentencesTest, TaraBeforeARequest) {
+  ExpectRows({
+      {"駅に着いたら降りてください。", R"(* 1D <係:ニ格><ニ><体言><文頭><NI99>
+  駅 = 6.1 车站 N 1 14700
+  に = 9.1 & E
+* 2D <係:連用><用言:弱>
+  着いたら 着く 2.2.2.10 到 V 110
+* -1D <係:文末><句点><文末><用言:強:動>
+  降りて 降りる 2.2.1.11 下车 V 110
+  ください くださる 2.1.11.5 给 V
+  。 = 1.1 。 W
+E
+)", "到了车站请下车。"},
+  });
+}
+
 }  // namespace
 }  // namespace karavel::rules

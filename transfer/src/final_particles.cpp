@@ -1,5 +1,7 @@
 // Final particles, and the pass that closes the particle phase: the class-j texts and the aspect
 // of verbs in a past or perfective construction.
+#include <algorithm>
+
 #include "karavel/transfer/generation.h"
 #include "karavel/transfer/phases.h"
 
@@ -85,10 +87,35 @@ bool FormIs(const JcSentence& s, int n, std::string_view form) { return Text(Wor
 bool TypeIs(const JcSentence& s, int n, std::string_view type) { return Text(Word(s, n).conj_type) == type; }
 bool GroupIs(const JcSentence& s, int n, std::string_view group) { return Text(Word(s, n).pos_group) == group; }
 
+// The verb of phrase p in its たら form, or 0.
+int TaraVerb(const JcSentence& s, int p) {
+  int last = std::min(HeadWordOf(s, p), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, p); w > 0 && w <= last; ++w) {
+    if (IsVerbLike(s, w) && FormIs(s, w, "10")) return w;
+  }
+  return 0;
+}
+
+bool IsRequest(const JcSentence& s, int p) {
+  int last = std::min(HeadWordOf(s, p), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, p); w > 0 && w <= last; ++w) {
+    if (BaseFormIs(s, w, Sj<"くださる">()) || BaseFormIs(s, w, Sj<"下さる">())) return true;
+  }
+  return false;
+}
+
+// A conditional clause says 如果; one with たら before a request says when to do it, with 了 after
+// its verb (駅に着いたら電話してください: 到了车站请打电话).
 void AddClassJTexts(JcSentence& s) {
   for (int i = 1; i <= s.node_count && i < kMaxNodes; ++i) {
     if (Node(s, i).class_letter != 'j') continue;
-    AppendSlot(s, PhraseHeadOf(s, i), 1, zh::kNaraSlot, Node(s, i).left_child);
+    int p = PhraseHeadOf(s, i);
+    int tara = TaraVerb(s, p);
+    if (tara != 0 && IsRequest(s, HeadPhraseOf(s, p)) && Text(Node(s, tara).text_a).empty()) {
+      SetSideText(s, tara, SideText::kA, zh::kAspectFirst);
+      continue;
+    }
+    AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);
   }
 }
 

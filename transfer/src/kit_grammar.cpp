@@ -1,5 +1,6 @@
 // Rule kit: part-of-speech, conjugation and semantic-class predicates. The code sets below are the
 // grammar the rules rely on; they are kept as tables so that each reads like the grammar it states.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -517,6 +518,16 @@ bool IsAgentHead(const JcSentence& s, int n) {
   if (field.size() > 7 && agent_code(field.substr(6))) return true;
   int right = Word(s, h).right_sibling;
   return right != 0 && agent_code(Semantic(s, right));
+}
+
+bool IsReasonOrConditionClause(const JcSentence& s, int node) {
+  int last = std::min(HeadWordOf(s, node), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, node); w > 0 && w <= last; ++w) {
+    std::string_view group = Text(Word(s, w).pos_group);
+    bool conjunctive = group == "9" && Text(Word(s, w).pos_subgroup) == "3";
+    if (group == "4" || conjunctive || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
+  }
+  return false;
 }
 
 }  // namespace karavel::transfer

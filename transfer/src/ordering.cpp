@@ -46,7 +46,8 @@ bool TakesSlot2AsSubject(const JcSentence& s, int dependent, std::string_view la
 }
 
 // The head's slot 2 goes to the first dependent placed after it: to a subject's text E, or to the
-// dependent's slot `slot` when the head has no subject relation. Returns true when it moved.
+// dependent's slot `slot` when the head has no subject relation. Returns true when it moved. (A
+// clause of reason or condition is passed over: 到了车站请打电话, not 请 before the clause.)
 bool HandOnSlot2(JcSentence& s, int head, int dependent, std::string_view label, int slot, bool& first) {
   if (TakesSlot2AsSubject(s, dependent, label)) {
     AppendText(EditNode(s, dependent).text_e, SlotText(Node(s, head), 2));
@@ -201,7 +202,9 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
     if (IsNotAgendaHead(s, dep) || (dep != t && (open || depth >= kMaxOpenHeads))) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
-      if (first && dep != t && !SlotText(Node(s, t), 2).empty()) HandOnSlot2(s, t, dep, current, 3, first);
+      if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep)) {
+        HandOnSlot2(s, t, dep, current, 3, first);
+      }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
       continue;
     }
@@ -213,7 +216,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = false;
       continue;
     }
-    if (first && !SlotText(Node(s, t), 2).empty()) {
+    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
     }

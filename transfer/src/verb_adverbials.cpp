@@ -3,7 +3,6 @@
 // (能用卡付, 不能在这里抽烟), a bare te-form verb of moving before 去 or 来 takes 着 (走着去), and a
 // verb of what something takes (かかる 需要) says how far before it and how much after it
 // (到车站需要多久).
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -31,25 +30,12 @@ std::string_view ChineseOf(const JcSentence& s, int w) {
   return t == nullptr ? std::string_view{} : Text(t->chinese);
 }
 
-// A clause of reason or condition (から, ので, …ものだから, たら, ば) or a quality in its te-form tells
-// why or when, not how or where the action is done: 能 stays with its verb after it (因为忙没能去).
-// A bare te-form verb is a manner (能走着去).
-bool IsReasonOrCondition(const JcSentence& s, int node) {
-  int last = std::min(HeadWordOf(s, node), kMaxNodes - 1);
-  for (int w = FirstWordOf(s, node); w > 0 && w <= last; ++w) {
-    std::string_view group = Text(Word(s, w).pos_group);
-    bool conjunctive = group == "9" && Text(Word(s, w).pos_subgroup) == "3";
-    if (group == "4" || conjunctive || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
-  }
-  return false;
-}
-
 // The first adverbial of the head in Japanese order that is not a time (明天 stays before 能) or a
-// reason or condition.
+// reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去).
 int FirstMannerAdverbial(JcSentence& s, int head) {
   int found = 0;
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
-    if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrCondition(s, it.dependent)) {
+    if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent)) {
       return false;
     }
     found = it.dependent;

@@ -115,6 +115,10 @@ bool IsRenyouDependent(const JcSentence& s, int n, int head);
 bool IsImperative(const JcSentence& s, int n);
 bool IsIrrealisForm(const JcSentence& s, int n);
 bool IsConditionalForm(const JcSentence& s, int n);
+// A phrase that is a clause of reason or condition (から, ので, …ものだから, たら, ば) or a quality in
+// its te-form: it tells why or when, not how or where an action is done. A bare te-form verb is
+// no such clause (歩いて: a manner).
+bool IsReasonOrConditionClause(const JcSentence& s, int node);
 bool IsConjecturalEnd(const JcSentence& s, int n);
 bool IsCausativeAfter(const JcSentence& s, int n);
 bool IsPotentialHead(const JcSentence& s, int n);
