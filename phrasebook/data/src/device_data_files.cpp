@@ -6,26 +6,31 @@
 namespace karavel::phrasebook {
 namespace {
 
-// The first line of a checksum file: the sum of the content in place.
-std::string FirstLine(const std::optional<std::string>& sums) {
-  if (!sums) return {};
-  return sums->substr(0, sums->find('\n') + 1);
-}
-
 class DeviceFileStore final : public DataFileStore {
  public:
   std::optional<std::string> Read(std::u16string_view path) override { return platform::ReadFileBytes(path); }
 
   // The checksum first names both contents, then the file is replaced, then the checksum names the
-  // new content alone. A full card fails at the first step, before the file is touched.
+  // new content alone. A full card fails at the first step, before the file is touched. The old
+  // line is taken from the file in place, not from the checksum: after a save cut short the first
+  // line names content that never reached the file, and a file written before there were
+  // checksums has none.
   bool Replace(std::u16string_view path, std::string_view bytes) override {
     const std::u16string sumPath = ChecksumPath(path);
     const std::string line = ChecksumLine(bytes);
-    const std::string old = FirstLine(platform::ReadFileBytes(sumPath));
+    const std::string old = LineOfSoundFileInPlace(path);
     if (!platform::WriteFileBytes(sumPath, line + (old == line ? "" : old))) return false;
     if (!platform::WriteFileBytes(path, bytes)) return false;
     platform::WriteFileBytes(sumPath, line);  // a failure here leaves both lines, which still match
     return true;
+  }
+
+  // The checksum line of the file as it is, when it is one the program wrote (a damaged file is not
+  // vouched for while it waits to be replaced).
+  std::string LineOfSoundFileInPlace(std::u16string_view path) {
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+    if (!bytes || !Matches(path, *bytes)) return {};
+    return ChecksumLine(*bytes);
   }
 
   bool Remove(std::u16string_view path) override {

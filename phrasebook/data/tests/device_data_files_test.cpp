@@ -109,5 +109,45 @@ TEST_F(DemoDataTest, SaveOverAReadOnlyFileLosesNothing) {
   EXPECT_EQ(DeviceBytes(files.backup), DeviceBytes(files.phrases));
 }
 
+// A save cut short after the checksum was written but before the file was replaced (a read-only file
+// stops it there, as a kill would) must leave a file that still matches, however many saves in a
+// row are cut short, and whether or not the file had a checksum before.
+TEST(DeviceFileStore, SavesCutShortBeforeTheFileIsReplacedLeaveItMatching) {
+  platform::testing::ScopedDevice device;
+  DataFileStore& store = DeviceDataFiles();
+  const std::u16string path = std::u16string(kFolder) + u"\\Data\\k_x.txt";
+  device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_x.txt", "written before checksums\n");
+  const std::string first = platform::ReadFileBytes(path).value_or("");
+  ASSERT_TRUE(store.Matches(path, first));
+
+  ASSERT_TRUE(platform::SetReadOnly(path, true));
+  for (const char* attempt : {"save 1\n", "save 2\n", "save 3\n"}) {
+    SCOPED_TRACE(attempt);
+    EXPECT_FALSE(store.Replace(path, attempt));
+    EXPECT_EQ(platform::ReadFileBytes(path).value_or(""), first);
+    EXPECT_TRUE(store.Matches(path, first));
+    EXPECT_FALSE(store.Matches(path, "written before checksums\n!"));
+  }
+  ASSERT_TRUE(platform::SetReadOnly(path, false));
+  ASSERT_TRUE(store.Replace(path, "save 4\n"));
+  EXPECT_TRUE(store.Matches(path, "save 4\n"));
+  EXPECT_FALSE(store.Matches(path, first));
+}
+
+// A damaged file is not vouched for by the checksum of the save that is to replace it.
+TEST(DeviceFileStore, ADamagedFileStaysUnmatchedWhileItsReplacementIsCutShort) {
+  platform::testing::ScopedDevice device;
+  DataFileStore& store = DeviceDataFiles();
+  const std::u16string path = std::u16string(kFolder) + u"\\Data\\k_x.txt";
+  device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_x.txt", "seed\n");
+  ASSERT_TRUE(store.Replace(path, "good\n"));
+  device.WriteFsFile("Storage Card/Quilmera/Karavel/Data/k_x.txt", "go0d\n");
+  ASSERT_FALSE(store.Matches(path, "go0d\n"));
+  ASSERT_TRUE(platform::SetReadOnly(path, true));
+  EXPECT_FALSE(store.Replace(path, "better\n"));
+  EXPECT_FALSE(store.Matches(path, "go0d\n"));
+  ASSERT_TRUE(platform::SetReadOnly(path, false));
+}
+
 }  // namespace
 }  // namespace karavel::phrasebook
