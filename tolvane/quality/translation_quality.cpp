@@ -5,11 +5,13 @@
 //
 // A corpus line is: Japanese TAB accepted Chinese (alternatives separated by " | ") [TAB pinyin of
 // those alternatives, in the same order and separated the same way; an alternative's pinyin may be
-// left empty]; blank lines and lines starting with # are skipped. Prints
+// left empty]; blank lines and lines starting with # are skipped, except that a line starting with
+// "## " opens a group named by the rest of it. Prints
 //   miss<TAB>Japanese<TAB>first accepted<TAB>engine's Chinese
 //   pinyin miss<TAB>Japanese<TAB>expected pinyin<TAB>engine's pinyin
 // (with --all also "ok<TAB>Japanese<TAB>Chinese<TAB>pinyin" for each accepted line) and last
-// "N of M accepted (P%)". With --floor, exits 1 when the rate is below the file's rate.
+// "N of M accepted (P%)", after one "group<TAB>name<TAB>N of M accepted (P%)" line per group when the
+// corpus has groups. With --floor, exits 1 when the rate is below the file's rate.
 // With --robustness, each line of that file (and an over-long text made here) must come back as a
 // reply whose halves hold no 〓 and no control character.
 #include <cstdio>
@@ -32,6 +34,7 @@ using karavel::translate::TranslationClient;
 
 struct CorpusLine {
   int lineNumber = 0;
+  std::size_t group = 0;  // index into Corpus::groups; 0 when the corpus opens no group
   std::string japanese;
   std::vector<std::string> accepted;
   std::vector<std::string> pinyin;  // per accepted alternative; empty where the line has none
@@ -70,19 +73,29 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 
 bool Skipped(const std::string& line) { return Trimmed(line).empty() || line[0] == '#'; }
 
-std::optional<std::vector<CorpusLine>> ReadCorpus(const std::string& path) {
+struct Corpus {
+  std::vector<CorpusLine> lines;
+  std::vector<std::string> groups;  // names in the order the corpus opens them; empty when it opens none
+};
+
+std::optional<Corpus> ReadCorpus(const std::string& path) {
   const auto lines = ReadLines(path);
   if (!lines) return std::nullopt;
-  std::vector<CorpusLine> corpus;
+  Corpus corpus;
   for (std::size_t i = 0; i < lines->size(); ++i) {
     const std::string& line = (*lines)[i];
+    if (line.rfind("## ", 0) == 0) {
+      corpus.groups.push_back(Trimmed(line.substr(3)));
+      continue;
+    }
     if (Skipped(line)) continue;
     const std::vector<std::string> fields = SplitOn(line, "\t");
     if (fields.size() < 2 || fields.size() > 3 || Trimmed(fields[0]).empty() || Trimmed(fields[1]).empty()) {
       std::fprintf(stderr, "%s:%zu: expected Japanese TAB accepted Chinese [TAB pinyin]\n", path.c_str(), i + 1);
       return std::nullopt;
     }
-    CorpusLine entry{static_cast<int>(i + 1), Trimmed(fields[0]), {}, {}};
+    CorpusLine entry{static_cast<int>(i + 1), corpus.groups.empty() ? 0 : corpus.groups.size() - 1,
+                     Trimmed(fields[0]), {}, {}};
     for (const std::string& alternative : SplitOn(fields[1], "|")) entry.accepted.push_back(Trimmed(alternative));
     if (fields.size() == 3) {
       for (const std::string& pinyin : SplitOn(fields[2], "|")) entry.pinyin.push_back(Trimmed(pinyin));
@@ -91,7 +104,7 @@ std::optional<std::vector<CorpusLine>> ReadCorpus(const std::string& path) {
         return std::nullopt;
       }
     }
-    corpus.push_back(entry);
+    corpus.lines.push_back(entry);
   }
   return corpus;
 }
@@ -170,6 +183,10 @@ std::optional<std::size_t> AcceptedAs(const CorpusLine& entry, const std::string
   return std::nullopt;
 }
 
+double Percent(std::size_t part, std::size_t whole) {
+  return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
 int Usage() {
   std::fprintf(stderr, "usage: translation_quality [--device DIR] [--floor FILE] [--robustness FILE] [--all] CORPUS\n");
   return 2;
@@ -199,7 +216,7 @@ int main(int argc, char** argv) {
   }
   if (corpusPath.empty()) return Usage();
   const auto corpus = ReadCorpus(corpusPath);
-  if (!corpus || corpus->empty()) {
+  if (!corpus || corpus->lines.empty()) {
     std::fprintf(stderr, "translation_quality: no corpus in %s\n", corpusPath.c_str());
     return 2;
   }
@@ -211,7 +228,9 @@ int main(int argc, char** argv) {
 
   TranslationClient client;
   std::size_t accepted = 0, pinyinChecked = 0, pinyinRight = 0;
-  for (const CorpusLine& entry : *corpus) {
+  std::vector<std::size_t> groupLines(corpus->groups.size()), groupAccepted(corpus->groups.size());
+  for (const CorpusLine& entry : corpus->lines) {
+    if (!corpus->groups.empty()) ++groupLines[entry.group];
     const Translation got = Translate(client, entry.japanese);
     if (!got.replied) {
       std::printf("miss\t%s\t%s\t(%s)\n", entry.japanese.c_str(), entry.accepted.front().c_str(), got.failure.c_str());
@@ -223,6 +242,7 @@ int main(int argc, char** argv) {
       continue;
     }
     ++accepted;
+    if (!corpus->groups.empty()) ++groupAccepted[entry.group];
     if (showAll) std::printf("ok\t%s\t%s\t%s\n", entry.japanese.c_str(), got.chinese.c_str(), got.pinyin.c_str());
     if (*as >= entry.pinyin.size() || entry.pinyin[*as].empty()) continue;
     ++pinyinChecked;
@@ -236,9 +256,13 @@ int main(int argc, char** argv) {
   if (!robustnessPath.empty()) status = CheckRobustness(client, robustnessPath);
   client.CloseEngine();
 
-  const double rate = 100.0 * static_cast<double>(accepted) / static_cast<double>(corpus->size());
+  const double rate = Percent(accepted, corpus->lines.size());
   std::printf("pinyin: %zu of %zu checked lines right\n", pinyinRight, pinyinChecked);
-  std::printf("%zu of %zu accepted (%.1f%%)\n", accepted, corpus->size(), rate);
+  for (std::size_t g = 0; g < corpus->groups.size(); ++g) {
+    std::printf("group\t%s\t%zu of %zu accepted (%.1f%%)\n", corpus->groups[g].c_str(), groupAccepted[g], groupLines[g],
+                Percent(groupAccepted[g], groupLines[g]));
+  }
+  std::printf("%zu of %zu accepted (%.1f%%)\n", accepted, corpus->lines.size(), rate);
   if (floor && rate + 1e-9 < *floor) {
     std::printf("below the floor of %.1f%%\n", *floor);
     status = 1;
