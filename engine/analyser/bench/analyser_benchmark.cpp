@@ -1,6 +1,7 @@
-// Speed of the analyser over a fixed corpus of distinct travel sentences (bench_corpus.txt, one a
-// line, UTF-8, made by make_bench_corpus.py) with the demo dictionary. Items are the corpus's characters, so items_per_second
-// reads as characters per second. The lines are normalised before timing, as the pipeline does
+// Speed of the analyser over the varied corpus (distinct sentences, one a line, UTF-8, made by
+// make_varied_corpus.py) with the demo dictionary. Items are the corpus's characters, so
+// items_per_second reads as characters per second. Cold passes start each time as a fresh engine
+// does: no record in memory, no lookup remembered. The lines are normalised before timing, as the pipeline does
 // before it analyses.
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ DemoAnalyser& Analyser() {
   return analyser;
 }
 
-enum class Cache { Warm, EmptiedEachPass, Off };
+enum class Cache { Warm, Cold, EmptiedEachPass, Off };
 
 void Run(benchmark::State& state, Cache cache, bool write) {
   DemoAnalyser& analyser = Analyser();
@@ -57,6 +58,10 @@ void Run(benchmark::State& state, Cache cache, bool write) {
   lattice.lookups.ResetCounts();
   for (auto _ : state) {
     if (cache == Cache::EmptiedEachPass) lattice.lookups.ForgetAnswers();
+    if (cache == Cache::Cold) {
+      lattice.lookups.Clear();
+      ForgetCachedRecords(*analyser.area().dictionary);
+    }
     for (const std::string& line : corpus.lines) {
       std::memcpy(analyser.area().sentence, line.c_str(), line.size() + 1);
       if (AnalyzeSentence(analyser.area(), lattice, analyser.kanji()) == 1 && write) {
@@ -79,6 +84,7 @@ void Run(benchmark::State& state, Cache cache, bool write) {
 
 void BM_Analyse(benchmark::State& state) { Run(state, Cache::Warm, false); }
 void BM_AnalyseAndWrite(benchmark::State& state) { Run(state, Cache::Warm, true); }
+void BM_AnalyseAndWriteCold(benchmark::State& state) { Run(state, Cache::Cold, true); }
 void BM_AnalyseAndWriteCacheEmptiedEachPass(benchmark::State& state) { Run(state, Cache::EmptiedEachPass, true); }
 void BM_AnalyseAndWriteWithoutCache(benchmark::State& state) { Run(state, Cache::Off, true); }
 
@@ -120,6 +126,7 @@ void BM_AnalyseOneLongLine(benchmark::State& state) {
 
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseAndWriteCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseAndWriteCacheEmptiedEachPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseAndWriteWithoutCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseOneLongLine)->Unit(benchmark::kMillisecond);

@@ -147,6 +147,8 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   static std::atomic<std::uint32_t> generations{0};
   generation_ = ++generations;
   ForgetAnswers();
+  // The records are read into memory once; lookups then never read the file.
+  CacheDictionaryRecords(dictionary);
   DictEntry record;
   std::int32_t n = 1;
   for (; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
@@ -166,7 +168,11 @@ void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
   DictEntry first;
   bool changed = true;
   if (ReadDictionaryRecordIfChanged(dictionary, 1, &first_record_bytes_, first, changed) != kDictOk) {
+    // The file no longer reads: what memory holds of it is not trusted either, and the lookups
+    // report the error from the file.
     first_record_bytes_.clear();
+    ForgetCachedRecords(dictionary);
+    owner_ = nullptr;
     return;
   }
   if (owner_ != &dictionary || owner_path_ != dictionary.base_path() || (changed && !SameRecord(first, first_record_))) {

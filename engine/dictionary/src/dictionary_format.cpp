@@ -1,5 +1,7 @@
 #include "karavel/engine/dictionary/dictionary_format.h"
 
+#include <array>
+
 namespace karavel::jcmain {
 namespace {
 
@@ -8,16 +10,33 @@ constexpr std::uint8_t kOddKey = 0x5A;
 constexpr std::uint8_t kEvenKey = 0xC3;
 constexpr unsigned kStepFactor = 7, kStepModulus = 13, kStepOffset = 0x3B;
 
-std::uint8_t Step(std::size_t i) {
+constexpr std::uint8_t Step(std::size_t i) {
   return static_cast<std::uint8_t>(i * kStepFactor + i % kStepModulus + kStepOffset);
 }
+
+// The steps folded together up to each byte of a block as long as the longest record: the key of
+// byte i is the start key XOR this, so a whole dictionary descrambles at the speed of a copy.
+constexpr std::size_t kFoldedSteps = kMaxRecordSize;
+constexpr std::array<std::uint8_t, kFoldedSteps> FoldSteps() {
+  std::array<std::uint8_t, kFoldedSteps> folded{};
+  std::uint8_t key = 0;
+  for (std::size_t i = 0; i < kFoldedSteps; ++i) {
+    key ^= Step(i);
+    folded[i] = key;
+  }
+  return folded;
+}
+constexpr std::array<std::uint8_t, kFoldedSteps> kFolded = FoldSteps();
 
 }  // namespace
 
 void ScrambleDictionaryBlock(std::span<std::uint8_t> block, std::int32_t record_number) {
-  std::uint8_t key = static_cast<std::uint8_t>(record_number & 0xFF) ^
-                     ((record_number & 1) != 0 ? kOddKey : kEvenKey);
-  for (std::size_t i = 0; i < block.size(); ++i) {
+  const std::uint8_t start = static_cast<std::uint8_t>(record_number & 0xFF) ^
+                             ((record_number & 1) != 0 ? kOddKey : kEvenKey);
+  const std::size_t folded = block.size() < kFoldedSteps ? block.size() : kFoldedSteps;
+  for (std::size_t i = 0; i < folded; ++i) block[i] ^= static_cast<std::uint8_t>(start ^ kFolded[i]);
+  std::uint8_t key = folded > 0 ? static_cast<std::uint8_t>(start ^ kFolded[folded - 1]) : start;
+  for (std::size_t i = folded; i < block.size(); ++i) {
     key ^= Step(i);
     block[i] ^= key;
   }

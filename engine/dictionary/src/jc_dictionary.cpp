@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "karavel/platform/codepage.h"
@@ -191,18 +192,43 @@ void CloseDictionary(JcDictionary& d) {
 bool CacheDictionaryRecords(JcDictionary& d) {
   d.record_cache_.clear();
   if (d.records_ == nullptr) return false;
-  std::vector<DictEntry> cache;
-  DictEntry entry;
-  for (std::int32_t n = 1; ReadDictionaryRecord(d, n, entry) == kDictOk; ++n) cache.push_back(entry);
+  const int size = DictionaryRecordSize(d);
+  const int base = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset);
+  struct stat file {};
+  if (size <= 0 || fstat(fileno(d.records_), &file) != 0) return false;
+  // Every whole record the file holds now, read in one go; a cut last record stays out, and reading
+  // it gives the read error it gave before.
+  const std::int64_t records = file.st_size > base ? (file.st_size - base) / size : 0;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = pread(fileno(d.records_), bytes.data() + got, bytes.size() - got, static_cast<off_t>(base + got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  std::vector<DictEntry> cache(got / static_cast<std::size_t>(size));
+  for (std::size_t i = 0; i < cache.size(); ++i) {
+    std::span<std::uint8_t> record(bytes.data() + i * static_cast<std::size_t>(size), static_cast<std::size_t>(size));
+    jcmain::ScrambleDictionaryBlock(record, static_cast<std::int32_t>(i + 1));
+    cache[i] = DecodeDictEntry(record);
+  }
   d.record_cache_ = std::move(cache);
   return true;
 }
+
+void ForgetCachedRecords(JcDictionary& d) { d.record_cache_ = {}; }
 
 int DictionaryRecordSize(const JcDictionary& d) {
   return jcmain::ReadU16(d.header_, jcmain::kRecordSizeOffset);
 }
 
 int ReadDictionaryRecord(JcDictionary& d, std::int32_t record_number, DictEntry& out) {
+  if (d.records_ == nullptr || record_number < 1) return kDictRecordReadError;
+  if (!d.record_cache_.empty()) {
+    if (static_cast<std::size_t>(record_number) > d.record_cache_.size()) return kDictRecordReadError;
+    out = d.record_cache_[static_cast<std::size_t>(record_number) - 1];
+    return kDictOk;
+  }
   bool changed = true;
   return ReadDictionaryRecordIfChanged(d, record_number, nullptr, out, changed);
 }
@@ -211,11 +237,6 @@ int ReadDictionaryRecordIfChanged(JcDictionary& d, std::int32_t record_number, s
                                   DictEntry& out, bool& changed) {
   changed = true;
   if (d.records_ == nullptr || record_number < 1) return kDictRecordReadError;
-  if (!d.record_cache_.empty()) {
-    if (static_cast<std::size_t>(record_number) > d.record_cache_.size()) return kDictRecordReadError;
-    out = d.record_cache_[record_number - 1];
-    return kDictOk;
-  }
   long long size = DictionaryRecordSize(d);
   long long offset = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset) + size * (record_number - 1);
   std::array<std::uint8_t, jcmain::kMaxRecordSize> block{};

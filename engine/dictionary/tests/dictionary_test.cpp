@@ -216,6 +216,12 @@ TEST_F(DictionaryFiles, CachedRecordsGiveTheSameLookups) {
   DictEntry entry;
   EXPECT_EQ(ReadDictionaryRecord(dict_, 5, entry), kDictRecordReadError);  // still cut
   EXPECT_EQ(ReadDictionaryRecord(dict_, 4, entry), kDictOk);
+  EXPECT_EQ(ReadDictionaryRecord(dict_, 0, entry), kDictRecordReadError);
+  // Held in memory, the records no longer need the file; forgotten, they are read from it again.
+  CutOpenRecordFile(4 * image_.records.size() / 5);
+  EXPECT_EQ(Lookup(dict_, "日本語を").size(), before[0].size());
+  ForgetCachedRecords(dict_);
+  EXPECT_EQ(LookupPrefixes(dict_, Sjis("日本語を"), slots), kDictRecordReadError);
   CloseDictionary(dict_);
   EXPECT_FALSE(CacheDictionaryRecords(dict_));
 }
@@ -474,6 +480,22 @@ TEST(DictionaryRecords, ScramblingIsItsOwnInverseAndDecodingTerminatesTexts) {
   EXPECT_EQ(strlen(e.headword), 41u);
   EXPECT_EQ(strlen(e.code), 5u);
   EXPECT_EQ(strlen(e.semantic), 13u);
+}
+
+// The key runs on from byte to byte by the step i x 7 + i mod 13 + 0x3B (mod 256), for blocks of
+// any length, short or longer than a record; the start key differs with the record number.
+TEST(DictionaryRecords, TheScramblingKeyStepsByTheFixedFormula) {
+  for (std::size_t length : {1u, 127u, 128u, 129u, 300u}) {
+    std::vector<std::uint8_t> keys(length, 0);  // scrambling zeros leaves the key bytes
+    jcmain::ScrambleDictionaryBlock(keys, 5);
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto step = static_cast<std::uint8_t>(i * 7 + i % 13 + 0x3B);
+      ASSERT_EQ(keys[i] ^ keys[i - 1], step) << "byte " << i << " of " << length;
+    }
+    std::vector<std::uint8_t> other(length, 0);
+    jcmain::ScrambleDictionaryBlock(other, 6);
+    EXPECT_NE(other[0], keys[0]);
+  }
 }
 
 TEST(DictionaryWriter, RefusesItemsItCannotStore) {

@@ -1,7 +1,8 @@
 #pragma once
-// Remembered prefix lookups of the JCMAIN dictionary. A lookup reads its records from the record
-// file one by one; the analyser asks at every position of every line, mostly about the same few
-// thousand character sequences, so it keeps what the dictionary answered.
+// Remembered prefix lookups of the JCMAIN dictionary. The analyser asks at every position of every
+// line, mostly about the same few thousand character sequences, so it keeps what the dictionary
+// answered; and it has the dictionary read its records into memory once, so that the lookups it
+// still makes never read the file.
 //
 // What a lookup finds depends only on the first D bytes of its key and on whether the key goes on
 // after them, where D is the length of the longest beginning of the key that is also the

@@ -1,7 +1,7 @@
 #pragma once
 // The Japanese-Chinese dictionary JCMAIN: a bit-test index tree (JCMAIN.DIC, read whole at
 // open) over the Shift-JIS headwords, and scrambled fixed-size records (JCMAIN.DDB, read one by
-// one as lookups need them).
+// one as lookups need them, or all at once into memory when the caller asks).
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +56,8 @@ class JcDictionary {
   friend int DictionaryRecordSize(const JcDictionary&);
   friend const IndexNode& DictionaryRoot(const JcDictionary&);
   friend bool CacheDictionaryRecords(JcDictionary&);
+  friend void ForgetCachedRecords(JcDictionary&);
+  friend int ReadDictionaryRecord(JcDictionary&, std::int32_t, DictEntry&);
   friend class IndexBuilder;
 
   IndexNode& NewNode();
@@ -98,14 +100,17 @@ struct PrefixSearch {
 int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<DictEntry> slots,
                    const PrefixSearch& search = {});
 
-// Reads every whole record of the open dictionary into memory, so that lookups no longer read
-// the file; what a lookup delivers does not change. False (nothing cached) when the dictionary
-// is not open or the file cannot be read.
+// Reads every whole record of the open dictionary into memory in one go, descrambled, so that
+// lookups and ReadDictionaryRecord no longer read the file; what they deliver does not change. A
+// record the file does not hold whole stays a read error. False (nothing cached) when the
+// dictionary is not open or its size cannot be taken.
 bool CacheDictionaryRecords(JcDictionary& dictionary);
+// Drops the records read into memory: lookups read the file again.
+void ForgetCachedRecords(JcDictionary& dictionary);
 
-// Reads record n (from 1). Returns kDictOk or -21.
+// Reads record n (from 1), from memory when the records are cached. Returns kDictOk or -21.
 int ReadDictionaryRecord(JcDictionary& dictionary, std::int32_t record_number, DictEntry& out);
-// Reads record n from the file as ReadDictionaryRecord does, but when its stored bytes equal
+// Reads record n from the file (never from memory), but when its stored bytes equal
 // `*stored` (the bytes this call kept when it last decoded the record) leaves `out` alone and sets
 // `changed` to false, sparing the decoding. Otherwise keeps the stored bytes in `*stored` (when
 // given), decodes the record into `out` and sets `changed`. Returns kDictOk or -21.
