@@ -1,5 +1,6 @@
 #include "translation_client.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -163,8 +164,16 @@ ClientResult TranslationClient::StartEngineAndWait(std::u16string_view dataDirec
       platform::DispatchMessage(message);
     }
     if (!reply_ && starting->Id() != 0 && starting->Wait(0, &result.exitCode)) {
-      result.status = ClientStatus::EngineEnded;
-      return result;
+      // An engine that a caller started just before it died may have come up meanwhile; the one
+      // started here then ended because only one runs. That engine answers instead.
+      const WindowHandle engine = platform::FindWindow(tolvane::kEngineWindowName, tolvane::kEngineWindowName);
+      if (engine == 0) {
+        result.status = ClientStatus::EngineEnded;
+        return result;
+      }
+      ClientResult asked = AskRunningEngine(engine, static_cast<int>(std::max<long long>(left, 1)));
+      asked.startedEngine = false;
+      return asked;
     }
   }
   if (!reply_) {

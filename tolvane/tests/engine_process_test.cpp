@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 #include <fstream>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -423,6 +424,54 @@ TEST_F(EngineProcessTest, AKilledEngineIsReportedAtOnceAndTheNextRequestStartsAn
   const auto again = client_.Translate(u"髪", kDataDirectory);
   EXPECT_EQ(again.status, ClientStatus::Replied);
   EXPECT_TRUE(again.startedEngine);
+}
+
+// The engines of a program folder that run now, found by their executable.
+std::vector<pid_t> EnginesOf(const ProgramFolder& program) {
+  std::vector<pid_t> engines;
+  const fs::path engine = program.Path() / "tolvane";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code gone;
+    if (fs::read_symlink(entry.path() / "exe", gone) == engine) engines.push_back(std::stoi(name));
+  }
+  return engines;
+}
+
+// Closes every engine of the folder, including one that comes up late; true when none is left.
+bool CloseAllEngines(const ProgramFolder& program) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!EnginesOf(program).empty()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (const platform::WindowHandle engine = platform::FindWindow(kEngineWindowName, kEngineWindowName)) {
+      platform::SendMessageWithin(engine, platform::kWmClose, 0, 0, 5000);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A caller that starts the engine and is killed at any moment of it: the next caller finds the
+// engine that caller started, or starts its own; it never fails.
+TEST_F(EngineProcessTest, ACallerKilledWhileStartingTheEngineLeavesTheNextOneAnAnswer) {
+  std::mt19937 moments(75);
+  std::uniform_int_distribution<int> delayMs(0, 250);  // the caller's start, the engine's, the reply
+  constexpr int kKills = 25;  // a hundred take a minute
+  for (int kill = 0; kill < kKills; ++kill) {
+    ASSERT_TRUE(CloseAllEngines(program_)) << "kill " << kill;
+    const auto starter = platform::SpawnExecutable(program_.Path() / "tolvane_test_caller", u"1 1");
+    ASSERT_TRUE(starter);
+    const int delay = delayMs(moments);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    starter->Kill();
+    ASSERT_TRUE(starter->Wait(10000));
+    const auto result = client_.Translate(u"髪", kDataDirectory, 15000);
+    ASSERT_EQ(result.status, ClientStatus::Replied) << "killed after " << delay << " ms";
+    EXPECT_EQ(result.reply.chinese, u"头发");
+  }
+  EXPECT_TRUE(CloseAllEngines(program_));
 }
 
 // The whole chain with the built parser, for sentences the current phases translate.

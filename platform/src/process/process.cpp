@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "internal.h"
+#include "window_internal.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/device.h"
 #include "karavel/platform/files.h"
@@ -137,8 +138,12 @@ void InitProcess(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  std::lock_guard lock(State().mutex);
-  State().commandLine = Utf8ToUtf16(line);
+  {
+    std::lock_guard lock(State().mutex);
+    State().commandLine = Utf8ToUtf16(line);
+  }
+  // Programs that were killed left their windows registered; nobody should find those.
+  internal::SweepStaleRegistrations();
 }
 
 std::u16string CommandLine() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "karavel/platform/device.h"
 #include "window_internal.h"
 
 namespace karavel::platform {
@@ -239,17 +240,28 @@ WindowHandle CreateWindow(const WindowOptions& options) {
   window->visible = options.visible;
   window->proc = options.proc;
   window->owner = CurrentQueue();
-  if (!options.child) {
-    window->registration = RegisterWindow(handle, options.className, options.title);
-    if (!window->registration) return 0;
+  {
+    std::lock_guard lock(Global().mutex);
+    Global().windows[handle] = window;
   }
+  if (options.child) return handle;
+  // Registered only once it is in the table: another program that finds the window and sends to it
+  // at once must reach it.
+  auto registration = RegisterWindow(handle, options.className, options.title);
   std::lock_guard lock(Global().mutex);
-  Global().windows[handle] = window;
+  if (!registration) {
+    Global().windows.erase(handle);
+    return 0;
+  }
+  window->registration = std::move(registration);
   return handle;
 }
 
 WindowHandle CreateSoleServerWindow(std::u16string_view name, WindowProc proc) {
-  if (FindWindow(name, name) != 0) return 0;
+  // The look and the making are one step for all programs of the device: two servers started at
+  // the same moment never both make their window.
+  const UniqueFd turn = LockFile(RunFolder() / ".sole-window.lock", 10000);
+  if (!turn.Valid() || FindWindow(name, name) != 0) return 0;
   WindowOptions options;
   options.className = name;
   options.title = name;

@@ -63,6 +63,11 @@ std::shared_ptr<Registration> RegisterWindow(WindowHandle window, std::u16string
 void UpdateRegistration(Registration& registration, std::u16string_view className, std::u16string_view title);
 void Unregister(const std::shared_ptr<Registration>& registration);
 bool IsRemoteWindowAlive(WindowHandle window);
+// The handles of the live registrations under `folder`; those of programs that have ended are
+// removed on the way.
+std::vector<WindowHandle> LiveRegistrations(const std::filesystem::path& folder);
+// Removes the registrations of programs that have ended (at a program's start), if there are any.
+void SweepStaleRegistrations();
 // Sends to a window of another program and waits for the result. nullopt: gone, refused or timed out.
 std::optional<std::intptr_t> RemoteSend(WindowHandle window, const Message& message, int timeoutMs);
 // Posts to a window of another program without waiting; false only when the window is gone.

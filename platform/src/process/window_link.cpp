@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -316,8 +317,8 @@ bool WriteInfo(const Registration& r, std::u16string_view className, std::u16str
   return WriteFileAtomically(r.info, text);
 }
 
-// A registration is live while its program holds the shared lock on its ".alive" file. A dead one
-// is cleared away by whoever finds it.
+// A registration is live while its program holds the shared lock on its ".alive" file: the lock
+// goes with the program, however it ends. A dead one is cleared away by whoever finds it.
 bool CheckAlive(const fs::path& info, const fs::path& alive) {
   UniqueFd fd(::open(alive.c_str(), O_RDWR | O_CLOEXEC));
   if (!fd.Valid()) {
@@ -328,6 +329,13 @@ bool CheckAlive(const fs::path& info, const fs::path& alive) {
   ::unlink(info.c_str());
   ::unlink(alive.c_str());
   return false;
+}
+
+// True when `fd` is still the file at `path` (a sweeper may have removed the path meanwhile).
+bool SameFile(int fd, const fs::path& path) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
 
 std::optional<WindowHandle> HandleFromName(const std::string& stem) {
@@ -402,14 +410,26 @@ WindowHandle AllocateHandle() {
   return static_cast<WindowHandle>(last + 1);
 }
 
+namespace {
+// Creates and share-locks the ".alive" file. A sweeper that found it still unlocked may remove it
+// before the lock is taken; then the lock is on a file nobody can see, and it is made again.
+bool TakeAliveLock(Registration& r) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    r.aliveLock = UniqueFd(::open(r.alive.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!r.aliveLock.Valid() || !LockWithTimeout(r.aliveLock.Get(), false, kLockTimeoutMs)) return false;
+    if (SameFile(r.aliveLock.Get(), r.alive)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::shared_ptr<Registration> RegisterWindow(WindowHandle window, std::u16string_view className,
                                              std::u16string_view title) {
   auto r = std::make_shared<Registration>();
   r->handle = window;
   r->info = WindowsFolder() / (std::to_string(window) + ".info");
   r->alive = WindowsFolder() / (std::to_string(window) + ".alive");
-  r->aliveLock = UniqueFd(::open(r->alive.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!r->aliveLock.Valid() || !LockWithTimeout(r->aliveLock.Get(), false, kLockTimeoutMs)) return nullptr;
+  if (!TakeAliveLock(*r)) return nullptr;
   UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   socklen_t length = 0;
   const sockaddr_un address = SocketAddress(window, length);
@@ -439,6 +459,30 @@ void Unregister(const std::shared_ptr<Registration>& registration) {
   registration->aliveLock.Reset();
   ListenerThread::Get().Remove(registration->listener);
   registration->listener = -1;
+}
+
+// Every registration is checked, whatever the lookup asks for, so the entries of killed programs
+// never pile up and slow the lookups down.
+std::vector<WindowHandle> LiveRegistrations(const fs::path& folder) {
+  std::set<WindowHandle> handles;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& path = entry.path();
+    if (path.extension() != ".info" && path.extension() != ".alive") continue;
+    if (const auto handle = HandleFromName(path.stem().string())) handles.insert(*handle);
+  }
+  std::vector<WindowHandle> live;
+  for (const WindowHandle handle : handles) {
+    const std::string stem = std::to_string(handle);
+    if (CheckAlive(folder / (stem + ".info"), folder / (stem + ".alive"))) live.push_back(handle);
+  }
+  return live;
+}
+
+void SweepStaleRegistrations() {
+  const fs::path folder = DeviceRoot() / "run" / "windows";
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) LiveRegistrations(folder);
 }
 
 bool IsRemoteWindowAlive(WindowHandle window) {
@@ -631,17 +675,12 @@ std::vector<WindowHandle> FindWindows(std::optional<std::u16string_view> classNa
   using namespace internal;
   const fs::path folder = WindowsFolder();
   std::vector<WindowHandle> found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() != ".info") continue;
-    const auto handle = HandleFromName(entry.path().stem().string());
-    if (!handle) continue;
-    const auto info = ReadInfo(entry.path());
+  for (const WindowHandle handle : LiveRegistrations(folder)) {
+    const auto info = ReadInfo(folder / (std::to_string(handle) + ".info"));
     if (!info) continue;
     if (className && !EqualNoCase(info->className, *className)) continue;
     if (title && !EqualNoCase(info->title, *title)) continue;
-    if (!CheckAlive(entry.path(), folder / (entry.path().stem().string() + ".alive"))) continue;
-    found.push_back(*handle);
+    found.push_back(handle);
   }
   std::sort(found.begin(), found.end());
   return found;

@@ -2,6 +2,7 @@
 // program B.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -192,21 +193,47 @@ TEST_F(TwoProgramsTest, WritesKilledMidWayLeaveNoTemporariesBehind) {
   EXPECT_EQ(ReadFileBytes(u"\\Storage Card\\big.bin"), "whole");
 }
 
+enum class AfterFirst { End, Loop, Hold };
+
 // A program forked from this one (cheaper than starting one) that makes a window, writes its
-// handle to `report`, then, with `loop`, creates and destroys windows until it is killed.
-pid_t ForkWindowMaker(int report, bool loop) {
+// handle to `report`, then ends, creates and destroys windows until it is killed (Loop), or waits
+// to be killed (Hold).
+pid_t ForkWindowMaker(int report, AfterFirst then) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   WindowOptions options;
   options.className = u"Maker";
   const WindowHandle first = CreateWindow(options);
   if (::write(report, &first, sizeof first) != sizeof first || first == 0) ::_exit(1);
-  while (loop) {
+  while (then == AfterFirst::Loop) {
     const WindowHandle passing = CreateWindow(options);
     if (passing == 0) ::_exit(1);
     DestroyWindow(passing);
   }
+  if (then == AfterFirst::Hold) ::pause();
   ::_exit(0);
+}
+
+// Starts `count` programs that each register a window, and kills them all once every window is
+// there. Ten at a time; with `lookWhileRegistering`, lookups run while they register and must find
+// all ten.
+void KillProgramsWithWindows(int count, int report[2], bool lookWhileRegistering = false) {
+  for (int done = 0; done < count; done += 10) {
+    std::vector<pid_t> makers;
+    for (int i = 0; i < 10; ++i) makers.push_back(ForkWindowMaker(report[1], AfterFirst::Hold));
+    for (int i = 0; i < 10; ++i) {
+      // Lookups run while the windows are being registered: none may take a live one away.
+      pollfd ready{report[0], POLLIN, 0};
+      while (lookWhileRegistering && ::poll(&ready, 1, 0) == 0) FindWindow(u"SomethingElse", std::nullopt);
+      WindowHandle first = 0;
+      ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    }
+    if (lookWhileRegistering) {
+      ASSERT_EQ(FindWindows(u"Maker", std::nullopt).size(), 10u);
+    }
+    for (pid_t maker : makers) ::kill(maker, SIGKILL);
+    for (pid_t maker : makers) ::waitpid(maker, nullptr, 0);
+  }
 }
 
 TEST(ProgramsKilledTest, HandlesStayNewAcrossProgramsKilledWhileMakingWindows) {
@@ -219,7 +246,7 @@ TEST(ProgramsKilledTest, HandlesStayNewAcrossProgramsKilledWhileMakingWindows) {
   WindowHandle last = 0;
   for (int round = 0; round < kRounds; ++round) {
     std::vector<pid_t> makers;
-    for (int i = 0; i < kAtOnce; ++i) makers.push_back(ForkWindowMaker(report[1], true));
+    for (int i = 0; i < kAtOnce; ++i) makers.push_back(ForkWindowMaker(report[1], AfterFirst::Loop));
     for (int i = 0; i < kAtOnce; ++i) {
       WindowHandle first = 0;
       ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
@@ -227,13 +254,48 @@ TEST(ProgramsKilledTest, HandlesStayNewAcrossProgramsKilledWhileMakingWindows) {
     std::this_thread::sleep_for(std::chrono::microseconds(300 * (round % 7)));
     for (pid_t maker : makers) ::kill(maker, SIGKILL);
     for (pid_t maker : makers) ::waitpid(maker, nullptr, 0);
-    const pid_t checker = ForkWindowMaker(report[1], false);
+    const pid_t checker = ForkWindowMaker(report[1], AfterFirst::End);
     WindowHandle next = 0;
     ASSERT_EQ(::read(report[0], &next, sizeof next), static_cast<ssize_t>(sizeof next));
     ::waitpid(checker, nullptr, 0);
     ASSERT_GT(next, last) << "after round " << round;
     last = next;
   }
+  ::close(report[0]);
+  ::close(report[1]);
+}
+
+TEST(ProgramsKilledTest, KilledProgramsWindowsAreClearedByAnyLookupAndByTheNextProgramsStart) {
+  ScopedDevice device;  // this program makes no window itself (it forks)
+  const std::filesystem::path windows = device.Root() / "run" / "windows";
+  const auto registrationFiles = [&] {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(windows, ec)) {
+      count += entry.path().extension() == ".info" || entry.path().extension() == ".alive";
+    }
+    return count;
+  };
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+
+  // Lookups while programs register never take a live window away, and clear the earlier dead.
+  KillProgramsWithWindows(30, report, true);
+  EXPECT_EQ(registrationFiles(), 20) << "the last ten killed are still there";
+  KillProgramsWithWindows(100, report);
+  ASSERT_EQ(registrationFiles(), 220) << "each killed program left its two files";
+  // A lookup for another class still clears them all: what a lookup reads is back to nothing.
+  EXPECT_EQ(FindWindow(u"SomethingElse", std::nullopt), 0u);
+  EXPECT_EQ(registrationFiles(), 0);
+
+  KillProgramsWithWindows(20, report);
+  ASSERT_EQ(registrationFiles(), 40);
+  const auto program = StartProgram(OwnFolder() + u"Platform_child.exe", u"echo start");
+  ASSERT_TRUE(program);
+  int code = -1;
+  ASSERT_TRUE(program->Wait(10000, &code));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(registrationFiles(), 0) << "a program clears them as it starts";
   ::close(report[0]);
   ::close(report[1]);
 }
