@@ -8,7 +8,7 @@
 //     <kind> <id> "<text>"|#<ordinal> <x> <y> <cx> <cy> [group] [hidden] [disabled]
 //   end
 // Kinds: button, bitmapbutton, radio, static, icon, bitmap, edit, combobox, listbox, trackbar,
-// listview. An id of -1 is 0xFFFF.
+// listview, monthcalendar, timepicker. An id of -1 is 0xFFFF.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +94,9 @@ KindTraits TraitsOf(const std::string& kind) {
       {"listbox", {ordinal(ui::kClassListBox), ui::kWsTabStop}},
       {"trackbar", {TemplateField{false, 0, std::u16string(ui::kClassTrackbar)}, ui::kWsTabStop}},
       {"listview", {TemplateField{false, 0, std::u16string(ui::kClassListView)}, ui::kWsTabStop}},
+      {"monthcalendar", {TemplateField{false, 0, std::u16string(ui::kClassMonthCalendar)}, ui::kWsTabStop}},
+      {"timepicker",
+       {TemplateField{false, 0, std::u16string(ui::kClassDateTimePicker)}, ui::kWsTabStop | ui::kDtsTimeFormat}},
   };
   const auto it = kinds.find(kind);
   if (it == kinds.end()) throw Failure{"unknown control kind: " + kind};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "karavel/phrasebook/app/date_time_dialog.h"
 #include "karavel/phrasebook/app/launchers.h"
 #include "karavel/phrasebook/app/translation_request.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
@@ -282,6 +283,11 @@ void PageDialog::OnCommand(int id, int code) {
     case kClearButton: SetSearchText(u""); break;
     case kHelpButton: platform::ShellOpen(app_.dataUrlBase + u"\\help.htm"); break;
     case kMemoKey: SendToMain(kUmPhrasebookAction, 1); break;
+    case kDateCommand: {
+      // Whether a date or a time was chosen is asked, and not used further.
+      [[maybe_unused]] const bool chosen = RunDateTimeDialog(app_);
+      break;
+    }
     case kSearchBox:
       if (code == ui::kCbnKillFocus) RememberInputMethod(*this);
       break;

@@ -12,6 +12,8 @@
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/platform/message_box.h"
+#include "karavel/platform/window.h"
+#include "karavel/ui/platform_link.h"
 #include "karavel/ui/testing/script.h"
 
 namespace karavel::phrasebook::testing {
@@ -100,6 +102,25 @@ class PageInProcess : public ::testing::Test {
   std::function<void(PhrasebookApp&)> prepareApp_;  // runs on the app before it starts
   std::shared_ptr<platform::ScriptedResponder> responder_ = std::make_shared<platform::ScriptedResponder>();
   ui::UiThread ui_;
+};
+
+// The same with the platform's windows and messages: the dialogs get windows of their own, and
+// timers run on a clock the test moves.
+class PageOnMessageClock : public PageInProcess {
+ protected:
+  void SetUp() override {
+    PageInProcess::SetUp();
+    ui::AttachPlatformMessages(ui_);
+    platform::SetMessageBoxResponder(responder_);
+    platform::SetClock(clock_);
+  }
+  void TearDown() override {
+    platform::SetClock(nullptr);
+    platform::SetQueueWakeHook(nullptr);
+    PageInProcess::TearDown();
+  }
+
+  std::shared_ptr<platform::ManualClock> clock_ = std::make_shared<platform::ManualClock>();
 };
 
 }  // namespace karavel::phrasebook::testing

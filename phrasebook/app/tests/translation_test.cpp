@@ -18,21 +18,9 @@ namespace {
 
 using testing::FakeEngine;
 
-class Translation : public testing::PageInProcess {
+// The page dialog gets a window of its own, and timers run on a clock the test moves.
+class Translation : public testing::PageOnMessageClock {
  protected:
-  void SetUp() override {
-    PageInProcess::SetUp();
-    // The page dialog gets a window of its own, and timers run on a clock the test moves.
-    ui::AttachPlatformMessages(ui_);
-    platform::SetMessageBoxResponder(responder_);
-    platform::SetClock(clock_);
-  }
-  void TearDown() override {
-    platform::SetClock(nullptr);
-    platform::SetQueueWakeHook(nullptr);
-    PageInProcess::TearDown();
-  }
-
   // The slot of "<水>をください。" gets `typed` as its direct input, sent with 検索.
   static void TypeIntoTheSlot(PageDialog& page, const std::u16string& typed) {
     PhraseDatabase& db = page.app().database;
@@ -58,7 +46,6 @@ class Translation : public testing::PageInProcess {
     return texts;
   }
 
-  std::shared_ptr<platform::ManualClock> clock_ = std::make_shared<platform::ManualClock>();
 };
 
 TEST_F(Translation, ThePageStartsItsEngineAndAsksItAgainUntilThePageCloses) {

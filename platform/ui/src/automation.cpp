@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -79,6 +80,11 @@ Json Ok() {
   Json j;
   j.Set("ok", true);
   return j;
+}
+
+// A number of a date or time: a huge one stays out of range instead of wrapping into it.
+int Bounded(const Json& value, std::int64_t fallback = 0) {
+  return static_cast<int>(std::clamp<std::int64_t>(value.AsInt(fallback), -1000000, 1000000));
 }
 
 Json Done(bool accepted, const char* refusal) { return accepted ? Ok() : Error(refusal); }
@@ -315,6 +321,15 @@ Json AutomationServer::Run(const Json& request) {
   if (cmd == "choose") return Done(dialog->Choose(id, static_cast<int>(request["index"].AsInt())), "no such entry");
   if (cmd == "release") return Done(dialog->ReleaseTrackbar(id), "no such trackbar");
   if (cmd == "tap") return Done(dialog->TapListRow(id, static_cast<int>(request["row"].AsInt())), "no such row");
+  if (cmd == "pick") {
+    const CalendarDate day{Bounded(request["year"]), Bounded(request["month"]), Bounded(request["day"])};
+    return Done(dialog->PickDate(id, day), "no such calendar, or no such day in its range");
+  }
+  if (cmd == "month") return Done(dialog->ShowMonth(id, Bounded(request["months"])), "no such month in the calendar's range");
+  if (cmd == "time") {
+    const ClockTime time{Bounded(request["hour"], -1), Bounded(request["minute"], -1)};
+    return Done(dialog->SetTime(id, time), "no such time picker, or no such time");
+  }
   if (cmd == "hold") {
     return Done(dialog->OnTapAndHold(static_cast<int>(request["x"].AsInt()), static_cast<int>(request["y"].AsInt())),
                 "nothing takes a held tap there");

@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "karavel/platform/resources.h"
+#include "karavel/ui/images.h"
 #include "socket_loop.h"
 
 namespace karavel::ui {
@@ -140,6 +143,55 @@ std::string RenderReportList(const Json& c, const std::string& pos) {
   return out + "</table><button name=\"do\" value=\"choose:" + id + "\">選択</button></span>";
 }
 
+// The form of a calendar's or picker's own fields ("k<id>", placed after the screen's form): Enter
+// in one of them sends that control's button, not the first button of the screen.
+std::string OwnFormId(const Json& c) { return "k" + std::to_string(c["id"].AsInt()); }
+
+// A month calendar: the month on show with its previous and next buttons, a grid of day buttons
+// (the selected one marked), and a field to type a date into. Everything it shows is the control's.
+std::string RenderCalendar(const Json& c, const std::string& pos) {
+  const std::string id = std::to_string(c["id"].AsInt());
+  const int days = static_cast<int>(std::clamp<std::int64_t>(c["days"].AsInt(), 0, 31));
+  const int first = static_cast<int>(std::clamp<std::int64_t>(c["firstWeekday"].AsInt(), 0, 6));
+  const std::int64_t year = c["year"].AsInt(), month = c["month"].AsInt();
+  const std::string selected = c["date"].AsString();
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%04lld-%02lld-", static_cast<long long>(year), static_cast<long long>(month));
+  std::string out = "<div class=\"ctl cal\"" + pos + "><div class=\"calhead\"><button name=\"do\" value=\"month:" +
+                    id + ":-1\" aria-label=\"前の月\"" + Disabled(c) + ">◀</button><span class=\"calmonth\">" +
+                    std::to_string(year) + "年" + std::to_string(month) + "月</span><button name=\"do\" value=\"month:" +
+                    id + ":1\" aria-label=\"次の月\"" + Disabled(c) + ">▶</button></div><table><tr>";
+  for (const char* weekday : {"日", "月", "火", "水", "木", "金", "土"}) out += std::string("<th>") + weekday + "</th>";
+  out += "</tr><tr>";
+  for (int blank = 0; blank < first; ++blank) out += "<td></td>";
+  for (int day = 1; day <= days; ++day) {
+    if (day > 1 && (first + day - 1) % 7 == 0) out += "</tr><tr>";
+    char value[16];
+    std::snprintf(value, sizeof value, "%02d", day);
+    const std::string date = prefix + std::string(value);
+    const bool isSelected = date == selected;
+    out += std::string("<td><button name=\"do\" value=\"pick:") + id + ":" + date + "\"" +
+           (isSelected ? " class=\"sel\" aria-pressed=\"true\"" : "") + Disabled(c) + ">" + std::to_string(day) +
+           "</button></td>";
+  }
+  out += "</tr></table><input name=\"f:" + id + "\" form=\"" + OwnFormId(c) + "\" value=\"" + HtmlEscape(selected) +
+         "\" size=\"10\" aria-label=\"日付\"" + Disabled(c) + "><button name=\"do\" value=\"type:" + id + "\" form=\"" +
+         OwnFormId(c) + "\"" + Disabled(c) + ">入力</button></div>";
+  return out;
+}
+
+// A time picker: an hour and a minute field and the button that sets them.
+std::string RenderTimePicker(const Json& c, const std::string& pos) {
+  const std::string id = std::to_string(c["id"].AsInt());
+  char minute[8];
+  std::snprintf(minute, sizeof minute, "%02d", static_cast<int>(std::clamp<std::int64_t>(c["minute"].AsInt(), 0, 59)));
+  const std::string form = " form=\"" + OwnFormId(c) + "\"" + Disabled(c);
+  return "<span class=\"ctl picker\"" + pos + "><input name=\"h:" + id + "\" inputmode=\"numeric\" size=\"2\" value=\"" +
+         std::to_string(c["hour"].AsInt()) + "\" aria-label=\"時\"" + form + ">:<input name=\"m:" + id +
+         "\" inputmode=\"numeric\" size=\"2\" value=\"" + minute + "\" aria-label=\"分\"" + form +
+         "><button name=\"do\" value=\"time:" + id + "\"" + form + ">設定</button></span>";
+}
+
 std::string RenderControl(const Json& c, const std::string& token) {
   const std::string id = std::to_string(c["id"].AsInt());
   const std::string kind = c["kind"].AsString();
@@ -174,6 +226,8 @@ std::string RenderControl(const Json& c, const std::string& token) {
            std::to_string(c["position"].AsInt()) + "\"><button name=\"do\" value=\"slide:" + id +
            "\">設定</button></span>";
   }
+  if (kind == "monthcalendar") return RenderCalendar(c, pos);
+  if (kind == "timepicker") return RenderTimePicker(c, pos);
   if (kind == "htmlview") {
     return "<iframe class=\"ctl view\"" + pos + " title=\"page\" src=\"/view?t=" + token + "&amp;n=" +
            std::to_string(c["documents"].AsInt()) + "\"></iframe>";
@@ -262,7 +316,12 @@ constexpr const char* kStyle =
     ".keys{padding:4px}.overlay{position:fixed;inset:0;background:rgba(0,0,0,.4);display:flex;"
     "align-items:center;justify-content:center;z-index:10}"
     ".box{background:#fff;border:2px solid #333;min-width:200px;max-width:320px}.box p{padding:6px}"
-    ".box button{margin:6px}.docs{padding:4px;font-size:12px}";
+    ".box button{margin:6px}.docs{padding:4px;font-size:12px}"
+    ".cal{background:#fff;border:1px solid #666;text-align:center}.cal table{width:100%;border-collapse:collapse}"
+    ".cal td,.cal th{padding:0;font-weight:normal}.cal td button{width:100%;padding:1px 0;border:0;background:none}"
+    ".cal td button.sel{background:#316ac5;color:#fff}.calhead{display:flex;justify-content:space-between}"
+    ".cal input{width:6em}.picker{background:#fff;border:1px solid #666}.picker input{width:2em;text-align:right}"
+    ".picture{background:rgba(0,0,0,.2)}";
 
 // The HTML font sizes of the pages (3, 5 and 8) in pixels that fit the device's 240-pixel view; the
 // browser's own sizes make 8 its largest, two or three characters a line.
@@ -279,6 +338,30 @@ std::string RenderDocuments(const std::vector<std::string>& documents, const std
            HtmlEscape(cut == std::string::npos ? path : path.substr(cut + 1)) + "</a> ";
   }
   return out + "</div>";
+}
+
+// The forms of the calendars' and pickers' own fields.
+std::string RenderOwnForms(const Json& dialog, const std::string& token) {
+  std::string out;
+  for (const auto& c : dialog["controls"].AsArray()) {
+    const std::string kind = c["kind"].AsString();
+    if ((kind == "monthcalendar" || kind == "timepicker") && c["visible"].AsBool(true)) {
+      out += "<form id=\"" + OwnFormId(c) + "\" method=\"post\" action=\"/act?t=" + token + "\"></form>";
+    }
+  }
+  return out;
+}
+
+// Windows that show a picture (a splash screen), over the dialogs while they live.
+std::string RenderPictureWindows(const Json& screen, const std::string& token) {
+  std::string out;
+  for (const auto& window : screen["windows"].AsArray()) {
+    const std::string& picture = window["picture"].AsString();
+    if (picture.empty()) continue;
+    out += "<div class=\"overlay picture\"><img class=\"picturewin\" src=\"/res?t=" + token + "&amp;n=" +
+           UrlEncode(picture) + "\" alt=\"" + HtmlEscape(window["class"].AsString()) + "\"></div>";
+  }
+  return out;
 }
 
 std::string RenderScreen(const Json& screen, const std::string& token, const std::vector<std::string>& documents) {
@@ -299,13 +382,45 @@ std::string RenderScreen(const Json& screen, const std::string& token, const std
          "<button name=\"do\" value=\"key:40\">↓</button><button name=\"do\" value=\"hold\">長押し</button>"
          "<button name=\"do\" value=\"rotate\">回転</button></div>";
   out += RenderDocuments(documents, token);
+  out += RenderPictureWindows(screen, token);
   if (top["kind"].AsString() == "messagebox") out += RenderBox(top);
   if (top["kind"].AsString() == "popup") {
     out += "<div class=\"overlay\"><div class=\"box\" role=\"menu\">";
     for (const auto& item : top["popup"].AsArray()) out += RenderMenuItem(item);
     out += "<button name=\"do\" value=\"dismiss\">×</button></div></div>";
   }
-  return out + "</form></body></html>";
+  out += "</form>";
+  if (dialog) out += RenderOwnForms(*dialog, token);
+  return out + "</body></html>";
+}
+
+// A number of one to `most` digits, or -1 (which the control refuses) for anything else.
+int FieldNumber(const std::string& text, std::size_t most) {
+  if (text.empty() || text.size() > most || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(text);
+}
+
+// The request of a calendar's or picker's button: "pick:<id>:<yyyy-mm-dd>", "month:<id>:<±1>", or
+// "time:<id>" with the hour and minute fields. What the fields hold goes to the control as it is:
+// the control refuses what is not a time.
+std::optional<Json> DateCommand(const std::string& verb, int id, const std::string& arg,
+                                const std::function<std::string(const std::string&)>& field) {
+  const std::size_t colon = arg.find(':');
+  const std::string rest = colon == std::string::npos ? "" : arg.substr(colon + 1);
+  if (verb == "time") {
+    return Json(Json::Object{
+        {"cmd", "time"}, {"id", id}, {"hour", FieldNumber(field("h"), 2)}, {"minute", FieldNumber(field("m"), 2)}});
+  }
+  if (verb == "month") {
+    if (rest != "-1" && rest != "1") return std::nullopt;
+    return Json(Json::Object{{"cmd", "month"}, {"id", id}, {"months", rest == "1" ? 1 : -1}});
+  }
+  // pick: the date of the button's day.
+  if (rest.size() != 10 || rest[4] != '-' || rest[7] != '-') return std::nullopt;
+  const int year = FieldNumber(rest.substr(0, 4), 4), month = FieldNumber(rest.substr(5, 2), 2),
+            day = FieldNumber(rest.substr(8, 2), 2);
+  if (year < 0 || month < 0 || day < 0) return std::nullopt;
+  return Json(Json::Object{{"cmd", "pick"}, {"id", id}, {"year", year}, {"month", month}, {"day", day}});
 }
 
 // ---------------------------------------------------------------- document rewriting
@@ -495,6 +610,7 @@ HttpResponse BrowserBridge::Handle(const HttpRequest& request) {
   if (request.path == "/link" && request.method == "GET") return Link(request);
   if (request.path == "/img" && request.method == "GET") return ProductFile(request, false);
   if (request.path == "/doc" && request.method == "GET") return ProductFile(request, true);
+  if (request.path == "/res" && request.method == "GET") return ProgramPicture(request);
   return Status(404, "Not Found");
 }
 
@@ -542,7 +658,11 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
       command = Json(Json::Object{{"cmd", "release"}, {"id", n}});
     }
   } else if (verb == "key") command = Json(Json::Object{{"cmd", "key"}, {"vk", n}});
-  else if (verb == "answer") command = Json(Json::Object{{"cmd", "answer"}, {"button", n}});
+  else if (verb == "pick" || verb == "month" || verb == "time") {
+    auto made = DateCommand(verb, n, arg, field);
+    if (!made) return Status(400, "Bad Request");
+    command = std::move(*made);
+  } else if (verb == "answer") command = Json(Json::Object{{"cmd", "answer"}, {"button", n}});
   else if (verb == "rotate" || verb == "restore" || verb == "dismiss") command = Json(Json::Object{{"cmd", verb}});
   else if (verb == "hold") command = Json(Json::Object{{"cmd", "hold"}, {"x", 0}, {"y", 0}});
   else return Status(400, "Bad Request");
@@ -596,6 +716,21 @@ HttpResponse BrowserBridge::Link(const HttpRequest& request) {
   if (it == request.query.end()) return Status(400, "Bad Request");
   Ask(Json(Json::Object{{"cmd", "link"}, {"target", it->second}}));
   return SeeOther("/?t=" + options_.token);
+}
+
+HttpResponse BrowserBridge::ProgramPicture(const HttpRequest& request) {
+  auto it = request.query.find("n");
+  if (it == request.query.end()) return Status(400, "Bad Request");
+  // Only the programs' bitmaps, by a plain name; the loader refuses any other character.
+  const std::string prefix = "BITMAP/";
+  if (!it->second.starts_with(prefix)) return Status(404, "Not Found");
+  platform::ResourceResult picture = platform::LoadResource("BITMAP", it->second.substr(prefix.size()));
+  if (!picture.found || picture.bytes.size() > kMaxPicture || BmpSize(picture.bytes).width == 0)
+    return Status(404, "Not Found");
+  HttpResponse r;
+  r.contentType = "image/bmp";
+  r.body.assign(picture.bytes.begin(), picture.bytes.end());
+  return r;
 }
 
 HttpResponse BrowserBridge::ProductFile(const HttpRequest& request, bool document) {

@@ -17,6 +17,8 @@ const char* KindName(ControlKind kind) {
     case ControlKind::Trackbar: return "trackbar";
     case ControlKind::Radio: return "radio";
     case ControlKind::HtmlView: return "htmlview";
+    case ControlKind::MonthCalendar: return "monthcalendar";
+    case ControlKind::TimePicker: return "timepicker";
   }
   return "control";
 }
@@ -59,9 +61,48 @@ Json Control::Describe() const {
       j.Set("max", rangeMax);
       j.Set("position", position);
       break;
+    case ControlKind::MonthCalendar: DescribeCalendar(j); break;
+    case ControlKind::TimePicker:
+      j.Set("hour", time.hour);
+      j.Set("minute", time.minute);
+      j.Set("field", timeField);
+      break;
     default: break;
   }
   return j;
+}
+
+// The selection, the range, and the month on show as the grid draws it: its length and the
+// weekday of its first day (0 Sunday).
+void Control::DescribeCalendar(Json& j) const {
+  j.Set("date", FormatCalendarDate(date));
+  j.Set("min", FormatCalendarDate(kEarliestDate));
+  j.Set("max", FormatCalendarDate(kLatestDate));
+  j.Set("year", shownMonth.year);
+  j.Set("month", shownMonth.month);
+  j.Set("days", DaysInMonth(shownMonth.year, shownMonth.month));
+  j.Set("firstWeekday", Weekday(CalendarDate{shownMonth.year, shownMonth.month, 1}));
+}
+
+bool Control::SelectDate(const CalendarDate& day) {
+  if (!IsCalendarDate(day)) return false;
+  date = day;
+  shownMonth = CalendarDate{day.year, day.month, 1};
+  return true;
+}
+
+bool Control::ShowMonth(int months) {
+  const auto moved = AddMonths(CalendarDate{shownMonth.year, shownMonth.month, 1}, months);
+  if (!moved) return false;
+  shownMonth = *moved;
+  return true;
+}
+
+bool Control::SetTime(const ClockTime& value) {
+  if (!IsClockTime(value)) return false;
+  time = value;
+  SetText(FormatClockTime(value));
+  return true;
 }
 
 int Control::InsertRow(std::u16string text) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/window.h"
 
 namespace karavel::ui {
 
@@ -87,6 +88,11 @@ Dialog::Dialog(UiThread& ui, int templateId, std::u16string caption)
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
+  if (running_) return -1;
+  // A dialog run again starts as a new one would: no control has the focus.
+  if (ended_) focus_ = 0;
+  ended_ = false;
+  result_ = 0;
   ui_.Push({this, nullptr});
   FrameGuard guard{ui_};
   running_ = true;
@@ -119,8 +125,9 @@ void Dialog::OnCommand(int id, int /*code*/) {
   else if (id == kIdCancel) OnCancel();
 }
 
-std::intptr_t Dialog::WindowProc(unsigned message, std::uintptr_t, std::intptr_t) {
-  if (message == kWmClose) EndDialog(kIdCancel);
+std::intptr_t Dialog::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t) {
+  if (message == platform::kWmCommand) OnCommand(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
+  else if (message == kWmClose) EndDialog(kIdCancel);
   return 0;
 }
 
@@ -154,6 +161,8 @@ void Dialog::SetFocus(int id) {
   Control* old = Find(focus_);
   focus_ = id;
   if (old && old->kind() == ControlKind::ComboBox) OnCommand(old->id(), kCbnKillFocus);
+  if (old && (old->kind() == ControlKind::MonthCalendar || old->kind() == ControlKind::TimePicker))
+    OnNotify(old->id(), kNmKillFocus, u"");
   Control* now = Find(id);
   if (now && now->kind() == ControlKind::ComboBox) OnCommand(id, kCbnSetFocus);
 }
@@ -190,6 +199,15 @@ bool Dialog::ChooseMenu(int command) {
 bool Dialog::Type(int id, const std::u16string& text) {
   Control* c = Find(id);
   if (!c || !c->visible || !c->enabled) return false;
+  // A date typed into a calendar, a time into a picker: what is not one is refused.
+  if (c->kind() == ControlKind::MonthCalendar) {
+    const auto day = ParseCalendarDate(text);
+    return day && PickDate(id, *day);
+  }
+  if (c->kind() == ControlKind::TimePicker) {
+    const auto time = ParseClockTime(text);
+    return time && SetTime(id, *time);
+  }
   if (c->kind() != ControlKind::Edit && c->kind() != ControlKind::ComboBox) return false;
   SetFocus(id);
   c->SetText(text);
@@ -230,9 +248,90 @@ bool Dialog::TapListRow(int id, int row) {
   return true;
 }
 
+namespace {
+
+// The days a calendar key moves the selection by; 0 for a key that is not the calendar's.
+int CalendarDaysOf(int vk) {
+  switch (vk) {
+    case kVkLeft: return -1;
+    case kVkRight: return 1;
+    case kVkUp: return -7;
+    case kVkDown: return 7;
+    default: return 0;
+  }
+}
+
+int CalendarMonthsOf(int vk) { return vk == kVkPrior ? -1 : vk == kVkNext ? 1 : 0; }
+
+}  // namespace
+
+Control* Dialog::FindOfKind(int id, ControlKind kind) const {
+  Control* c = Find(id);
+  return c && c->kind() == kind && c->visible && c->enabled ? c : nullptr;
+}
+
+void Dialog::ChooseDate(Control& calendar, const CalendarDate& day) {
+  const bool moved = calendar.date != day;
+  calendar.SelectDate(day);
+  if (moved) OnNotify(calendar.id(), kMcnSelChange, u"");
+  OnNotify(calendar.id(), kMcnSelect, u"");
+}
+
+bool Dialog::PickDate(int id, const CalendarDate& day) {
+  Control* calendar = FindOfKind(id, ControlKind::MonthCalendar);
+  if (!calendar || !IsCalendarDate(day)) return false;
+  SetFocus(id);
+  ChooseDate(*calendar, day);
+  return true;
+}
+
+bool Dialog::ShowMonth(int id, int months) {
+  Control* calendar = FindOfKind(id, ControlKind::MonthCalendar);
+  if (!calendar) return false;
+  SetFocus(id);
+  return calendar->ShowMonth(months);
+}
+
+bool Dialog::SetTime(int id, const ClockTime& time) {
+  Control* picker = FindOfKind(id, ControlKind::TimePicker);
+  if (!picker || !IsClockTime(time)) return false;
+  SetFocus(id);
+  const bool changed = picker->time != time;
+  picker->SetTime(time);
+  if (changed) OnNotify(id, kDtnDateTimeChange, u"");
+  return true;
+}
+
+bool Dialog::DateControlKey(int vk) {
+  Control* c = Find(focus_);
+  if (!c || !c->visible || !c->enabled) return false;
+  if (c->kind() == ControlKind::MonthCalendar) {
+    const int days = CalendarDaysOf(vk), months = CalendarMonthsOf(vk);
+    if (days == 0 && months == 0) return false;
+    // A move that would leave the range leaves the selection where it is.
+    if (auto day = days != 0 ? AddDays(c->date, days) : AddMonths(c->date, months)) ChooseDate(*c, *day);
+    return true;
+  }
+  if (c->kind() == ControlKind::TimePicker) {
+    if (vk == kVkLeft || vk == kVkRight) {
+      c->timeField = vk == kVkLeft ? 0 : 1;
+      return true;
+    }
+    if (vk != kVkUp && vk != kVkDown) return false;
+    const int step = vk == kVkUp ? 1 : -1;
+    ClockTime next = c->time;
+    if (c->timeField == 0) next.hour = (next.hour + step + 24) % 24;
+    else next.minute = (next.minute + step + 60) % 60;
+    SetTime(c->id(), next);
+    return true;
+  }
+  return false;
+}
+
 void Dialog::Key(int key) {
   int vk = key;
   if (PreTranslateKey(vk)) return;
+  if (DateControlKey(vk)) return;
   if (vk == kVkReturn) {
     OnOK();
   } else if (vk == kVkEscape) {
@@ -261,6 +360,7 @@ Json Dialog::Describe() const {
   j.Set("focus", focus_);
   j.Set("minimized", minimized);
   j.Set("background", BackgroundColour());
+  if (Json state = State(); !state.IsNull()) j.Set("state", std::move(state));
   Json list = Json(Json::Array{});
   for (const auto& c : controls_) list.Push(c->Describe());
   j.Set("controls", std::move(list));
@@ -420,6 +520,9 @@ Json UiThread::DescribeScreen() const {
   Json j;
   j.Set("top", frames.AsArray().empty() ? Json() : frames.AsArray().back());
   j.Set("stack", std::move(frames));
+  Json windows = Json(Json::Array{});
+  for (const ScreenWindow* window : windows_) windows.Push(window->Describe());
+  j.Set("windows", std::move(windows));
   Json m;
   m.Set("width", metrics_.width);
   m.Set("height", metrics_.height);

@@ -195,6 +195,8 @@ std::optional<ControlKind> KindOfItem(const TemplateItem& item) {
   if (!item.windowClass.isOrdinal) {
     if (item.windowClass.text == kClassTrackbar) return ControlKind::Trackbar;
     if (item.windowClass.text == kClassListView) return ControlKind::ListView;
+    if (item.windowClass.text == kClassMonthCalendar) return ControlKind::MonthCalendar;
+    if (item.windowClass.text == kClassDateTimePicker) return ControlKind::TimePicker;
     return std::nullopt;
   }
   switch (item.windowClass.ordinal) {
@@ -226,6 +228,8 @@ void AddTemplateControls(Dialog& dialog, const DialogTemplate& source, const Scr
     if (*kind == ControlKind::Static && item.title.isOrdinal && (type == kSsIcon || type == kSsBitmap)) {
       control.image = LoadImage(module, type == kSsIcon ? ImageKind::Icon : ImageKind::Bitmap, item.title.ordinal);
     }
+    if (*kind == ControlKind::MonthCalendar) control.SelectDate(Today());
+    if (*kind == ControlKind::TimePicker) control.SetTime(Now());
   }
 }
 

@@ -292,6 +292,13 @@ Json Driver::Choose(int id, int index) { return Request(Command("choose").Set("i
 Json Driver::Release(int id) { return Request(Command("release").Set("id", id)); }
 Json Driver::TapRow(int id, int row) { return Request(Command("tap").Set("id", id).Set("row", row)); }
 Json Driver::Key(int vk) { return Request(Command("key").Set("vk", vk)); }
+Json Driver::PickDate(int id, int year, int month, int day) {
+  return Request(Command("pick").Set("id", id).Set("year", year).Set("month", month).Set("day", day));
+}
+Json Driver::ShowMonth(int id, int months) { return Request(Command("month").Set("id", id).Set("months", months)); }
+Json Driver::SetTime(int id, int hour, int minute) {
+  return Request(Command("time").Set("id", id).Set("hour", hour).Set("minute", minute));
+}
 Json Driver::Link(const std::string& target) { return Request(Command("link").Set("target", target)); }
 Json Driver::Answer(int button) { return Request(Command("answer").Set("button", button)); }
 Json Driver::Select(const std::string& utf8) { return Request(Command("select").Set("text", utf8)); }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
+#include "karavel/platform/resources.h"
 #include "karavel/ui/testing/http_client.h"
 #include "karavel/ui/driver.h"
 
@@ -171,6 +173,112 @@ TEST(BridgePort, RefusesPortsASocketCannotName) {
     BrowserBridge bridge([](const Json&) { return Json(); }, options);
     EXPECT_FALSE(bridge.Start()) << port;
   }
+}
+
+
+// A month calendar, a time picker and a picture window, rendered from a screen given by a stand-in
+// for the program, and their buttons turned into the program's requests.
+class BridgeDateControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto screen = Json::Parse(R"({"ok":true,"screen":{"screen":{"width":240,"height":320},
+      "stack":[{"kind":"dialog","caption":"ダイアログ","controls":[
+        {"id":1030,"kind":"monthcalendar","text":"","visible":true,"enabled":true,"rect":[6,9,234,171],
+         "date":"2026-12-15","year":2026,"month":12,"days":31,"firstWeekday":2},
+        {"id":1024,"kind":"timepicker","text":"9:05","visible":true,"enabled":true,"rect":[6,180,111,201],
+         "hour":9,"minute":5}]}],
+      "windows":[{"kind":"window","class":"SplashWindow","picture":"BITMAP/fixture_7","rect":[20,100,220,220]}]}})");
+    ASSERT_TRUE(screen);
+    screen_ = *screen;
+    bridge_ = std::make_unique<BrowserBridge>(
+        [this](const Json& r) {
+          if (r["cmd"].AsString() == "screen") return screen_;
+          sent_.push_back(r.Dump());
+          return Json(Json::Object{{"ok", true}});
+        },
+        BrowserBridge::Options{});
+  }
+  HttpResponse Get(const std::string& path, std::map<std::string, std::string> query = {}) {
+    query["t"] = bridge_->token();
+    return bridge_->Handle(HttpRequest{"GET", path, query, {}});
+  }
+  HttpResponse Post(std::map<std::string, std::string> form) {
+    return bridge_->Handle(HttpRequest{"POST", "/act", {{"t", bridge_->token()}}, std::move(form)});
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  Json screen_;
+  std::vector<std::string> sent_;
+  std::unique_ptr<BrowserBridge> bridge_;
+};
+
+TEST_F(BridgeDateControls, RenderTheMonthGridThePickersFieldsAndThePicture) {
+  const std::string page = Get("/").body;
+  // 1 December 2026 is a Tuesday: two empty cells before it; the month has 31 days; the 15th is marked.
+  EXPECT_TRUE(Has(page, "<tr><td></td><td></td><td><button name=\"do\" value=\"pick:1030:2026-12-01\">1</button>")) << page;
+  EXPECT_TRUE(Has(page, "value=\"pick:1030:2026-12-31\""));
+  EXPECT_FALSE(Has(page, "2026-12-32"));
+  EXPECT_TRUE(Has(page, "value=\"pick:1030:2026-12-15\" class=\"sel\" aria-pressed=\"true\">15<"));
+  EXPECT_TRUE(Has(page, "2026年12月"));
+  EXPECT_TRUE(Has(page, "value=\"month:1030:-1\"") && Has(page, "value=\"month:1030:1\""));
+  // The fields belong to forms of their own, after the screen's, so that Enter sends their button.
+  EXPECT_TRUE(Has(page, "name=\"h:1024\" inputmode=\"numeric\" size=\"2\" value=\"9\""));
+  EXPECT_TRUE(Has(page, "name=\"m:1024\" inputmode=\"numeric\" size=\"2\" value=\"05\""));
+  const auto screenFormEnd = page.find("</form>");
+  EXPECT_NE(page.find("<form id=\"k1024\"", screenFormEnd), std::string::npos);
+  EXPECT_NE(page.find("<form id=\"k1030\"", screenFormEnd), std::string::npos);
+  EXPECT_TRUE(Has(page, "<img class=\"picturewin\" src=\"/res?t=" + bridge_->token() + "&amp;n=BITMAP%2Ffixture_7\""));
+  // Gone from the screen, gone from the page.
+  Json shown = screen_["screen"];
+  shown.Set("windows", Json(Json::Array{}));
+  screen_.Set("screen", std::move(shown));
+  EXPECT_FALSE(Has(Get("/").body, "picturewin"));
+}
+
+TEST_F(BridgeDateControls, TheirButtonsBecomeRequestsAndMalformedOnesAreRefused) {
+  EXPECT_EQ(Post({{"do", "pick:1030:2026-12-24"}}).status, 303);
+  EXPECT_EQ(Post({{"do", "month:1030:-1"}}).status, 303);
+  EXPECT_EQ(Post({{"do", "time:1024"}, {"h:1024", "9"}, {"m:1024", "05"}}).status, 303);
+  // What is not a number goes on as one the picker refuses.
+  EXPECT_EQ(Post({{"do", "time:1024"}, {"h:1024", "ab"}, {"m:1024", "5"}}).status, 303);
+  EXPECT_EQ(Post({{"do", "time:1024"}, {"h:1024", "123"}, {"m:1024", ""}}).status, 303);
+  EXPECT_EQ(sent_, (std::vector<std::string>{
+                       R"({"cmd":"pick","day":24,"id":1030,"month":12,"year":2026})",
+                       R"({"cmd":"month","id":1030,"months":-1})",
+                       R"({"cmd":"time","hour":9,"id":1024,"minute":5})",
+                       R"({"cmd":"time","hour":-1,"id":1024,"minute":5})",
+                       R"({"cmd":"time","hour":-1,"id":1024,"minute":-1})",
+                   }));
+  sent_.clear();
+  for (const char* bad : {"pick:1030:2026-1-24", "pick:1030:20261224xx", "pick:1030:abcd-12-24", "month:1030:2",
+                          "month:1030"}) {
+    EXPECT_EQ(Post({{"do", bad}}).status, 400) << bad;
+  }
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(BridgeDateControls, ServesOnlyTheProgramsBitmaps) {
+  const fs::path folder = fs::temp_directory_path() / ("karavel-bridge-res-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "BITMAP");
+  fs::create_directories(folder / "TEXT");
+  // The smallest BMP: headers for a 1 x 1 picture at 24 bits, and its one padded row.
+  std::string bmp = "BM";
+  const unsigned char header[52] = {58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+  bmp.append(reinterpret_cast<const char*>(header), sizeof header);
+  bmp.append("\xff\x00\x00\x00", 4);
+  std::ofstream(folder / "BITMAP/fixture_7", std::ios::binary) << bmp;
+  std::ofstream(folder / "BITMAP/fixture_8") << "not a picture";
+  std::ofstream(folder / "TEXT/165") << "table";
+  platform::SetResourceFolder(folder);
+  const HttpResponse picture = Get("/res", {{"n", "BITMAP/fixture_7"}});
+  EXPECT_EQ(picture.status, 200);
+  EXPECT_EQ(picture.contentType, "image/bmp");
+  EXPECT_EQ(picture.body, bmp);
+  for (const char* name : {"BITMAP/fixture_8", "TEXT/165", "BITMAP/../TEXT/165", "BITMAP/fixture_9", ""}) {
+    EXPECT_EQ(Get("/res", {{"n", name}}).status, 404) << name;
+  }
+  platform::SetResourceFolder({});
+  fs::remove_all(folder);
 }
 
 }  // namespace

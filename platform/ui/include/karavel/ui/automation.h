@@ -8,7 +8,9 @@
 // {"ok": true, ...} or {"ok": false, "error": text}. When the program ends the socket closes.
 //
 // Commands: screen; press {id}; menu {command}; type {id, text}; choose {id, index};
-// release {id} (a trackbar's thumb let go); key {vk}; link {target};
+// release {id} (a trackbar's thumb let go); pick {id, year, month, day} (a calendar's day);
+// month {id, months} (a calendar's previous or next month); time {id, hour, minute} (a picker's
+// value); key {vk}; link {target};
 // answer {button: 1 OK, 2 Cancel, 6 Yes, 7 No}; select {text} (the HTML
 // view's selection); hold {x, y} (tap and hold); dismiss (a popup menu; "menu" chooses in it);
 // rotate; restore; and what the program adds (advance, suspend ...).

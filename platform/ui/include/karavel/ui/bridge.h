@@ -4,8 +4,9 @@
 // program's current screen as an HTML form (controls as form elements, soft keys as buttons with
 // popups, a message box as an overlay) and the HTML view's last document in a frame, with links
 // rewritten to the bridge's link route and device pictures served only from inside the product
-// folder. Documents the program had the shell open (its help page) are offered as links and served
-// from the product folder alike. No page it serves runs a script: each carries a
+// folder; a window that shows a picture (a splash screen) is shown over the screen while it lives.
+// Documents the program had the shell open (its help page) are offered as links and served from
+// the product folder alike. No page it serves runs a script: each carries a
 // content-security policy forbidding them.
 #include <atomic>
 #include <filesystem>
@@ -95,6 +96,8 @@ class BrowserBridge {
   HttpResponse Link(const HttpRequest& request);
   // A picture (or, for documents, an HTML page) from inside the product folder.
   HttpResponse ProductFile(const HttpRequest& request, bool document);
+  // A bitmap of the programs' resources (a window's picture).
+  HttpResponse ProgramPicture(const HttpRequest& request);
   std::string RewriteDocument(const std::string& html) const;
   Json Ask(const Json& request);
   void ServeLoop();

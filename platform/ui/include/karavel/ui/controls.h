@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "karavel/ui/date_controls.h"
 #include "karavel/ui/json.h"
 
 namespace karavel::ui {
@@ -18,7 +19,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-enum class ControlKind { Button, Static, Edit, ComboBox, ListView, Trackbar, Radio, HtmlView };
+enum class ControlKind { Button, Static, Edit, ComboBox, ListView, Trackbar, Radio, HtmlView, MonthCalendar, TimePicker };
 const char* KindName(ControlKind kind);
 
 class Control {
@@ -61,6 +62,20 @@ class Control {
   std::uint32_t style = 0;
   // A static's icon or bitmap (images.h); 0 for none. The caller frees the image it replaces.
   std::uint32_t image = 0;
+  // Month calendar: the selected date and the month on show (its day is not used).
+  CalendarDate date = kEarliestDate, shownMonth = kEarliestDate;
+  // Selects a date and shows its month; false, and nothing changed, for a day that does not exist
+  // or lies outside the calendar's range.
+  bool SelectDate(const CalendarDate& day);
+  // Shows the month `months` later (earlier when negative); false, and nothing changed, outside
+  // the range.
+  bool ShowMonth(int months);
+  // Time picker: the time it holds, shown as its window text; the field the keys change (0 the
+  // hour, 1 the minute).
+  ClockTime time;
+  int timeField = 0;
+  // Sets the time and the window text; false, and nothing changed, for an hour or minute out of range.
+  bool SetTime(const ClockTime& value);
 
   const Rect& rect() const { return rect_; }
   // A layout call: the rectangle is recorded and counted so tests can assert the layout.
@@ -73,6 +88,8 @@ class Control {
   virtual Json Describe() const;
 
  private:
+  void DescribeCalendar(Json& j) const;
+
   ControlKind kind_;
   int id_;
   std::u16string text_;

@@ -21,6 +21,7 @@
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/window.h"
 #include "karavel/ui/controls.h"
+#include "karavel/ui/date_controls.h"
 #include "karavel/ui/html_view.h"
 #include "karavel/ui/input_panel.h"
 #include "karavel/ui/json.h"
@@ -40,6 +41,7 @@ inline constexpr int kVkReturn = 0x0D;
 inline constexpr int kVkShift = 0x10;
 inline constexpr int kVkEscape = 0x1B;
 inline constexpr int kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
+inline constexpr int kVkPrior = 0x21, kVkNext = 0x22;
 // Combo box notifications.
 inline constexpr int kCbnSetFocus = 3, kCbnKillFocus = 4, kCbnDropDown = 7;
 // A trackbar's thumb let go (NM_RELEASEDCAPTURE), apart from the moves that came before it.
@@ -47,6 +49,13 @@ inline constexpr int kNmReleasedCapture = -16;
 // A tap on a list view (NM_CLICK), and a row's state changed (LVN_ITEMCHANGED).
 inline constexpr int kNmClick = -2;
 inline constexpr int kLvnItemChanged = -101;
+// A control lost the keyboard focus (NM_KILLFOCUS): sent by the month calendar and the time picker.
+inline constexpr int kNmKillFocus = -8;
+// A month calendar's selection moved (MCN_SELCHANGE), and the user chose a day (MCN_SELECT).
+inline constexpr int kMcnSelChange = -749;
+inline constexpr int kMcnSelect = -746;
+// A time picker's value changed (DTN_DATETIMECHANGE).
+inline constexpr int kDtnDateTimeChange = -759;
 
 struct UiStalled : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -101,7 +110,9 @@ class Dialog {
   const std::u16string& caption() const { return caption_; }
   const char16_t* windowClass() const { return u"Dialog"; }
 
-  // Runs the dialog: init, first size, then the loop until EndDialog. Returns the end result.
+  // Runs the dialog: init, first size, then the loop until EndDialog. Returns the end result. A
+  // dialog that has ended may run again (its controls keep what they hold); one that is running
+  // does not start a second time (-1).
   int DoModal();
   void EndDialog(int result);
   bool running() const { return running_; }
@@ -132,7 +143,11 @@ class Dialog {
   // WM_CTLCOLOR: the colour of the dialog's and its controls' background ("#rrggbb"; empty for
   // the system's).
   virtual std::string BackgroundColour() const { return {}; }
-  // The window procedure for messages sent to the dialog; the default ends it on WM_CLOSE.
+  // What the dialog holds beyond its controls, for the front ends to read (null: nothing).
+  virtual Json State() const { return Json(); }
+  // The window procedure for messages sent to the dialog; the default runs WM_COMMAND (the
+  // command in the low word of wParam, the notification code in the high word) and ends the
+  // dialog on WM_CLOSE.
   virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
   // --- controls ---
@@ -172,12 +187,29 @@ class Dialog {
   // A tap on a report list: on row `row`, or on no row (-1), which clears the selection. Each row
   // whose selection changes sends its item-changed notification, then the click is sent.
   bool TapListRow(int id, int row);
-  // A key press through pre-translation, then the dialog's default keys.
+  // A tap on a day of a month calendar: the calendar takes the focus, selects it (selection
+  // changed when it moved) and reports the choice (MCN_SELECT). False, with nothing changed, for
+  // a day that does not exist or lies outside the calendar's range.
+  bool PickDate(int id, const CalendarDate& day);
+  // The calendar's previous (-1) or next (+1) month button: shows that month, selects nothing.
+  bool ShowMonth(int id, int months);
+  // A time set on a picker: it takes the focus and reports a change of value. False, with nothing
+  // changed, for an hour past 23 or a minute past 59.
+  bool SetTime(int id, const ClockTime& time);
+  // A key press through pre-translation, then the focused calendar's or picker's keys, then the
+  // dialog's default keys. On a calendar the arrows move the selection by a day or a week and the
+  // page keys by a month, each move a choice as a tap is; on a picker left and right pick the
+  // field, up and down change it.
   void Key(int vk);
 
   Json Describe() const;
 
  private:
+  Control* FindOfKind(int id, ControlKind kind) const;
+  void ChooseDate(Control& calendar, const CalendarDate& day);
+  // The focused calendar's or picker's handling of a key; false when it is not theirs.
+  bool DateControlKey(int vk);
+
   UiThread& ui_;
   int templateId_;
   std::u16string caption_;
@@ -203,6 +235,14 @@ struct ModalFrame {
   Dialog* dialog = nullptr;
   MessageBoxModel* box = nullptr;
   PopupMenuModel* popup = nullptr;
+};
+
+// A window of the UI thread that is not a dialog (picture_window.h): the screen lists it, above
+// the modal stack, while it lives.
+class ScreenWindow {
+ public:
+  virtual ~ScreenWindow() = default;
+  virtual Json Describe() const = 0;
 };
 
 class UiThread {
@@ -272,7 +312,12 @@ class UiThread {
   // The soft keyboard under the text fields.
   InputPanel inputPanel;
 
-  // The screen as the front ends read it: the whole modal stack, top last.
+  // The windows besides the dialogs, in the order they opened; a window adds itself when it opens
+  // and takes itself off when it closes.
+  void AddWindow(const ScreenWindow* window) { windows_.push_back(window); }
+  void RemoveWindow(const ScreenWindow* window) { std::erase(windows_, window); }
+
+  // The screen as the front ends read it: the whole modal stack, top last, and the other windows.
   Json DescribeScreen() const;
   // For Dialog::DoModal: runs the bottom dialog's OnEndSession once the session ends.
   void EndSessionAt(Dialog& dialog);
@@ -289,6 +334,7 @@ class UiThread {
   std::function<std::optional<std::chrono::milliseconds>()> waitLimit_;
   std::function<void(Dialog&, bool)> dialogHook_;
   std::vector<ModalFrame> stack_;
+  std::vector<const ScreenWindow*> windows_;
   ScreenMetrics metrics_;
   bool ending_ = false;
   bool endSessionRun_ = false;

@@ -26,6 +26,10 @@ inline constexpr std::uint16_t kClassButton = 0x80, kClassEdit = 0x81, kClassSta
                                kClassScrollBar = 0x84, kClassComboBox = 0x85;
 inline constexpr std::u16string_view kClassTrackbar = u"msctls_trackbar32";
 inline constexpr std::u16string_view kClassListView = u"SysListView32";
+inline constexpr std::u16string_view kClassMonthCalendar = u"SysMonthCal32";
+// A date-time picker; the dialogs model the one that shows a time (DTS_TIMEFORMAT).
+inline constexpr std::u16string_view kClassDateTimePicker = u"SysDateTimePick32";
+inline constexpr std::uint32_t kDtsTimeFormat = 0x9;
 
 // A menu, class or title field.
 struct TemplateField {
@@ -75,7 +79,8 @@ Rect DialogUnitsToPixels(const TemplateItem& item, BaseUnits units);
 std::optional<ControlKind> KindOfItem(const TemplateItem& item);
 // Adds the template's controls to a dialog in template order, placed for the screen: the items
 // from one WS_GROUP item to the next form a group (the radio buttons' exclusion); an icon or bitmap
-// static gets its image from the module's resources; items of classes not modelled are left out.
+// static gets its image from the module's resources; a month calendar starts on today and a time
+// picker on the present time; items of classes not modelled are left out.
 void AddTemplateControls(Dialog& dialog, const DialogTemplate& source, const ScreenMetrics& screen,
                          std::string_view module);
 

@@ -58,6 +58,10 @@ class Driver {
   // A tap on a report list's row (-1: on no row).
   Json TapRow(int id, int row);
   Json Key(int vk);
+  // A tap on a calendar's day, its previous (-1) or next (+1) month, a time set on a picker.
+  Json PickDate(int id, int year, int month, int day);
+  Json ShowMonth(int id, int months);
+  Json SetTime(int id, int hour, int minute);
   Json Link(const std::string& target);
   Json Answer(int button);
   Json Select(const std::string& utf8);

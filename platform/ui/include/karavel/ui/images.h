@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karavel::ui {
 
@@ -19,5 +20,15 @@ bool DestroyImage(std::uint32_t image);
 std::size_t LiveImages();
 // "ICON/<module>_<id>" for a live image, "" otherwise.
 std::string ImageName(std::uint32_t image);
+
+// A bitmap's size in pixels, read from its BMP file header; 0 x 0 for an icon, an image that is not
+// live, or a bitmap whose header is cut short or not a BMP's.
+struct ImageSize {
+  int width = 0, height = 0;
+  bool operator==(const ImageSize&) const = default;
+};
+ImageSize SizeOfImage(std::uint32_t image);
+// The size a BMP file's header gives (the height without its sign: rows may run either way).
+ImageSize BmpSize(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace karavel::ui

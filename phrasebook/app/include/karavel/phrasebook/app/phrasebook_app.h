@@ -14,6 +14,7 @@
 namespace karavel::phrasebook {
 
 class MainMenuDialog;
+class DateTimeDialog;
 class PageDialog;
 struct TranslationLink;
 class SpeechOutput;
@@ -87,6 +88,8 @@ class PhrasebookApp {
   PageState page;
 
   MainMenuDialog* mainDialog = nullptr;
+  // The date and time dialog, made at its first use and kept to the end (date_time_dialog.h).
+  std::unique_ptr<DateTimeDialog> dateTimeDialog;
   int exitCode = 0;
 
   // The translation engine's window, and what the page holds of it (translation_request.h).
