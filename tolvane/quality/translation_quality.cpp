@@ -14,6 +14,9 @@
 // corpus has groups. With --floor, exits 1 when the rate is below the file's rate.
 // With --robustness, each line of that file (and an over-long text made here) must come back as a
 // reply whose halves hold no 〓 and no control character.
+// Every Chinese reply, of the corpus and of the robustness inputs, must be clean: no kana, no ASCII
+// comma or full stop beside a Chinese character, no bracketed alternative after a Chinese word;
+// each fault prints "unclean<TAB>Japanese<TAB>Chinese<TAB>what" and makes the exit status 1.
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -147,7 +150,43 @@ bool Readable(const std::u16string& half) {
   return true;
 }
 
-int CheckRobustness(TranslationClient& client, const std::string& path) {
+bool IsHan(char16_t c) {
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+bool IsKana(char16_t c) { return (c >= 0x3041 && c <= 0x30FA) || c == 0x30FC || (c >= 0xFF66 && c <= 0xFF9F); }
+bool IsAsciiWordChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// What makes a Chinese reply unclean, or nullptr when it is clean.
+const char* Unclean(const std::u16string& chinese) {
+  for (std::size_t i = 0; i < chinese.size(); ++i) {
+    const char16_t c = chinese[i];
+    const char16_t before = i > 0 ? chinese[i - 1] : u' ';
+    const char16_t after = i + 1 < chinese.size() ? chinese[i + 1] : u' ';
+    if (IsKana(c)) return "kana";
+    if ((c == u',' || c == u'.') && (IsHan(before) || IsHan(after)) && !IsAsciiWordChar(before) &&
+        !IsAsciiWordChar(after)) {
+      return "ASCII comma or full stop in Chinese";
+    }
+    if ((c == u'(' || c == u'\uFF08') && IsHan(before)) {
+      for (std::size_t j = i + 1; j < chinese.size() && chinese[j] != u')' && chinese[j] != u'\uFF09'; ++j) {
+        if (IsHan(chinese[j])) return "bracketed alternative";
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Prints the fault of an unclean reply; true when it is clean.
+bool CheckClean(const std::string& japanese, const std::u16string& chinese) {
+  const char* fault = Unclean(chinese);
+  if (fault == nullptr) return true;
+  std::printf("unclean\t%s\t%s\t%s\n", japanese.substr(0, 120).c_str(), Utf16ToUtf8(chinese).c_str(), fault);
+  return false;
+}
+
+int CheckRobustness(TranslationClient& client, const std::string& path, std::size_t& unclean) {
   const auto lines = ReadLines(path);
   if (!lines) {
     std::fprintf(stderr, "translation_quality: cannot read %s\n", path.c_str());
@@ -164,6 +203,7 @@ int CheckRobustness(TranslationClient& client, const std::string& path) {
   for (const std::string& input : inputs) {
     const auto result = client.Translate(Utf8ToUtf16(input), karavel::translate::DefaultDataDirectory());
     const bool replied = result.status == ClientStatus::Replied;
+    if (replied && !CheckClean(input, result.reply.chinese)) ++unclean;
     if (!replied || !Readable(result.reply.chinese) || !Readable(result.reply.pinyin) || result.reply.chinese.empty()) {
       ++failures;
       std::printf("unreadable\t%s\t%s\t%s\n", input.substr(0, 120).c_str(),
@@ -227,7 +267,7 @@ int main(int argc, char** argv) {
   }
 
   TranslationClient client;
-  std::size_t accepted = 0, pinyinChecked = 0, pinyinRight = 0;
+  std::size_t accepted = 0, pinyinChecked = 0, pinyinRight = 0, unclean = 0;
   std::vector<std::size_t> groupLines(corpus->groups.size()), groupAccepted(corpus->groups.size());
   for (const CorpusLine& entry : corpus->lines) {
     if (!corpus->groups.empty()) ++groupLines[entry.group];
@@ -236,6 +276,7 @@ int main(int argc, char** argv) {
       std::printf("miss\t%s\t%s\t(%s)\n", entry.japanese.c_str(), entry.accepted.front().c_str(), got.failure.c_str());
       continue;
     }
+    if (!CheckClean(entry.japanese, Utf8ToUtf16(got.chinese))) ++unclean;
     const std::optional<std::size_t> as = AcceptedAs(entry, got.chinese);
     if (!as) {
       std::printf("miss\t%s\t%s\t%s\n", entry.japanese.c_str(), entry.accepted.front().c_str(), got.chinese.c_str());
@@ -253,7 +294,7 @@ int main(int argc, char** argv) {
     }
   }
   int status = 0;
-  if (!robustnessPath.empty()) status = CheckRobustness(client, robustnessPath);
+  if (!robustnessPath.empty()) status = CheckRobustness(client, robustnessPath, unclean);
   client.CloseEngine();
 
   const double rate = Percent(accepted, corpus->lines.size());
@@ -263,6 +304,8 @@ int main(int argc, char** argv) {
                 Percent(groupAccepted[g], groupLines[g]));
   }
   std::printf("%zu of %zu accepted (%.1f%%)\n", accepted, corpus->lines.size(), rate);
+  std::printf("%zu unclean replies\n", unclean);
+  if (unclean != 0) status = 1;
   if (floor && rate + 1e-9 < *floor) {
     std::printf("below the floor of %.1f%%\n", *floor);
     status = 1;

@@ -14,6 +14,7 @@
 #include "karavel/platform/resources.h"
 #include "karavel/rules/expressions.h"
 #include "karavel/tolvane/analysis_stage.h"
+#include "karavel/tolvane/chinese_tidy.h"
 #include "karavel/tolvane/sentences.h"
 #include "karavel/transfer/driver.h"
 
@@ -389,7 +390,7 @@ int TranslationEngine::TranslateLineJc(std::string_view line, std::u16string& ch
     ShowFileError(kChineseFile, kReadError);
     return -1;
   }
-  chinese = engine::QxToUtf16(gbTables_, *qx);
+  chinese = TidyChineseLine(engine::QxToUtf16(gbTables_, *qx));
   return 0;
 }
 

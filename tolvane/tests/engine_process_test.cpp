@@ -869,18 +869,22 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
     EXPECT_EQ(Utf16ToUtf8(result.reply.chinese), c.chinese) << Utf16ToUtf8(c.japanese);
     EXPECT_EQ(Utf16ToUtf8(result.reply.pinyin), c.pinyin) << Utf16ToUtf8(c.japanese);
   }
-  // Katakana words the dictionary does not know pass through whole: the Japanese-only symbols in
-  // them (the long-vowel mark above all) have a GB2312 stand-in instead of 〓, in both halves.
-  const std::pair<std::u16string, std::string> unknownWords[] = {
-      {u"ローソンはどこですか。", "ロ—ソン"},
-      {u"スーパーマーケットはどこですか。", "ス—パ—マ—ケット"},
+  // Katakana words the dictionary does not know are spelled in Chinese letters, one a syllable (the
+  // long-vowel mark and ッ unwritten): no kana and no 〓 in either half, the sentence around them kept.
+  const std::pair<std::u16string, std::size_t> unknownWords[] = {
+      {u"ローソンはどこですか。", 2},
+      {u"スーパーマーケットはどこですか。", 5},
   };
-  for (const auto& [japanese, word] : unknownWords) {
+  for (const auto& [japanese, syllables] : unknownWords) {
     const auto result = client.Translate(japanese, kDataDirectory);
     ASSERT_EQ(result.status, ClientStatus::Replied) << program.StandardError();
-    for (const std::string& half : {Utf16ToUtf8(result.reply.chinese), Utf16ToUtf8(result.reply.pinyin)}) {
-      EXPECT_EQ(half.find("〓"), std::string::npos) << half;
-      EXPECT_NE(half.find(word), std::string::npos) << half;
+    const std::u16string& chinese = result.reply.chinese;
+    ASSERT_GT(chinese.size(), 4u);
+    EXPECT_EQ(chinese.substr(0, 1), u"在") << Utf16ToUtf8(chinese);
+    EXPECT_EQ(chinese.substr(chinese.size() - 3), u"哪里？") << Utf16ToUtf8(chinese);
+    EXPECT_EQ(chinese.size(), 4 + syllables) << Utf16ToUtf8(chinese);
+    for (const std::u16string& half : {chinese, result.reply.pinyin}) {
+      for (const char16_t c : half) EXPECT_FALSE((c >= 0x3041 && c <= 0x30FF) || c == u'〓') << Utf16ToUtf8(half);
     }
   }
   client.CloseEngine();

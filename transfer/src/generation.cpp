@@ -140,6 +140,19 @@ void EmitTextD(JcSentence& s, std::string d) {
   Emit(s, d);
 }
 
+// A text B that opens with an ASCII comma (the けど-text) joins the next clause: its comma is written
+// as the Chinese one, before the joining word, and stands for the comma text D would close the phrase
+// with (每天很忙，可是很开心; not 每天很忙,可是，很开心). Returns text D as it is still to be written.
+std::string EmitTextB(JcSentence& s, std::string_view b, std::string d) {
+  if (b.empty() || b.front() != ',') {
+    Emit(s, b);
+    return d;
+  }
+  EmitTextD(s, std::string(zh::kComma));
+  Emit(s, b.substr(1));
+  return d == zh::kComma ? std::string() : d;
+}
+
 }  // namespace
 
 std::size_t FindCode(std::string_view text, std::string_view code, std::size_t from) {
@@ -214,15 +227,14 @@ void EmitWordTranslation(JcSentence& s, int n) {
   }
   const TransferRecord& r = Node(s, n);
   Emit(s, FirstAlternative(Text(r.text_a)));
-  Emit(s, Text(r.text_b));
-  Emit(s, Text(r.text_d));
+  Emit(s, EmitTextB(s, Text(r.text_b), std::string(Text(r.text_d))));
   Emit(s, Text(r.text_e));
 }
 
 void EmitWordTexts(JcSentence& s, int n) {
   const TransferRecord& r = Node(s, n);
   Emit(s, FirstAlternative(Text(r.text_a)));
-  Emit(s, Text(r.text_b));
+  std::string d = EmitTextB(s, Text(r.text_b), std::string(Text(r.text_d)));
   Emit(s, Text(r.text_c));
   if (r.class_letter == 't') {
     int w = ChainEnd(s, n);
@@ -230,7 +242,7 @@ void EmitWordTexts(JcSentence& s, int n) {
     bool exempt = (group == "7" && Text(Word(s, w).pos_subgroup) == "2") || group == "10" || group == "11";
     if (!exempt && Output(s).size() > 1 && LastChar(Output(s)) != zh::kDe) Emit(s, zh::kDe);
   }
-  EmitTextD(s, std::string(Text(r.text_d)));
+  EmitTextD(s, d);
   Emit(s, Text(r.text_e));
 }
 

@@ -105,9 +105,10 @@ TEST(GenerationTest, PendingBracketTextsFlushBeforeTheirWords) {
 // Two phrases: word 1 (phrase 3) and word 2 (phrase 4), the first placed before the second.
 class ClauseTextTest : public ::testing::Test {
  protected:
-  std::string Run(const std::string& text_d_of_first) {
+  std::string Run(const std::string& text_d_of_first, const std::string& text_b_of_first = "") {
     LoadedSentence s("* 1D <係:無格>\n  駅 = 6.1 车站 N\n* -1D <係:文末>\n  行く = 2.1.5.2 去 V1\nE\n");
     AddAgenda(*s, 4, 3, "ADV");
+    SetText(s->nodes[3].text_b, text_b_of_first);
     SetText(s->nodes[3].text_d, text_d_of_first);
     return Generate(*s);
   }
@@ -118,6 +119,16 @@ TEST_F(ClauseTextTest, PunctuationMerges) {
   EXPECT_EQ(Run(comma), Qx("车站，去"));
   EXPECT_EQ(Run(comma + comma + stop), Qx("车站。去"));
   EXPECT_EQ(Run(Qx("的") + comma), Qx("车站的，去"));
+}
+
+// The けど-text (an ASCII comma and 可是) closes its clause with the Chinese comma before 可是, in
+// place of the comma of 、 after it: never an ASCII comma, never a second comma after 可是.
+TEST_F(ClauseTextTest, AJoiningWordAfterACommaTakesThePhrasesComma) {
+  const std::string comma(zh::kComma), kedo(zh::kKedo);
+  EXPECT_EQ(kedo.front(), ',');
+  EXPECT_EQ(Run(comma, kedo), Qx("车站，可是去"));
+  EXPECT_EQ(Run("", kedo), Qx("车站，可是去"));
+  EXPECT_EQ(Run(comma, Qx("吧")), Qx("车站吧，去"));
 }
 
 TEST(GenerationTest, CommaAfterACommaAndStopAfterACommaMerge) {
