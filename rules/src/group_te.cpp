@@ -259,7 +259,7 @@ const TePattern kTePatterns[] = {
     // 18 てください / ないでください; てくださいました is left as it is
     {[](const Anchor& a) {
        return (Te(a) || a.Is(IsVerbRenyou, 0) || a.PlainSurfaceIn(0, {Sj<"って">(), Sj<"ないで">()})) &&
-              a.ActiveSurfaceIn(1, {Sj<"ください">(), Sj<"下さい">(), Sj<"なさい">()});
+              a.ActiveSurfaceIn(1, {Sj<"ください">(), Sj<"下さい">(), Sj<"なさい">()}) && !IsPoliteRefraining(a, 0);
      },
      [](JcSentence& s, const Anchor& a) {
        if (a.ActiveSurface(2, Sj<"ました">())) return;

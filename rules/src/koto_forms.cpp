@@ -11,6 +11,21 @@ bool SameBaseForm(const JcSentence& s, int i, int n) {
   return Text(Word(s, i).base_form) == Text(Word(s, i + n).base_form);
 }
 
+// A noun made from a verb's continuative (帰り, 休み, 呼び): its last kana is of the i-row.
+bool EndsLikeContinuative(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  for (std::string_view kana : {Sj<"り">(), Sj<"み">(), Sj<"ち">(), Sj<"き">(), Sj<"ぎ">(), Sj<"し">(), Sj<"び">(),
+                                Sj<"い">(), Sj<"に">()}) {
+    if (surface.ends_with(kana)) return true;
+  }
+  return false;
+}
+
+// The stem of お + stem + になる: a continuative, or the noun the analysis made of it (お帰り).
+bool IsHonouredStem(const JcSentence& s, const Anchor& a, int n) {
+  return a.Is(IsVerbRenyou, n) || (a.PosGroupIs(n, "6") && EndsLikeContinuative(s, a.at(n)));
+}
+
 }  // namespace
 
 void ExprKotogaOoi(JcSentence& s) {
@@ -73,13 +88,19 @@ void ExprKotogaOoi(JcSentence& s) {
           a.Off(1, 3);
           return true;
         },
-        [&] {  // 7 お + stem + になる: the stem stays, no phrase
-          if (!a.ActiveSurface(0, Sj<"お">()) || !a.Is(IsVerbRenyou, 1) || !a.ActiveSurface(2, Sj<"に">()) ||
+        [&] {  // 7 お + stem + になる: なる says the stem's verb and keeps its tense (回去了)
+          if (!a.ActiveSurface(0, Sj<"お">()) || !IsHonouredStem(s, a, 1) || !a.ActiveSurface(2, Sj<"に">()) ||
               !a.ActiveBaseForm(3, Sj<"なる">())) {
             return false;
           }
-          a.Off(0);
-          a.Off(2, 3);
+          std::string_view verb = Text(Node(s, a.at(1)).main_text);
+          if (verb.empty()) verb = FirstTranslation(s, a.at(1));
+          if (verb.empty() || !SetMainText(s, a.at(3), verb)) {
+            a.Off(0);
+            a.Off(2, 3);
+            return true;
+          }
+          a.Off(0, 2);
           return true;
         });
   });

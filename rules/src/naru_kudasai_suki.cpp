@@ -25,6 +25,21 @@ void TakeInVerbBefore(JcSentence& s, int k) {
   SwitchOff(s, k - 1);
 }
 
+// 写真撮影はご遠慮ください, 車内での通話はお控えください: a notice that forbids politely says 请勿
+// before what it forbids (请勿拍照), and the verb of refraining goes. What is forbidden is the topic
+// before the prefix, or else the object of the key.
+void ForbidPolitely(JcSentence& s, int k) {
+  SwitchOff(s, k - 1);
+  int topic = PhraseHeadOf(s, k - 3);
+  if (ActiveSurfaceIs(s, k - 3, Sj<"は">()) && topic != 0 && HeadPhraseOf(s, topic) == PhraseHeadOf(s, k)) {
+    SetSlotText(s, topic, 1, zh::kForbidPolitely);
+    SwitchOff(s, k);
+    return;
+  }
+  SetMainText(s, k, zh::kForbidPolitely);
+  SetClassOverride(s, k, "V");
+}
+
 // いただく and 頂く ask a favour (请); 頂ける and いただける ask whether one can have it.
 std::string_view ReceivingText(const Anchor& a) {
   return a.ActiveBaseFormIn(0, {Sj<"いただく">(), Sj<"頂く">()}) ? zh::kPlease : zh::kCanPlease;
@@ -232,6 +247,9 @@ void ExprKudasai(JcSentence& s) {
     if (AsksForAThing(s, k) && a.ActiveSurfaceIn(0, {Sj<"ください">(), Sj<"下さい">()})) {
       SetMainText(s, k, zh::kKudasai);
       AskForOneMore(s, k);
+    } else if (IsPoliteRefraining(a, -1)) {
+      ForbidPolitely(s, k);
+      a.Off(-2);
     } else if (AfterHonorificPrefix(a)) {
       SetMainText(s, k, zh::kPlease);
       TakeInVerbBefore(s, k);

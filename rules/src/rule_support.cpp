@@ -100,6 +100,11 @@ void AddRelationBetween(JcSentence& s, int head, int dependent, std::string_view
   AddRelation(s, head, dependent, label, handled);
 }
 
+bool IsPoliteRefraining(const Anchor& a, int n) {
+  return a.ActiveSurfaceIn(n - 1, {Sj<"お">(), Sj<"ご">(), Sj<"御">()}) &&
+         a.ActiveBaseFormIn(n, {Sj<"遠慮">(), Sj<"控える">()});
+}
+
 bool RemoveRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int* handled) {
   if (head == 0 || dependent == 0) {
     if (handled != nullptr) *handled = 0;

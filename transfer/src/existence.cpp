@@ -19,12 +19,30 @@ struct ExistenceRoles {
   AgendaItem* place = nullptr;  // a に phrase placed after the verb (not a time)
 };
 
+// With the polite ござる (ございます) of things and the humble おる and honouring いらっしゃる of people.
 bool IsExistenceVerb(const JcSentence& s, int w) {
-  return BaseFormIsOneOf(s, w, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">(), &Sj<"いる">(), &Sj<"居る">()});
+  return BaseFormIsOneOf(s, w, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">(), &Sj<"ござる">(), &Sj<"御座る">(),
+                                &Sj<"いる">(), &Sj<"居る">(), &Sj<"おる">(), &Sj<"いらっしゃる">()});
 }
 
 bool IsAnimateExistenceVerb(const JcSentence& s, int w) {
-  return BaseFormIsOneOf(s, w, {&Sj<"いる">(), &Sj<"居る">()});
+  return BaseFormIsOneOf(s, w, {&Sj<"いる">(), &Sj<"居る">(), &Sj<"おる">(), &Sj<"いらっしゃる">()});
+}
+
+// いらっしゃる is the honoured one's いる, 行く and 来る: a time says when they come (先生は明日
+// いらっしゃいます: 明天来), a へ phrase where they go (去); the verb's text then, else none (they are
+// somewhere: 在).
+std::string_view HonouredGoingOrComing(const JcSentence& s, int head) {
+  if (!BaseFormIs(s, ChainStart(s, head), Sj<"いらっしゃる">())) return {};
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head != head || it->dependent == head) continue;
+    if (SurfaceIs(s, ChainEnd(s, it->dependent), Sj<"へ">())) return zh::kGoVerb;
+    int leaf = HeadLeafOf(s, it->dependent);
+    if (IsTimeNoun(s, leaf) || BaseFormIs(s, leaf, Sj<"いつ">())) return zh::kComeVerb;
+  }
+  return {};
 }
 
 // ない or ぬ in the head's phrase: the negated forms keep what the case rules gave them.
@@ -77,7 +95,12 @@ void Relabel(JcSentence& s, AgendaItem& item, std::string_view label) {
 
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
-  if (!IsExistenceVerb(s, verb) || IsNegatedPhrase(s, head)) return;
+  if (!IsExistenceVerb(s, verb)) return;
+  if (std::string_view moving = HonouredGoingOrComing(s, head); !moving.empty()) {
+    SetMainText(s, verb, moving);
+    return;
+  }
+  if (IsNegatedPhrase(s, head)) return;
   ExistenceRoles roles = FindRoles(s, head);
   bool located = roles.place != nullptr &&
                  (roles.thing == nullptr ||
@@ -88,7 +111,9 @@ void OrderExistence(JcSentence& s, int head) {
     return;
   }
   if (roles.thing == nullptr) return;
-  if (roles.thing_is_topic && roles.place == nullptr && IsNamedPerson(s, roles.thing->dependent)) return;
+  // The one honoured by いらっしゃる, or spoken of with the humble おる, is someone known: 老师在吗.
+  bool known = IsNamedPerson(s, roles.thing->dependent) || BaseFormIsOneOf(s, verb, {&Sj<"いらっしゃる">(), &Sj<"おる">()});
+  if (roles.thing_is_topic && roles.place == nullptr && known) return;
   Relabel(s, *roles.thing, "OBJ1");
   if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
   if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);

@@ -154,6 +154,10 @@ bool SetSlotLeadAndPiecesWithPendingOverride(JcSentence& s, int n, int k, std::s
 // when the words between already say 都 (谁都能), or the phrase holds no verb.
 void SayAllBeforeVerbAfter(JcSentence& s, int w);
 
+// 遠慮 or 控える after お / ご at offset n (ご遠慮, お控え): before ください, a notice that forbids
+// politely.
+bool IsPoliteRefraining(const Anchor& a, int n);
+
 // ---- Relation edits ----
 // The rule kit's edits, except that an edit whose head or dependent is node 0 (a role that found
 // no node) does nothing: no relation with the sentinel is ever added, removed or set.

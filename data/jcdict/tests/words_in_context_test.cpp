@@ -1,0 +1,77 @@
+// Words of the demo dictionary in sentences of their own, through the analyser, our parser and the
+// whole transfer: the formal time words of notices, family names that must not fall apart into
+// common words, compounds of tickets and their refunds, and verbs whose Chinese depends on their
+// object. Each row's Chinese is what a speaker says (written by hand, not taken from the engine);
+// a row may accept more than one wording, separated by " | ".
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class WordsInContext : public karavel::morvandel::testing::SentenceTable {};
+
+// Time words of notices and letters: a day named from today or from the day spoken of.
+TEST_F(WordsInContext, FormalTimeWords) {
+  const Row rows[] = {
+      {"本日は休業します。", "今天停业。"},
+      {"本日中に発送します。", "今天之内发货。 | 今天之内发送。"},
+      {"翌月に返金します。", "第二个月退款。"},
+      {"翌年に卒業しました。", "第二年毕业了。 | 第二年毕了业。"},
+      {"明朝七時に出発します。", "明天早上七点出发。"},
+      {"先日は失礼しました。", "前几天打扰了。 | 前几天失礼了。"},
+      {"当日券はありますか。", "有当日票吗？ | 有当天的票吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// A family name before さん or 様, or as the subject, stays a name: never 里面山 for 中山.
+TEST_F(WordsInContext, FamilyNamesStayNames) {
+  const Row rows[] = {
+      {"中山さんは来ますか。", "中山先生来吗？"},
+      {"森田さんに会いました。", "见了森田先生。"},
+      {"長谷川様はいらっしゃいますか。", "长谷川先生在吗？"},
+      {"山本さんの電話番号を教えてください。", "请告诉我山本先生的电话号码。"},
+      {"中島が言いました。", "中岛说了。"},
+      {"上田さんは医者です。", "上田先生是医生。"},
+  };
+  ExpectEach(rows);
+}
+
+// Kinds of ticket are a noun and 券 (票); a refund and its kin are nouns of their own.
+TEST_F(WordsInContext, TicketsAndRefunds) {
+  const Row rows[] = {
+      {"往復券を買いたいです。", "想买往返票。"},
+      {"片道券を二枚ください。", "请给我两张单程票。"},
+      {"乗車券はどこで買えますか。", "能在哪里买车票？ | 在哪里能买车票？"},
+      {"払い戻しはできますか。", "能退款吗？"},
+      {"払戻しはどこでできますか。", "在哪里能退款？ | 哪里能退款？"},
+      {"乗り越しの精算はどこですか。", "坐过站的结算在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
+// かける, さす and their kin say what is done with the thing: glasses are worn, a door locked,
+// soy sauce added, an umbrella held up; a set phrase of a noun and the verb is one verb.
+TEST_F(WordsInContext, VerbsChosenByTheirObject) {
+  const Row rows[] = {
+      {"眼鏡をかけています。", "戴着眼镜。"},
+      {"サングラスをかけた人が来ました。", "戴墨镜的人来了。"},
+      {"マスクをかけてください。", "请戴口罩。"},
+      {"醤油をかけて食べます。", "加酱油吃。"},
+      {"コートをかけてください。", "请挂大衣。 | 请把大衣挂起来。"},
+      {"鍵をかけてください。", "请锁门。"},
+      {"電話をかけました。", "打了电话。"},
+      {"迷惑をかけてすみません。", "添麻烦了，对不起。 | 添麻烦对不起。"},
+      {"ご迷惑をおかけしました。", "添麻烦了。"},
+      {"傘をさしました。", "撑了伞。"},
+      {"帽子をかぶってください。", "请戴帽子。"},
+      {"シャワーを浴びたいです。", "想冲澡。"},
+      {"お風呂に入りました。", "洗澡了。"},
+      {"辞書を引いてください。", "请查词典。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
