@@ -17,8 +17,8 @@ namespace {
 constexpr int kNumeralGroup = 6, kNumeralPosition = 7;
 constexpr int kAdjectiveGroup = 3;
 constexpr int kNeutralWeight = 10;
-// Words and entries are matched on their whole headword fields.
-static_assert(sizeof(LatticeMorpheme::headword) == sizeof(DictEntry::headword));
+// A word's headword is at most the entry's, less its terminator.
+static_assert(sizeof(DictEntry::headword) - 1 <= 0xFF);
 
 // Own-cost percentages of adjective forms: the continuative and stem forms of adjectives are
 // dearer, so that a noun or an adverb reading of the same text wins when the costs are close.
@@ -118,6 +118,8 @@ class LatticeBuilder {
   void PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts, int form);
   void CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const;
   const LatticeMorpheme& WordOfEntry(const DictEntry& e);
+  std::int32_t PlaceHeadword(const DictEntry& e, const LatticeMorpheme& m);
+  std::string_view HeadwordOf(const LatticeMorpheme& m) const;
   bool MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const;
   int ConnectNode(int position, int word);
   void JoinNumerals(int position, int word);
@@ -138,16 +140,11 @@ class LatticeBuilder {
 
 // ---- Arrays -------------------------------------------------------------------------------
 
-// Arrays double (by at least kLatticeStep), so that a long line costs time in proportion to its
-// length rather than to its square.
-std::size_t GrownSize(std::size_t size, std::size_t needed) {
-  return std::max({needed, 2 * size, size + static_cast<std::size_t>(kLatticeStep)});
-}
-
+// The lattice's arrays grow a block at a time.
 template <typename T>
 void GrowIfFull(LatticeArray<T>& array, std::int32_t count) {
   if (static_cast<std::size_t>(count) < array.size()) return;
-  array.resize(GrownSize(array.size(), static_cast<std::size_t>(count) + 1));
+  array.resize(static_cast<std::size_t>(count) + 1);
 }
 
 int LatticeBuilder::NewWord(const LatticeMorpheme& word) {
@@ -169,23 +166,23 @@ int LatticeBuilder::NewNode(int word, int start, int end, std::int64_t cost) {
 }
 
 // Makes room for `count` (at most kMaxPredecessors) entries in a node's list in the pool: room for
-// at least 2, doubling, and at most kMaxPredecessors. Returns where the list's entries go.
+// at least 2, doubling, and at most kMaxPredecessors, in one run of the pool. Returns where the
+// list's entries go.
 std::int32_t* LatticeBuilder::PredecessorRoom(int node, std::size_t count) {
   LatticeNode& target = l_.nodes[node];
   if (count > target.predecessor_capacity) {
     std::size_t capacity = 2;
     while (capacity < count) capacity *= 2;
     capacity = std::min<std::size_t>(capacity, kMaxPredecessors);
-    std::size_t needed = static_cast<std::size_t>(l_.predecessor_count) + capacity;
-    if (needed > l_.predecessors.size()) {
-      l_.predecessors.resize(GrownSize(l_.predecessors.size(), needed));
-    }
-    target.first_predecessor = l_.predecessor_count;
+    const std::size_t first =
+        LatticeArray<std::int32_t>::RunStart(static_cast<std::size_t>(l_.predecessor_count), capacity);
+    l_.predecessors.resize(first + capacity);
+    target.first_predecessor = static_cast<std::int32_t>(first);
     target.predecessor_capacity = static_cast<std::uint8_t>(capacity);
-    l_.predecessor_count += static_cast<std::int32_t>(capacity);
+    l_.predecessor_count = static_cast<std::int32_t>(first + capacity);
   }
   target.predecessor_count = static_cast<std::uint8_t>(count);
-  return l_.predecessors.data() + target.first_predecessor;
+  return l_.predecessors.RunAt(static_cast<std::size_t>(target.first_predecessor));
 }
 
 // Puts a node's list in the pool (its first kMaxPredecessors entries). The list must not lie in
@@ -199,16 +196,12 @@ void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> lis
 // Gives a node the list of node `from`.
 void LatticeBuilder::CopyPredecessors(int node, int from) {
   const std::size_t count = l_.nodes[from].predecessor_count;
-  std::int32_t* room = PredecessorRoom(node, count);  // may move the pool
-  const std::int32_t* list = l_.predecessors.data() + l_.nodes[from].first_predecessor;
+  std::int32_t* room = PredecessorRoom(node, count);  // entries never move
+  const std::int32_t* list = l_.predecessors.RunAt(static_cast<std::size_t>(l_.nodes[from].first_predecessor));
   for (std::size_t i = 0; i < count; ++i) room[i] = list[i];  // mostly one or two
 }
 
-std::span<const std::int32_t> LatticeBuilder::Predecessors(int node) const {
-  const LatticeNode& x = l_.nodes[node];
-  return std::span<const std::int32_t>(l_.predecessors).subspan(static_cast<std::size_t>(x.first_predecessor),
-                                                                x.predecessor_count);
-}
+std::span<const std::int32_t> LatticeBuilder::Predecessors(int node) const { return PredecessorsOf(l_, node); }
 
 // ---- Grammar ------------------------------------------------------------------------------
 
@@ -274,7 +267,7 @@ void LatticeBuilder::ListNodesEndingAt(int position) {
     int node = l_.nodes_sorted;
     const LatticeNode& x = l_.nodes[node];
     if (!x.complete || x.end < 0 || x.end > n_) continue;
-    if (static_cast<std::size_t>(node) >= l_.next_ending.size()) l_.next_ending.resize(l_.nodes.size());
+    l_.next_ending.resize(static_cast<std::size_t>(node) + 1);
     l_.next_ending[node] = -1;
     std::int32_t& head = l_.first_ending[x.end];
     std::int32_t& tail = l_.last_ending[x.end];
@@ -310,8 +303,7 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
     for (int w = first_word; w < l_.word_count; ++w) {
       const LatticeMorpheme& m = l_.words[w];
       if (!m.compound_part && m.entry_group == e.group && m.entry_position == e.subgroup &&
-          m.entry_type == e.conj_type && m.entry_form == e.conj_form &&
-          std::strncmp(m.headword, e.headword, sizeof e.headword) == 0) {
+          m.entry_type == e.conj_type && m.entry_form == e.conj_form && HeadwordOf(m) == Text(e.headword)) {
         AddAlternative(w, e);
         matched = true;
       }
@@ -352,7 +344,8 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
   m.weight = e.weight;
   m.connection_row = e.connection_row;
   m.record_number = e.record_number;
-  BoundedCopy(m.headword, headword, ByteCode::ShiftJis);
+  // The headword is placed with the word (PlaceHeadword).
+  m.headword_length = static_cast<std::uint8_t>(m.length);  // the surface is the headword as copied
   m.entry_group = e.group;
   m.entry_position = e.subgroup;
   m.entry_type = e.conj_type;
@@ -387,11 +380,26 @@ const LatticeMorpheme& LatticeBuilder::WordOfEntry(const DictEntry& e) {
 
 int RowOfForm(int row, int form) { return row >= 0 && form > 1 ? row + (form - 1) : row; }
 
+// Puts the headword of the entry a word was made from into the line's headword text.
+std::int32_t LatticeBuilder::PlaceHeadword(const DictEntry& e, const LatticeMorpheme& m) {
+  const auto at = static_cast<std::int32_t>(l_.headwords.size());
+  l_.headwords.append(e.headword, m.headword_length);
+  return at;
+}
+
+std::string_view LatticeBuilder::HeadwordOf(const LatticeMorpheme& m) const {
+  const std::string_view all(l_.headwords);
+  if (m.headword < 0 || static_cast<std::size_t>(m.headword) + m.headword_length > all.size()) return {};
+  return all.substr(static_cast<std::size_t>(m.headword), m.headword_length);
+}
+
 void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   if (!ValidEntry(e)) return;
   const LatticeMorpheme& m = WordOfEntry(e);
+  const std::int32_t headword = PlaceHeadword(e, m);
   if (!Conjugates(e)) {
     int w = NewWord(m);
+    l_.words[w].headword = headword;
     ConnectNode(position, w);
     JoinNumerals(position, w);
     AddTransparentNodes(position, w);
@@ -402,6 +410,7 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
     for (int form = 1; MatchConjugationEnding(position, m.length, form, e.conj_type, length); ++form) {
       int w = NewWord(m);
       LatticeMorpheme& inflected = l_.words[w];
+      inflected.headword = headword;
       inflected.conj_form = static_cast<std::int8_t>(form);
       inflected.length = length;
       inflected.connection_row = RowOfForm(m.connection_row, form);
@@ -413,6 +422,7 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   std::string_view surface = Text(m.surface);
   if (!surface.ends_with(ending)) return;  // a fixed form whose headword lacks the form's ending
   int w = NewWord(m);
+  l_.words[w].headword = headword;
   l_.words[w].surface[surface.size() - ending.size()] = '\0';
   ConnectNode(position, w);
 }
@@ -681,6 +691,7 @@ int LatticeBuilder::Run() {
   l_.first_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
   l_.last_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
   l_.lookup_slots.resize(kLookupSlots);
+  l_.headwords.clear();
   NewWord(BoundaryWord(SentenceStartText()));
   NewAlternative();
   NewNode(0, 0, 0, 0);
@@ -769,6 +780,7 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.next_ending = {};
   lattice.record_words = {};
   lattice.record_word_store = {};
+  lattice.headwords = {};
   lattice.word_count = lattice.alternative_count = lattice.node_count = lattice.predecessor_count = 0;
   lattice.nodes_sorted = 0;
   lattice.end_node = -1;

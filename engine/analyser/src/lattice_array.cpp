@@ -1,40 +1,17 @@
 #include "karavel/engine/analyser/lattice_array.h"
 
-#include <cstdlib>
-
-#if defined(__linux__)
 #include <sys/mman.h>
-#endif
 
 namespace karavel::lattice_memory {
-namespace {
 
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-
-bool Large(std::size_t bytes) { return bytes >= kLargePage; }
-std::size_t RoundedUp(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
-
-}  // namespace
-
-void* Allocate(std::size_t bytes) {
-  if (!Large(bytes)) return ::operator new(bytes);
-  if (bytes > static_cast<std::size_t>(-1) - kLargePage) throw std::bad_alloc();
-  std::size_t rounded = RoundedUp(bytes);
-  void* block = std::aligned_alloc(kLargePage, rounded);
-  if (block == nullptr) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(block, rounded, MADV_HUGEPAGE);  // only advice: ordinary pages serve where it is refused
-#endif
+void* AllocateBlock(std::size_t bytes) {
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
   return block;
 }
 
-void Free(void* block, std::size_t bytes) noexcept {
-  if (block == nullptr) return;
-  if (!Large(bytes)) {
-    ::operator delete(block);
-    return;
-  }
-  std::free(block);
+void FreeBlock(void* block, std::size_t bytes) noexcept {
+  if (block != nullptr) munmap(block, bytes);
 }
 
 }  // namespace karavel::lattice_memory

@@ -68,12 +68,6 @@ struct SearchLevel {
   int longest;  // the longest predecessor reach from the group's start
 };
 
-std::span<const std::int32_t> PredecessorsOf(const Lattice& l, int node) {
-  const LatticeNode& x = l.nodes[node];
-  return std::span<const std::int32_t>(l.predecessors).subspan(static_cast<std::size_t>(x.first_predecessor),
-                                                               x.predecessor_count);
-}
-
 template <typename Visit>
 void ForEachGroupNode(const Lattice& l, std::size_t group_start, Visit visit) {
   for (std::size_t i = group_start; i < l.path_stack.size() && l.path_stack[i] >= 0; ++i) visit(l.path_stack[i]);

@@ -144,6 +144,37 @@ TEST_F(DemoTest, ALineAtTheLengthLimitIsAnalysedWhole) {
     if (f[0].empty()) covered += f[1];
   }
   EXPECT_EQ(covered, line);
+  // The arrays hold no more than one block beyond what the line used.
+  const Lattice& l = demo_->lattice();
+  constexpr std::size_t kBlock = LatticeArray<int>::kBlockEntries;
+  EXPECT_GT(l.word_count, static_cast<int>(2 * kBlock));
+  EXPECT_LE(l.words.size(), static_cast<std::size_t>(l.word_count) + kBlock);
+  EXPECT_LE(l.nodes.size(), static_cast<std::size_t>(l.node_count) + kBlock);
+  EXPECT_LE(l.predecessors.size(), static_cast<std::size_t>(l.predecessor_count) + kBlock);
+}
+
+// Entries stay where they were put as the array grows, and a run never crosses a block's end.
+TEST(LatticeArrayTest, EntriesStayAndRunsFitInOneBlock) {
+  LatticeArray<std::int32_t> array;
+  constexpr std::size_t kBlock = LatticeArray<std::int32_t>::kBlockEntries;
+  array.resize(1);
+  EXPECT_EQ(array.size(), kBlock);
+  array[kBlock - 1] = 7;
+  const std::int32_t* kept = &array[kBlock - 1];
+  array.resize(2 * kBlock + 1);
+  EXPECT_EQ(array.size(), 3 * kBlock);
+  EXPECT_EQ(&array[kBlock - 1], kept);
+  EXPECT_EQ(*kept, 7);
+  struct Case {
+    std::size_t first, count, start;
+  } cases[] = {
+      {0, 254, 0}, {kBlock - 254, 254, kBlock - 254}, {kBlock - 253, 254, kBlock},
+      {kBlock - 1, 1, kBlock - 1}, {kBlock - 1, 2, kBlock}, {kBlock, 2, kBlock},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LatticeArray<int>::RunStart(c.first, c.count), c.start) << c.first << "+" << c.count;
+  LatticeArray<std::int32_t> moved = std::move(array);
+  EXPECT_EQ(&moved[kBlock - 1], kept);
+  EXPECT_EQ(array.size(), 0u);
 }
 
 TEST_F(DemoTest, AFullSentenceTextWithoutTerminatorIsCutAtAWholeCharacter) {

@@ -7,9 +7,10 @@
 // morpheme file writer (morph_file.h) then walks one path back from the sentence end.
 //
 // Positions, node and word indexes are 32-bit and costs 64-bit, so a line as long as the work
-// area's sentence text (99,999 bytes) is analysed whole; the lattice's arrays double in
-// size (at least 1000 entries) and are kept for the next line. Their storage is lattice_array.h's.
+// area's sentence text (99,999 bytes) is analysed whole; the lattice's arrays grow a block at a
+// time and are kept for the next line. Their storage is lattice_array.h's.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,10 @@
 
 namespace karavel {
 
-inline constexpr std::size_t kWordTextSize = 42;  // surface, Chinese, headword
+inline constexpr std::size_t kWordTextSize = 42;  // surface, Chinese
 inline constexpr std::size_t kClassCodeSize = 10;
 inline constexpr std::size_t kCodeSize = 6;
 inline constexpr std::size_t kSemanticSize = 14;
-inline constexpr int kLatticeStep = 1000;           // least array growth
 inline constexpr int kLookupSlots = 156;            // dictionary entries found at one position
 inline constexpr int kClassCacheCells = 1000;
 inline constexpr int kMaxPredecessors = 254;        // a list of 255 with its end mark
@@ -40,7 +40,8 @@ inline constexpr std::u16string_view kOutOfMemoryMessage = u"メモリ不足";
 
 // One word of the lattice. An inflected word keeps its stem as surface; `length` covers stem and
 // ending. Verbs (group 2) and interjections (group 12) carry position 0 and keep their own
-// position in `sub_position`.
+// position in `sub_position`. The dictionary entry's headword lies in the line's headword text
+// (Lattice::headwords) at `headword`, -1 for none.
 struct LatticeMorpheme {
   char surface[kWordTextSize];
   std::int8_t group, position, conj_type, conj_form;
@@ -52,7 +53,8 @@ struct LatticeMorpheme {
   std::int16_t weight;          // the dictionary entry's (10 is neutral); 10 for other words
   std::int32_t connection_row;  // CON_TBL_PDA row, -1 none
   std::int32_t record_number;   // dictionary record, -1 for words the dictionary lacks
-  char headword[kWordTextSize];
+  std::int32_t headword = -1;
+  std::uint8_t headword_length;
   std::uint8_t entry_group, entry_position, entry_type, entry_form;
   std::int32_t first_alternative;  // 0 none
   std::uint8_t compound_part;
@@ -132,6 +134,7 @@ struct Lattice {
   engine::Normaliser normaliser;     // narrows Latin words the dictionary lacks
   PrefixLookupCache lookups;
   std::vector<DictEntry> lookup_slots;
+  std::string headwords;  // the headwords of the line's dictionary words, one after the other
   // Words already made from dictionary records, by record number (index + 1; 0 for none), while
   // the lookups are remembered for the same dictionary.
   std::vector<std::int32_t> record_words;
@@ -157,6 +160,13 @@ bool IsTransparent(const LatticeMorpheme& m);
 // message) or memory (failure_message is kOutOfMemoryMessage; the stop beep goes with it).
 // `kanji` gives the Chinese of kanji the dictionary lacks.
 int AnalyzeSentence(AnalyzerWorkArea& area, Lattice& lattice, const engine::JpToQxTable& kanji);
+
+// A node's predecessors (one run of the pool).
+inline std::span<const std::int32_t> PredecessorsOf(const Lattice& lattice, int node) {
+  const LatticeNode& x = lattice.nodes[node];
+  if (x.predecessor_count == 0) return {};
+  return {lattice.predecessors.RunAt(static_cast<std::size_t>(x.first_predecessor)), x.predecessor_count};
+}
 
 // Frees the arrays (the next analysis allocates them again).
 void ReleaseLattice(Lattice& lattice);
