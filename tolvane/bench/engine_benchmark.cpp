@@ -91,20 +91,30 @@ void BM_RequestToRunningEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestToRunningEngine)->Unit(benchmark::kMillisecond);
 
+// The start of a fresh engine up to its first reply: the wall-clock time, and the engine's own
+// processor time from its start to the reply (user and system), which a loaded machine changes far less.
 void BM_StartUpToFirstReply(benchmark::State& state) {
   Bench bench;
   double rss = 0;
+  ProcessorTime engine;
   for (auto _ : state) {
     TranslationClient client;
     const auto result = client.Translate(kSentence, kDataDirectory);
     if (result.status != ClientStatus::Replied) state.SkipWithError("the engine did not answer");
     state.PauseTiming();
+    const ProcessorTime started = ProcessorMicroseconds(client.StartedEngine());
+    engine.user += started.user;
+    engine.system += started.system;
+    engine.pageFaults += started.pageFaults;
     rss = std::max(rss, ResidentKiB(client.StartedEngine()));
     client.CloseEngine();
     if (client.StartedEngine()) client.StartedEngine()->Wait(10000);
     state.ResumeTiming();
   }
   state.counters["engine_rss_KiB"] = rss;
+  state.counters["engine_user_us"] = benchmark::Counter(engine.user, benchmark::Counter::kAvgIterations);
+  state.counters["engine_sys_us"] = benchmark::Counter(engine.system, benchmark::Counter::kAvgIterations);
+  state.counters["engine_faults"] = benchmark::Counter(engine.pageFaults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUpToFirstReply)->Unit(benchmark::kMillisecond)->Iterations(20);
 

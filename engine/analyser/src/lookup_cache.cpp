@@ -19,8 +19,10 @@ std::uint32_t Hash(std::string_view bytes) {
 }
 
 unsigned Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
-std::uint64_t EdgeKey(std::int32_t node, unsigned byte) { return (std::uint64_t(std::uint32_t(node)) << 8 | byte) + 1; }
-std::size_t EdgeHash(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32); }
+// Nodes are numbered below 2^24 (PackEdges refuses more), so a node and a byte fit in 32 bits.
+constexpr std::int32_t kMaxTrieNodes = (1 << 24) - 1;
+std::uint32_t EdgeKey(std::int32_t node, unsigned byte) { return (std::uint32_t(node) << 8 | byte) + 1; }
+std::size_t EdgeHash(std::uint32_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32); }
 
 bool SameRecord(const DictEntry& a, const DictEntry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -53,7 +55,7 @@ void PrefixLookupCache::ForgetAnswers() {
 }
 
 std::int32_t PrefixLookupCache::FindEdge(std::int32_t node, unsigned byte) const {
-  std::uint64_t key = EdgeKey(node, byte);
+  std::uint32_t key = EdgeKey(node, byte);
   std::size_t mask = edges_.size() - 1;
   for (std::size_t i = EdgeHash(key) & mask;; i = (i + 1) & mask) {
     if (edges_[i].key == key) return edges_[i].next;
@@ -76,7 +78,7 @@ std::int32_t PrefixLookupCache::AddEdge(std::int32_t node, unsigned byte) {
       ++edge_count_;
     }
   }
-  std::uint64_t key = EdgeKey(node, byte);
+  std::uint32_t key = EdgeKey(node, byte);
   std::size_t mask = edges_.size() - 1;
   std::size_t i = EdgeHash(key) & mask;
   while (edges_[i].key != 0) i = (i + 1) & mask;
@@ -87,6 +89,10 @@ std::int32_t PrefixLookupCache::AddEdge(std::int32_t node, unsigned byte) {
 
 void PrefixLookupCache::AddHeadword(std::string_view headword) {
   if (headword.empty()) return;
+  if (node_count_ > kMaxTrieNodes - static_cast<std::int32_t>(sizeof(DictEntry::headword))) {
+    trie_full_ = true;  // the cache is not used for such a dictionary
+    return;
+  }
   first_bytes_[Byte(headword, 0)] = true;
   if (headword.size() < 2) return;
   std::int32_t& pair = first_pairs_[Byte(headword, 0) << 8 | Byte(headword, 1)];
@@ -141,22 +147,31 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   edges_.assign(1024, Edge{});
   edge_count_ = 0;
   node_count_ = 0;
+  trie_full_ = false;
   owner_ = &dictionary;
   owner_path_ = dictionary.base_path();
   // Unique among all caches, so that nothing kept for another dictionary is taken for this one.
   static std::atomic<std::uint32_t> generations{0};
   generation_ = ++generations;
   ForgetAnswers();
-  // The records are read into memory once; lookups then never read the file.
+  // The records are read into memory once; lookups then never read the file. The table of edges
+  // is made large enough for every headword byte at once, so that it never grows while it fills.
   CacheDictionaryRecords(dictionary);
   DictEntry record;
+  std::size_t headword_bytes = 0;
+  for (std::int32_t n = 1; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
+    headword_bytes += analyser_text::Text(record.headword).size();
+  }
+  std::size_t slots = edges_.size();
+  while (slots < 2 * headword_bytes) slots *= 2;
+  edges_.assign(slots, Edge{});
   std::int32_t n = 1;
   for (; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
     if (n == 1) first_record_ = record;
     AddHeadword(analyser_text::Text(record.headword));
   }
   record_count_ = n - 1;
-  complete_ = PackEdges() && n > 1 && EndsAfter(dictionary, record_count_);
+  complete_ = !trie_full_ && PackEdges() && n > 1 && EndsAfter(dictionary, record_count_);
   return complete_;
 }
 

@@ -196,21 +196,31 @@ bool CacheDictionaryRecords(JcDictionary& d) {
   const int base = jcmain::ReadU16(d.header_, jcmain::kRecordBaseOffset);
   struct stat file {};
   if (size <= 0 || fstat(fileno(d.records_), &file) != 0) return false;
-  // Every whole record the file holds now, read in one go; a cut last record stays out, and reading
-  // it gives the read error it gave before.
+  // Every whole record the file holds now, read in one go straight into the records' memory (a
+  // record is never larger than an entry), then descrambled and decoded in place; a cut last
+  // record stays out, and reading it gives the read error it gave before.
   const std::int64_t records = file.st_size > base ? (file.st_size - base) / size : 0;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = pread(fileno(d.records_), bytes.data() + got, bytes.size() - got, static_cast<off_t>(base + got));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+  std::vector<DictEntry> cache(static_cast<std::size_t>(records));
+  static_assert(sizeof(DictEntry) >= jcmain::kMaxRecordSize);
+  std::size_t whole = 0;
+  for (std::size_t n = 0; n < cache.size(); n = whole) {
+    std::uint8_t* to = reinterpret_cast<std::uint8_t*>(cache.data()) + n * static_cast<std::size_t>(size);
+    const std::size_t want = (cache.size() - n) * static_cast<std::size_t>(size);
+    ssize_t got = pread(fileno(d.records_), to, want, static_cast<off_t>(base + n * static_cast<std::size_t>(size)));
+    if (got <= 0) break;
+    whole = n + static_cast<std::size_t>(got) / static_cast<std::size_t>(size);
+    if (static_cast<std::size_t>(got) % static_cast<std::size_t>(size) != 0) break;
   }
-  std::vector<DictEntry> cache(got / static_cast<std::size_t>(size));
-  for (std::size_t i = 0; i < cache.size(); ++i) {
-    std::span<std::uint8_t> record(bytes.data() + i * static_cast<std::size_t>(size), static_cast<std::size_t>(size));
-    jcmain::ScrambleDictionaryBlock(record, static_cast<std::int32_t>(i + 1));
-    cache[i] = DecodeDictEntry(record);
+  cache.resize(whole);
+  // Decoded from the last record down: record n's stored bytes lie at n x size, never before the
+  // entry it becomes, so no record is overwritten before it is read.
+  for (std::size_t i = whole; i-- > 0;) {
+    std::array<std::uint8_t, jcmain::kMaxRecordSize> record{};
+    std::memcpy(record.data(), reinterpret_cast<const std::uint8_t*>(cache.data()) + i * static_cast<std::size_t>(size),
+                static_cast<std::size_t>(size));
+    std::span<std::uint8_t> block(record.data(), static_cast<std::size_t>(size));
+    jcmain::ScrambleDictionaryBlock(block, static_cast<std::int32_t>(i + 1));
+    cache[i] = DecodeDictEntry(block);
   }
   d.record_cache_ = std::move(cache);
   return true;

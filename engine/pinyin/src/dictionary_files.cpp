@@ -60,6 +60,15 @@ std::optional<std::vector<unsigned char>> ReadFileWithin(const std::filesystem::
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) return std::nullopt;
   std::vector<unsigned char> bytes;
+  // One read of the size the file has, into memory taken once; anything the file gained since
+  // comes after it in chunks.
+  std::error_code error;
+  const std::uintmax_t expected = std::filesystem::file_size(path, error);
+  if (!error && expected > 0 && expected <= limit) {
+    bytes.resize(static_cast<std::size_t>(expected));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+  }
   unsigned char chunk[64 * 1024];
   while (file.read(reinterpret_cast<char*>(chunk), sizeof chunk), file.gcount() > 0) {
     bytes.insert(bytes.end(), chunk, chunk + file.gcount());

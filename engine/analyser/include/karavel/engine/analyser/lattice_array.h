@@ -24,7 +24,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept;
 template <typename T>
 class LatticeArray {
  public:
-  static constexpr std::size_t kBlockBits = 12;
+  static constexpr std::size_t kBlockBits = 10;
   static constexpr std::size_t kBlockEntries = std::size_t(1) << kBlockBits;  // a run within one block
 
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);

@@ -96,7 +96,7 @@ class PrefixLookupCache {
   std::vector<bool> first_bytes_;
   std::vector<std::int32_t> first_pairs_;
   struct Edge {
-    std::uint64_t key = 0;  // node << 8 | byte, plus one; 0 marks a free place
+    std::uint32_t key = 0;  // node << 8 | byte, plus one; 0 marks a free place
     std::int32_t next = -1;
   };
   std::int32_t FindEdge(std::int32_t node, unsigned byte) const;
@@ -107,6 +107,7 @@ class PrefixLookupCache {
   std::vector<Edge> edges_;
   std::size_t edge_count_ = 0;
   std::int32_t node_count_ = 0;
+  bool trie_full_ = false;
   // Then, for the walks, the nodes laid out by PackEdges (first_pairs_ then holds places).
   std::vector<std::uint32_t> walk_;
   std::vector<Slot> table_;
