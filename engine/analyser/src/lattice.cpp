@@ -368,6 +368,7 @@ const LatticeMorpheme& LatticeBuilder::WordOfEntry(const DictEntry& e) {
       l_.record_word_store.size() >= kMaxRememberedWords) {
     l_.record_words.assign(static_cast<std::size_t>(l_.lookups.record_count()) + 1, 0);
     l_.record_word_store.clear();
+    l_.record_word_store.reserve(kMaxRememberedWords);  // taken once; pages are touched as words come
     l_.record_words_generation = l_.lookups.dictionary_generation();
   }
   std::int32_t& slot = l_.record_words[static_cast<std::size_t>(e.record_number)];

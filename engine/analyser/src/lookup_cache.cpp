@@ -51,6 +51,7 @@ void PrefixLookupCache::ForgetAnswers() {
   table_.assign(kTableSlots, Slot{});
   keys_.clear();
   entries_.clear();
+  entries_.reserve(static_cast<std::size_t>(max_entries_));  // taken once; pages are touched as entries come
   key_count_ = 0;
 }
 
