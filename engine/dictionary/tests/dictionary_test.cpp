@@ -423,6 +423,41 @@ TEST_F(DictionaryFiles, MissingFilesAndUnreadableRecordsAreReported) {
   EXPECT_EQ(DictionaryRecordSize(dict_), 128);
 }
 
+// A compound head whose count of parts runs past the last record: the lookup reports the read
+// error, whether the records are read from the file or held in memory, and reads nothing beyond.
+TEST_F(DictionaryFiles, ACompoundCountPastTheLastRecordIsAReadError) {
+  Write({{Entry("日", 6), {}}, {Entry("日本", kCompoundHead), {Entry("日", 6), Entry("本", 6)}}});
+  // The head is record 2 of 4: give it 5 parts.
+  std::fstream file(base_ + ".DDB", std::ios::binary | std::ios::in | std::ios::out);
+  std::array<std::uint8_t, jcmain::kHeaderSize> header{};
+  file.read(reinterpret_cast<char*>(header.data()), header.size());
+  jcmain::ScrambleDictionaryBlock(header, 0);
+  const auto at = jcmain::ReadU16(header, jcmain::kRecordBaseOffset) + jcmain::ReadU16(header, jcmain::kRecordSizeOffset);
+  DictEntryBytes head{};
+  file.seekg(at);
+  file.read(reinterpret_cast<char*>(head.data()), head.size());
+  jcmain::ScrambleDictionaryBlock(head, 2);
+  ASSERT_EQ(head[42], kCompoundHead);
+  head[43] = 5;
+  jcmain::ScrambleDictionaryBlock(head, 2);
+  file.seekp(at);
+  file.write(reinterpret_cast<const char*>(head.data()), head.size());
+  file.close();
+  for (bool in_memory : {false, true}) {
+    ASSERT_EQ(OpenDictionary(dict_, base_), kDictOk);
+    if (in_memory) {
+      ASSERT_TRUE(CacheDictionaryRecords(dict_));
+    }
+    std::vector<DictEntry> slots(16);
+    EXPECT_EQ(LookupPrefixes(dict_, Sjis("日本"), slots), kDictRecordReadError) << in_memory;
+    EXPECT_EQ(Headwords(Lookup(dict_, "日")), std::vector<std::string>{"日"}) << in_memory;
+    DictEntry entry;
+    EXPECT_EQ(ReadDictionaryRecord(dict_, 5, entry), kDictRecordReadError) << in_memory;
+    EXPECT_EQ(ReadDictionaryRecord(dict_, 4, entry), kDictOk) << in_memory;
+    CloseDictionary(dict_);
+  }
+}
+
 // Either file cut, filled with noise, emptied or swapped with the other is refused at open with
 // the code that names it; the dictionary is then not open.
 TEST_F(DictionaryFiles, DamagedFilesAreRefusedAtOpen) {
