@@ -13,7 +13,7 @@
 #include "karavel/speech/back_end.h"
 #include "karavel/speech/chinese_processor.h"
 #include "karavel/speech/engine.h"
-#include "karavel/speech/output.h"
+#include "karavel/speech/sample_collector.h"
 #include "karavel/speech/synthesis.h"
 #include "speech_file.h"
 #include "voice_analysis.h"
@@ -24,19 +24,6 @@ namespace {
 using namespace speech;
 
 constexpr double kSamplesPerUnit = 0.16;  // durations are in 10 µs units
-
-class Capture final : public AudioSink {
- public:
-  std::uint16_t SetAudioFormat(std::uint16_t) override { return 0; }
-  std::uint16_t MarkAudioEnd() override { return 0; }
-  std::uint16_t WriteAudio(const void* data, std::uint32_t bytes) override {
-    const auto* s = static_cast<const std::int16_t*>(data);
-    samples.insert(samples.end(), s, s + bytes / 2);
-    return 0;
-  }
-  std::uint16_t WriteSilence(std::uint32_t) override { return 0; }
-  std::vector<std::int16_t> samples;
-};
 
 // A Mandarin syllable of a rendered utterance: its tone digit and where its final's states lie.
 struct Syllable {
@@ -70,7 +57,7 @@ void RenderAgain(void*, const BackEndContext& live, const UtteranceAccessor& giv
   const std::size_t before = a.FirstPhone(), last = a.LastPhone();
   if (last <= before + 1) return;
   VoiceControls controls = *live.controls;
-  Capture audio;
+  SampleCollector audio;
   BackEndContext back = live;
   back.audio = &audio;
   back.gate = nullptr;
@@ -201,7 +188,7 @@ TEST(VoiceTiming, MostSyllablesOfTheDemoPhrasesShowTheirTone) {
     table += "\n";
   }
   ASSERT_GT(syllables, 900);
-  EXPECT_GE(matching, 0.9 * syllables) << matching << " of " << syllables << "\n" << table;
+  EXPECT_GE(matching, 0.96 * syllables) << matching << " of " << syllables << "\n" << table;
 }
 
 // A sentence lasts as long as its states, within 10 %.

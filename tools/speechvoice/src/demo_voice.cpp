@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "karavel/speech/output.h"
+#include "karavel/speech/sample_collector.h"
 #include "karavel/speech/synthesis_math.h"
 #include "karavel/speech/waveform.h"
 
@@ -123,25 +123,11 @@ bool PeaksInPlace(const Lsps& lsps, const std::vector<double>& frequencies) {
   return true;
 }
 
-// Keeps the samples the waveform stage writes.
-class SampleSink final : public speech::AudioSink {
- public:
-  std::uint16_t SetAudioFormat(std::uint16_t) override { return 0; }
-  std::uint16_t MarkAudioEnd() override { return 0; }
-  std::uint16_t WriteAudio(const void* data, std::uint32_t bytes) override {
-    const auto* s = static_cast<const std::int16_t*>(data);
-    samples.insert(samples.end(), s, s + bytes / 2);
-    return 0;
-  }
-  std::uint16_t WriteSilence(std::uint32_t) override { return 0; }
-  std::vector<std::int16_t> samples;
-};
-
 // 40 frames of the waveform stage at constant LSPs, period and gain, before the volume.
 std::vector<std::int16_t> Render(const Lsps& lsps, bool voiced, std::uint16_t period, std::uint16_t gain) {
   static speech::LspTrack tracks[speech::kLpcOrder];
   for (int k = 0; k < speech::kLpcOrder; ++k) std::fill(std::begin(tracks[k]), std::end(tracks[k]), lsps[k]);
-  SampleSink sink;
+  speech::SampleCollector sink;
   const std::int16_t unity = -12768;  // the volume at which the output passes unscaled (factor 1024)
   speech::WaveformState w;
   w.audio = &sink;
@@ -420,6 +406,10 @@ std::vector<std::string> OnsetVowels() {
   return vowels;
 }
 
+bool IsInitial(const PhonePlan& p) {
+  return std::any_of(std::begin(kInitials), std::end(kInitials), [&](const InitialPlan& i) { return p.name == i.name; });
+}
+
 // An initial with aspiration, which takes the colour of the vowel after it.
 bool Aspirated(const PhonePlan& p) { return std::find(p.states.begin(), p.states.end(), "asp") != p.states.end(); }
 
@@ -493,6 +483,8 @@ Target TargetOf(const std::string& key) {
 }
 
 constexpr double kReferenceF0 = 150;
+// Precision indexes (static, delta, delta-delta) of the Mandarin spectra.
+constexpr const char* kSpectrumPrecision = "4 4 30";
 // Pre-volume: the default volume scales by 3355/1024, and low tones (longer periods) peak higher.
 constexpr double kVowelPeak = 7500;
 
@@ -581,9 +573,28 @@ const std::pair<const char*, double> kPlaces[] = {{"medial", 1.0}, {"word", 1.0}
 const std::pair<const char*, double> kToneLengths[] = {{"t3", 1.1}, {"t4", 1.0}, {"t", 1.0}};
 constexpr double kNeutralLength = 9500;
 constexpr const char* kKindNames[] = {"simple", "complex", "triple"};
+// Open vowels are longer than close ones; a final on a or A is read this much longer, which also
+// gives a falling tone on it (its F0 falls fastest over a strong first formant) time to be heard.
+constexpr double kOpenNucleusLength = 1.15;
+// A final after no initial starts on a glottal or glide onset; its first state holds this share of
+// it, so that the tone's onset is reached before the contour moves on.
+constexpr double kOpenOnsetShare = 0.26;
 constexpr double kStateVarianceShare = 0.25;  // a state's variance against its mean
 
 int Units(double v) { return static_cast<int>(std::lround(v)); }
+
+std::string KindName(int kind, bool open) { return std::string(kKindNames[kind]) + (open ? ".open" : ""); }
+
+// A final's state means with the first state lengthened to the onset share, the others shortened
+// in proportion (the final's length stays the same).
+std::vector<double> WithLongerOnset(const std::vector<double>& means) {
+  double total = 0;
+  for (double m : means) total += m;
+  std::vector<double> out = means;
+  out[0] = std::max(means[0], kOpenOnsetShare * total);
+  for (std::size_t k = 1; k < out.size(); ++k) out[k] = means[k] * (total - out[0]) / (total - means[0]);
+  return out;
+}
 
 // The phone's variance: a fifth of its states' together, so that a phone longer or shorter than
 // its states stretches them nearly in proportion.
@@ -605,10 +616,12 @@ void MandarinDurationRecords(std::ostringstream& out) {
   }
   for (const auto& [place, place_factor] : kPlaces) {
     for (const auto& [tone, tone_factor] : kToneLengths) {
-      for (int kind = 0; kind < 3; ++kind) {
-        const double length = kKindLength[kind] * place_factor * tone_factor;
-        out << "duration final." << place << '.' << tone << '.' << kKindNames[kind] << ' ' << Units(length) << ' '
-            << PhoneVariance(length) << '\n';
+      for (const bool open : {false, true}) {
+        for (int kind = 0; kind < 3; ++kind) {
+          const double length = kKindLength[kind] * place_factor * tone_factor * (open ? kOpenNucleusLength : 1.0);
+          out << "duration final." << place << '.' << tone << '.' << KindName(kind, open) << ' ' << Units(length) << ' '
+              << PhoneVariance(length) << '\n';
+        }
       }
     }
     const double neutral = kNeutralLength * std::max(1.0, place_factor);
@@ -622,9 +635,18 @@ void MandarinDurationRecords(std::ostringstream& out) {
     std::vector<double> means;
     for (int share : f.shares) means.push_back(kKindLength[static_cast<int>(f.kind)] * share / 100.0);
     StateRecord(out, "states." + std::string(f.name), means);
+    StateRecord(out, "states." + std::string(f.name) + ".open", WithLongerOnset(means));
   }
   out << "states boundary.states 1000 20 1000 20 1000 20 1000 20 1000 20\n"
          "states pause.states 5000 20 5000 20 5000 20 5000 20 5000 20\n";
+}
+
+// A final whose nucleus is the open vowel a (or the back A).
+bool OpenNucleus(const FinalPlan& f) {
+  for (const char* key : f.states) {
+    if (key[0] == 'a' || key[0] == 'A') return true;
+  }
+  return false;
 }
 
 // The finals' lengths at one place: by tone, then by make.
@@ -633,9 +655,9 @@ void FinalLengthChain(std::ostringstream& out, const std::string& indent, const 
   const std::pair<const char*, const char*> tones[] = {{"M3", "t3"}, {"M8", "t3"}, {"M4", "t4"}, {"M9", "t4"}};
   const auto kinds = [&](const std::string& at, const std::string& tone) {
     for (const FinalPlan& f : kFinals) {
-      if (f.kind != FinalKind::kSimple)
-        out << at << "phone = " << f.name << ": final." << place << '.' << tone << '.' << kKindNames[static_cast<int>(f.kind)]
-            << '\n';
+      if (f.kind != FinalKind::kSimple || OpenNucleus(f))
+        out << at << "phone = " << f.name << ": final." << place << '.' << tone << '.'
+            << KindName(static_cast<int>(f.kind), OpenNucleus(f)) << '\n';
     }
     out << at << "else: final." << place << '.' << tone << ".simple\n";
   };
@@ -660,33 +682,51 @@ void MandarinTrees(std::ostringstream& out, const std::vector<PhonePlan>& phones
   }
   out << "  else:\n";
   FinalLengthChain(out, "    ", "end");
+  // Initials and finals are told apart first (class 247 is the consonants), so that a final's
+  // records are found without asking after every initial.
   out << "\ntree state-duration\n"
-         "  phone = pause: pause.states\n";
-  for (const PhonePlan& p : phones) out << "  phone = " << p.name << ": states." << p.name << '\n';
+         "  phone = pause: pause.states\n"
+         "  phone in class 247:\n";
+  for (const InitialPlan& i : kInitials) out << "    phone = " << i.name << ": states." << i.name << '\n';
+  out << "    else: boundary.states\n";
+  for (const FinalPlan& f : kFinals) {
+    out << "  phone = " << f.name << ":\n"
+        << "    vowel after no consonant: states." << f.name << ".open\n"
+        << "    else: states." << f.name << '\n';
+  }
   out << "  else: boundary.states\n"
          "\ntree pitch *\n"
          "  phone = pause: unvoiced.#\n"
-         "  phone = boundary: unvoiced.#\n";
-  for (const PhonePlan& p : phones) {
-    if (!p.voiced) out << "  phone = " << p.name << ": unvoiced.#\n";
+         "  phone = boundary: unvoiced.#\n"
+         "  phone in class 247:\n";
+  for (const InitialPlan& i : kInitials) {
+    if (!i.voiced) out << "    phone = " << i.name << ": unvoiced.#\n";
+  }
+  out << "    else:\n";
+  // A voiced initial holds the pitch its tone starts at.
+  for (const DeclinationStep& d : kDeclination) {
+    out << (d.last_word > 0 ? "      unit from start 2/10 <= " + std::to_string(d.last_word) + ":\n" : std::string("      else:\n"));
+    ToneChain(out, "        ", std::string(d.name) + ".onset.");
   }
   for (const DeclinationStep& d : kDeclination) {
-    const std::string prefix = std::string(d.name) + ".";
-    out << (d.last_word > 0 ? "  unit from start 2/10 <= " + std::to_string(d.last_word) + ":\n"
-                                : std::string("  else:\n"));
-    out << "    phone in class 247:\n";
-    ToneChain(out, "      ", prefix + "onset.");
-    ToneChain(out, "    ", prefix);
+    out << (d.last_word > 0 ? "  unit from start 2/10 <= " + std::to_string(d.last_word) + ":\n" : std::string("  else:\n"));
+    ToneChain(out, "    ", std::string(d.name) + ".");
   }
-  out << "\ntree spectrum *\n";
+  out << "\ntree spectrum *\n"
+         "  phone in class 247:\n";
   for (const PhonePlan& p : phones) {
+    if (!IsInitial(p)) continue;
     if (!Aspirated(p)) {
-      out << "  phone = " << p.name << ": " << p.record << ".#\n";
+      out << "    phone = " << p.name << ": " << p.record << ".#\n";
       continue;
     }
-    out << "  phone = " << p.name << ":\n";
-    for (const FinalPlan& f : kFinals) out << "    phone[+1] = " << f.name << ": " << p.record << '.' << FirstVowel(f) << ".#\n";
-    out << "    else: " << p.record << ".#\n";
+    out << "    phone = " << p.name << ":\n";
+    for (const FinalPlan& f : kFinals) out << "      phone[+1] = " << f.name << ": " << p.record << '.' << FirstVowel(f) << ".#\n";
+    out << "      else: " << p.record << ".#\n";
+  }
+  out << "    else: quiet\n";
+  for (const PhonePlan& p : phones) {
+    if (!IsInitial(p)) out << "  phone = " << p.name << ": " << p.record << ".#\n";
   }
   out << "  else: quiet\n";
 }
@@ -784,6 +824,9 @@ std::string DemoVoiceDescription(int language) {
   mandarin ? MandarinDurationRecords(out) : EnglishDurationRecords(out);
   PitchRecords(out, mandarin);
   out << "\n# Spectrum: log gain (8192 = 1.0) and 24 LSPs (32768 = 8 kHz) per phone and state.\n";
+  // Mandarin spectra move through their glides with the same weight on their slope as on their
+  // targets, so that a vowel changes smoothly under a moving pitch.
+  if (mandarin) out << "precision " << kSpectrumPrecision << '\n';
   out << SpectrumLine("quiet", "quiet", false) << '\n';
   for (const PhonePlan& p : phones) {
     for (int k = 0; k < 5; ++k) out << SpectrumLine(p.record + "." + std::to_string(k), p.states[k], p.voiced) << '\n';
