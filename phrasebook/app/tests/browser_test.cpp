@@ -18,7 +18,9 @@
 
 #include "karavel/platform/files.h"
 #include "karavel/platform/registry.h"
+#include "karavel/platform/window.h"
 #include "karavel/ui/testing/web_driver.h"
+#include "karavel/phrasebook/app/date_time_dialog.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
 #include "karavel/phrasebook/app/phrasebook_app.h"
@@ -43,19 +45,21 @@ using ui::testing::kChromeDriver;
 using ui::testing::kChromium;
 using ui::testing::WebDriver;
 
+// The bridge's options for a test device: the product folder's pictures, by their device paths.
+ui::BrowserBridge::Options BridgeOptions(const platform::testing::ScopedDevice& device) {
+  ui::BrowserBridge::Options options;
+  options.productFolder = device.Fs() / testing::kProduct;
+  options.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
+  return options;
+}
+
 TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   SKIP_WITHOUT_A_BROWSER();
   platform::testing::ScopedDevice device;
   testing::WritePhraseBook(device);
-  ui::Driver::Options options;
-  options.program = WENDRICK_PROGRAM;
-  options.deviceRoot = device.Root();
-  auto wendrick = ui::Driver::Start(options);
+  auto wendrick = testing::StartWendrick(device);
   ASSERT_TRUE(wendrick);
-  ui::BrowserBridge::Options bo;
-  bo.productFolder = device.Fs() / testing::kProduct;
-  bo.resolve = [](const std::string& p) { return platform::ResolveDevicePath(p); };
-  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, bo);
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, BridgeOptions(device));
   ASSERT_TRUE(bridge.Start());
 
   WebDriver browser;
@@ -369,6 +373,90 @@ TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
     browser.LeaveFrames();
     back("温かい 牛乳</a>をください");
   });
+}
+
+// The date and time dialog in the browser: its calendar by a typed date, the next-month button and
+// a day's button, its picker's fields by the keyboard and its button by the pointer. Each step
+// waits for the page the browser loads after it, never reloading.
+TEST(WendrickInABrowser, DrivesTheCalendarAndTheTimePickerByPointerAndKeyboard) {
+  SKIP_WITHOUT_A_BROWSER();
+  platform::testing::ScopedDevice device;
+  testing::WritePhraseBook(device);
+  auto wendrick = testing::StartWendrick(device);
+  ASSERT_TRUE(wendrick);
+  ASSERT_TRUE(wendrick->Press(kButtonFrequent)["ok"].AsBool());
+  const platform::WindowHandle page = platform::FindWindow(u"Dialog", u"ウェンドリック 中国");
+  ASSERT_TRUE(platform::PostMessage(page, platform::kWmCommand, kDateCommand, 0));
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kDateTimeTemplate; }));
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, BridgeOptions(device));
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+  auto texts = [&] {
+    const Json state = wendrick->Top()["state"];
+    return state["date"].AsString() + " " + state["time"].AsString();
+  };
+  // A browser's page after an action: the element that only the new page has.
+  auto shows = [&](const std::string& css) { return WaitUntil([&] { return !browser.Find(css).empty(); }); };
+
+  // Keyboard: a date typed into the calendar's field, sent with Enter.
+  const std::string field = browser.Find("input[name=\"f:1030\"]");
+  ASSERT_FALSE(field.empty()) << browser.Source();
+  browser.Clear(field);
+  browser.SendKeys(field, "2026-11-20\uE007");
+  EXPECT_TRUE(WaitUntil([&] { return texts() == "11月20日 "; })) << texts();
+  ASSERT_TRUE(shows("button.sel[value=\"pick:1030:2026-11-20\"]")) << browser.Source();
+  // Pointer: the next month, then a day of it.
+  browser.Click(browser.Find("button[value=\"month:1030:1\"]"));
+  ASSERT_TRUE(shows("button[value=\"pick:1030:2026-12-15\"]")) << browser.Source();
+  EXPECT_EQ(texts(), "11月20日 ");  // showing a month chooses nothing
+  browser.Click(browser.Find("button[value=\"pick:1030:2026-12-15\"]"));
+  EXPECT_TRUE(WaitUntil([&] { return texts() == "12月15日 "; })) << texts();
+  ASSERT_TRUE(shows("button.sel[value=\"pick:1030:2026-12-15\"]"));
+  // Keyboard: a day's button pressed with Enter.
+  browser.SendKeys(browser.Find("button[value=\"pick:1030:2026-12-24\"]"), "\uE007");
+  EXPECT_TRUE(WaitUntil([&] { return texts() == "12月24日 "; })) << texts();
+  ASSERT_TRUE(shows("button.sel[value=\"pick:1030:2026-12-24\"]"));
+
+  // Keyboard: the hour and the minute typed, Enter in the minute field.
+  std::string hour = browser.Find("input[name=\"h:1024\"]"), minute = browser.Find("input[name=\"m:1024\"]");
+  ASSERT_FALSE(hour.empty() || minute.empty()) << browser.Source();
+  browser.Clear(hour);
+  browser.SendKeys(hour, "9");
+  browser.Clear(minute);
+  browser.SendKeys(minute, "05\uE007");
+  EXPECT_TRUE(WaitUntil([&] { return texts() == "12月24日 9時5分"; })) << texts();
+  ASSERT_TRUE(shows("input[name=\"h:1024\"][value=\"9\"]"));
+  // Pointer: a new hour set with the picker's button; then one that is not a number, refused.
+  hour = browser.Find("input[name=\"h:1024\"]");
+  browser.Clear(hour);
+  browser.SendKeys(hour, "21");
+  browser.Click(browser.Find("button[value=\"time:1024\"]"));
+  EXPECT_TRUE(WaitUntil([&] { return texts() == "12月24日 21時5分"; })) << texts();
+  ASSERT_TRUE(shows("input[name=\"h:1024\"][value=\"21\"]"));
+  hour = browser.Find("input[name=\"h:1024\"]");
+  browser.Clear(hour);
+  browser.SendKeys(hour, "ab\uE007");
+  // The refused time leaves the picker as it was, and the page loaded after it shows it so (the
+  // field held "ab" until then).
+  EXPECT_TRUE(WaitUntil([&] { return browser.Attribute(browser.Find("input[name=\"h:1024\"]"), "value") == "21"; }))
+      << browser.Source();
+  EXPECT_EQ(wendrick->Top()["state"]["time"].AsString(), "21時5分");
+  for (const auto& c : wendrick->Top()["controls"].AsArray()) {
+    if (c["id"].AsInt() == kTimePicker) {
+      EXPECT_EQ(c["text"].AsString(), "21:05");
+    }
+  }
+
+  // OK keeps both texts: the dialog opened again shows them.
+  browser.Click(browser.Find("button[value=\"key:13\"]"));
+  EXPECT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
+  ASSERT_TRUE(platform::PostMessage(page, platform::kWmCommand, kDateCommand, 0));
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kDateTimeTemplate; }));
+  EXPECT_EQ(texts(), "12月24日 21時5分");
+  wendrick->Key(ui::kVkEscape);
+  EXPECT_EQ(testing::ExitAsAUser(*wendrick), 0);
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ class WebDriver {
     Call("POST", "/frame", Json(Json::Object{{"id", Json(Json::Object{{kElementKey, element}})}}));
   }
   void LeaveFrames() { Call("POST", "/frame", Json(Json::Object{{"id", nullptr}})); }
+  void Clear(const std::string& element) { Call("POST", "/element/" + element + "/clear"); }
   void SendKeys(const std::string& element, const std::string& text) {
     Call("POST", "/element/" + element + "/value", Json(Json::Object{{"text", text}}));
   }
