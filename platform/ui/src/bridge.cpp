@@ -320,7 +320,8 @@ constexpr const char* kStyle =
     ".cal{background:#fff;border:1px solid #666;text-align:center}.cal table{width:100%;border-collapse:collapse}"
     ".cal td,.cal th{padding:0;font-weight:normal}.cal td button{width:100%;padding:1px 0;border:0;background:none}"
     ".cal td button.sel{background:#316ac5;color:#fff}.calhead{display:flex;justify-content:space-between}"
-    ".cal input{width:6em}.picker{background:#fff;border:1px solid #666}.picker input{width:2em;text-align:right}"
+    ".cal input{width:6em}.picker{display:flex;align-items:center;gap:2px;background:#fff;border:1px solid #666}"
+    ".picker input{width:1.8em;font-size:12px;text-align:right}.picker button{padding:0 4px;white-space:nowrap}"
     ".picture{background:rgba(0,0,0,.2)}";
 
 // The HTML font sizes of the pages (3, 5 and 8) in pixels that fit the device's 240-pixel view; the
