@@ -11,6 +11,8 @@
 #include <fstream>
 #include <random>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,15 @@ std::size_t Count(std::u16string_view text, std::u16string_view part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::u16string_view::npos; at = text.find(part, at + part.size())) ++n;
   return n;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Positions of the CR LFs in a half, counted in lines: the line lengths tell where they stand.
@@ -272,6 +283,48 @@ TEST_F(EngineProcessTest, DamagedDataIsNamedAndNoRequestIsAnsweredFromIt) {
   }
   EXPECT_EQ(Count(Utf8ToUtf16(program_.StandardError()), u"Pekkarodic\\zfcp.idx)が壊れているか、読めません。"), 1u)
       << program_.StandardError();
+}
+
+// The engine's own tables (grammar, character and script tables among its resources) carry the
+// build's manifest: a damaged one is refused with a message, never used to translate wrongly.
+TEST_F(EngineProcessTest, DamagedTablesAmongItsResourcesAreRefusedWithAMessage) {
+  const fs::path res = program_.Path() / "res";
+  const fs::path built = fs::read_symlink(res);
+  fs::remove(res);
+  fs::copy(built, res, fs::copy_options::recursive);
+  struct Damage {
+    const char* file;
+    std::function<void(std::string&)> apply;
+  };
+  const Damage damages[] = {
+      {"CONNECT/KATUYOU_TBL", [](std::string& b) { b.clear(); }},
+      {"CONNECT/HINSI_TBL", [](std::string& b) { b.clear(); }},
+      {"CONNECT/CON_MTR", [](std::string& b) { b[b.size() / 2] ^= 0x04; }},
+      {"CVDATA/GB-UNI", [](std::string& b) { std::fill_n(b.begin() + b.size() / 2, 4096, '\0'); }},
+      {"CVDATA/UNI-GB", [](std::string& b) { b.resize(16); }},
+      {"TEXT/170", [](std::string& b) { b.back() ^= 0x01; }},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.file);
+    const std::string sound = ReadAll(built / damage.file);
+    std::string bytes = sound;
+    damage.apply(bytes);
+    ASSERT_NE(bytes, sound);
+    WriteAll(res / damage.file, bytes);
+    const std::size_t said = program_.StandardError().size();
+    TranslationClient client;
+    const auto result = client.Translate(u"髪", kDataDirectory);
+    EXPECT_NE(result.status, ClientStatus::Replied);
+    EXPECT_TRUE(result.reply.chinese.empty());
+    EXPECT_GT(program_.StandardError().size(), said) << "refused without a word";
+    client.CloseEngine();
+    if (client.StartedEngine() && client.StartedEngine()->Id() != 0 && !client.StartedEngine()->Wait(10000, nullptr)) {
+      client.StartedEngine()->Kill();
+    }
+    WriteAll(res / damage.file, sound);
+  }
+  const auto sound = client_.Translate(u"髪", kDataDirectory);
+  EXPECT_EQ(sound.status, ClientStatus::Replied) << program_.StandardError();
 }
 
 TEST_F(EngineProcessTest, ADataFolderOutsideTheDeviceOpensNoDictionary) {

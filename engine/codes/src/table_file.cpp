@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "karavel/platform/manifest.h"
+
 namespace karavel::engine {
 namespace {
 
@@ -19,6 +21,9 @@ std::optional<std::vector<std::uint8_t>> ReadTableFile(const std::filesystem::pa
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
+  // A table that does not match the manifest the build wrote beside it is as good as missing.
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!platform::MatchesManifest(path, view)) return std::nullopt;
   return bytes;
 }
 

@@ -163,6 +163,20 @@ std::optional<std::string> FirstDamagedFile(const fs::path& folder) {
   return std::nullopt;
 }
 
+bool MatchesManifest(const fs::path& file, std::string_view bytes) {
+  const fs::path manifest = file.parent_path() / kManifestName;
+  std::error_code ec;
+  if (!fs::exists(manifest, ec)) return true;
+  const auto text = internal::ReadWholeFile(manifest);
+  const auto entries = text ? ParseManifest(*text) : std::nullopt;
+  if (!entries) return false;
+  const std::string name = file.filename().string();
+  for (const Entry& entry : *entries) {
+    if (entry.path == name) return entry.size == bytes.size() && entry.hash == QuickHashHex(bytes);
+  }
+  return true;
+}
+
 std::optional<std::u16string> FirstDamagedDeviceFile(std::u16string_view deviceFolder) {
   const auto folder = ResolveDevicePath(deviceFolder);
   if (!folder) return std::nullopt;

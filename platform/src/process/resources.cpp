@@ -4,6 +4,7 @@
 
 #include "internal.h"
 #include "karavel/platform/codepage.h"
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/process.h"
 
 namespace karavel::platform {
@@ -59,6 +60,11 @@ ResourceResult LoadResource(std::string_view type, std::string_view name) {
   const auto bytes = internal::ReadWholeFile(file);
   if (!bytes) {
     result.error = "resource not found: " + file.string();
+    return result;
+  }
+  // Tables the build made carry a manifest in their type's folder; a damaged one is not served.
+  if (!MatchesManifest(file, *bytes)) {
+    result.error = "resource damaged: " + file.string();
     return result;
   }
   result.found = true;

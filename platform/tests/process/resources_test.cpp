@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "karavel/platform/manifest.h"
 #include "karavel/platform/process.h"
 #include "karavel/platform/testing/scoped_device.h"
 
@@ -49,6 +50,28 @@ TEST_F(ResourceTest, MissingOrOddNamesFailClearly) {
     EXPECT_FALSE(odd.error.empty());
   }
   EXPECT_FALSE(LoadResource("TEXT", -1).found);
+}
+
+// A table the build listed in its folder's manifest is served only as the build wrote it; tables the
+// manifest does not list, and folders without one, are served as they are.
+TEST_F(ResourceTest, ATableThatDoesNotMatchItsManifestIsRefused) {
+  Put("CVDATA/UNI-GB", std::string(64, '\x11'));
+  ASSERT_TRUE(WriteManifest(device_.Root() / "res" / "CVDATA", {"UNI-GB"}));
+  EXPECT_TRUE(LoadResource("CVDATA", "UNI-GB").found);
+  EXPECT_TRUE(LoadResource("CVDATA", "GB-UNI").found) << "not listed";
+  EXPECT_TRUE(LoadResource("TEXT", 165).found) << "no manifest";
+
+  const std::string damages[] = {std::string(16, '\x11'), std::string(63, '\x11') + '\x10', std::string(65, '\x11'), ""};
+  for (const std::string& damaged : damages) {
+    Put("CVDATA/UNI-GB", damaged);
+    const ResourceResult refused = LoadResource("CVDATA", "UNI-GB");
+    EXPECT_FALSE(refused.found) << damaged.size();
+    EXPECT_NE(refused.error.find("damaged"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("CVDATA/UNI-GB"), std::string::npos) << refused.error;
+  }
+  Put("CVDATA/UNI-GB", std::string(64, '\x11'));
+  Put("CVDATA/Manifest.txt", "# Karavel manifest 1\n");
+  EXPECT_FALSE(LoadResource("CVDATA", "UNI-GB").found) << "a damaged manifest vouches for nothing";
 }
 
 TEST(ResourceFolderTest, DefaultsToTheExecutablesResFolder) {

@@ -32,6 +32,12 @@ bool WriteManifest(const std::filesystem::path& folder, const std::vector<std::s
 // has no manifest.
 std::optional<std::string> FirstDamagedFile(const std::filesystem::path& folder);
 
+// Whether bytes read from a file agree with the manifest of the file's folder: true when the folder
+// has no manifest or the manifest does not list the file; false when the manifest is damaged or
+// gives the file another size or hash. For data read whole (a program's resources), where checking
+// the bytes in hand costs nothing more.
+bool MatchesManifest(const std::filesystem::path& file, std::string_view bytes);
+
 // The same for a folder given by its device path ("\Storage Card\Quilmera\Karavel\Pekkarodic\"),
 // answered as the damaged file's device path.
 std::optional<std::u16string> FirstDamagedDeviceFile(std::u16string_view deviceFolder);

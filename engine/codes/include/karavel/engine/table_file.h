@@ -10,7 +10,7 @@
 
 namespace karavel::engine {
 
-// The whole file; none when it cannot be read.
+// The whole file; none when it cannot be read or does not match its folder's manifest.
 std::optional<std::vector<std::uint8_t>> ReadTableFile(const std::filesystem::path& path);
 
 // GB-UNI and UNI-GB from <resources>/CVDATA; a missing or short one stays absent. Returns false
