@@ -61,6 +61,25 @@ void HandleKatsu(JcSentence& s, int w) { SetMainText(s, w, zh::kKatsu); }
 void HandleNaishi(JcSentence& s, int w) { SetMainText(s, w, zh::kNaishi); }
 void HandleSoshite(JcSentence& s, int w) { SetMainText(s, w, zh::kSoshite); }
 
+// A question or a request after word w in its sentence.
+bool AsksOrRequestsAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
+    if (BaseFormIs(s, k, Sj<"くださる">()) || BaseFormIs(s, k, Sj<"下さる">()) || SurfaceIs(s, k, Sj<"お願い">())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// が or けど after an explanation (迷ったんですが) that leads to a question or a request, or that
+// ends the sentence, only sets the scene: no "but".
+bool SetsTheScene(const JcSentence& s, int w) {
+  if (w < 3 || !IsExplanatoryNo(s, w - 2)) return false;
+  bool ends = w == s.last_word || (w + 1 == s.last_word && IsSymbolWord(s, w + 1));
+  return ends || AsksOrRequestsAfter(s, w);
+}
+
 void HandleGa(JcSentence& s, int w) {
   int q = PhraseHeadOf(s, w);
   if (LeftChildOf(s, q) == w) {
@@ -68,6 +87,7 @@ void HandleGa(JcSentence& s, int w) {
     return;
   }
   SwitchOff(s, w);
+  if (SetsTheScene(s, w)) return;
   if (SurfaceIs(s, w + 1, Sj<"、">())) SetSideText(s, q, SideText::kB, zh::kKedo);
 }
 
@@ -76,6 +96,7 @@ void HandleNara(JcSentence& s, int w) {
 }
 
 void HandleKedo(JcSentence& s, int w) {
+  if (SetsTheScene(s, w)) return SwitchOff(s, w);
   if (SetSideText(s, PhraseBefore(s, w), SideText::kB, zh::kKedo)) SwitchOff(s, w);
 }
 

@@ -29,6 +29,7 @@ bool AsksForCircumstance(const JcSentence& s, int q) {
 // (什么时候来的), not with the 了 of the past. The 的 goes where the post-particle pass would put 了.
 void MarkPastCircumstance(JcSentence& s, int q, int ka) {
   int v = ka - 1;
+  if (v > 2 && IsExplanatoryNo(s, v - 1)) v -= 2;  // 買ったんですか asks as 買いましたか does
   if (Text(Word(s, v).conj_type) == "31" && Text(Word(s, v).conj_form) == "5") {
     --v;
     if (!IsVerbLike(s, v) || Text(Word(s, v).conj_form) != "7") return;

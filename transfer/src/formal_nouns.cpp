@@ -89,6 +89,7 @@ void RunFormalNounRules(JcSentence& s) {
 }
 
 void TranslateFormalNo(JcSentence& s, int w) {
+  if (!IsActive(s, w)) return;  // the の of explanation, gone with its copula
   int p = w - 1;
   SetClassLetter(s, HeadOf(s, p), 'z');
   if (PosIs(s, p, "7", "2")) return DropWithPrevious(s, w);

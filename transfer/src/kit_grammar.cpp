@@ -530,4 +530,12 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node) {
   return false;
 }
 
+bool IsExplanatoryNo(const JcSentence& s, int n) {
+  if (!RangeB(s, n) || n < 2 || IsParticle(s, n)) return false;
+  if (!SurfaceIs(s, n, Sj<"の">()) && !SurfaceIs(s, n, Sj<"ん">())) return false;
+  // でしょう and だろう keep their guess (行くんでしょう: 会去吧).
+  if (SurfaceIs(s, n + 1, Sj<"でしょう">()) || SurfaceIs(s, n + 1, Sj<"だろう">())) return false;
+  return (IsPredicateWord(s, n - 1) || IsInflectingSuffix(s, n - 1)) && BaseFormIs(s, n + 1, Sj<"だ">());
+}
+
 }  // namespace karavel::transfer

@@ -167,6 +167,12 @@ class CopulaNegation {
         (BaseFormIs(s_, i + 2, Sj<"ない">()) || BaseFormIs(s_, i + 2, Sj<"ある">()))) {
       return;
     }
+    if (IsExplanatoryNo(s_, i - 1)) {
+      // 迷ったんです: the speaker explains; the verb says it alone (迷路了), with no 是…的.
+      SwitchOff(s_, i - 1);
+      SwitchOff(s_, i);
+      return;
+    }
     const std::string& to = Sj<"と">();
     if (ActiveSurfaceIs(s_, i + 1, to)) {
       int p = PhraseHeadOf(s_, i);

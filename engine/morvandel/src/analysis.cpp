@@ -71,8 +71,17 @@ bool IsNegationOfSou(const std::vector<Morpheme>& words, int i) {
   return k < i - 1 && k >= 0 && words[k].group == kSuffix && is(k, u"そう");
 }
 
+// The の or ん of explanation (迷ったんです, 痛いのですが) leans on the predicate before it, with the
+// copula after it: the phrase stays the predicate's instead of a noun that the clause modifies.
+bool IsExplanatoryNo(const std::vector<Morpheme>& words, int i) {
+  if (i < 1 || i + 1 >= static_cast<int>(words.size())) return false;
+  const Morpheme& w = words[i];
+  return IsFormalNoun(w) && SurfaceIn(w, {u"の", u"ん"}) && IsConjugating(words[i - 1]) &&
+         !IsTeForm(words[i - 1]) && words[i + 1].group == kCopula;
+}
+
 bool BeginsContent(const std::vector<Morpheme>& words, int i) {
-  return IsContentWord(words[i]) && !IsNegationOfSou(words, i);
+  return IsContentWord(words[i]) && !IsNegationOfSou(words, i) && !IsExplanatoryNo(words, i);
 }
 
 std::vector<Phrase> Chunk(const std::vector<Morpheme>& words) {

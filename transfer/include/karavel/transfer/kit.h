@@ -119,6 +119,9 @@ bool IsConditionalForm(const JcSentence& s, int n);
 // its te-form: it tells why or when, not how or where an action is done. A bare te-form verb is
 // no such clause (歩いて: a manner).
 bool IsReasonOrConditionClause(const JcSentence& s, int node);
+// The の or ん of explanation: a formal noun right after a predicate, before the copula (迷ったんです,
+// 痛いのですが). It and its copula say nothing in Chinese.
+bool IsExplanatoryNo(const JcSentence& s, int n);
 bool IsConjecturalEnd(const JcSentence& s, int n);
 bool IsCausativeAfter(const JcSentence& s, int n);
 bool IsPotentialHead(const JcSentence& s, int n);

@@ -1,0 +1,81 @@
+// Sentences of two clauses, or of a clause inside another, from plain text through the real
+// analyser over the demo data, the parser and the whole transfer with its expression rules, as the
+// engine runs them. One table per way of joining clauses; the Chinese of each row is written by
+// hand (the translations a speaker accepts, separated by " | "), not taken from the engine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "demo_analyser.h"
+#include "fixture.h"
+#include "karavel/morvandel/jpn_parse.h"
+#include "karavel/morvandel/parser.h"
+#include "karavel/rules/expressions.h"
+#include "karavel/transfer/driver.h"
+
+namespace karavel::morvandel {
+namespace {
+
+struct Row {
+  const char* japanese;
+  const char* chinese;  // accepted translations, separated by " | "
+};
+
+bool Accepted(const std::string& chinese, const std::string& accepted) {
+  std::size_t start = 0;
+  while (start <= accepted.size()) {
+    std::size_t end = accepted.find(" | ", start);
+    if (end == std::string::npos) end = accepted.size();
+    if (accepted.compare(start, end - start, chinese) == 0) return true;
+    start = end + 3;
+  }
+  return false;
+}
+
+class Clauses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    transfer::InstalledPhases().expressions = rules::RunExpressionRules;
+    ASSERT_TRUE(analyser_.ready());
+  }
+  void TearDown() override { transfer::InstalledPhases().expressions = nullptr; }
+
+  std::string Translate(const char* japanese) {
+    testing::Parsed p;
+    p.morph = analyser_.Morph(japanese) + "E\n";
+    p.result = ParseMorphemeText(p.morph, p.buffer);
+    if (p.result != kParseOk) return "(no parse)";
+    if (std::getenv("KARAVEL_SHOW_PARSE") != nullptr) {
+      std::printf("%s\n%s\n", japanese, testing::Readable(p.buffer, p.morph).c_str());
+    }
+    return testing::TransferredChinese(p);
+  }
+
+  void ExpectRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      std::string chinese = Translate(row.japanese);
+      EXPECT_TRUE(Accepted(chinese, row.chinese)) << row.japanese << ": " << chinese << ", expected " << row.chinese;
+    }
+  }
+
+  karavel::testing::DemoAnalyser analyser_;
+};
+
+// ～んです / ～のです explains: no 是…的, and before a question or a request, or alone at the end,
+// its が / けど only sets the scene (no "but").
+TEST_F(Clauses, AnExplanationSetsTheScene) {
+  ExpectRows({
+      {"財布をなくしたんですが、どうすればいいですか。", "丢了钱包，怎么样做才好？"},
+      {"切符を買いたいんですけど、手伝ってください。", "想买票，请帮忙。"},
+      {"荷物を預けたいのですが。", "想寄存行李。"},
+      {"頭が痛いのです。", "头疼。"},
+      {"いつ来たんですか。", "什么时候来的？"},
+  });
+}
+
+}  // namespace
+}  // namespace karavel::morvandel
