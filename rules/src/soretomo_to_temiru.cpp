@@ -48,6 +48,7 @@ void ExprSoretomo(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"か">()}, [&](int k) {
     int m = FindNextActiveSurface(s, k + 1, Sj<"か">());
     if (m == 0) return kEndRule;
+    if (EmbeddedQuestionVerb(s, k) != 0) return k + 1;  // 何時に始まるか知っていますか asks one thing
     int or_word = FindNextActiveSurface(s, k + 1, Sj<"それとも">());
     int p1 = PhraseHeadOf(s, k);
     int p2 = PhraseHeadOf(s, m);

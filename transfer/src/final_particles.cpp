@@ -45,6 +45,10 @@ void MarkPastCircumstance(JcSentence& s, int q, int ka) {
 void HandleKa(JcSentence& s, int w) {
   int h = HeadOf(s, w);
   int q = FindPrevAskingWord(s, w);
+  // A question word inside a question that the sentence holds asks nothing of the hearer (你知道几点开始吗).
+  for (int k = q + 1; q != 0 && k < w; ++k) {
+    if (EmbeddedQuestionVerb(s, k) != 0) q = 0;
+  }
   SwitchOff(s, w);
   if (q == 0 || !IsActive(s, q) || SurfaceIs(s, q + 1, Sj<"か">()) || SurfaceIs(s, q + 1, Sj<"も">())) {
     SetSideText(s, h, SideText::kC, zh::kQuestion);

@@ -335,4 +335,20 @@ int FindNextActiveKey(const JcSentence& s, int start, KeyField field,
   return 0;
 }
 
+bool TakesEmbeddedQuestion(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"知る">(), &Sj<"分かる">(), &Sj<"わかる">(), &Sj<"教える">(), &Sj<"聞く">(),
+                                &Sj<"訊く">(), &Sj<"尋ねる">(), &Sj<"調べる">(), &Sj<"確かめる">(), &Sj<"確認">(),
+                                &Sj<"覚える">(), &Sj<"忘れる">(), &Sj<"決める">(), &Sj<"考える">()});
+}
+
+int EmbeddedQuestionVerb(const JcSentence& s, int k) {
+  if (k < 2 || k > s.node_count || !IsParticle(s, k) || !SurfaceIs(s, k, Sj<"か">())) return 0;
+  if (!IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1)) return 0;
+  int clause = PhraseHeadOf(s, k);
+  int head = HeadPhraseOf(s, clause);
+  if (head <= 0 || head == clause) return 0;
+  int first = FirstWordOf(s, head);
+  return TakesEmbeddedQuestion(s, first) ? first : 0;
+}
+
 }  // namespace karavel::transfer

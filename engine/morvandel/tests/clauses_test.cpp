@@ -77,5 +77,19 @@ TEST_F(Clauses, AnExplanationSetsTheScene) {
   });
 }
 
+// A question closed by か or かどうか inside a verb of knowing, asking or telling is that verb's
+// object, after it; a question word inside it asks nothing of the hearer, so a question still takes 吗.
+TEST_F(Clauses, AQuestionInsideIsTheObjectOfItsVerb) {
+  ExpectRows({
+      {"会議が何時に終わるか知っていますか。", "知道会议几点结束吗？"},
+      {"彼がいつ来るか知りません。", "不知道他什么时候来。"},
+      {"誰が来るか分かりません。", "不知道谁来。"},
+      {"どの駅で降りるか教えてください。", "请告诉我在哪个车站下。"},
+      {"どこで切符を買うか教えてください。", "请告诉我在哪里买票。"},
+      {"部屋が空いているかどうか聞いてください。", "请问房间是不是空着。"},
+      {"この電車が京都に止まるかどうか分かりません。", "不知道这趟火车是不是在京都停。"},
+  });
+}
+
 }  // namespace
 }  // namespace karavel::morvandel

@@ -48,6 +48,11 @@ void SetMarkFirst(JcSentence& s, int n, char c);
 // A 何-word that asks for a time, a date or a count (何時, 何曜日, 何日, 何人; not 何か, 何も):
 // its Chinese (几点, 星期几, 几个人) is a predicate by itself, as a time or a number is.
 bool AsksForNumber(const JcSentence& s, int w);
+// A verb whose object may be a question (知る, 分かる, 教える, 聞く, 調べる ...).
+bool TakesEmbeddedQuestion(const JcSentence& s, int w);
+// The verb of knowing, asking or telling whose object is the question that the か at k closes
+// (何時に始まるか知っていますか, 空いているかどうか聞いてください), or 0.
+int EmbeddedQuestionVerb(const JcSentence& s, int k);
 // A word that makes a sentence a question by itself, so a final か adds no 吗: the question words
 // of the kit, なに/なん, どうやって and the 何-words that ask for a number.
 bool IsAskingWord(const JcSentence& s, int w);

@@ -1,0 +1,36 @@
+// A question inside a sentence: the clause that か closes is the object of a verb of knowing, asking
+// or telling, and Chinese puts it after that verb (你知道几点开始吗, 请告诉我在哪里能买). The parse
+// hangs it before the verb as an adverbial clause.
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/phases.h"
+
+namespace karavel::transfer {
+namespace {
+
+AgendaItem* FindItem(JcSentence& s, int head, int dependent) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head == head && it->dependent == dependent) return it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MakeEmbeddedQuestionsObjects(JcSentence& s) {
+  for (int k = 2; k <= s.last_word && k < kMaxNodes; ++k) {
+    int verb = EmbeddedQuestionVerb(s, k);
+    if (verb == 0) continue;
+    int clause = PhraseHeadOf(s, k);
+    AgendaItem* item = FindItem(s, HeadPhraseOf(s, clause), clause);
+    if (item == nullptr) continue;
+    SetText(item->label, "OBJ1");
+    SetText(EditNode(s, clause).relation_label, "OBJ1");
+    if (IsActive(s, k)) SwitchOff(s, k);
+    // 聞く hears a sound but asks a question; 分かる understands a matter but knows an answer.
+    if (BaseFormIsOneOf(s, verb, {&Sj<"聞く">(), &Sj<"訊く">()})) SetMainText(s, verb, zh::kAsk);
+    if (BaseFormIsOneOf(s, verb, {&Sj<"分かる">(), &Sj<"わかる">()})) SetMainText(s, verb, zh::kKnow);
+  }
+}
+
+}  // namespace karavel::transfer
