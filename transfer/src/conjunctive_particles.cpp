@@ -61,17 +61,6 @@ void HandleKatsu(JcSentence& s, int w) { SetMainText(s, w, zh::kKatsu); }
 void HandleNaishi(JcSentence& s, int w) { SetMainText(s, w, zh::kNaishi); }
 void HandleSoshite(JcSentence& s, int w) { SetMainText(s, w, zh::kSoshite); }
 
-// A question or a request after word w in its sentence.
-bool AsksOrRequestsAfter(const JcSentence& s, int w) {
-  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
-    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
-    if (BaseFormIs(s, k, Sj<"くださる">()) || BaseFormIs(s, k, Sj<"下さる">()) || SurfaceIs(s, k, Sj<"お願い">())) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // が or けど after an explanation (迷ったんですが) that leads to a question or a request, or that
 // ends the sentence, only sets the scene: no "but".
 bool SetsTheScene(const JcSentence& s, int w) {

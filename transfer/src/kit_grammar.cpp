@@ -531,7 +531,8 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node) {
 }
 
 bool IsExplanatoryNo(const JcSentence& s, int n) {
-  if (!RangeB(s, n) || n < 2 || IsParticle(s, n)) return false;
+  // A formal noun: the ん of ませんでした is the negation.
+  if (!RangeB(s, n) || n < 2 || Text(Word(s, n).pos_group) != "6") return false;
   if (!SurfaceIs(s, n, Sj<"の">()) && !SurfaceIs(s, n, Sj<"ん">())) return false;
   // でしょう and だろう keep their guess (行くんでしょう: 会去吧).
   if (SurfaceIs(s, n + 1, Sj<"でしょう">()) || SurfaceIs(s, n + 1, Sj<"だろう">())) return false;

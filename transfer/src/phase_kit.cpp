@@ -351,4 +351,14 @@ int EmbeddedQuestionVerb(const JcSentence& s, int k) {
   return TakesEmbeddedQuestion(s, first) ? first : 0;
 }
 
+bool AsksOrRequestsAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
+    if (BaseFormIs(s, k, Sj<"くださる">()) || BaseFormIs(s, k, Sj<"下さる">()) || SurfaceIs(s, k, Sj<"お願い">())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace karavel::transfer

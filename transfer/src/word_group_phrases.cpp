@@ -224,12 +224,38 @@ bool TimeNounNoTimeNoun(const JcSentence& s, int i) {
          IsNounLike(s, i + 2);
 }
 
-// 14: ので after a predicate
-bool NodeReason(const JcSentence& s, int i) { return AS(s, i, Sj<"ので">()) && !IsNominalPhrase(s, i - 1); }
+// 14: ので, or から, after a predicate
+bool NodeReason(const JcSentence& s, int i) {
+  if (AS(s, i, Sj<"ので">())) return !IsNominalPhrase(s, i - 1);
+  // から after a verb or an adjective gives a reason; after a て-form it says "after", before と "though".
+  return AS(s, i, Sj<"から">()) && Text(Word(s, i).pos_group) == "9" && Text(Word(s, i).pos_subgroup) == "3" &&
+         (IsPredicateWord(s, i - 1) || IsInflectingSuffix(s, i - 1)) && !IsVerbTeForm(s, i - 1) &&
+         !SurfaceIs(s, i + 1, Sj<"と">());
+}
+
+// A topic before the reason clause that belongs to the main clause (財布は家にあるので大丈夫です).
+bool MainTopicBefore(const JcSentence& s, int i, int main) {
+  for (int k = 2; k < i && k < kMaxNodes; ++k) {
+    if (ActiveSurfaceIs(s, k, Sj<"は">()) && IsParticle(s, k) && HeadPhraseOf(s, PhraseHeadOf(s, k)) == main) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void TranslateNodeReason(JcSentence& s, int i) {
-  if (!SetSlot(s, PhraseHeadOf(s, i), 1, zh::kNodeReason, i)) return;
-  SwitchOff(s, i);
+  int clause = PhraseHeadOf(s, i);
+  int main = HeadPhraseOf(s, clause);
   SetClassLetter(s, HeadOf(s, i - 1), 'z');
+  // Before a question or a request the reason needs no word: 窗户打不开，请看一下.
+  if (IsSymbolWord(s, i + 1) && AsksOrRequestsAfter(s, i)) return SwitchOff(s, i);
+  // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.
+  if (main > 0 && MainTopicBefore(s, i, main)) {
+    if (!IsSymbolWord(s, i + 1) && !AppendSideText(s, clause, SideText::kD, zh::kClauseComma)) return;
+    if (AppendSideText(s, clause, SideText::kD, zh::kSoThen)) SwitchOff(s, i);
+    return;
+  }
+  if (SetSlot(s, clause, 1, zh::kNodeReason, i)) SwitchOff(s, i);
 }
 
 // 15: 一時間

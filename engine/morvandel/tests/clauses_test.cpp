@@ -74,6 +74,9 @@ TEST_F(Clauses, AnExplanationSetsTheScene) {
       {"荷物を預けたいのですが。", "想寄存行李。"},
       {"頭が痛いのです。", "头疼。"},
       {"いつ来たんですか。", "什么时候来的？"},
+      // The ん of the polite negative is no explanation.
+      {"夜眠れませんでした。", "晚上没睡着。"},
+      {"予約しませんでした。", "没预订。"},
   });
 }
 
@@ -88,6 +91,19 @@ TEST_F(Clauses, AQuestionInsideIsTheObjectOfItsVerb) {
       {"どこで切符を買うか教えてください。", "请告诉我在哪里买票。"},
       {"部屋が空いているかどうか聞いてください。", "请问房间是不是空着。"},
       {"この電車が京都に止まるかどうか分かりません。", "不知道这趟火车是不是在京都停。"},
+  });
+}
+
+// A reason given with ので or から after a predicate: after a topic of the main clause the reason
+// follows it and 所以 opens the rest; before a request or a question no word is needed; から after
+// a て-form says "after", not "because".
+TEST_F(Clauses, AReasonAfterATopicOrBeforeARequest) {
+  ExpectRows({
+      {"財布は家にあるので大丈夫です。", "钱包在家，所以没事。"},
+      {"この店は安いから、よく来ます。", "这家商店便宜，所以经常来。"},
+      {"彼は忙しいので来ません。", "他忙，所以不来。"},
+      {"窓が開かないので、見てください。", "窗户不开，请看。"},
+      {"ご飯を食べてから行きます。", "吃米饭之后去。"},
   });
 }
 

@@ -48,6 +48,8 @@ void SetMarkFirst(JcSentence& s, int n, char c);
 // A 何-word that asks for a time, a date or a count (何時, 何曜日, 何日, 何人; not 何か, 何も):
 // its Chinese (几点, 星期几, 几个人) is a predicate by itself, as a time or a number is.
 bool AsksForNumber(const JcSentence& s, int w);
+// A question or a request after word w in its sentence.
+bool AsksOrRequestsAfter(const JcSentence& s, int w);
 // A verb whose object may be a question (知る, 分かる, 教える, 聞く, 調べる ...).
 bool TakesEmbeddedQuestion(const JcSentence& s, int w);
 // The verb of knowing, asking or telling whose object is the question that the か at k closes
