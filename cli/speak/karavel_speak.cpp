@@ -3,8 +3,9 @@
 // way the companion programs ask it: the request file in the program folder, the server's window
 // found or the server started with the product folder's ChTTSData folder, then UM_SPEAK. Waits
 // (30 s unless told otherwise) for the end of the reading. Prints "started" and "finished" as the
-// server reports them. --close ends the server afterwards. Exit code 0 once the reading finished,
-// 1 when it did not start, 3 when it did not finish in time, 2 for bad arguments.
+// server reports them. --close ends the server afterwards. A server that ends in the middle of the
+// reading is seen within a second. Exit code 0 once the reading finished, 1 when it did not start,
+// 3 when it did not finish in time, 4 when the server ended before it finished, 2 for bad arguments.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@ namespace {
 
 using namespace karavel;
 using Clock = std::chrono::steady_clock;
+
+constexpr auto kServerLookInterval = std::chrono::milliseconds(250);
 
 int Usage() {
   std::fprintf(stderr, "usage: karavel-speak [--device DIR] [--product FOLDER] [--wait SECONDS] [--close] TEXT...\n");
@@ -92,9 +95,22 @@ int main(int argc, char** argv) {
   client.SetFolders(platform::OwnFolder(), product);
   client.RequestSpeech(window, text);
   const auto until = Clock::now() + std::chrono::seconds(waitSeconds);
+  auto nextLook = Clock::now();
+  bool serverEnded = false;
   while (reading.started && !reading.finished && Clock::now() < until) {
     platform::Message message;
     if (platform::GetMessageWithin(message, 50).value_or(false)) platform::DispatchMessage(message);
+    // A server killed in the middle of a reading never says "finished": look whether it still runs.
+    if (Clock::now() >= nextLook && !reading.finished) {
+      nextLook = Clock::now() + kServerLookInterval;
+      serverEnded = !platform::IsWindow(client.speechWindow());
+      if (serverEnded) break;
+    }
+  }
+  if (serverEnded) {
+    std::fprintf(stderr, "karavel-speak: the speech server ended before the reading finished\n");
+    platform::DestroyWindow(window);
+    return 4;
   }
   if (close) {
     client.Exit();

@@ -1,6 +1,7 @@
 // The speech server as a real program, asked by the speech client tool as the companion programs
 // ask it, reading into the WAV device; the audio is measured here with a small analysis of our own.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -325,6 +326,54 @@ TEST_F(SpeechServerProcessTest, ACardTakenAwayEndsTheServerAndTheNextRequestStar
   EXPECT_EQ(output, "started\nfinished\n");
   const std::optional<int> second = ServerProcess();
   EXPECT_NE(second, first);
+}
+
+// The server is killed in the middle of a long reading: the client says so within a second or so
+// and ends, the WAV file's header counts what was written, and the next server numbers its files
+// after it and leaves it alone.
+TEST_F(SpeechServerProcessTest, AServerKilledMidReadingIsReportedAndItsFileIsKept) {
+  std::string text;
+  for (int i = 0; i < 6; ++i) text += kText;
+  const fs::path out = device_.Root() / "speak-killed.out";
+  const fs::path wrapper = device_.Root() / "speak-long";
+  std::ofstream(wrapper) << "#!/bin/sh\nKARAVEL_AUDIO='wav:" << audio_.string() << "' exec '"
+                         << (platform::testing::BuiltProgramFolder() / "karavel-speak").string() << "' --device '"
+                         << device_.Root().string() << "' --wait 60 '" << text << "' >'" << out.string() << "' 2>&1\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+  const auto client = platform::SpawnExecutable(wrapper, u"");
+  ASSERT_TRUE(client);
+
+  // Some of the reading is in the file.
+  const fs::path first = audio_ / "wave-0001.wav";
+  const auto written = [&] {
+    std::error_code ec;
+    const auto size = fs::file_size(first, ec);
+    return ec ? 0 : size;
+  };
+  for (auto until = Clock::now() + 20s; written() < 44 + 8000 && Clock::now() < until;) std::this_thread::sleep_for(20ms);
+  ASSERT_GE(written(), 44u + 8000u) << ReadWhole(out);
+  const std::optional<int> server = ServerProcess();
+  ASSERT_TRUE(server);
+  ASSERT_EQ(::kill(*server, SIGKILL), 0);
+  const auto killedAt = Clock::now();
+  int code = -1;
+  ASSERT_TRUE(client->Wait(20000, &code)) << "the client waits on for a dead server";
+  const auto noticed = Clock::now() - killedAt;
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(ReadWhole(out), "started\nkaravel-speak: the speech server ended before the reading finished\n");
+  EXPECT_LT(noticed, 5s) << "its wait was 60 s; it looks every quarter second";
+
+  const std::string kept = ReadWhole(first);
+  ASSERT_GE(kept.size(), 44u);
+  EXPECT_EQ(kept.compare(0, 4, "RIFF"), 0);
+  EXPECT_EQ(kept.compare(36, 4, "data"), 0);
+  EXPECT_EQ(U32(kept, 40), kept.size() - 44) << "the data size counts the samples in the file";
+  EXPECT_EQ(U32(kept, 4), 36 + U32(kept, 40));
+
+  std::string output;
+  ASSERT_EQ(Speak("你好", "", &output), 0) << output;
+  EXPECT_EQ(ReadWhole(first), kept);
+  EXPECT_TRUE(fs::exists(audio_ / "wave-0002.wav"));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // The null and WAV file devices, PCM formats and the choice of the default device.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "karavel/platform/device.h"
 #include "paced_wave_out.h"
@@ -19,6 +24,31 @@ void PutU32(char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> (8 * i));
 }
 
+// "wave-0012.wav" -> 12; 0 for any other name.
+unsigned long WaveFileNumber(const std::string& name) {
+  constexpr std::string_view kPrefix = "wave-", kSuffix = ".wav";
+  if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return 0;
+  const std::string digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoul(digits);
+}
+
+bool WriteAt(int fd, const void* data, std::size_t size, off_t at) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, bytes, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+// One WAV file per opening, numbered on after the files already in the folder (the files of an
+// earlier server are kept). The header's sizes follow each buffer written, so a program killed in
+// the middle of a reading leaves a file whose header covers what was written.
 class WavFileWaveOut final : public PacedWaveOut {
  public:
   WavFileWaveOut(std::filesystem::path folder, double speed) : PacedWaveOut(speed), folder_(std::move(folder)) {}
@@ -32,37 +62,68 @@ class WavFileWaveOut final : public PacedWaveOut {
     Finish();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    char name[32];
-    std::snprintf(name, sizeof name, "wave-%04d.wav", ++files_);
-    file_.open(folder_ / name, std::ios::binary | std::ios::trunc);
-    if (!file_) {
-      std::fprintf(stderr, "audio: cannot write %s\n", (folder_ / name).c_str());
+    std::filesystem::path path;
+    fd_ = CreateNextFile(path);
+    if (fd_ < 0) {
+      std::fprintf(stderr, "audio: cannot write a new WAV file in %s\n", folder_.c_str());
       return false;
     }
     data_bytes_ = 0;
-    file_ << WavHeader(format, 0);  // format_ becomes `format` once the opening has succeeded
+    const std::string header = WavHeader(format, 0);  // format_ becomes `format` once the opening has succeeded
+    if (!WriteAt(fd_, header.data(), header.size(), 0)) {
+      std::fprintf(stderr, "audio: cannot write %s\n", path.c_str());
+      Finish();
+      return false;
+    }
     return true;
   }
   void OnPlayed(const WaveHeader& h) override {
-    if (!file_.is_open()) return;
-    file_.write(reinterpret_cast<const char*>(h.data), h.length);
+    if (fd_ < 0) return;
+    // A WAV file cannot hold more than its 32-bit sizes count; the rest of a reading is dropped.
+    if (h.length > kMaxDataBytes - data_bytes_) return;
+    // The samples first, then the sizes: the header never counts bytes the file does not hold.
+    if (!WriteAt(fd_, h.data, h.length, static_cast<off_t>(kHeaderBytes + data_bytes_))) return;
     data_bytes_ += h.length;
+    WriteSizes();
   }
   void OnClose() override { Finish(); }
 
  private:
-  // Writes the final sizes into the header and closes the file.
+  static constexpr std::uint32_t kHeaderBytes = 44;
+  static constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - 36;
+
+  // Creates the file after the highest numbered one in the folder; never replaces one.
+  int CreateNextFile(std::filesystem::path& path) {
+    unsigned long highest = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+      highest = std::max(highest, WaveFileNumber(entry.path().filename().string()));
+    }
+    for (unsigned long number = highest + 1; number < highest + 100 && number < 1000000000; ++number) {
+      char name[32];
+      std::snprintf(name, sizeof name, "wave-%04lu.wav", number);
+      path = folder_ / name;
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd >= 0 || errno != EEXIST) return fd;  // taken by another server meanwhile: the next one
+    }
+    return -1;
+  }
+  void WriteSizes() {
+    char riff[4], data[4];
+    PutU32(riff, 36 + data_bytes_);
+    PutU32(data, data_bytes_);
+    WriteAt(fd_, riff, 4, 4);
+    WriteAt(fd_, data, 4, 40);
+  }
   void Finish() {
-    if (!file_.is_open()) return;
-    file_.seekp(0);
-    file_ << WavHeader(format_, data_bytes_);
-    file_.close();
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
   }
 
   std::filesystem::path folder_;
-  std::ofstream file_;
+  int fd_ = -1;
   std::uint32_t data_bytes_ = 0;
-  int files_ = 0;
 };
 
 }  // namespace

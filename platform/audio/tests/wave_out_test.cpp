@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -103,6 +106,82 @@ TEST(WavFileWaveOut, WritesWhatWasPlayed) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[24]) | static_cast<unsigned char>(bytes[25]) << 8, 11025);
   EXPECT_EQ(bytes[40], 4);  // data size
   EXPECT_EQ(bytes.substr(44), std::string("\x01\x00\xFF\x7F", 4));
+  std::filesystem::remove_all(folder);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t U32At(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// A device opened and closed once in `folder`, playing `bytes`.
+void RecordOnce(const std::filesystem::path& folder, const std::vector<std::uint8_t>& bytes) {
+  auto device = MakeWavFileWaveOutput(folder, 1000.0);
+  Returns returns;
+  ASSERT_TRUE(device->Open(PcmFormat(16000, 16), returns.Callback()));
+  std::vector<std::uint8_t> copy = bytes;
+  WaveHeader h{copy.data(), static_cast<std::uint32_t>(copy.size()), 1};
+  device->Write(&h);
+  ASSERT_TRUE(returns.WaitFor(1));
+  device->Close();
+}
+
+TEST(WavFileWaveOut, NumbersOnAfterTheFilesAlreadyThereAndReplacesNone) {
+  const auto folder = std::filesystem::temp_directory_path() / ("karavel-wav-num-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"wave-0003.wav", "wave-0007.wav", "wave-x.wav", "other-0099.wav", "wave-0050.txt"}) {
+    std::ofstream(folder / name) << "kept";
+  }
+  RecordOnce(folder, {1, 2});
+  RecordOnce(folder, {3, 4});
+  EXPECT_EQ(ReadFile(folder / "wave-0007.wav"), "kept");
+  EXPECT_EQ(ReadFile(folder / "wave-0008.wav").substr(44), std::string("\x01\x02", 2));
+  EXPECT_EQ(ReadFile(folder / "wave-0009.wav").substr(44), std::string("\x03\x04", 2));
+  EXPECT_FALSE(std::filesystem::exists(folder / "wave-0010.wav"));
+  std::filesystem::remove_all(folder);
+}
+
+// The writer is killed in the middle of a reading: the header counts the samples written so far.
+TEST(WavFileWaveOut, AWriterKilledMidWayLeavesAHeaderThatCountsWhatWasWritten) {
+  const auto folder = std::filesystem::temp_directory_path() / ("karavel-wav-kill-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    auto device = MakeWavFileWaveOutput(folder, 1000.0);
+    Returns returns;
+    if (!device->Open(PcmFormat(16000, 16), returns.Callback())) ::_exit(1);
+    std::vector<std::uint8_t> block(3200, 0x11);
+    WaveHeader h1{block.data(), 3200, 1}, h2{block.data(), 1600, 2};
+    device->Write(&h1);
+    device->Write(&h2);
+    if (!returns.WaitFor(2, 10000ms)) ::_exit(1);
+    const char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    ::pause();  // killed here, the device still open
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const std::string bytes = ReadFile(folder / "wave-0001.wav");
+  ASSERT_EQ(bytes.size(), 44u + 4800u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(U32At(bytes, 4), 36u + 4800u);
+  EXPECT_EQ(bytes.substr(36, 4), "data");
+  EXPECT_EQ(U32At(bytes, 40), 4800u);
   std::filesystem::remove_all(folder);
 }
 
