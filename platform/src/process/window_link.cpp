@@ -364,6 +364,13 @@ unsigned long HighestRegisteredHandle() {
   return highest;
 }
 
+bool Registered(unsigned long handle) {
+  const fs::path folder = WindowsFolder();
+  const std::string stem = std::to_string(handle);
+  std::error_code ec;
+  return fs::exists(folder / (stem + ".info"), ec) || fs::exists(folder / (stem + ".alive"), ec);
+}
+
 std::optional<unsigned long> ReadCounter(int fd) {
   char text[32] = {};
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
@@ -405,6 +412,8 @@ WindowHandle AllocateHandle() {
   } else {
     last = std::max(last, HighestRegisteredHandle());
   }
+  // A counter set back by hand would hand out a handle a window still has: go above them all.
+  if (Registered(last + 1)) last = std::max(last, HighestRegisteredHandle());
   if (last >= 0x7FFFFFFF) return 0;
   if (!WriteCounter(fd.Get(), last + 1) || !WriteCounter(copy.Get(), last + 1)) return 0;
   return static_cast<WindowHandle>(last + 1);
