@@ -99,13 +99,35 @@ TEST(ReadAloud, ADishIsReadThroughTheSpeechHostIntoAWavFile) {
   ASSERT_TRUE(Has(Document(*d), "小笼包") && Has(Document(*d), "href=\"V_\"")) << Document(*d);
   d->Link("V_");
 
-  // The device closes, and the file gets its final header, at the end of the reading.
-  const fs::path first = audio / "wave-0001.wav";
-  EXPECT_TRUE(WaitUntil([&] { return CompleteWav(first).has_value(); }, std::chrono::seconds(30)));
+  // What the engine makes at the same settings, without the host, the wave player and the device.
+  const fs::path say = demo.device().Root() / "say.wav";
+  const fs::path resource = demo.device().Fs() / "Storage Card/Quilmera/Karavel/ChTTSData/Resource.irf";
+  const std::string command = std::string("'") + KARAVEL_SAY_PROGRAM + "' --speed -18205 --pitch -3642 --volume 32767" +
+                              " --resource '" + resource.string() + "' -o '" + say.string() + "' 小笼包";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto expected = CompleteWav(say);
+  ASSERT_TRUE(expected);
+
+  // The reading after each file's primed silence, joined; the files' headers follow what is written.
+  std::size_t files = 0;
+  const auto recorded = [&] {
+    std::vector<std::int16_t> reading;
+    files = 0;
+    for (int n = 1;; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "wave-%04d.wav", n);
+      const auto samples = CompleteWav(audio / name);
+      if (!samples || samples->size() <= kPrimedSamples) break;
+      reading.insert(reading.end(), samples->begin() + kPrimedSamples, samples->end());
+      ++files;
+    }
+    return reading;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return recorded().size() >= expected->size(); }, std::chrono::seconds(30)));
   EXPECT_EQ(testing::ExitAsAUser(*d), 0);
 
-  std::vector<std::int16_t> reading;
-  std::size_t files = 0;
+  const std::vector<std::int16_t> reading = recorded();
+  ASSERT_GE(files, 1u);
   for (int n = 1;; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "wave-%04d.wav", n);
@@ -115,21 +137,9 @@ TEST(ReadAloud, ADishIsReadThroughTheSpeechHostIntoAWavFile) {
     ASSERT_GT(samples->size(), kPrimedSamples) << name;
     EXPECT_TRUE(std::all_of(samples->begin(), samples->begin() + kPrimedSamples, [](std::int16_t v) { return v == 0; }))
         << name << " starts with the primed silence";
-    reading.insert(reading.end(), samples->begin() + kPrimedSamples, samples->end());
-    ++files;
   }
-  ASSERT_GE(files, 1u);
 
-  const fs::path say = demo.device().Root() / "say.wav";
-  const fs::path resource = demo.device().Fs() / "Storage Card/Quilmera/Karavel/ChTTSData/Resource.irf";
-  const std::string command = std::string("'") + KARAVEL_SAY_PROGRAM + "' --speed -18205 --pitch -3642 --volume 32767" +
-                              " --resource '" + resource.string() + "' -o '" + say.string() + "' 小笼包";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const auto expected = CompleteWav(say);
-  ASSERT_TRUE(expected);
-
-  // The same engine at the same settings, without the host, the wave player and the device between:
-  // every sample reached the file, none twice, in order.
+  // Every sample reached the files, none twice, in order.
   EXPECT_EQ(reading.size(), expected->size());
   EXPECT_TRUE(reading == *expected) << "the file holds other samples than the engine made";
   // And it is speech, not silence: a hand-set floor for 小笼包, three syllables over about a second.
