@@ -96,6 +96,11 @@ const DivisionCase kCases[] = {
       "ん ぬ 05002710"}},
     {"そうになった", "降りそうになった",
      {"降り 降る 02021007", "そうに そうだ 05002107", "なった なる 02021008"}},
+    // The stem of a な-adjective (type 21, form 1) closes a casual clause, alone or before a final
+    // particle, instead of falling apart into characters.
+    {"な-adjective stem at the end", "大丈夫", {"大丈夫 大丈夫だ 03002101"}},
+    {"な-adjective stem before ね", "静かね", {"静か 静かだ 03002101", "ね ね 09040000"}},
+    {"な-adjective stem after an adverb", "全然大丈夫", {"全然 全然 08060000", "大丈夫 大丈夫だ 03002101"}},
 };
 
 TEST(Division, WordsAndFormsFollowTheGrammar) {
