@@ -559,7 +559,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
       // An adjective's polite negative, where the parser gives ありません a phrase of its own.
       {u"高くありません。", "不贵。", "bù guì 。"},
-      {u"この店は高くありません。", "这家商店不贵。", "zhè jiā shāng diàn bù guì 。"},
+      {u"この店は高くありません。", "这家店不贵。", "zhè jiā diàn bù guì 。"},
       {u"遠くありませんか。", "不远吗？", "bù yuǎn ma ？"},
       // Greetings and set phrases: いってき + ます, お + 元気です + か, 申し訳 + あり + ませ + ん, を + ください,
       // and the が phrase under 好きです.

@@ -100,6 +100,9 @@ const DivisionCase kCases[] = {
     // particle, instead of falling apart into characters.
     {"な-adjective stem at the end", "大丈夫", {"大丈夫 大丈夫だ 03002101"}},
     {"な-adjective stem before ね", "静かね", {"静か 静かだ 03002101", "ね ね 09040000"}},
+    // An adverb after の, before the place noun it measures.
+    {"の + adverb + place noun", "駅のすぐ近く",
+     {"駅 駅 06010000", "の の 09010000", "すぐ すぐ 08050000", "近く 近く 06010000"}},
     {"な-adjective stem after an adverb", "全然大丈夫", {"全然 全然 08060000", "大丈夫 大丈夫だ 03002101"}},
 };
 
