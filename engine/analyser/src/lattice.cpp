@@ -73,10 +73,23 @@ bool IsDecimalPoint(std::string_view text, std::size_t position) {
          CharacterClass(text, position + static_cast<std::size_t>(length)) == CharClass::Digit;
 }
 
-// The class of the character at `position` as a run sees it: a decimal point counts as a digit.
+// A comma after a digit and before a group of exactly three digits (3，500) groups the thousands of
+// one number; it does not cut the number in two.
+bool IsThousandsComma(std::string_view text, std::size_t position) {
+  if (position + 1 >= text.size() || text[position] != '\x81' || text[position + 1] != '\x43') return false;
+  if (position < 2 || CharacterClass(text, position - 2) != CharClass::Digit) return false;
+  std::size_t at = position + 2;
+  for (int digits = 0; digits < 3; ++digits, at += 2) {
+    if (at + 1 >= text.size() || CharacterClass(text, at) != CharClass::Digit) return false;
+  }
+  return at + 1 >= text.size() || CharacterClass(text, at) != CharClass::Digit;
+}
+
+// The class of the character at `position` as a run sees it: a decimal point or a thousands comma
+// counts as a digit.
 CharClass RunClass(std::string_view text, std::size_t position, int* length) {
   const CharClass c = CharacterClass(text, position, length);
-  return IsDecimalPoint(text, position) ? CharClass::Digit : c;
+  return IsDecimalPoint(text, position) || IsThousandsComma(text, position) ? CharClass::Digit : c;
 }
 
 // Builds one sentence's lattice inside the lattice arrays.
@@ -707,7 +720,8 @@ int LatticeBuilder::Run() {
     int length = 1;
     CharacterClass(text_, static_cast<std::size_t>(p), &length);
     step = length;
-    if (length == 2 && !IsDecimalPoint(text_, static_cast<std::size_t>(p)) && !AddDictionaryWords(p)) return 0;
+    const bool inNumber = IsDecimalPoint(text_, static_cast<std::size_t>(p)) || IsThousandsComma(text_, static_cast<std::size_t>(p));
+    if (length == 2 && !inNumber && !AddDictionaryWords(p)) return 0;
     AddUndefinedWord(p);
   }
   ListNodesEndingAt(n_);

@@ -100,6 +100,11 @@ const DivisionCase kCases[] = {
     // particle, instead of falling apart into characters.
     {"な-adjective stem at the end", "大丈夫", {"大丈夫 大丈夫だ 03002101"}},
     {"な-adjective stem before ね", "静かね", {"静か 静かだ 03002101", "ね ね 09040000"}},
+    // A comma before a group of three digits stays inside the number (3,500円): the digits and the
+    // comma are one run of the class the dictionary lacks (15.1); a comma before two digits is a
+    // symbol (1.2) between two numerals.
+    {"thousands comma", "３，５００円", {"３，５００ ３，５００ 15010000", "円 円 14030000"}},
+    {"comma before two digits", "１２，５０円", {"１２ １２ 06070000", "， ， 01020000", "５０ ５０ 06070000", "円 円 14030000"}},
     // An adverb after の, before the place noun it measures.
     {"の + adverb + place noun", "駅のすぐ近く",
      {"駅 駅 06010000", "の の 09010000", "すぐ すぐ 08050000", "近く 近く 06010000"}},
