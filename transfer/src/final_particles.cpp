@@ -229,6 +229,40 @@ void AddAspects(JcSentence& s) {
   }
 }
 
+// A verb, an adjective, the copula or an auxiliary (た, ない, ます): the word closes a predicate, not
+// a bare noun (トイレ？ stays 厕所？) nor a final particle.
+bool EndsWithPredicate(const JcSentence& s, int w) {
+  std::string_view group = Text(Word(s, w).pos_group);
+  std::string_view sub = Text(Word(s, w).pos_subgroup);
+  return IsVerbLike(s, w) || group == "2" || group == "3" || group == "4" || group == "5" ||
+         (group == "14" && (sub == "5" || sub == "7"));
+}
+
+// Casual speech asks with the rising tone alone (もう食べた？ 寒くない？ 明日来る？): a sentence that
+// ends in a question mark with no final particle and no word that asks by itself takes 吗, as か
+// would give it.
+void AskWithTheToneAlone(JcSentence& s) {
+  int w = std::min(s.last_word, kMaxNodes - 1);
+  for (int steps = 0; w > 1 && IsSymbolWord(s, w) && !SurfaceIs(s, w, Sj<"？">()) && steps < kWalkLimit; ++steps) --w;
+  if (w <= 1 || !SurfaceIs(s, w, Sj<"？">())) return;
+  int last = w - 1;
+  for (int steps = 0; last > 1 && IsSymbolWord(s, last) && steps < kWalkLimit; ++steps) --last;
+  if (!EndsWithPredicate(s, last) || FindPrevAskingWord(s, last) != 0) return;
+  int h = HeadOf(s, last);
+  if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
+  SetSideText(s, h, SideText::kC, zh::kQuestion);
+}
+
+// A volitional verb that ends the sentence proposes (一緒に行こう: 一起去吧).
+void ProposeWithVolitional(JcSentence& s) {
+  int last = std::min(s.last_word, kMaxNodes - 1);
+  for (int steps = 0; last > 1 && IsSymbolWord(s, last) && steps < kWalkLimit; ++steps) --last;
+  if (!IsVolitionalVerb(s, last) || !IsActive(s, last)) return;
+  int h = HeadOf(s, last);
+  if (h == 0 || !Text(Node(s, h).text_c).empty() || Node(s, h).class_letter == 'l') return;
+  SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
+}
+
 }  // namespace
 
 void RunFinalParticleRules(JcSentence& s) {
@@ -248,6 +282,8 @@ void RunFinalParticleRules(JcSentence& s) {
 }
 
 void RunPostParticlePass(JcSentence& s) {
+  RunTracedStep(s, "particles: post-pass AskWithTheToneAlone", AskWithTheToneAlone);
+  RunTracedStep(s, "particles: post-pass ProposeWithVolitional", ProposeWithVolitional);
   RunTracedStep(s, "particles: post-pass AddClassJTexts", AddClassJTexts);
   RunTracedStep(s, "particles: post-pass AddAspects", AddAspects);
   RunTracedStep(s, "particles: post-pass PutModalBeforeAdverbials", PutModalBeforeAdverbials);
