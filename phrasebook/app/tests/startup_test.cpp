@@ -180,8 +180,11 @@ TEST(WendrickStartUp, MainMenuButtonsOpenThePageDialogWithItsPages) {
 namespace karavel::phrasebook {
 namespace {
 
+// The message box the program shows next, however long a loaded machine takes to bring the request
+// that opens it; null when the program ends first or no box comes within the (generous) limit.
 ui::Json WaitForBox(ui::Driver& d) {
-  for (int i = 0; i < 500; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline && d.running()) {
     ui::Json top = d.Top();
     if (top["kind"].AsString() == "messagebox") return top;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -336,8 +339,10 @@ TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndE
     row.open(*d);
     ASSERT_EQ(d->Top()["template"].AsInt(), row.shownTemplate);
 
+    // Each step waits for its event (the box, the reply, the end of the program) with a limit far
+    // beyond what it takes, so that a loaded machine only makes the test slower.
     std::optional<std::intptr_t> sent;
-    std::thread sender([&] { sent = platform::SendMessageWithin(main, kUmResetPhrasebook, 0, 0, 20000); });
+    std::thread sender([&] { sent = platform::SendMessageWithin(main, kUmResetPhrasebook, 0, 0, 60000); });
     ui::Json box = WaitForBox(*d);
     EXPECT_EQ(box["text"].AsString(), "初期化されました、\n プログラムを再実行してください。");
     EXPECT_EQ(box["caption"].AsString(), "Wendrick");
@@ -345,7 +350,7 @@ TEST(WendrickMessages, AResetRequestFromAnotherProgramRestoresThePhraseFilesAndE
     d->Answer(ui::kIdOk);
     sender.join();
     EXPECT_TRUE(sent.has_value());
-    EXPECT_EQ(d->WaitExit(std::chrono::seconds(10)), 0);  // no exit question
+    EXPECT_EQ(d->WaitExit(std::chrono::seconds(60)), 0);  // no exit question
     auto phrases = platform::ReadFileBytes(u"\\Storage Card\\Quilmera\\Karavel\\Data\\k_文例.txt");
     ASSERT_TRUE(phrases);
     EXPECT_EQ(*phrases, EncodeUtf16Le(resetCopy));
