@@ -541,5 +541,38 @@ TEST(DictionaryWriter, RefusesItemsItCannotStore) {
   EXPECT_FALSE(BuildDictionaryImage({{Entry("日", 6), {Entry("日", 6)}}}, image, error));
 }
 
+// The limits of what a record holds: a headword fills at most 41 of its 42 bytes (the last one ends
+// it) and a compound has at most 127 parts; at each limit the item is stored, one past it refused.
+TEST(DictionaryWriter, StoresItemsAtTheirLimitsAndRefusesOnePast) {
+  const auto headword = [](std::size_t bytes) {
+    DictEntry e = Entry("日", 6);
+    std::memset(e.headword, 'a', sizeof e.headword);
+    if (bytes < sizeof e.headword) e.headword[bytes] = '\0';
+    return e;
+  };
+  const auto compound = [](std::size_t parts) {
+    return DictionaryItem{Entry("食べ", kCompoundHead), std::vector<DictEntry>(parts, Entry("食", 6))};
+  };
+  const struct {
+    const char* name;
+    DictionaryItem item;
+    bool stored;
+    int records;
+  } rows[] = {
+      {"41-byte headword", {headword(41), {}}, true, 1},
+      {"42 bytes, unended", {headword(42), {}}, false, 0},
+      {"127 parts", compound(127), true, 128},
+      {"128 parts", compound(128), false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    DictionaryImage image;
+    std::string error;
+    EXPECT_EQ(BuildDictionaryImage({row.item}, image, error), row.stored) << error;
+    if (row.stored) EXPECT_EQ(image.record_count, row.records);
+    else EXPECT_FALSE(error.empty());
+  }
+}
+
 }  // namespace
 }  // namespace karavel
