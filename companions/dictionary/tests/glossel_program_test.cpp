@@ -155,11 +155,11 @@ TEST_F(GlosselProgram, WhileTheOtherCompanionReadsTheSpeakerSaysTheEngineIsBusy)
   EXPECT_TRUE(glossel->WaitExit(std::chrono::seconds(10)).has_value());
 }
 
-// Reloads the bridge's page until an element (XPath) is on it: the element, or "" after the wait.
-std::string FindAfterReloads(WebDriver& browser, const std::string& url, const std::string& xpath) {
+// Waits for an element (XPath) to come on the page, which follows the program by itself: the
+// element, or "" after the wait.
+std::string FindOnceThere(WebDriver& browser, const std::string& xpath) {
   std::string found;
   WaitUntil([&] {
-    browser.Go(url);
     found = browser.FindXPath(xpath);
     return !found.empty();
   });
@@ -192,7 +192,7 @@ TEST_F(GlosselProgram, InABrowserItListsAWordReadsTheChosenRowAndGoesBack) {
   ASSERT_FALSE(dictionary.empty()) << browser.Source();
   browser.Click(dictionary);
   const std::string wordField = "//input[@name='f:" + std::to_string(kDictHistoryCombo) + "']";
-  const std::string word = FindAfterReloads(browser, url, wordField);
+  const std::string word = FindOnceThere(browser, wordField);
   ASSERT_FALSE(word.empty()) << "glossel's dialog did not come\n" << browser.Source();
   EXPECT_NE(browser.Source().find("グロッセル"), std::string::npos);
   auto glossel = ui::Driver::Attach(device_.Root(), "glossel", std::chrono::seconds(5));
@@ -201,7 +201,7 @@ TEST_F(GlosselProgram, InABrowserItListsAWordReadsTheChosenRowAndGoesBack) {
   browser.SendKeys(word, "食べる");
   browser.Click(browser.FindXPath(ButtonPath("press", kDictSearchButton)));
   const std::string rowPath = "//table//tr[td[2]='吃'][td[3]='動詞      ']";
-  const std::string row = FindAfterReloads(browser, url, rowPath + "//input[@type='radio']");
+  const std::string row = FindOnceThere(browser, rowPath + "//input[@type='radio']");
   ASSERT_FALSE(row.empty()) << browser.Source();
   const std::string source = browser.Source();
   std::size_t rows = 0;
@@ -213,16 +213,15 @@ TEST_F(GlosselProgram, InABrowserItListsAWordReadsTheChosenRowAndGoesBack) {
 
   browser.Click(row);
   browser.Click(browser.FindXPath(ButtonPath("choose", kDictResultList)));
-  EXPECT_FALSE(FindAfterReloads(browser, url, "//tr[@class='sel'][td[2]='吃']").empty()) << browser.Source();
+  EXPECT_FALSE(FindOnceThere(browser, "//tr[@class='sel'][td[2]='吃']").empty()) << browser.Source();
 
   ServerThread server(platform::OwnFolder() + u"Sprakel.tmp");
   browser.Click(browser.FindXPath(ButtonPath("press", kDictSpeakerButton)));
   ASSERT_TRUE(WaitUntil([&] { return server.speaks.load() == 1; })) << browser.Source();
   EXPECT_EQ(server.request.substr(4), std::string("\x03T\x00\x00", 4)) << "吃 (U+5403) and its terminator";
 
-  browser.Go(url);
-  browser.Click(browser.FindXPath(ButtonPath("menu", kDictCommandBack)));
-  EXPECT_FALSE(FindAfterReloads(browser, url, ButtonPath("press", phrasebook::kButtonDictionary)).empty())
+  browser.Click(FindOnceThere(browser, ButtonPath("menu", kDictCommandBack)));
+  EXPECT_FALSE(FindOnceThere(browser, ButtonPath("press", phrasebook::kButtonDictionary)).empty())
       << "the phrase book did not come back\n" << browser.Source();
   EXPECT_TRUE(glossel->WaitExit(std::chrono::seconds(10)).has_value()) << "glossel still runs";
   EXPECT_TRUE(WaitUntil([&] { return server.closes.load() == 1; })) << "the exit closes the server";

@@ -116,10 +116,7 @@ TEST_F(OneFrontEnd, InABrowserSetwickOpensSetsTheSpeedAndTheSizeAndGoesBack) {
   ASSERT_FALSE(options_key.empty()) << browser.Source();
   EXPECT_NE(browser.Source().find(" オプション "), std::string::npos);
   browser.Click(options_key);
-  ASSERT_TRUE(WaitUntil([&] {
-    browser.Go(bridge.Url());
-    return !browser.Find("button[value=\"slide:1024\"]").empty();
-  })) << browser.Source();
+  ASSERT_FALSE(browser.WaitFor("button[value=\"slide:1024\"]").empty()) << browser.Source();
   const std::string source = browser.Source();
   EXPECT_NE(source.find("フォントサイズ"), std::string::npos);
   EXPECT_NE(source.find(">TOUKOU<"), std::string::npos) << "a bitmap button shows its caption";
@@ -135,11 +132,8 @@ TEST_F(OneFrontEnd, InABrowserSetwickOpensSetsTheSpeedAndTheSizeAndGoesBack) {
   // 小 and 戻る: Setwick ends, writes "S", and the phrase book is in front again.
   browser.Click(browser.Find(Button(kRadioSmall)));
   browser.Click(browser.Find(Button(kCommandBack, "menu")));
-  ASSERT_TRUE(WaitUntil([&] {
-    browser.Go(bridge.Url());
-    return !browser.Find(Button(phrasebook::kButtonFrequent)).empty() &&
-           browser.Source().find("場面から選ぶ") != std::string::npos;
-  })) << browser.Source();
+  ASSERT_FALSE(browser.WaitFor(Button(phrasebook::kButtonFrequent)).empty()) << browser.Source();
+  ASSERT_TRUE(browser.WaitForText({"場面から選ぶ"})) << browser.Source();
   // The next page reads the settings again: its font tags have size 3.
   browser.Click(browser.Find(Button(phrasebook::kButtonFrequent)));
   EXPECT_TRUE(WaitUntil([&] { return wendrick_->Top()["template"].AsInt() == phrasebook::kPageTemplate; }));

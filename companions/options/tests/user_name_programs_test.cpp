@@ -72,28 +72,22 @@ TEST(UserNameAcrossPrograms, InABrowserOptionsSetChangeOkAndBackNameTheUser) {
   ui::testing::WebDriver browser;
   ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
 
-  // Each step clicks on the screen as it now is, once the element is there.
+  browser.Go(bridge.Url());
+  // Each step clicks on the screen as it now is, once the element is there: the page follows the
+  // program by itself.
   const auto click = [&](const std::string& css) {
-    std::string element;
-    const bool found = WaitUntil([&] {
-      browser.Go(bridge.Url());
-      element = browser.Find(css);
-      return !element.empty();
-    });
-    if (found) browser.Click(element);
-    return found;
+    const std::string element = browser.WaitFor(css);
+    if (!element.empty()) browser.Click(element);
+    return !element.empty();
   };
   ASSERT_TRUE(click(Button(phrasebook::kMenuOptions, "menu"))) << browser.Source();
   ASSERT_TRUE(click(Button(kButtonSet))) << browser.Source();
-  const std::string field = browser.Find("input[name=\"f:" + std::to_string(kNewNameEdit) + "\"]");
+  const std::string field = browser.WaitFor("input[name=\"f:" + std::to_string(kNewNameEdit) + "\"]");
   ASSERT_FALSE(field.empty()) << browser.Source();
   browser.Call("POST", "/element/" + field + "/clear");
   browser.SendKeys(field, "山田");
   browser.Click(browser.Find(Button(kButtonChange)));
-  ASSERT_TRUE(WaitUntil([&] {
-    browser.Go(bridge.Url());
-    return browser.Source().find("shān tián") != std::string::npos;
-  })) << browser.Source();
+  ASSERT_TRUE(browser.WaitForText({"shān tián"})) << browser.Source();
   ASSERT_TRUE(click(Button(kButtonNameOk))) << browser.Source();
   ASSERT_TRUE(click(Button(kCommandBack, "menu"))) << browser.Source();
   ASSERT_TRUE(click(Button(phrasebook::kButtonFrequent))) << browser.Source();
@@ -102,18 +96,14 @@ TEST(UserNameAcrossPrograms, InABrowserOptionsSetChangeOkAndBackNameTheUser) {
   // The parallel page, through its link in the browser's frame.
   const std::string link = LinkBefore(Document(wendrick), "S_", "私は");
   ASSERT_FALSE(link.empty()) << Document(wendrick);
-  browser.Go(bridge.Url());
-  browser.EnterFrame(browser.Find("iframe"));
-  const std::string anchor = browser.Find("a[href$=\"target=" + link + "\"]");
+  const std::string anchor = browser.WaitInFrame("a[href$=\"target=" + link + "\"]");
   ASSERT_FALSE(anchor.empty()) << link << "\n" << browser.Source();
   browser.Click(anchor);
   browser.LeaveFrames();
   ASSERT_TRUE(WaitUntil([&] { return Document(wendrick).find("私は山田です。") != std::string::npos; }))
       << Document(wendrick);
-  browser.Go(bridge.Url());
-  browser.EnterFrame(browser.Find("iframe"));
-  const std::string shown = browser.Source();
-  for (const char* line : kParallelLines) EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+  EXPECT_TRUE(browser.WaitForText(std::vector<std::string>(std::begin(kParallelLines), std::end(kParallelLines)), true))
+      << browser.Source();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -77,10 +78,7 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   browser.Click(button);
 
   EXPECT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
-  const std::string frame = browser.Find("iframe");
-  ASSERT_FALSE(frame.empty()) << browser.Source();
-  browser.EnterFrame(frame);
-  const std::string link = browser.Find("a");
+  const std::string link = browser.WaitInFrame("a");
   ASSERT_FALSE(link.empty()) << browser.Source();
   EXPECT_NE(browser.Attribute(link, "href").find("/link?t=" + bridge.token() + "&target=C_1%E9%A7%85"),
             std::string::npos);
@@ -90,9 +88,7 @@ TEST(WendrickInABrowser, PressesAButtonSeesThePageAndFollowsALink) {
   // The link reached wendrick as its link notification: the scene's page is shown, in the frame too.
   EXPECT_TRUE(WaitUntil([&] { return Document(*wendrick).find("C_1切符") != std::string::npos; }))
       << Document(*wendrick);
-  browser.EnterFrame(browser.Find("iframe"));
-  EXPECT_NE(browser.Source().find("1切符"), std::string::npos);
-  browser.LeaveFrames();
+  EXPECT_TRUE(browser.WaitForText({"1切符"}, true)) << browser.Source();
   if (const char* shot = std::getenv("KARAVEL_BROWSER_SCREENSHOT")) {
     std::ofstream(shot) << browser.Screenshot();  // base64 PNG
   }
@@ -182,12 +178,12 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
     EXPECT_LE(item["x"].AsInt() + item["width"].AsInt(), screen["x"].AsInt() + screen["width"].AsInt() + 1) << command;
   }
 
-  browser.Go(bridge.Url());  // the menus closed
+  browser.Click(browser.Find(".softkeys summary"));  // the menus closed
 
   // Typed, then 検索 pressed once: the hits show.
   browser.Click(browser.Find("button[value=\"press:" + std::to_string(kButtonSearch) + "\"]"));
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
-  const std::string box = browser.Find("input[name=\"f:" + std::to_string(kSearchBox) + "\"]");
+  const std::string box = browser.WaitFor("input[name=\"f:" + std::to_string(kSearchBox) + "\"]");
   ASSERT_FALSE(box.empty()) << browser.Source();
   browser.SendKeys(box, "タクシー");
   browser.Click(browser.Find("button[value=\"press:" + std::to_string(kSearchButton) + "\"]"));
@@ -195,8 +191,9 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
       << Document(*wendrick);
 
   // A hit, its parallel page and "R_": the box is answered in the browser.
-  browser.EnterFrame(browser.Find("iframe"));
   const std::string phrase = "タクシーを呼んでください。";
+  ASSERT_TRUE(browser.WaitForText({phrase}, true));
+  browser.EnterFrame(browser.Find("iframe"));
   const std::string hit = browser.FindXPath("//a[following-sibling::font[1][contains(., '" + phrase + "')]]");
   ASSERT_FALSE(hit.empty()) << browser.Source();
   browser.Click(hit);
@@ -205,9 +202,9 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
       << Document(*wendrick);
 
   // The phrase text at the shipped size: at least 12 characters a line of the view.
+  ASSERT_TRUE(browser.WaitForText({"R_"}, true));
   const Json view = browser.Rect(browser.Find("iframe"));
-  browser.EnterFrame(browser.Find("iframe"));
-  const std::string text = browser.Find("font[size=\"8\"]");
+  const std::string text = browser.WaitInFrame("font[size=\"8\"]");
   ASSERT_FALSE(text.empty()) << browser.Source();
   const int pixels = std::atoi(browser.Css(text, "font-size").c_str());
   ASSERT_GT(pixels, 0);
@@ -215,17 +212,14 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   browser.Click(browser.Find("a[href$=\"target=R_\"]"));
   browser.LeaveFrames();
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["kind"].AsString() == "messagebox"; }));
-  browser.Go(bridge.Url());
-  browser.Click(browser.Find("button[value=\"answer:1\"]"));
+  browser.Click(browser.WaitFor("button[value=\"answer:1\"]"));
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["kind"].AsString() == "dialog"; }));
 
   wendrick->Key(ui::kVkReturn);  // the OK key: back to the main menu
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kMainMenuTemplate; }));
-  browser.Go(bridge.Url());
-  browser.Click(browser.Find("button[value=\"press:" + std::to_string(kButtonFavourites) + "\"]"));
+  browser.Click(browser.WaitFor("button[value=\"press:" + std::to_string(kButtonFavourites) + "\"]"));
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
-  browser.EnterFrame(browser.Find("iframe"));
-  EXPECT_NE(browser.Source().find(phrase), std::string::npos) << phrase << "\n" << browser.Source();
+  EXPECT_TRUE(browser.WaitForText({phrase}, true)) << phrase;
 }
 
 // The version dialog in the browser: its three lines one under another, and 戻る back to the menu.
@@ -247,8 +241,7 @@ TEST(WendrickInABrowser, TheVersionDialogShowsItsThreeLinesAndCloses) {
   ASSERT_FALSE(item.empty()) << browser.Source();
   browser.Click(item);
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == 184; }));
-
-  browser.Go(bridge.Url());
+  ASSERT_TRUE(browser.WaitForText({"Version 1.11"}));
   const char* lines[] = {"ウェンドリック 中国", "Version 1.11", "日本語・中国語 旅行会話集"};
   std::int64_t below = 0;
   for (const char* line : lines) {
@@ -287,7 +280,12 @@ void RunWendrickHere(const platform::testing::ScopedDevice& device, const std::f
       ADD_FAILURE() << "no automation socket";
       return;
     }
-    auto request = [&](const Json& r) { return client.Request(r, std::chrono::seconds(20)).value_or(Json()); };
+    // The bridge asks from several threads; the socket takes one request at a time.
+    std::mutex one;
+    auto request = [&](const Json& r) {
+      std::lock_guard lock(one);
+      return client.Request(r, std::chrono::seconds(20)).value_or(Json());
+    };
     front(request);
     for (int step = 0; step < 10; ++step) {
       const Json top = request(Json::Parse(R"({"cmd":"screen"})").value())["screen"]["top"];
@@ -336,9 +334,7 @@ TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
     ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), "C_2食事"); })) << document();
     // A link in the frame, and what the program shows then ("" for a hidden view).
     auto follow = [&](const std::string& target, const std::string& shows) {
-      browser.Go(bridge.Url());
-      browser.EnterFrame(browser.Find("iframe"));
-      const std::string link = browser.Find("a[href$=\"target=" + ui::UrlEncode(target) + "\"]");
+      const std::string link = browser.WaitInFrame("a[href$=\"target=" + ui::UrlEncode(target) + "\"]");
       ASSERT_FALSE(link.empty()) << target << "\n" << browser.Source();
       browser.Click(link);
       browser.LeaveFrames();
@@ -346,8 +342,7 @@ TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
           << shows << "\n" << document();
     };
     auto back = [&](const std::string& shows) {
-      browser.Go(bridge.Url());
-      browser.Click(browser.Find("button[value=\"menu:" + std::to_string(kBackKey) + "\"]"));
+      browser.Click(browser.WaitFor("button[value=\"menu:" + std::to_string(kBackKey) + "\"]"));
       ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), shows); })) << shows << "\n" << document();
     };
     follow("C_2食事", "C_・注文");
@@ -358,19 +353,14 @@ TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
     back("href=\"H_W_お茶\"");
     follow("D_", "");
 
-    browser.Go(bridge.Url());
-    const std::string box = browser.Find("input[name=\"f:" + std::to_string(kSearchBox) + "\"]");
+    const std::string box = browser.WaitFor("input[name=\"f:" + std::to_string(kSearchBox) + "\"]");
     ASSERT_FALSE(box.empty()) << browser.Source();
     browser.SendKeys(box, "温かい 牛乳");
     browser.Click(browser.Find("button[value=\"press:" + std::to_string(kSearchButton) + "\"]"));
-    ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), "热牛奶"); })) << document();
+    // The reply comes after the click has returned: the page shows it by itself.
+    EXPECT_TRUE(browser.WaitForText({"温かい 牛乳をください。", "请给我热牛奶。", "Qǐng gěi wǒ Rè niúnǎi."}, true))
+        << document();
     EXPECT_EQ(engine.requests, std::vector<std::u16string>{u"温かい牛乳"});
-    browser.Go(bridge.Url());
-    browser.EnterFrame(browser.Find("iframe"));
-    for (const char* part : {"温かい 牛乳をください。", "请给我热牛奶。", "Qǐng gěi wǒ Rè niúnǎi."}) {
-      EXPECT_TRUE(testing::Has(browser.Source(), part)) << part << "\n" << browser.Source();
-    }
-    browser.LeaveFrames();
     back("温かい 牛乳</a>をください");
   });
 }

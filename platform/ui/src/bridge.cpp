@@ -27,13 +27,69 @@ namespace {
 constexpr std::size_t kMaxHeader = 16 * 1024;
 constexpr std::size_t kMaxBody = 64 * 1024;
 constexpr std::uintmax_t kMaxPicture = 8 * 1024 * 1024;
-constexpr auto kConnectionTime = std::chrono::seconds(10);
-constexpr int kMaxConnections = 32;
+// A request must have sent its head within this time, and then its body within the next.
+constexpr auto kHeaderTime = std::chrono::seconds(2);
+constexpr auto kBodyTime = std::chrono::seconds(5);
+// Connections that are sending or being answered; the event streams are counted apart.
+constexpr int kMaxConnections = 256;
+constexpr int kMaxStreams = 16;
+// Actions waiting for the program at once; 503 refusals still being closed.
+constexpr int kMaxActions = 8;
+constexpr int kMaxRefusals = 32;
+// How long a page waits for a screen from a program that is not busy with an action.
+constexpr auto kScreenPatience = std::chrono::seconds(20);
+// An event stream says it is there this often, so that a dead peer is noticed.
+constexpr auto kStreamKeepAlive = std::chrono::seconds(15);
 
-// No page of the bridge runs a script; pictures and frames come only from the bridge itself.
+// Pictures and frames come only from the bridge itself; no page but the screen page runs a
+// script, and that one only the bridge's own.
 constexpr const char* kContentSecurityPolicy =
     "default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; frame-src 'self'; "
     "form-action 'self'; frame-ancestors 'self'; base-uri 'none'";
+constexpr const char* kScriptPolicy =
+    "default-src 'none'; script-src 'self'; connect-src 'self'; img-src 'self'; style-src 'unsafe-inline'; "
+    "frame-src 'self'; form-action 'self'; frame-ancestors 'self'; base-uri 'none'";
+
+// The screen page's script: it follows the event stream and, when the state it names is not the
+// one the page shows, fetches the screen page again and puts its body in place, keeping what the
+// user is typing into the field that has the focus.
+constexpr const char* kPageScript = R"js((function () {
+  'use strict';
+  var token = new URLSearchParams(location.search).get('t') || '';
+  var page = '/?t=' + encodeURIComponent(token);
+  var state = document.documentElement.getAttribute('data-state');
+  var fetching = false, again = false;
+  function swap(doc) {
+    var active = document.activeElement, typed = null;
+    if (active && active.tagName === 'INPUT' && active.name && active.value !== active.defaultValue) {
+      typed = {name: active.name, value: active.value};
+    }
+    state = doc.documentElement.getAttribute('data-state');
+    document.documentElement.setAttribute('data-state', state);
+    document.title = doc.title;
+    document.body.replaceWith(document.adoptNode(doc.body));
+    if (typed) {
+      var field = document.querySelector('input[name="' + CSS.escape(typed.name) + '"]');
+      if (field) { field.value = typed.value; field.focus(); }
+    }
+  }
+  function refresh() {
+    if (fetching) { again = true; return; }
+    fetching = true;
+    fetch(page, {cache: 'no-store', credentials: 'same-origin'})
+      .then(function (r) { return r.text(); })
+      .then(function (html) {
+        var doc = new DOMParser().parseFromString(html, 'text/html');
+        var next = doc.documentElement.getAttribute('data-state');
+        if (next && next !== state) swap(doc);
+      })
+      .catch(function () {})
+      .then(function () { fetching = false; if (again) { again = false; refresh(); } });
+  }
+  var events = new EventSource('/events?t=' + encodeURIComponent(token));
+  events.onmessage = function (e) { if (e.data !== state) refresh(); };
+})();
+)js";
 
 std::string RandomToken() {
   std::random_device random;
@@ -58,6 +114,13 @@ HttpResponse Status(int status, const std::string& text) {
   return r;
 }
 
+// Every place is taken: the client is told when to try again.
+HttpResponse Busy() {
+  HttpResponse r = Status(503, "Service Unavailable");
+  r.retryAfter = 1;
+  return r;
+}
+
 HttpResponse SeeOther(const std::string& location) {
   HttpResponse r;
   r.status = 303;
@@ -74,7 +137,9 @@ const char* Reason(int status) {
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
     case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
     default: return "Error";
   }
 }
@@ -296,7 +361,11 @@ std::string RenderBox(const Json& box) {
 
 constexpr const char* kStyle =
     "body{font-family:sans-serif;background:#ddd;margin:8px}"
-    ".device{display:inline-block;background:#fff;border:2px solid #333}"
+    ".device{display:inline-block;background:#fff;border:2px solid #333;position:relative}"
+    ".busy,.busy *{cursor:wait}"
+    ".wait{position:absolute;left:50%;top:50%;width:28px;height:28px;margin:-14px;border-radius:50%;"
+    "border:4px solid #9cf;border-top-color:#036;animation:spin 1s linear infinite;pointer-events:none;z-index:20}"
+    "@keyframes spin{to{transform:rotate(360deg)}}"
     ".caption{background:#036;color:#fff;padding:3px 6px;font-weight:bold}"
     ".area{position:relative;overflow:hidden}"
     ".ctl{box-sizing:border-box;font-size:12px;padding:0;margin:0}"
@@ -365,18 +434,24 @@ std::string RenderPictureWindows(const Json& screen, const std::string& token) {
   return out;
 }
 
-std::string RenderScreen(const Json& screen, const std::string& token, const std::vector<std::string>& documents) {
+std::string RenderScreen(const Json& screen, const std::string& token, const std::vector<std::string>& documents,
+                         bool busy) {
   const Json& top = screen["top"];
   const Json* dialog = nullptr;
   for (const auto& frame : screen["stack"].AsArray()) {
     if (frame["kind"].AsString() == "dialog") dialog = &frame;
   }
   std::string title = dialog ? (*dialog)["caption"].AsString() : std::string("Karavel");
-  std::string out = "<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
-                    "</title><style>" + kStyle + "</style></head><body><form method=\"post\" action=\"/act?t=" +
-                    token + "\"><div class=\"device\">";
+  std::string out = "<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\">"
+                    "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>" +
+                    HtmlEscape(title) + "</title><style>" + kStyle + "</style><script src=\"/script?t=" + token +
+                    "\" defer></script></head><body><form method=\"post\" action=\"/act?t=" + token +
+                    "\"><div class=\"device" + (busy ? " busy" : "") + "\">";
   if (dialog) out += RenderDialog(*dialog, screen, token);
-  else if (top.IsNull()) out += "<p>プログラムは終了しました。</p>";
+  // A busy program whose screen is not known yet has not ended.
+  else if (top.IsNull() && !busy) out += "<p>プログラムは終了しました。</p>";
+  // The program's wait cursor, in the middle of the screen as the device draws it.
+  if (busy) out += "<div class=\"wait\" role=\"status\" aria-label=\"お待ちください\"></div>";
   out += "</div><div class=\"keys\"><button name=\"do\" value=\"key:13\">OK (Enter)</button>"
          "<button name=\"do\" value=\"key:27\">Esc</button><button name=\"do\" value=\"key:37\">←</button>"
          "<button name=\"do\" value=\"key:38\">↑</button><button name=\"do\" value=\"key:39\">→</button>"
@@ -548,6 +623,21 @@ std::map<std::string, std::string> ParseUrlEncoded(std::string_view text) {
   return out;
 }
 
+std::set<std::string> RepeatedNames(std::string_view text) {
+  std::set<std::string> seen, repeated;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t amp = text.find('&', pos);
+    if (amp == std::string_view::npos) amp = text.size();
+    std::string_view pair = text.substr(pos, amp - pos);
+    // Named as ParseUrlEncoded names it, so that "t" and "%74" are one name.
+    if (auto key = UrlDecode(pair.substr(0, pair.find('='))); key && !key->empty() && !seen.insert(*key).second)
+      repeated.insert(*key);
+    pos = amp + 1;
+  }
+  return repeated;
+}
+
 std::string HtmlEscape(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -586,6 +676,14 @@ std::string ScreenAsText(const Json& screen) {
 
 // ---------------------------------------------------------------- bridge
 
+struct BrowserBridge::Connection {
+  enum class State { Idle, Busy, Stream };
+  explicit Connection(int f) : fd(f) {}
+  int fd;
+  State state = State::Idle;
+  bool dropped = false;
+};
+
 BrowserBridge::BrowserBridge(Automation automation, Options options)
     : automation_(std::move(automation)), options_(std::move(options)) {
   if (options_.token.empty()) options_.token = RandomToken();
@@ -597,14 +695,13 @@ std::string BrowserBridge::Url() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?t=" + options_.token;
 }
 
-Json BrowserBridge::Ask(const Json& request) {
-  std::lock_guard lock(automationMutex_);
-  return automation_(request);
-}
+Json BrowserBridge::Ask(const Json& request) { return automation_(request); }
 
 HttpResponse BrowserBridge::Handle(const HttpRequest& request) {
   auto t = request.query.find("t");
-  if (t == request.query.end() || !SameText(t->second, options_.token)) return Status(403, "Forbidden");
+  // Exactly one token: a second one is never looked at, so it is refused.
+  if (t == request.query.end() || request.repeatedQuery.contains("t") || !SameText(t->second, options_.token))
+    return Status(403, "Forbidden");
   if (request.path == "/" && request.method == "GET") return ScreenPage();
   if (request.path == "/act" && request.method == "POST") return Act(request);
   if (request.path == "/view" && request.method == "GET") return View();
@@ -612,14 +709,126 @@ HttpResponse BrowserBridge::Handle(const HttpRequest& request) {
   if (request.path == "/img" && request.method == "GET") return ProductFile(request, false);
   if (request.path == "/doc" && request.method == "GET") return ProductFile(request, true);
   if (request.path == "/res" && request.method == "GET") return ProgramPicture(request);
+  if (request.path == "/script" && request.method == "GET") {
+    HttpResponse r;
+    r.contentType = "text/javascript; charset=utf-8";
+    r.body = kPageScript;
+    return r;
+  }
+  if (request.path == "/events" && request.method == "GET") {
+    HttpResponse r;
+    r.stream = true;
+    return r;
+  }
   return Status(404, "Not Found");
 }
 
+int BrowserBridge::idleConnections() {
+  std::lock_guard lock(connectionsMutex_);
+  return static_cast<int>(std::count_if(connections_.begin(), connections_.end(), [](const auto& c) {
+    return c->state == Connection::State::Idle && !c->dropped;
+  }));
+}
+
+int BrowserBridge::streams() {
+  std::lock_guard lock(connectionsMutex_);
+  return static_cast<int>(std::count_if(connections_.begin(), connections_.end(),
+                                        [](const auto& c) { return c->state == Connection::State::Stream; }));
+}
+
+Json BrowserBridge::CurrentScreen(std::chrono::milliseconds patience, bool* busy) {
+  if (listenFd_ < 0) return Ask(Json(Json::Object{{"cmd", "screen"}}))["screen"];  // not serving: asked directly
+  std::unique_lock lock(stateMutex_);
+  const std::uint64_t wanted = ++screensWanted_;
+  stateChanged_.notify_all();
+  stateChanged_.wait_for(lock, patience, [&] { return screensFetched_ >= wanted || stopping_; });
+  if (busy) *busy = actionsRunning_ > 0;
+  return screen_;
+}
+
+std::string BrowserBridge::RenderPage(const Json& screen, bool busy) {
+  std::string page = RenderScreen(screen, options_.token,
+                                  options_.openedDocuments ? options_.openedDocuments() : std::vector<std::string>{},
+                                  busy || screen["waitCursor"].AsBool());
+  // The state mark covers the page and the document its frame shows.
+  std::string document;
+  for (const auto& frame : screen["stack"].AsArray()) {
+    for (const auto& c : frame["controls"].AsArray()) {
+      if (c["kind"].AsString() == "htmlview" && c["visible"].AsBool(true)) document += c["document"].AsString();
+    }
+  }
+  std::ostringstream mark;
+  mark << std::hex << std::hash<std::string>{}(page) << '-' << std::hash<std::string>{}(document);
+  const std::string html = "<html";
+  const std::size_t at = page.find(html);
+  if (at != std::string::npos) page.insert(at + html.size(), " data-state=\"" + mark.str() + "\"");
+  return page;
+}
+
+// Fetches the screen whenever a page asks for a fresh one, and every interval while a browser
+// follows the event stream; each change of what the page shows is told to the streams.
+void BrowserBridge::WatchLoop() {
+  std::unique_lock lock(stateMutex_);
+  while (!stopping_) {
+    stateChanged_.wait_for(lock, kWatchInterval, [&] { return stopping_ || screensWanted_ > screensFetched_; });
+    if (stopping_) break;
+    const bool asked = screensWanted_ > screensFetched_;
+    lock.unlock();
+    const bool watched = asked || streams() > 0;
+    lock.lock();
+    if (!watched) continue;
+    const std::uint64_t serving = screensWanted_;
+    lock.unlock();
+    Json screen = Ask(Json(Json::Object{{"cmd", "screen"}}))["screen"];
+    lock.lock();
+    const bool busy = actionsRunning_ > 0;
+    lock.unlock();
+    std::string page = RenderPage(screen, busy);
+    const std::size_t open = page.find("data-state=\"") + 12;
+    std::string state = page.substr(open, page.find('"', open) - open);
+    lock.lock();
+    screen_ = std::move(screen);
+    screensFetched_ = std::max(screensFetched_, serving);
+    shownState_ = std::move(state);
+    stateChanged_.notify_all();
+  }
+}
+
+// Runs an action on a thread of its own and waits a little for it: a quick one is answered with
+// its outcome, a long one with the wait cursor, and the event stream tells when it is done.
+// False when too many actions are waiting for the program already.
+bool BrowserBridge::RunAction(std::function<void()> action) {
+  if (listenFd_ < 0) {  // not serving: run here
+    action();
+    return true;
+  }
+  std::unique_lock lock(stateMutex_);
+  if (actionsRunning_ >= kMaxActions || stopping_) return false;
+  ++actionsRunning_;
+  auto done = std::make_shared<bool>(false);
+  std::thread([this, done, action = std::move(action)] {
+    action();
+    std::lock_guard lock(stateMutex_);
+    --actionsRunning_;
+    *done = true;
+    ++screensWanted_;  // what the action changed is fetched and told
+    stateChanged_.notify_all();
+  }).detach();
+  stateChanged_.wait_for(lock, kActionPatience, [&] { return *done; });
+  return true;
+}
+
 HttpResponse BrowserBridge::ScreenPage() {
-  Json reply = Ask(Json(Json::Object{{"cmd", "screen"}}));
+  bool busy = false;
+  Json screen;
+  {
+    std::lock_guard lock(stateMutex_);
+    busy = actionsRunning_ > 0;
+  }
+  screen = CurrentScreen(busy ? kActionPatience : std::chrono::milliseconds(kScreenPatience), &busy);
   HttpResponse r;
-  r.body = RenderScreen(reply["screen"], options_.token,
-                        options_.openedDocuments ? options_.openedDocuments() : std::vector<std::string>{});
+  r.script = true;
+  r.body = RenderPage(screen, busy);
   return r;
 }
 
@@ -640,11 +849,10 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
     auto f = request.form.find(name + ":" + arg);
     return f == request.form.end() ? std::string() : f->second;
   };
-  ApplyFields(request.form, verb == "type" ? n : -1);
-  Json command;
-  if (verb == "press") command = Json(Json::Object{{"cmd", "press"}, {"id", n}});
-  else if (verb == "menu") command = Json(Json::Object{{"cmd", "menu"}, {"command", n}});
-  else if (verb == "type") command = Json(Json::Object{{"cmd", "type"}, {"id", n}, {"text", field("f")}});
+  std::vector<Json> commands;
+  if (verb == "press") commands.push_back(Json(Json::Object{{"cmd", "press"}, {"id", n}}));
+  else if (verb == "menu") commands.push_back(Json(Json::Object{{"cmd", "menu"}, {"command", n}}));
+  else if (verb == "type") commands.push_back(Json(Json::Object{{"cmd", "type"}, {"id", n}, {"text", field("f")}}));
   else if (verb == "choose" || verb == "slide") {
     int index = 0;
     try {
@@ -652,22 +860,24 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
     } catch (...) {
       return Status(400, "Bad Request");
     }
-    command = Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}});
+    commands.push_back(Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}}));
     // "設定" of a slider: the thumb is moved there and let go.
-    if (verb == "slide") {
-      Ask(command);
-      command = Json(Json::Object{{"cmd", "release"}, {"id", n}});
-    }
-  } else if (verb == "key") command = Json(Json::Object{{"cmd", "key"}, {"vk", n}});
+    if (verb == "slide") commands.push_back(Json(Json::Object{{"cmd", "release"}, {"id", n}}));
+  } else if (verb == "key") commands.push_back(Json(Json::Object{{"cmd", "key"}, {"vk", n}}));
   else if (verb == "pick" || verb == "month" || verb == "time") {
     auto made = DateCommand(verb, n, arg, field);
     if (!made) return Status(400, "Bad Request");
-    command = std::move(*made);
-  } else if (verb == "answer") command = Json(Json::Object{{"cmd", "answer"}, {"button", n}});
-  else if (verb == "rotate" || verb == "restore" || verb == "dismiss") command = Json(Json::Object{{"cmd", verb}});
-  else if (verb == "hold") command = Json(Json::Object{{"cmd", "hold"}, {"x", 0}, {"y", 0}});
+    commands.push_back(std::move(*made));
+  }  else if (verb == "answer") commands.push_back(Json(Json::Object{{"cmd", "answer"}, {"button", n}}));
+  else if (verb == "rotate" || verb == "restore" || verb == "dismiss") commands.push_back(Json(Json::Object{{"cmd", verb}}));
+  else if (verb == "hold") commands.push_back(Json(Json::Object{{"cmd", "hold"}, {"x", 0}, {"y", 0}}));
   else return Status(400, "Bad Request");
-  Ask(command);
+  const int actionField = verb == "type" ? n : -1;
+  const bool started = RunAction([this, form = request.form, commands, actionField] {
+    ApplyFields(form, actionField);
+    for (const auto& command : commands) Ask(command);
+  });
+  if (!started) return Busy();
   return SeeOther("/?t=" + options_.token);
 }
 
@@ -699,7 +909,12 @@ void BrowserBridge::ApplyFields(const std::map<std::string, std::string>& form, 
 }
 
 HttpResponse BrowserBridge::View() {
-  Json screen = Ask(Json(Json::Object{{"cmd", "screen"}}))["screen"];
+  bool busy = false;
+  {
+    std::lock_guard lock(stateMutex_);
+    busy = actionsRunning_ > 0;
+  }
+  const Json screen = CurrentScreen(busy ? kActionPatience : std::chrono::milliseconds(kScreenPatience));
   std::string document;
   for (const auto& frame : screen["stack"].AsArray()) {
     if (frame["kind"].AsString() != "dialog") continue;
@@ -715,7 +930,8 @@ HttpResponse BrowserBridge::View() {
 HttpResponse BrowserBridge::Link(const HttpRequest& request) {
   auto it = request.query.find("target");
   if (it == request.query.end()) return Status(400, "Bad Request");
-  Ask(Json(Json::Object{{"cmd", "link"}, {"target", it->second}}));
+  if (!RunAction([this, target = it->second] { Ask(Json(Json::Object{{"cmd", "link"}, {"target", target}})); }))
+    return Busy();
   return SeeOther("/?t=" + options_.token);
 }
 
@@ -805,16 +1021,6 @@ std::string BrowserBridge::RewriteDocument(const std::string& html) const {
 
 namespace {
 
-struct ConnectionCount {
-  std::mutex mutex;
-  std::condition_variable changed;
-  int count = 0;
-};
-ConnectionCount& Connections() {
-  static ConnectionCount c;
-  return c;
-}
-
 std::optional<std::string> ReadSome(int fd, std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   if (left.count() <= 0) return std::nullopt;
@@ -826,14 +1032,26 @@ std::optional<std::string> ReadSome(int fd, std::chrono::steady_clock::time_poin
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
-void Send(int fd, const HttpResponse& r) {
+std::string Head(const HttpResponse& r) {
   std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + Reason(r.status) + "\r\n";
   head += "Content-Type: " + r.contentType + "\r\n";
-  head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+  if (!r.stream) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
   head += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
-  head += "Referrer-Policy: no-referrer\r\nContent-Security-Policy: " + std::string(kContentSecurityPolicy) + "\r\n";
+  head += "Referrer-Policy: no-referrer\r\nContent-Security-Policy: " +
+          std::string(r.script ? kScriptPolicy : kContentSecurityPolicy) + "\r\n";
   if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
-  internal::SendAll(fd, head + "\r\n" + r.body);
+  if (r.retryAfter > 0) head += "Retry-After: " + std::to_string(r.retryAfter) + "\r\n";
+  return head + "\r\n";
+}
+
+void Send(int fd, const HttpResponse& r) { internal::SendAll(fd, Head(r) + r.body); }
+
+// Reads and drops what the peer sent, for up to `time`, until it closes: a connection closed with
+// unread data is reset, and the peer would lose the answer sent just before.
+void DrainUntilClosed(int fd, std::chrono::milliseconds time) {
+  const auto deadline = std::chrono::steady_clock::now() + time;
+  while (ReadSome(fd, deadline)) {
+  }
 }
 
 }  // namespace
@@ -850,7 +1068,7 @@ bool BrowserBridge::Start() {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(static_cast<std::uint16_t>(options_.port));
   socklen_t len = sizeof addr;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
     ::close(fd);
     return false;
@@ -858,67 +1076,172 @@ bool BrowserBridge::Start() {
   listenFd_ = fd;
   port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { ServeLoop(); });
+  watcher_ = std::thread([this] { WatchLoop(); });
   return true;
 }
 
 void BrowserBridge::Stop() {
   if (listenFd_ < 0) return;
-  stopping_ = true;
+  {
+    std::lock_guard lock(stateMutex_);
+    stopping_ = true;
+    stateChanged_.notify_all();
+  }
   char c = 0;
   [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
   if (thread_.joinable()) thread_.join();
+  if (watcher_.joinable()) watcher_.join();
   {
-    std::unique_lock lock(Connections().mutex);
-    Connections().changed.wait(lock, [] { return Connections().count == 0; });
+    std::unique_lock lock(connectionsMutex_);
+    for (const auto& connection : connections_) ::shutdown(connection->fd, SHUT_RDWR);
+    connectionsChanged_.wait(lock, [this] { return threads_ == 0; });
+  }
+  {
+    // An action still waiting for the program uses the bridge until the program answers.
+    std::unique_lock lock(stateMutex_);
+    stateChanged_.wait(lock, [this] { return actionsRunning_ == 0; });
   }
   for (int fd : {listenFd_, wakeFd_[0], wakeFd_[1]}) ::close(fd);
   listenFd_ = -1;
 }
 
 void BrowserBridge::ServeLoop() {
-  internal::AcceptConnections(listenFd_, wakeFd_[0], stopping_, [this](int fd) {
-    {
-      std::lock_guard lock(Connections().mutex);
-      if (Connections().count >= kMaxConnections) {
+  internal::AcceptConnections(listenFd_, wakeFd_[0], stopping_, [this](int fd) { Admit(fd); });
+}
+
+// Takes a new connection into the table. When the table is full the oldest connection that has
+// not sent its whole request yet is dropped to make room (an event stream is not idle); when none
+// is, the newcomer is told to come back later.
+void BrowserBridge::Admit(int fd) {
+  std::unique_lock lock(connectionsMutex_);
+  int active = 0;
+  std::shared_ptr<Connection> oldestIdle;
+  for (const auto& c : connections_) {
+    if (c->dropped || c->state == Connection::State::Stream) continue;
+    ++active;
+    // One whose request is waiting to be read is not idle, only not yet served.
+    pollfd p{c->fd, POLLIN, 0};
+    if (!oldestIdle && c->state == Connection::State::Idle && ::poll(&p, 1, 0) == 0) oldestIdle = c;
+  }
+  if (active >= kMaxConnections) {
+    if (oldestIdle) {
+      oldestIdle->dropped = true;
+      ::shutdown(oldestIdle->fd, SHUT_RDWR);
+    } else {
+      // Every place is busy: 503, then the connection lingers a moment on a thread of its own so
+      // that the answer is read rather than reset.
+      if (threads_ >= kMaxConnections + kMaxStreams + kMaxRefusals) {
         ::close(fd);
         return;
       }
-      ++Connections().count;
+      ++threads_;
+      lock.unlock();
+      std::thread([this, fd] {
+        char scratch[4096];
+        while (::recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+        }
+        Send(fd, Busy());
+        ::shutdown(fd, SHUT_WR);
+        DrainUntilClosed(fd, std::chrono::seconds(1));
+        ::close(fd);
+        std::lock_guard lock(connectionsMutex_);
+        --threads_;
+        connectionsChanged_.notify_all();
+      }).detach();
+      return;
     }
-    std::thread([this, fd] {
-      ServeConnection(fd);
-      ::close(fd);
-      std::lock_guard lock(Connections().mutex);
-      --Connections().count;
-      Connections().changed.notify_all();
-    }).detach();
-  });
+  }
+  auto connection = std::make_shared<Connection>(fd);
+  connections_.push_back(connection);
+  ++threads_;
+  std::thread([this, connection] {
+    ServeConnection(connection);
+    std::lock_guard lock(connectionsMutex_);
+    connections_.remove(connection);
+    ::close(connection->fd);
+    --threads_;
+    connectionsChanged_.notify_all();
+  }).detach();
 }
 
-void BrowserBridge::ServeConnection(int fd) {
-  const auto deadline = std::chrono::steady_clock::now() + kConnectionTime;
+void BrowserBridge::ServeConnection(const std::shared_ptr<Connection>& connection) {
+  const int fd = connection->fd;
+  const auto headDeadline = std::chrono::steady_clock::now() + kHeaderTime;
   std::string data;
   std::size_t headerEnd;
   while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-    if (data.size() > kMaxHeader) return Send(fd, Status(413, "Payload Too Large"));
-    auto more = ReadSome(fd, deadline);
+    // Past the limit even with the blank line that ends it still to come.
+    if (data.size() > kMaxHeader + 3) return Send(fd, Status(431, Reason(431)));
+    auto more = ReadSome(fd, headDeadline);
     if (!more) return;
     data += *more;
   }
   const HttpHead head = ParseHttpHead(std::string_view(data).substr(0, headerEnd));
   if (head.refusal != 0) return Send(fd, Status(head.refusal, Reason(head.refusal)));
   std::string body = data.substr(headerEnd + 4);
+  const auto bodyDeadline = std::chrono::steady_clock::now() + kBodyTime;
   while (body.size() < head.contentLength) {
-    auto more = ReadSome(fd, deadline);
+    auto more = ReadSome(fd, bodyDeadline);
     if (!more) return;
     body += *more;
   }
+  {
+    std::lock_guard lock(connectionsMutex_);
+    if (connection->dropped) return;
+    connection->state = Connection::State::Busy;
+  }
   const auto request = MakeHttpRequest(head, body);
-  Send(fd, request ? Handle(*request) : Status(400, "Bad Request"));
+  const HttpResponse response = request ? Handle(*request) : Status(400, "Bad Request");
+  if (response.stream) return Stream(connection);
+  Send(fd, response);
+}
+
+// The event stream: one event with the state mark of the screen now, then one at each change.
+void BrowserBridge::Stream(const std::shared_ptr<Connection>& connection) {
+  {
+    std::lock_guard lock(connectionsMutex_);
+    const auto streaming = std::count_if(connections_.begin(), connections_.end(),
+                                         [](const auto& c) { return c->state == Connection::State::Stream; });
+    if (streaming >= kMaxStreams) return Send(connection->fd, Busy());
+    connection->state = Connection::State::Stream;
+  }
+  HttpResponse r;
+  r.contentType = "text/event-stream; charset=utf-8";
+  r.stream = true;
+  if (!internal::SendAll(connection->fd, Head(r) + "retry: 1000\n\n")) return;
+  std::string told;
+  auto keptAlive = std::chrono::steady_clock::now();
+  std::unique_lock lock(stateMutex_);
+  ++screensWanted_;  // the state now, freshly fetched
+  stateChanged_.notify_all();
+  while (!stopping_) {
+    stateChanged_.wait_for(lock, std::chrono::milliseconds(250),
+                           [&] { return stopping_ || (!shownState_.empty() && shownState_ != told); });
+    if (stopping_) break;
+    std::string event;
+    if (!shownState_.empty() && shownState_ != told) {
+      told = shownState_;
+      event = "data: " + told + "\n\n";
+    }
+    lock.unlock();
+    if (event.empty() && std::chrono::steady_clock::now() - keptAlive > kStreamKeepAlive) event = ": here\n\n";
+    if (!event.empty()) {
+      keptAlive = std::chrono::steady_clock::now();
+      if (!internal::SendAll(connection->fd, event)) return;
+    }
+    // The browser sends nothing on a stream: anything readable is its end.
+    pollfd p{connection->fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) != 0) return;
+    lock.lock();
+  }
 }
 
 HttpHead ParseHttpHead(std::string_view text) {
   HttpHead head;
+  if (text.size() > kMaxHeader) {
+    head.refusal = 431;
+    return head;
+  }
   std::istringstream lines{std::string(text)};
   std::string line, version;
   std::getline(lines, line);
@@ -946,7 +1269,10 @@ std::optional<HttpRequest> MakeHttpRequest(const HttpHead& head, std::string_vie
   HttpRequest request;
   request.method = head.method;
   request.path = *path;
-  if (q != std::string::npos) request.query = ParseUrlEncoded(std::string_view(target).substr(q + 1));
+  if (q != std::string::npos) {
+    request.query = ParseUrlEncoded(std::string_view(target).substr(q + 1));
+    request.repeatedQuery = RepeatedNames(std::string_view(target).substr(q + 1));
+  }
   request.form = ParseUrlEncoded(body.substr(0, std::min(body.size(), head.contentLength)));
   return request;
 }

@@ -274,6 +274,14 @@ Json Driver::Request(const Json& request) {
   return *reply;
 }
 
+std::optional<Json> Driver::TryRequest(const Json& request) {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;
+  auto reply = client_.Request(request, timeout_);
+  if (!reply) return Json(Json::Object{{"ok", false}, {"error", "the program has ended or did not answer"}});
+  return *reply;
+}
+
 Json Driver::Command(const char* name) {
   Json j;
   j.Set("cmd", name);

@@ -11,9 +11,14 @@ FrontProgram::FrontProgram(std::unique_ptr<Driver> first, std::filesystem::path 
 }
 
 Json FrontProgram::Request(const Json& request) {
-  std::lock_guard lock(mutex_);
-  AttachStarted();
-  return Front().Request(request);
+  Driver* target = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    AttachStarted();
+    target = &Front();
+  }
+  // Outside the lock: a request that waits on a busy program holds up no other.
+  return target->Request(request);
 }
 
 void FrontProgram::AttachStarted() {
@@ -26,6 +31,16 @@ void FrontProgram::AttachStarted() {
   }
 }
 
+std::vector<std::pair<Driver*, Json>> FrontProgram::IdleScreens() {
+  std::vector<std::pair<Driver*, Json>> screens;
+  for (const auto& p : programs_) {
+    if (!p->running()) continue;
+    auto reply = p->TryRequest(Json(Json::Object{{"cmd", "screen"}}));
+    if (reply && (*reply)["screen"].IsObject()) screens.emplace_back(p.get(), (*reply)["screen"]);
+  }
+  return screens;
+}
+
 Driver& FrontProgram::Front() {
   platform::WindowHandle front = 0;
   {
@@ -35,19 +50,26 @@ Driver& FrontProgram::Front() {
     if (deviceRoot_ != previous) platform::SetDeviceRoot(previous);
   }
   // A message box comes up in front of every window, so a program newer than the one in front
-  // that shows a box is in front (its box has no window of its own here).
-  Driver* newest = programs_.front().get();
-  Driver* inFront = nullptr;
+  // that shows a box is in front (its box has no window of its own here); so is a box shown while
+  // the program in front is busy.
+  Driver* newest = nullptr;
   for (const auto& p : programs_) {
-    if (!p->running()) continue;
-    newest = p.get();
-    const Json screen = p->Screen();
-    if (inFront && screen["top"]["kind"].AsString() == "messagebox") inFront = p.get();
+    if (p->running()) newest = p.get();
+  }
+  Driver* inFront = nullptr;
+  Driver* withBox = nullptr;
+  for (const auto& [program, screen] : IdleScreens()) {
+    if (screen["top"]["kind"].AsString() == "messagebox") withBox = program;
     for (const auto& frame : screen["stack"].AsArray()) {
-      if (front != 0 && frame["window"].AsInt() == static_cast<std::int64_t>(front)) inFront = p.get();
+      if (front != 0 && frame["window"].AsInt() == static_cast<std::int64_t>(front)) {
+        inFront = program;
+        withBox = nullptr;  // only a newer program's box is in front of it
+      }
     }
   }
-  return inFront ? *inFront : *newest;
+  if (withBox) return *withBox;
+  if (inFront) return *inFront;
+  return newest ? *newest : *programs_.front();
 }
 
 }  // namespace karavel::ui

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "karavel/platform/resources.h"
 #include "karavel/ui/testing/http_client.h"
@@ -13,6 +18,84 @@ namespace karavel::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Waits for a condition, generously: the machine may be loaded.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+int Connect(int port) { return testing::ConnectLoopback(port); }
+
+// Sends raw bytes (in pieces of `piece` bytes, 0: at once) and reads until the server closes.
+std::string RawCall(int port, const std::string& bytes, std::size_t piece = 0) {
+  int fd = Connect(port);
+  if (fd < 0) return "";
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t n = piece == 0 ? bytes.size() - at : std::min(piece, bytes.size() - at);
+    if (::send(fd, bytes.data() + at, n, MSG_NOSIGNAL) <= 0) break;
+    at += n;
+  }
+  std::string reply;
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 20000) > 0) {
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    reply.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return reply;
+}
+
+// A browser's event stream: the state marks the bridge sends, one at a time.
+class EventStream {
+ public:
+  EventStream(int port, const std::string& target) : fd_(Connect(port)) {
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
+    if (fd_ >= 0) ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
+  }
+  ~EventStream() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The next event's data; empty when none came in time or the stream ended.
+  std::string Next(std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+      const auto data = buffer_.find("data: ");
+      const auto end = data == std::string::npos ? data : buffer_.find("\n\n", data);
+      if (end != std::string::npos) {
+        std::string event = buffer_.substr(data + 6, end - data - 6);
+        buffer_.erase(0, end + 2);
+        return event;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      pollfd p{fd_, POLLIN, 0};
+      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return "";
+      char buf[4096];
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return "";
+      buffer_.append(buf, static_cast<std::size_t>(n));
+      head_ += std::string(buf, static_cast<std::size_t>(n)).substr(0, 200);
+    }
+  }
+  const std::string& head() const { return head_; }
+
+ private:
+  int fd_;
+  std::string buffer_, head_;
+};
+
+// The state mark a page carries.
+std::string StateOf(const std::string& page) {
+  const auto at = page.find("data-state=\"");
+  return at == std::string::npos ? "" : page.substr(at + 12, page.find('"', at + 12) - at - 12);
+}
 
 // A bridge over the fixture program, with a product folder holding one picture and, beside it,
 // a secret that must never be served.
@@ -106,16 +189,22 @@ TEST_F(BridgeTest, OffersAndServesTheDocumentsTheProgramOpened) {
 
 TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
   auto page = Get("/?" + t_);
-  EXPECT_TRUE(page.Has("Content-Security-Policy: default-src 'none'"));
+  // The page runs the bridge's own script and nothing inline.
+  EXPECT_TRUE(page.Has("Content-Security-Policy: default-src 'none'; script-src 'self';"));
   EXPECT_NE(page.body.find("value=\"press:1000\""), std::string::npos);
   EXPECT_NE(page.body.find("<summary>メニュー</summary>"), std::string::npos);
   EXPECT_NE(page.body.find("✓ 白色"), std::string::npos);
-  EXPECT_EQ(page.body.find("<script"), std::string::npos);
+  const auto script = page.body.find("<script");
+  EXPECT_EQ(page.body.find("<script src=\"/script?" + t_ + "\" defer></script>"), script);
+  EXPECT_EQ(page.body.find("<script", script + 1), std::string::npos);
+  auto code = Get("/script?" + t_);
+  EXPECT_TRUE(code.Has("Content-Type: text/javascript"));
+  EXPECT_NE(code.body.find("EventSource"), std::string::npos);
 
   auto act = testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3A1000");
   EXPECT_EQ(act.status, 303);
   EXPECT_TRUE(act.Has("Location: /?" + t_));
-  EXPECT_EQ(driver_->Top()["template"].AsInt(), 130);
+  EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["template"].AsInt() == 130; }));
   EXPECT_NE(Get("/?" + t_).body.find("<iframe"), std::string::npos);
 
   auto view = Get("/view?" + t_);
@@ -126,17 +215,18 @@ TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
       << view.body;
 
   EXPECT_EQ(Get("/link?" + t_ + "&target=C_%E9%A7%85").status, 303);
+  EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["kind"].AsString() == "messagebox"; }));
   page = Get("/?" + t_);
   EXPECT_NE(page.body.find("リンク C_駅 ?"), std::string::npos);
   EXPECT_NE(page.body.find("value=\"answer:6\""), std::string::npos);
   testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=answer%3A6");
-  EXPECT_NE(Get("/view?" + t_).body.find("はい C_駅"), std::string::npos);
+  EXPECT_TRUE(WaitUntil([&] { return Get("/view?" + t_).body.find("はい C_駅") != std::string::npos; }));
 
   testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=type%3A1018&f%3A1018=%E9%A7%85%E5%89%8D");
-  EXPECT_EQ(driver_->Top()["controls"].AsArray()[0]["text"].AsString(), "駅前");
+  EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["controls"].AsArray()[0]["text"].AsString() == "駅前"; }));
   // A field typed into and an action pressed at once: the text reaches the program first.
   testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "f%3A1018=%E3%83%9B%E3%83%86%E3%83%AB&do=menu%3A32837");
-  EXPECT_EQ(driver_->Top()["text"].AsString(), "メモ ホテル");
+  EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["text"].AsString() == "メモ ホテル"; })) << driver_->Top().Dump();
   EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3Axyz").status, 400);
 }
 
@@ -146,12 +236,187 @@ TEST_F(BridgeTest, AReportListIsATableWhoseChosenRowIsHighlightedWhole) {
   EXPECT_NE(page.body.find("<td>观看</td><td>動詞</td>"), std::string::npos);
   EXPECT_EQ(page.body.find("class=\"sel\""), std::string::npos) << "nothing is selected yet";
   testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "c%3A1040=1&do=choose%3A1040");
-  EXPECT_EQ(driver_->Top()["controls"].AsArray()[2]["selected"].AsInt(), 1);
+  EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["controls"].AsArray()[2]["selected"].AsInt() == 1; }));
   page = Get("/?" + t_);
   EXPECT_NE(page.body.find("<tr class=\"sel\"><td><input type=\"radio\" name=\"c:1040\" value=\"1\" checked></td>"
                            "<td>观看</td>"),
             std::string::npos)
       << page.body;
+}
+
+// A change the browser did not cause (here: input from another front end) reaches the browser's
+// event stream, and the page fetched then shows it and carries the state the stream named.
+TEST_F(BridgeTest, TellsTheBrowserOfEachChangeOfTheScreen) {
+  const std::string before = StateOf(Get("/?" + t_).body);
+  ASSERT_FALSE(before.empty());
+  EventStream events(bridge_->port(), "/events?" + t_);
+  EXPECT_EQ(events.Next(), before);
+  EXPECT_NE(events.head().find("Content-Type: text/event-stream"), std::string::npos) << events.head();
+
+  const auto changed = Clock::now();
+  ASSERT_TRUE(driver_->Press(1000)["ok"].AsBool());
+  const std::string after = events.Next();
+  const auto told = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - changed);
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after, before);
+  std::printf("change told after %lld ms\n", static_cast<long long>(told.count()));
+  const auto page = Get("/?" + t_).body;
+  EXPECT_EQ(StateOf(page), after);
+  EXPECT_NE(page.find("<iframe"), std::string::npos);
+
+  // The document in the frame is part of the state: a new page in the view is told too.
+  ASSERT_TRUE(driver_->Link("C_駅")["ok"].AsBool());
+  ASSERT_TRUE(driver_->Answer(kIdYes)["ok"].AsBool());
+  std::string last;
+  for (std::string e = events.Next(); !e.empty(); e = events.Next(std::chrono::seconds(2))) last = e;
+  EXPECT_NE(last, after);
+  EXPECT_EQ(StateOf(Get("/?" + t_).body), last);
+  // Without a token there is no stream.
+  EXPECT_EQ(Get("/events").status, 403);
+}
+
+// A click that starts long work is answered at once; the page shows the wait cursor until the
+// work is done, and the stream tells when it is.
+TEST_F(BridgeTest, AClickThatStartsLongWorkReturnsAtOnceWithTheWaitCursor) {
+  EventStream events(bridge_->port(), "/events?" + t_);
+  const std::string idle = events.Next();
+  ASSERT_FALSE(idle.empty());
+  auto act = testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3A1002");
+  EXPECT_EQ(act.status, 303);
+  // The work takes 4 s; the answer came while it still runs.
+  auto page = Get("/?" + t_).body;
+  EXPECT_NE(page.find("class=\"device busy\""), std::string::npos) << page;
+  EXPECT_NE(page.find("class=\"wait\""), std::string::npos);
+  EXPECT_EQ(page.find("プログラムは終了しました"), std::string::npos);
+  EXPECT_EQ(page.find("済み"), std::string::npos);
+  ASSERT_TRUE(WaitUntil([&] { return Get("/?" + t_).body.find("済み") != std::string::npos; }));
+  page = Get("/?" + t_).body;
+  EXPECT_EQ(page.find("class=\"device busy\""), std::string::npos);
+  std::string last;
+  for (std::string e = events.Next(); !e.empty(); e = events.Next(std::chrono::seconds(2))) last = e;
+  EXPECT_EQ(last, StateOf(page));
+}
+
+TEST_F(BridgeTest, TakesExactlyOneTokenAndLimitsTheHeadHoweverItArrives) {
+  const std::string token = bridge_->token();
+  for (std::string query : {"t=x&t=" + token, "t=" + token + "&t=" + token, "t=" + token + "&%74=" + token}) {
+    EXPECT_EQ(Get("/?" + query).status, 403) << query;
+  }
+  EXPECT_EQ(Get("/?t=" + token + "&x=1&x=2").status, 200);
+  // A head of exactly the limit is read; one byte more is refused, whole or in pieces.
+  auto head = [&](std::size_t size) {
+    std::string text = "GET /?" + t_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+    text += std::string(size - text.size(), 'a');
+    return text + "\r\n\r\n";
+  };
+  EXPECT_EQ(RawCall(bridge_->port(), head(16 * 1024)).substr(0, 12), "HTTP/1.1 200");
+  for (std::size_t piece : {std::size_t{0}, std::size_t{1000}}) {
+    EXPECT_EQ(RawCall(bridge_->port(), head(16 * 1024 + 1), piece).substr(0, 12), "HTTP/1.1 431") << piece;
+    EXPECT_EQ(RawCall(bridge_->port(), head(20 * 1024), piece).substr(0, 12), "HTTP/1.1 431") << piece;
+  }
+  // A head that never ends is not waited for long.
+  const auto start = Clock::now();
+  EXPECT_EQ(RawCall(bridge_->port(), "GET /?" + t_ + " HTTP/1.1\r\n"), "");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+}
+
+// Many connections that send nothing, or that are dropped and opened again, and a flood of 500
+// requests a second: a well-behaved client's every request is still answered promptly, every
+// flood request gets an answer (never a reset), and the event stream is not taken for an idle
+// connection.
+TEST_F(BridgeTest, KeepsAnsweringUnderIdleReopeningAndFloodingClients) {
+  const int port = bridge_->port();
+  EventStream events(port, "/events?" + t_);
+  ASSERT_FALSE(events.Next().empty());
+  // Generous for a loaded machine, yet far below what a blocked server takes.
+  constexpr auto kPrompt = std::chrono::milliseconds(1500);
+  auto slowest = std::chrono::milliseconds(0);
+  auto normalRequests = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const auto start = Clock::now();
+      const auto reply = Get("/?" + t_);
+      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+      slowest = std::max(slowest, took);
+      EXPECT_EQ(reply.status, 200) << i;
+      EXPECT_LT(took, kPrompt) << i;
+      if (std::getenv("BRIDGE_TIMES")) std::printf("%lld ", static_cast<long long>(took.count()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+
+  // More idle connections than the server holds: the oldest make room.
+  std::vector<int> idle;
+  for (int i = 0; i < 300; ++i) idle.push_back(Connect(port));
+  normalRequests(20);
+  for (int fd : idle) ::close(fd);
+  idle.clear();
+  std::printf("slowest beside 300 idle connections: %lld ms\n", static_cast<long long>(slowest.count()));
+
+  // 200 connections, each closed and opened again as soon as it is found dropped (bounded loop).
+  std::atomic<bool> done{false};
+  std::thread reopener([&] {
+    std::vector<int> fds(200, -1);
+    for (int round = 0; round < 2000 && !done; ++round) {
+      for (int& fd : fds) {
+        pollfd p{fd, POLLIN, 0};
+        if (fd >= 0 && ::poll(&p, 1, 0) == 0) continue;
+        if (fd >= 0) ::close(fd);
+        fd = Connect(port);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int fd : fds) {
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  slowest = {};
+  normalRequests(20);
+  done = true;
+  reopener.join();
+  std::printf("slowest beside 200 reopening connections: %lld ms\n", static_cast<long long>(slowest.count()));
+
+  // 500 requests a second from 10 callers for 2 s (1,000 requests).
+  std::atomic<int> answered{0}, lost{0};
+  std::vector<std::thread> flood;
+  for (int caller = 0; caller < 10; ++caller) {
+    flood.emplace_back([&] {
+      const auto begin = Clock::now();
+      for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_until(begin + i * std::chrono::milliseconds(20));
+        const int status = testing::HttpCall(port, "GET", "/?" + t_, "", "", std::chrono::seconds(20)).status;
+        (status == 200 || status == 503 ? answered : lost)++;
+      }
+    });
+  }
+  slowest = {};
+  normalRequests(20);
+  for (auto& t : flood) t.join();
+  std::printf("slowest beside the flood: %lld ms\n", static_cast<long long>(slowest.count()));
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(answered, 1000);
+
+  // The stream outlived it all and still tells of a change.
+  ASSERT_TRUE(driver_->Press(1000)["ok"].AsBool());
+  std::string last;
+  for (std::string e = events.Next(); !e.empty(); e = events.Next(std::chrono::seconds(2))) last = e;
+  EXPECT_EQ(last, StateOf(Get("/?" + t_).body));
+  EXPECT_EQ(bridge_->streams(), 1);
+}
+
+// The streams have a place of their own, bounded: one too many is told to come back later.
+TEST_F(BridgeTest, RefusesOneEventStreamTooManyWithRetryAfter) {
+  std::vector<std::unique_ptr<EventStream>> streams;
+  for (int i = 0; i < 16; ++i) {
+    streams.push_back(std::make_unique<EventStream>(bridge_->port(), "/events?" + t_));
+    ASSERT_FALSE(streams.back()->Next().empty()) << i;
+  }
+  const std::string refused = RawCall(bridge_->port(), "GET /events?" + t_ + " HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 503");
+  EXPECT_NE(refused.find("Retry-After: 1"), std::string::npos);
+  streams.pop_back();
+  EXPECT_TRUE(WaitUntil([&] { return bridge_->streams() == 15; }));
+  EventStream again(bridge_->port(), "/events?" + t_);
+  EXPECT_FALSE(again.Next().empty());
 }
 
 TEST(BridgeText, EscapesAndDecodes) {
@@ -200,10 +465,10 @@ class BridgeDateControls : public ::testing::Test {
   }
   HttpResponse Get(const std::string& path, std::map<std::string, std::string> query = {}) {
     query["t"] = bridge_->token();
-    return bridge_->Handle(HttpRequest{"GET", path, query, {}});
+    return bridge_->Handle(HttpRequest{"GET", path, query, {}, {}});
   }
   HttpResponse Post(std::map<std::string, std::string> form) {
-    return bridge_->Handle(HttpRequest{"POST", "/act", {{"t", bridge_->token()}}, std::move(form)});
+    return bridge_->Handle(HttpRequest{"POST", "/act", {{"t", bridge_->token()}}, std::move(form), {}});
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -1,11 +1,14 @@
 // A small program for the front-end tests: a menu dialog whose button opens a page dialog with an
 // HTML view, a combo box and a soft-key bar; a link on the page asks a question in a message box,
 // and the "メモ" key shows the combo box's text. "複製" starts another copy of the program, as a
-// program starts a companion.
+// program starts a companion. "作業" is long work: the wait cursor, the user-interface thread
+// busy for FIXTURE_WORK_MS (4 s by default), then the hint says "済み".
 #include <spawn.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "karavel/ui/automation.h"
 #include "karavel/ui/dialog.h"
@@ -57,6 +60,7 @@ class Menu : public Dialog {
     list.SetCell(list.InsertRow(u"看"), 1, u"動詞");
     list.SetCell(list.InsertRow(u"观看"), 1, u"動詞");
     AddControl(ControlKind::Button, 1001, u"複製");
+    AddControl(ControlKind::Button, 1002, u"作業");
     SetSoftKeyBar({139,
                    {u" オプション ", 32788, false, {}},
                    {u"メニュー", 0, false, {{u"背景色", 0, false, {{u"白色", 32804, true, {}}}}, {u"終了", 32785, false, {}}}}});
@@ -72,6 +76,12 @@ class Menu : public Dialog {
       char* argv[] = {self, nullptr};
       pid_t pid = -1;
       ::posix_spawn(&pid, self, nullptr, nullptr, argv, environ);
+    } else if (id == 1002) {
+      const char* ms = std::getenv("FIXTURE_WORK_MS");
+      ui().waitCursor = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms ? std::atoi(ms) : 4000));
+      ui().waitCursor = false;
+      Find(1037)->SetText(u"済み");
     } else if (id == 32785) {
       EndDialog(kIdOk);
     } else {

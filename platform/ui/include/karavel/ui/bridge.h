@@ -6,14 +6,28 @@
 // rewritten to the bridge's link route and device pictures served only from inside the product
 // folder; a window that shows a picture (a splash screen) is shown over the screen while it lives.
 // Documents the program had the shell open (its help page) are offered as links and served from
-// the product folder alike. No page it serves runs a script: each carries a
-// content-security policy forbidding them.
+// the product folder alike. Only the screen page runs a script, the bridge's own (served by
+// it, never inline): it follows a stream of server-sent events that tells it whenever what the
+// screen shows has changed, and then fetches the new screen, so that a reply, a box or a page
+// that comes without a click appears by itself. Every other page carries a content-security
+// policy forbidding scripts.
+//
+// An action (a click) that starts long work returns after a short wait with the screen as it was
+// and the program's wait cursor shown; the event stream brings the outcome. The server holds a
+// bounded number of connections: a connection that has not sent its whole request within a short
+// deadline is dropped, and when the table is full the oldest such idle connection makes room
+// (an event stream is never idle); when every place is busy the answer is 503 with Retry-After.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <list>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +41,7 @@ struct HttpRequest {
   std::string path;                           // without the query
   std::map<std::string, std::string> query;   // decoded
   std::map<std::string, std::string> form;    // decoded urlencoded body
+  std::set<std::string> repeatedQuery;        // query names given more than once
 };
 
 struct HttpResponse {
@@ -34,10 +49,14 @@ struct HttpResponse {
   std::string contentType = "text/html; charset=utf-8";
   std::string body;
   std::string location;  // for 303
+  int retryAfter = 0;    // seconds, for 503
+  bool script = false;   // the page runs the bridge's own script
+  bool stream = false;   // the event stream: the connection stays open
 };
 
 // What the head of a request (up to its blank line) asks for. `refusal` is the status that
-// answers it at once (400 for a malformed length, 413 for a body that is too large), else 0.
+// answers it at once (400 for a malformed length, 413 for a body that is too large, 431 for a
+// head that is too large, however it arrived), else 0.
 struct HttpHead {
   std::string method;
   std::string target;
@@ -49,6 +68,8 @@ HttpHead ParseHttpHead(std::string_view head);
 // is not an absolute path or holds a malformed escape.
 std::optional<HttpRequest> MakeHttpRequest(const HttpHead& head, std::string_view body);
 
+// The names that occur more than once in an urlencoded text.
+std::set<std::string> RepeatedNames(std::string_view text);
 // Decodes "%XX" and "+"; nullopt for a malformed escape.
 std::optional<std::string> UrlDecode(std::string_view text);
 std::string UrlEncode(std::string_view text);
@@ -74,6 +95,11 @@ class BrowserBridge {
     int port = 0;                         // 0: a random free port
   };
 
+  // How long an action waits for the program before it returns with the wait cursor shown.
+  static constexpr std::chrono::milliseconds kActionPatience{300};
+  // How often the screen is looked at while a browser follows the event stream.
+  static constexpr std::chrono::milliseconds kWatchInterval{40};
+
   BrowserBridge(Automation automation, Options options);
   ~BrowserBridge();
 
@@ -88,7 +114,20 @@ class BrowserBridge {
   // One request, as the server thread handles it (public for tests).
   HttpResponse Handle(const HttpRequest& request);
 
+  // What the server holds now (for tests): connections still sending their request, and event
+  // streams.
+  int idleConnections();
+  int streams();
+
  private:
+  struct Connection;
+  // The program's screen, no older than the call: waits up to `patience` for a fresh one, then
+  // gives the last one known (the program is busy). Also tells whether an action is running.
+  Json CurrentScreen(std::chrono::milliseconds patience, bool* busy = nullptr);
+  // The screen page as HTML with its state mark (a digest of what it shows).
+  std::string RenderPage(const Json& screen, bool busy);
+  void WatchLoop();
+  bool RunAction(std::function<void()> action);
   HttpResponse ScreenPage();
   HttpResponse Act(const HttpRequest& request);
   void ApplyFields(const std::map<std::string, std::string>& form, int actionField);
@@ -101,16 +140,32 @@ class BrowserBridge {
   std::string RewriteDocument(const std::string& html) const;
   Json Ask(const Json& request);
   void ServeLoop();
-  void ServeConnection(int fd);
+  void Admit(int fd);
+  void ServeConnection(const std::shared_ptr<Connection>& connection);
+  void Stream(const std::shared_ptr<Connection>& connection);
 
   Automation automation_;
   Options options_;
-  std::mutex automationMutex_;
   int listenFd_ = -1;
   int wakeFd_[2] = {-1, -1};
   int port_ = 0;
   std::thread thread_;
+  std::thread watcher_;
   std::atomic<bool> stopping_{false};
+
+  // The connections, oldest first.
+  std::mutex connectionsMutex_;
+  std::condition_variable connectionsChanged_;
+  std::list<std::shared_ptr<Connection>> connections_;
+  int threads_ = 0;
+
+  // The screen as last fetched, and the requests for a fresher one.
+  std::mutex stateMutex_;
+  std::condition_variable stateChanged_;
+  Json screen_;
+  std::uint64_t screensWanted_ = 0, screensFetched_ = 0;
+  int actionsRunning_ = 0;
+  std::string shownState_;  // the state mark of the page the screen makes now
 };
 
 }  // namespace karavel::ui

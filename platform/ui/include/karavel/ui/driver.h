@@ -72,6 +72,10 @@ class Driver {
   Json Advance(int milliseconds);
   Json Suspend();
   Json Request(const Json& request);
+  // The same, but only when no other request to the program is waiting for its reply: nullopt
+  // when the program is busy with one (so that a front end can look past a program whose
+  // user-interface thread is blocked in long work).
+  std::optional<Json> TryRequest(const Json& request);
 
   // The program's device, read from the test's side: the registry as text (DumpRegistry's form),
   // a file by its device path, and the launch log of the notes program, browser and shell.

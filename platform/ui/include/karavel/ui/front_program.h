@@ -2,7 +2,10 @@
 // The programs one front end shows: the program it started and those started from it (each with
 // a socket of its own, see automation.h). Requests go to the program whose dialog is in front
 // (the device's foreground window) or to a newer one that shows a message box; when none is, to
-// the newest that still runs.
+// the newest that still runs. A program busy with another request (its user-interface thread in
+// long work, such as waiting for another program's answer) is looked past: a box that another
+// program shows meanwhile is in front, so a program that waits for its answer never hides it.
+// Requests may come from several threads; each waits only for the program it goes to.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,6 +26,8 @@ class FrontProgram {
  private:
   void AttachStarted();
   Driver& Front();
+  // The screens of the running programs that are not busy, in the order they started.
+  std::vector<std::pair<Driver*, Json>> IdleScreens();
 
   std::mutex mutex_;
   std::filesystem::path deviceRoot_;

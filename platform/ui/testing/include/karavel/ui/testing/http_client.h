@@ -18,10 +18,8 @@ struct HttpReply {
   bool Has(const std::string& header) const { return head.find(header) != std::string::npos; }
 };
 
-inline HttpReply HttpCall(int port, const std::string& method, const std::string& target, const std::string& body = "",
-                          const std::string& type = "application/x-www-form-urlencoded",
-                          std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-  HttpReply reply;
+// A connected socket to 127.0.0.1:port; -1 when nothing listens there.
+inline int ConnectLoopback(int port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -29,8 +27,17 @@ inline HttpReply HttpCall(int port, const std::string& method, const std::string
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);
-    return reply;
+    return -1;
   }
+  return fd;
+}
+
+inline HttpReply HttpCall(int port, const std::string& method, const std::string& target, const std::string& body = "",
+                          const std::string& type = "application/x-www-form-urlencoded",
+                          std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+  HttpReply reply;
+  const int fd = ConnectLoopback(port);
+  if (fd < 0) return reply;
   std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                         "\r\nConnection: close\r\n";
   if (!body.empty() || method == "POST") {

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "karavel/ui/json.h"
 #include "karavel/ui/testing/http_client.h"
@@ -98,9 +100,58 @@ class WebDriver {
   // The element's rectangle as {x, y, width, height} in CSS pixels.
   Json Rect(const std::string& element) { return Call("GET", "/element/" + element + "/rect")["value"]; }
   std::string Source() { return Call("GET", "/source")["value"].AsString(); }
+
+  // The page follows the program by itself: these wait for what a step should bring, without a
+  // reload, each up to `limit` (generous: the machine may be loaded).
+  static constexpr std::chrono::seconds kWaitLimit{30};
+  // The element (in the top page) once it is there; empty when it never came.
+  std::string WaitFor(const std::string& css, std::chrono::seconds limit = kWaitLimit) {
+    return Poll(limit, [&] { return Find(css); });
+  }
+  // Inside the frame of the page's HTML view: the element once it is there, with the browser left
+  // inside that frame; empty (and back at the top) when it never came. The frame is looked up
+  // afresh each time, since a new page in the view brings a new frame.
+  std::string WaitInFrame(const std::string& css, std::chrono::seconds limit = kWaitLimit) {
+    return Poll(limit, [&] {
+      LeaveFrames();
+      const std::string frame = Find("iframe");
+      if (frame.empty()) return std::string();
+      EnterFrame(frame);
+      std::string element = Find(css);
+      if (element.empty()) LeaveFrames();
+      return element;
+    });
+  }
+  // True once the top page's source (or, with `inFrame`, the view's) holds every text.
+  bool WaitForText(const std::vector<std::string>& texts, bool inFrame = false,
+                   std::chrono::seconds limit = kWaitLimit) {
+    return !Poll(limit, [&]() -> std::string {
+              LeaveFrames();
+              if (inFrame) {
+                const std::string frame = Find("iframe");
+                if (frame.empty()) return "";
+                EnterFrame(frame);
+              }
+              const std::string source = Source();
+              LeaveFrames();
+              for (const auto& text : texts) {
+                if (source.find(text) == std::string::npos) return "";
+              }
+              return "found";
+            }).empty();
+  }
   std::string Screenshot() { return Call("GET", "/screenshot")["value"].AsString(); }
 
  private:
+  std::string Poll(std::chrono::seconds limit, const std::function<std::string()>& look) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      std::string found = look();
+      if (!found.empty() || std::chrono::steady_clock::now() > deadline) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
   int port_ = 0;
   pid_t pid_ = -1;
   std::string session_;
