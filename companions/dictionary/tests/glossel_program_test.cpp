@@ -212,11 +212,11 @@ TEST_F(GlosselProgram, InABrowserItListsAWordReadsTheChosenRowAndGoesBack) {
   EXPECT_TRUE(browser.FindXPath("//tr[@class='sel']").empty()) << "no row is chosen yet";
 
   browser.Click(row);
-  browser.Click(browser.FindXPath(ButtonPath("choose", kDictResultList)));
+  ASSERT_TRUE(browser.ClickOn("button[value=\"choose:" + std::to_string(kDictResultList) + "\"]"));
   EXPECT_FALSE(FindOnceThere(browser, "//tr[@class='sel'][td[2]='吃']").empty()) << browser.Source();
 
   ServerThread server(platform::OwnFolder() + u"Sprakel.tmp");
-  browser.Click(browser.FindXPath(ButtonPath("press", kDictSpeakerButton)));
+  ASSERT_TRUE(browser.ClickOn("button[value=\"press:" + std::to_string(kDictSpeakerButton) + "\"]"));
   ASSERT_TRUE(WaitUntil([&] { return server.speaks.load() == 1; })) << browser.Source();
   EXPECT_EQ(server.request.substr(4), std::string("\x03T\x00\x00", 4)) << "吃 (U+5403) and its terminator";
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "karavel/companions/options/options_dialog.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
@@ -130,15 +131,52 @@ TEST_F(OneFrontEnd, InABrowserSetwickOpensSetsTheSpeedAndTheSizeAndGoesBack) {
   EXPECT_TRUE(WaitUntil([] { return Dword(u"Sprakelspd") == 7; })) << Dword(u"Sprakelspd");
 
   // 小 and 戻る: Setwick ends, writes "S", and the phrase book is in front again.
-  browser.Click(browser.Find(Button(kRadioSmall)));
-  browser.Click(browser.Find(Button(kCommandBack, "menu")));
-  ASSERT_FALSE(browser.WaitFor(Button(phrasebook::kButtonFrequent)).empty()) << browser.Source();
+  ASSERT_TRUE(browser.ClickOn(Button(kRadioSmall)));
+  ASSERT_TRUE(browser.ClickOn(Button(kCommandBack, "menu")));
   ASSERT_TRUE(browser.WaitForText({"場面から選ぶ"})) << browser.Source();
   // The next page reads the settings again: its font tags have size 3.
-  browser.Click(browser.Find(Button(phrasebook::kButtonFrequent)));
+  ASSERT_TRUE(browser.ClickOn(Button(phrasebook::kButtonFrequent)));
   EXPECT_TRUE(WaitUntil([&] { return wendrick_->Top()["template"].AsInt() == phrasebook::kPageTemplate; }));
   EXPECT_NE(PageDocument(*wendrick_).find("size=\"3\""), std::string::npos) << PageDocument(*wendrick_);
   EXPECT_EQ(PageDocument(*wendrick_).find("size=\"8\""), std::string::npos);
+}
+
+// CLEAR and はい in the browser: the phrase book's box comes within moments, while the options
+// program still waits for the phrase book's answer, and no page says the program has ended
+// before it; OK ends both programs.
+TEST_F(OneFrontEnd, InABrowserResetAnswersWithThePhrasebooksBoxAtOnce) {
+  SKIP_WITHOUT_A_BROWSER();
+  ui::BrowserBridge::Options bo;
+  bo.productFolder = device_.Fs() / phrasebook::testing::kProduct;
+  ui::BrowserBridge bridge([&](const Json& r) { return front_->Request(r); }, bo);
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.Go(bridge.Url());
+  ASSERT_TRUE(browser.ClickOn(Button(phrasebook::kMenuOptions, "menu")));
+  ASSERT_TRUE(browser.ClickOn(Button(kButtonClear)));
+  ASSERT_TRUE(browser.WaitForText({"初期状態に戻してもよろしいですか？"})) << FrontScreen().Dump();
+
+  const auto answered = std::chrono::steady_clock::now();
+  ASSERT_TRUE(browser.ClickOn(Button(ui::kIdYes, "answer")));
+  std::string source;
+  ASSERT_TRUE(WaitUntil([&] {
+    source = browser.Source();
+    EXPECT_EQ(source.find("プログラムは終了しました"), std::string::npos) << "an ended page before the box";
+    return source.find("初期化されました") != std::string::npos;
+  })) << source;
+  const auto took = std::chrono::steady_clock::now() - answered;
+  std::printf("the reset's box came %lld ms after はい\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  // Within a second on a quiet machine; the bound leaves room for a loaded one and the browser's
+  // own round trips, far below the send time-out a blocked page used to wait out.
+  EXPECT_LT(took, std::chrono::seconds(4));
+  auto setwick = ui::Driver::Attach(device_.Root(), "setwick", std::chrono::seconds(0));
+  EXPECT_TRUE(setwick && setwick->running()) << "the options program waits for the phrase book";
+
+  EXPECT_TRUE(browser.ClickOn(Button(ui::kIdOk, "answer")));
+  EXPECT_TRUE(wendrick_->WaitExit(std::chrono::seconds(20)).has_value());
+  EXPECT_TRUE(browser.WaitForText({"プログラムは終了しました"}));
 }
 
 }  // namespace

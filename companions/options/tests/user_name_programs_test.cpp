@@ -75,11 +75,7 @@ TEST(UserNameAcrossPrograms, InABrowserOptionsSetChangeOkAndBackNameTheUser) {
   browser.Go(bridge.Url());
   // Each step clicks on the screen as it now is, once the element is there: the page follows the
   // program by itself.
-  const auto click = [&](const std::string& css) {
-    const std::string element = browser.WaitFor(css);
-    if (!element.empty()) browser.Click(element);
-    return !element.empty();
-  };
+  const auto click = [&](const std::string& css) { return browser.ClickOn(css); };
   ASSERT_TRUE(click(Button(phrasebook::kMenuOptions, "menu"))) << browser.Source();
   ASSERT_TRUE(click(Button(kButtonSet))) << browser.Source();
   const std::string field = browser.WaitFor("input[name=\"f:" + std::to_string(kNewNameEdit) + "\"]");

@@ -212,12 +212,12 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   browser.Click(browser.Find("a[href$=\"target=R_\"]"));
   browser.LeaveFrames();
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["kind"].AsString() == "messagebox"; }));
-  browser.Click(browser.WaitFor("button[value=\"answer:1\"]"));
+  ASSERT_TRUE(browser.ClickOn("button[value=\"answer:1\"]"));
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["kind"].AsString() == "dialog"; }));
 
   wendrick->Key(ui::kVkReturn);  // the OK key: back to the main menu
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kMainMenuTemplate; }));
-  browser.Click(browser.WaitFor("button[value=\"press:" + std::to_string(kButtonFavourites) + "\"]"));
+  ASSERT_TRUE(browser.ClickOn("button[value=\"press:" + std::to_string(kButtonFavourites) + "\"]"));
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
   EXPECT_TRUE(browser.WaitForText({phrase}, true)) << phrase;
 }
@@ -342,7 +342,7 @@ TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
           << shows << "\n" << document();
     };
     auto back = [&](const std::string& shows) {
-      browser.Click(browser.WaitFor("button[value=\"menu:" + std::to_string(kBackKey) + "\"]"));
+      ASSERT_TRUE(browser.ClickOn("button[value=\"menu:" + std::to_string(kBackKey) + "\"]"));
       ASSERT_TRUE(WaitUntil([&] { return testing::Has(document(), shows); })) << shows << "\n" << document();
     };
     follow("C_2食事", "C_・注文");

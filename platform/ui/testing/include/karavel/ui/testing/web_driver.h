@@ -82,7 +82,10 @@ class WebDriver {
     Json r = Call("POST", "/element", Json(Json::Object{{"using", "xpath"}, {"value", path}}));
     return r["value"][kElementKey].AsString();
   }
-  void Click(const std::string& element) { Call("POST", "/element/" + element + "/click"); }
+  // False when the click did not happen (the element went with a page the browser replaced).
+  bool Click(const std::string& element) {
+    return !Call("POST", "/element/" + element + "/click")["value"]["error"].IsString();
+  }
   std::string Attribute(const std::string& element, const std::string& name) {
     return Call("GET", "/element/" + element + "/attribute/" + name)["value"].AsString();
   }
@@ -107,6 +110,13 @@ class WebDriver {
   // The element (in the top page) once it is there; empty when it never came.
   std::string WaitFor(const std::string& css, std::chrono::seconds limit = kWaitLimit) {
     return Poll(limit, [&] { return Find(css); });
+  }
+  // Clicks the element once it is there; tried again when the page was replaced under the click.
+  bool ClickOn(const std::string& css, std::chrono::seconds limit = kWaitLimit) {
+    return !Poll(limit, [&] {
+              const std::string element = Find(css);
+              return !element.empty() && Click(element) ? element : std::string();
+            }).empty();
   }
   // Inside the frame of the page's HTML view: the element once it is there, with the browser left
   // inside that frame; empty (and back at the top) when it never came. The frame is looked up
