@@ -160,7 +160,7 @@ TEST_F(GlosselProgram, WhileTheOtherCompanionReadsTheSpeakerSaysTheEngineIsBusy)
 std::string FindOnceThere(WebDriver& browser, const std::string& xpath) {
   std::string found;
   WaitUntil([&] {
-    found = browser.FindXPath(xpath);
+    found = browser.Busy() ? std::string() : browser.FindXPath(xpath);
     return !found.empty();
   });
   return found;

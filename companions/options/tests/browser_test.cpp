@@ -123,7 +123,7 @@ TEST_F(OneFrontEnd, InABrowserSetwickOpensSetsTheSpeedAndTheSizeAndGoesBack) {
   EXPECT_NE(source.find(">TOUKOU<"), std::string::npos) << "a bitmap button shows its caption";
 
   // Two steps right on the slider, then 設定: the speed is saved.
-  const std::string slider = browser.Find("input[type=\"range\"]");
+  const std::string slider = browser.WaitFor("input[type=\"range\"]");
   ASSERT_FALSE(slider.empty());
   EXPECT_EQ(Dword(u"Sprakelspd"), 5u);
   browser.SendKeys(slider, "\xEE\x80\x94\xEE\x80\x94");  // U+E014, the right arrow, twice

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <functional>
@@ -145,6 +146,82 @@ std::string FontsFor(const std::string& lang) {
     ::pclose(p);
   }
   return out;
+}
+
+// The screen at a handheld's 240×320 and on a desktop's 1280×800: whole, without a scrollbar,
+// soft keys in sight, centred on the desktop. On the parallel page Japanese text is
+// marked Japanese and takes a Japanese font, Chinese text Chinese and a Chinese font, each font
+// one that this machine has for that language. Screenshots of both sizes are kept.
+TEST(WendrickInABrowser, TheScreenFitsTheWindowAndEachLanguageHasItsFont) {
+  SKIP_WITHOUT_A_BROWSER();
+  InstalledDemoDevice demo;
+  auto wendrick = demo.StartWendrick();
+  ASSERT_TRUE(wendrick);
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, demo.BridgeOptions());
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+
+  auto fits = [&](int width, int height, const std::string& name) {
+    browser.SetWindowSize(width, height);
+    browser.Go(bridge.Url());
+    // The page sizes itself once loaded and on each resize.
+    const bool sized = WaitUntil([&] {
+      return browser.Execute("return document.querySelector('form').style.zoom").AsString() != "";
+    });
+    EXPECT_TRUE(sized) << name;
+    const Json m = browser.Execute(
+        "const d = document.documentElement, s = document.querySelector('.softkeys').getBoundingClientRect(),"
+        " v = document.querySelector('.device').getBoundingClientRect();"
+        "return [d.scrollWidth, d.clientWidth, d.scrollHeight, d.clientHeight, Math.round(s.bottom),"
+        " Math.round(v.left), Math.round(v.right), Math.round(v.width), innerWidth, innerHeight];");
+    const auto& v = m.AsArray();
+    if (v.size() != 10) return ADD_FAILURE() << m.Dump();
+    EXPECT_LE(v[0].AsInt(), v[1].AsInt()) << name << ": a horizontal scrollbar " << m.Dump();
+    EXPECT_LE(v[2].AsInt(), v[3].AsInt()) << name << ": a vertical scrollbar " << m.Dump();
+    EXPECT_LE(v[4].AsInt(), v[9].AsInt()) << name << ": the soft keys below the window " << m.Dump();
+    browser.KeepScreenshot(name);
+    return;
+  };
+  fits(240, 320, "main-menu-240x320");
+  fits(1280, 800, "main-menu-1280x800");
+  const Json desktop = browser.Execute(
+      "const f = document.querySelector('form').getBoundingClientRect(),"
+      " v = document.querySelector('.device').getBoundingClientRect();"
+      "return [Math.round(f.left), Math.round(innerWidth - f.right), Math.round(v.width)];");
+  ASSERT_EQ(desktop.AsArray().size(), 3u) << desktop.Dump();
+  EXPECT_GE(desktop.AsArray()[2].AsInt(), 240) << "never shrunk on a desktop";
+  EXPECT_NEAR(desktop.AsArray()[0].AsInt(), desktop.AsArray()[1].AsInt(), 24) << "centred";
+
+  ASSERT_TRUE(wendrick->Press(kButtonFrequent)["ok"].AsBool());
+  ASSERT_TRUE(wendrick->Link(PhraseLink(Document(*wendrick), "私は"))["ok"].AsBool());
+  ASSERT_TRUE(browser.WaitForText({"我叫Fennoru。"}, true));
+  browser.KeepScreenshot("parallel-page-1280x800");
+  browser.SetWindowSize(240, 320);
+  browser.KeepScreenshot("parallel-page-240x320");
+  struct Script {
+    const char* lang;
+    const char* face;
+    const char* fontconfig;
+  };
+  for (const Script& script : {Script{"ja", "ＭＳ Ｐゴシック", "ja"}, Script{"zh-Hans", "QF-GB18030 Mincho", "zh-cn"}}) {
+    const std::string text = browser.WaitInFrame(std::string("font[lang=\"") + script.lang + "\"]");
+    ASSERT_FALSE(text.empty()) << script.lang << "\n" << browser.Source();
+    const std::string families = browser.Css(text, "font-family");
+    browser.LeaveFrames();
+    // The page's own face first, then a font of the machine for that language.
+    EXPECT_EQ(families.rfind(std::string("\"") + script.face + "\"", 0), 0u) << families;
+    // (Pinyin's Latin letters come from a Latin face first; it draws no CJK.)
+    std::string rest = families;
+    std::erase(rest, '"');
+    for (const char* skip : {script.face, ", Karavel Latin"}) {
+      if (rest.starts_with(skip)) rest.erase(0, std::strlen(skip));
+    }
+    ASSERT_TRUE(rest.starts_with(", ")) << families;
+    const std::string installed = rest.substr(2, rest.find(',', 2) - 2);
+    EXPECT_NE(FontsFor(script.fontconfig).find(installed), std::string::npos)
+        << installed << " is no " << script.lang << " font of this machine";
+  }
 }
 
 // The demo device at fSize "L": text typed into the search box goes with the press of

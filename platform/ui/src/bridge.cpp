@@ -41,6 +41,14 @@ constexpr auto kScreenPatience = std::chrono::seconds(20);
 // An event stream says it is there this often, so that a dead peer is noticed.
 constexpr auto kStreamKeepAlive = std::chrono::seconds(15);
 
+// The fonts the set-up installs for Japanese (IPA Gothic) and for Chinese (WenQuanYi Micro Hei),
+// so that kanji take Japanese shapes and hanzi Chinese ones.
+#define KARAVEL_JAPANESE_FONTS "\"IPAPGothic\",\"IPAGothic\",\"Noto Sans CJK JP\",sans-serif"
+#define KARAVEL_CHINESE_FONTS "\"Karavel Latin\",\"WenQuanYi Micro Hei\",\"Noto Sans CJK SC\",sans-serif"
+// Pinyin's letters from a Latin font: WenQuanYi Micro Hei draws the third tone's ǎ ǒ ǐ ǔ blank.
+#define KARAVEL_LATIN_FACE \
+  "@font-face{font-family:\"Karavel Latin\";src:local(\"DejaVu Sans\");unicode-range:U+0000-024F,U+0300-036F}"
+
 // Pictures and frames come only from the bridge itself; no page but the screen page runs a
 // script, and that one only the bridge's own.
 constexpr const char* kContentSecurityPolicy =
@@ -68,6 +76,7 @@ constexpr const char* kPageScript = R"js((function () {
     document.documentElement.setAttribute('data-state', state);
     document.title = doc.title;
     document.body.replaceWith(document.adoptNode(doc.body));
+    fit();
     if (typed) {
       var field = document.querySelector('input[name="' + CSS.escape(typed.name) + '"]');
       if (field) { field.value = typed.value; field.focus(); }
@@ -86,6 +95,17 @@ constexpr const char* kPageScript = R"js((function () {
       .catch(function () {})
       .then(function () { fetching = false; if (again) { again = false; refresh(); } });
   }
+  // A window smaller than the screen shows it whole, shrunk keeping its aspect, soft keys and keys
+  // in sight.
+  function fit() {
+    var form = document.querySelector('form');
+    if (!form) return;
+    form.style.zoom = 1;
+    var scale = Math.min(1, innerWidth / form.offsetWidth, innerHeight / form.offsetHeight);
+    form.style.zoom = Math.max(0.25, Math.floor(scale * 100) / 100);
+  }
+  addEventListener('resize', fit);
+  fit();
   var events = new EventSource('/events?t=' + encodeURIComponent(token));
   events.onmessage = function (e) { if (e.data !== state) refresh(); };
 })();
@@ -360,7 +380,10 @@ std::string RenderBox(const Json& box) {
 }
 
 constexpr const char* kStyle =
-    "body{font-family:sans-serif;background:#ddd;margin:8px}"
+    KARAVEL_LATIN_FACE "body{font-family:" KARAVEL_JAPANESE_FONTS ";background:#ddd;margin:0;min-height:100vh;display:flex;"
+    "justify-content:center;align-items:center}"
+    "form{display:inline-block}"
+    ":lang(zh){font-family:" KARAVEL_CHINESE_FONTS "}"
     ".device{display:inline-block;background:#fff;border:2px solid #333;position:relative}"
     ".busy,.busy *{cursor:wait}"
     ".wait{position:absolute;left:50%;top:50%;width:28px;height:28px;margin:-14px;border-radius:50%;"
@@ -382,7 +405,7 @@ constexpr const char* kStyle =
     // leaves the screen on either side.
     ".popup .popup{position:static;border:0;border-left:8px solid #ccc;min-width:0}"
     ".softkeys>.menu:first-child>.popup{right:auto;left:0}"
-    ".keys{padding:4px}.overlay{position:fixed;inset:0;background:rgba(0,0,0,.4);display:flex;"
+    ".keys,.docs{width:0;min-width:100%;box-sizing:border-box}.keys{padding:4px;display:flex;flex-wrap:wrap}.overlay{position:fixed;inset:0;background:rgba(0,0,0,.4);display:flex;"
     "align-items:center;justify-content:center;z-index:10}"
     ".box{background:#fff;border:2px solid #333;min-width:200px;max-width:320px}.box p{padding:6px}"
     ".box button{margin:6px}.docs{padding:4px;font-size:12px}"
@@ -395,9 +418,33 @@ constexpr const char* kStyle =
 
 // The HTML font sizes of the pages (3, 5 and 8) in pixels that fit the device's 240-pixel view; the
 // browser's own sizes make 8 its largest, two or three characters a line.
+// The pages' font faces, each the first choice of its script's stack.
+constexpr const char* kJapaneseFace = "ＭＳ Ｐゴシック";
+constexpr const char* kChineseFace = "QF-GB18030 Mincho";
 constexpr const char* kViewStyle =
-    "<style>font[size=\"3\"]{font-size:12px}font[size=\"5\"]{font-size:14px}"
-    "font[size=\"8\"]{font-size:17px}</style>";
+    "<style>" KARAVEL_LATIN_FACE "font[size=\"3\"]{font-size:12px}font[size=\"5\"]{font-size:14px}"
+    "font[size=\"8\"]{font-size:17px}"
+    "body{font-family:" KARAVEL_JAPANESE_FONTS "}"
+    ":lang(ja){font-family:\"ＭＳ Ｐゴシック\"," KARAVEL_JAPANESE_FONTS "}"
+    ":lang(zh){font-family:\"QF-GB18030 Mincho\"," KARAVEL_CHINESE_FONTS "}</style>";
+
+bool CheckedItem(const Json& item, const std::string& text) {
+  if (item["checked"].AsBool() && item["text"].AsString() == text) return true;
+  for (const auto& sub : item["popup"].AsArray()) {
+    if (CheckedItem(sub, text)) return true;
+  }
+  return false;
+}
+
+// The program's script choice as its menus show it: the item "繁体" checked.
+bool ShowsTraditionalScript(const Json& screen) {
+  for (const auto& frame : screen["stack"].AsArray()) {
+    for (const char* side : {"left", "right"}) {
+      if (CheckedItem(frame["softkeys"][side], "繁体")) return true;
+    }
+  }
+  return false;
+}
 
 std::string RenderDocuments(const std::vector<std::string>& documents, const std::string& token) {
   if (documents.empty()) return "";
@@ -923,7 +970,7 @@ HttpResponse BrowserBridge::View() {
     }
   }
   HttpResponse r;
-  r.body = kViewStyle + RewriteDocument(document);
+  r.body = kViewStyle + RewriteDocument(document, ShowsTraditionalScript(screen));
   return r;
 }
 
@@ -974,7 +1021,7 @@ HttpResponse BrowserBridge::ProductFile(const HttpRequest& request, bool documen
   return r;
 }
 
-std::string BrowserBridge::RewriteDocument(const std::string& html) const {
+std::string BrowserBridge::RewriteDocument(const std::string& html, bool traditional) const {
   const std::string token = UrlEncode(options_.token);
   std::string out;
   std::size_t pos = 0;
@@ -990,17 +1037,23 @@ std::string BrowserBridge::RewriteDocument(const std::string& html) const {
       pos = open;
       break;
     }
-    if (name != "a" && name != "img") {
+    if (name != "a" && name != "img" && name != "font" && name != "html") {
       out.append(html, open, close - open + 1);
       pos = close + 1;
       continue;
     }
     std::string tag = "<" + html.substr(open + 1, nameEnd - open - 1);
+    // The language of the text, for its glyphs: the page is Japanese, a Chinese font face marks
+    // Chinese (traditional when the phrase book shows that script).
+    if (name == "html") tag += " lang=\"ja\"";
     for (const auto& a : ParseAttributes(std::string_view(html).substr(nameEnd, close - nameEnd))) {
       const std::string attr = Lower(a.name);
       if (attr == "target" || (attr.starts_with("on"))) continue;  // the bridge decides; no handlers
       if (name == "a" && attr == "href") {
         tag += " href=\"/link?t=" + token + "&amp;target=" + UrlEncode(a.value) + "\" target=\"_top\"";
+      } else if (name == "font" && attr == "face" && (a.value == kChineseFace || a.value == kJapaneseFace)) {
+        tag += " face=\"" + HtmlEscape(a.value) + "\" lang=\"" +
+               (a.value == kJapaneseFace ? "ja" : traditional ? "zh-Hant" : "zh-Hans") + "\"";
       } else if (name == "img" && attr == "src") {
         if (Lower(a.value).starts_with("file:")) {
           tag += " src=\"/img?t=" + token + "&amp;p=" + UrlEncode(a.value.substr(5)) + "\"";

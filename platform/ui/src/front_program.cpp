@@ -1,5 +1,8 @@
 #include "karavel/ui/front_program.h"
 
+#include <chrono>
+#include <thread>
+
 #include "karavel/platform/device.h"
 #include "karavel/platform/window.h"
 
@@ -11,14 +14,21 @@ FrontProgram::FrontProgram(std::unique_ptr<Driver> first, std::filesystem::path 
 }
 
 Json FrontProgram::Request(const Json& request) {
-  Driver* target = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    AttachStarted();
-    target = &Front();
+  // While the program in front is busy, which program is in front is asked again and again: a
+  // box that another program shows meanwhile gets the request.
+  const auto deadline = std::chrono::steady_clock::now() + Driver::kRequestTimeout;
+  for (;;) {
+    Driver* target = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      AttachStarted();
+      target = &Front();
+    }
+    // Outside the lock: a request that waits on a busy program holds up no other.
+    if (std::chrono::steady_clock::now() > deadline) return target->Request(request);
+    if (auto reply = target->TryRequest(request)) return *reply;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  // Outside the lock: a request that waits on a busy program holds up no other.
-  return target->Request(request);
 }
 
 void FrontProgram::AttachStarted() {

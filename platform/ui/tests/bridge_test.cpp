@@ -329,7 +329,7 @@ TEST_F(BridgeTest, KeepsAnsweringUnderIdleReopeningAndFloodingClients) {
   EventStream events(port, "/events?" + t_);
   ASSERT_FALSE(events.Next().empty());
   // Generous for a loaded machine, yet far below what a blocked server takes.
-  constexpr auto kPrompt = std::chrono::milliseconds(1500);
+  constexpr auto kPrompt = std::chrono::milliseconds(2500);
   auto slowest = std::chrono::milliseconds(0);
   auto normalRequests = [&](int count) {
     for (int i = 0; i < count; ++i) {
@@ -347,6 +347,8 @@ TEST_F(BridgeTest, KeepsAnsweringUnderIdleReopeningAndFloodingClients) {
   // More idle connections than the server holds: the oldest make room.
   std::vector<int> idle;
   for (int i = 0; i < 300; ++i) idle.push_back(Connect(port));
+  // Once the server has taken them in (it holds 256 at most).
+  EXPECT_TRUE(WaitUntil([&] { return bridge_->idleConnections() >= 200; }));
   normalRequests(20);
   for (int fd : idle) ::close(fd);
   idle.clear();

@@ -137,7 +137,7 @@ class BrowserBridge {
   HttpResponse ProductFile(const HttpRequest& request, bool document);
   // A bitmap of the programs' resources (a window's picture).
   HttpResponse ProgramPicture(const HttpRequest& request);
-  std::string RewriteDocument(const std::string& html) const;
+  std::string RewriteDocument(const std::string& html, bool traditional) const;
   Json Ask(const Json& request);
   void ServeLoop();
   void Admit(int fd);

@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -111,6 +114,12 @@ class WebDriver {
   std::string WaitFor(const std::string& css, std::chrono::seconds limit = kWaitLimit) {
     return Poll(limit, [&] { return Find(css); });
   }
+  // A page that shows the wait cursor is replaced when the work ends: the waits take nothing from
+  // it. (Leaves any frame.)
+  bool Busy() {
+    LeaveFrames();
+    return Execute("return document.querySelector('.busy') !== null").AsBool(true);
+  }
   // Clicks the element once it is there; tried again when the page was replaced under the click.
   bool ClickOn(const std::string& css, std::chrono::seconds limit = kWaitLimit) {
     return !Poll(limit, [&] {
@@ -151,12 +160,42 @@ class WebDriver {
             }).empty();
   }
   std::string Screenshot() { return Call("GET", "/screenshot")["value"].AsString(); }
+  // Keeps a screenshot as a PNG file in the tests' output folder ("screenshots" beside the test
+  // program), for a person to look at.
+  void KeepScreenshot(const std::string& name) {
+    const std::string encoded = Screenshot();
+    std::string png;
+    int bits = 0, value = 0;
+    for (char c : encoded) {
+      const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+      const char* at = c == 0 ? nullptr : std::strchr(digits, c);
+      if (!at) continue;
+      value = (value << 6) | static_cast<int>(at - digits);
+      bits += 6;
+      if (bits >= 8) {
+        bits -= 8;
+        png += static_cast<char>((value >> bits) & 0xFF);
+      }
+    }
+    std::error_code ec;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream(folder / (name + ".png"), std::ios::binary) << png;
+  }
+  void SetWindowSize(int width, int height) {
+    Call("POST", "/window/rect", Json(Json::Object{{"width", width}, {"height", height}}));
+  }
+  // Runs a function body in the page (the test's own look at it, as the browser's tools run it)
+  // and gives what it returns.
+  Json Execute(const std::string& body) {
+    return Call("POST", "/execute/sync", Json(Json::Object{{"script", body}, {"args", Json(Json::Array{})}}))["value"];
+  }
 
  private:
   std::string Poll(std::chrono::seconds limit, const std::function<std::string()>& look) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-      std::string found = look();
+      std::string found = Busy() ? std::string() : look();
       if (!found.empty() || std::chrono::steady_clock::now() > deadline) return found;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
