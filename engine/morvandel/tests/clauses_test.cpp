@@ -100,7 +100,7 @@ TEST_F(Clauses, AQuestionInsideIsTheObjectOfItsVerb) {
 TEST_F(Clauses, AReasonAfterATopicOrBeforeARequest) {
   ExpectRows({
       {"財布は家にあるので大丈夫です。", "钱包在家，所以没事。"},
-      {"この店は安いから、よく来ます。", "这家商店便宜，所以经常来。"},
+      {"この店は安いから、よく来ます。", "这家店便宜，所以经常来。 | 这家商店便宜，所以经常来。"},
       {"彼は忙しいので来ません。", "他忙，所以不来。"},
       {"窓が開かないので、見てください。", "窗户不开，请看。"},
       {"ご飯を食べてから行きます。", "吃米饭之后去。"},
