@@ -418,12 +418,36 @@ class Analyser {
         StartsWithNoun(s_, s_.phrases[i + 1])) {
       return Set(i, i + 1, "<係:連体>");
     }
-    int predicate = NearestPredicate(i);
+    int predicate = EndsAdverbialClause(info) ? NearestClauseHead(i) : NearestPredicate(i);
     if (info.ending == Ending::kTo) {
       bool quoted = IsSayingVerb(PredicateWord(predicate));
       return Set(i, predicate, "<係:連用>", quoted ? "<TO2>" : "<TO6>");
     }
     Set(i, predicate, "<係:連用>");
+  }
+
+  // A clause closed by a conjunctive particle (ので, から, のに, たら, ば, ても ...) or by a て form and
+  // a comma says why, when or despite what something happens: it belongs to a predicate of its own
+  // rank, not to a relative clause that only describes a noun (靴が壊れたので、直せる店を教えて
+  // ください: the reason is the request's).
+  static bool EndsAdverbialClause(const Info& info) {
+    switch (info.ending) {
+      case Ending::kNode: case Ending::kKara: case Ending::kGa: case Ending::kNoni: case Ending::kTara:
+      case Ending::kBa: case Ending::kNara: case Ending::kTemo: case Ending::kShi: case Ending::kNagara:
+        return true;
+      case Ending::kTe:
+        return info.comma;
+      default:
+        return false;
+    }
+  }
+
+  // The nearest predicate after phrase i that is not a relative clause (the last phrase when none).
+  int NearestClauseHead(int i) const {
+    for (int j = i + 1; j < Count(); ++j) {
+      if (IsPredicate(info_[j]) && !IsRelativeClause(j)) return j;
+    }
+    return Count() - 1;
   }
 
   // Whether phrase j is an adjective that describes the noun phrase right after it (安いホテル).

@@ -1,0 +1,25 @@
+// Subordinate clauses through the analyser, our parser and the whole transfer: where a clause of
+// reason, time, condition or concession goes and what joins it to the clause it belongs to. Each
+// row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class SubordinateClauses : public karavel::morvandel::testing::SentenceTable {};
+
+// A reason before an object that a relative clause describes is still the reason of the whole
+// request or statement: it stays in front, outside the request's 请 and outside the noun phrase.
+TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) {
+  const Row rows[] = {
+      {"靴が壊れたので、直せる店を教えてください。", "鞋坏了，请告诉我能修理的店。 | 因为鞋坏了，请告诉我能修理的店。"},
+      {"鍵をなくしたので、新しいのをください。", "丢了钥匙，请给我新的。 | 因为丢了钥匙，请给我新的。"},
+      {"時間がないので、すぐ食べられる料理をください。", "没有时间，请给我能马上吃的菜。 | 因为没有时间，请给我能马上吃的菜。"},
+      {"雨が降ったので、近くの店で買った傘を使いました。", "因为下雨了，用了在附近的店买的伞。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
