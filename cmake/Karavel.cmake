@@ -71,7 +71,8 @@ function(karavel_assemble_device)
     endif()
   endforeach()
   # The shipped read-only data gets its manifest (platform/manifest.h), which the programs check
-  # at start; the phrase book's folder also holds the user's files, so only the shipped ones count.
+  # at start; the phrase book's folder also holds the user's files, so only the shipped ones count
+  # (the memo's text is shipped and only read).
   set(manifest $<TARGET_FILE:karavel-manifest>)
   add_custom_target(device ALL
     ${mkdirs}
@@ -79,7 +80,7 @@ function(karavel_assemble_device)
     ${commands}
     COMMAND ${manifest} "${product}/Pekkarodic"
     COMMAND ${manifest} "${product}/ChTTSData"
-    COMMAND ${manifest} "${product}/Data" k_文例r.txt h_文例r.txt 料理.txt 置換用リスト.txt
+    COMMAND ${manifest} "${product}/Data" k_文例r.txt h_文例r.txt 料理.txt 置換用リスト.txt k_memo.txt h_memo.txt
     COMMENT "Assembling the demo device"
     VERBATIM)
   add_dependencies(device karavel-manifest)

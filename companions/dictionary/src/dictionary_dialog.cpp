@@ -74,7 +74,9 @@ bool DictionaryDialog::OnInitDialog() {
   smartPhone_ = app_.smartPhoneEdition;
   const int listHeight = smartPhone_ ? (size == 12 ? 16 : size == 16 ? 20 : 24) : Combo().rect().Height();
   listFont_ = DialogFont{u"QF-B5 P Mincho", 136, 0, listHeight};
-  LoadDictionaryHistory(app_.historyFile, Combo());
+  if (!LoadDictionaryHistory(app_.historyFile, Combo())) {
+    platform::MessageBox(0, kHistoryDamaged, u"Glossel", platform::kMbOk | platform::kMbIconExclamation);
+  }
   Combo().SetText(u"");
   List().DeleteAllRows();
   List().columns = {u"訳語", u"品詞"};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "karavel/platform/files.h"
+#include "karavel/phrasebook/data_file_store.h"
 #include "karavel/platform/message_box.h"
 
 namespace karavel::companions {
@@ -47,9 +47,11 @@ void CleanHistoryText(std::u16string& text) {
   for (char16_t marker = kFirstMarker; marker <= kLastMarker; ++marker) std::erase(text, marker);
 }
 
-void LoadDictionaryHistory(std::u16string_view path, ui::Control& combo) {
-  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
-  if (!bytes) return;
+bool LoadDictionaryHistory(std::u16string_view path, ui::Control& combo) {
+  phrasebook::DataFileStore& files = phrasebook::DeviceDataFiles();
+  const std::optional<std::string> bytes = files.Read(path);
+  if (!bytes) return true;
+  if (!files.Matches(path, *bytes)) return false;
   const std::u16string text = Utf16LeText(*bytes);
   std::size_t at = 0;
   while (at < text.size()) {
@@ -63,6 +65,7 @@ void LoadDictionaryHistory(std::u16string_view path, ui::Control& combo) {
     CleanHistoryText(line);
     combo.items.push_back(std::move(line));
   }
+  return true;
 }
 
 bool SaveDictionaryHistory(std::u16string_view path, const ui::Control& combo) {
@@ -73,7 +76,7 @@ bool SaveDictionaryHistory(std::u16string_view path, const ui::Control& combo) {
     AppendUtf16Le(bytes, std::u16string_view(combo.items[k]).substr(0, kHistoryTextLimit));
     AppendUtf16Le(bytes, u"\n");
   }
-  if (platform::WriteFileBytes(path, bytes)) return true;
+  if (phrasebook::DeviceDataFiles().Replace(path, bytes)) return true;
   platform::MessageBox(0, u"辞書の検索履歴を保存できませんでした。", u"Glossel",
                        platform::kMbOk | platform::kMbIconExclamation);
   return false;

@@ -10,6 +10,7 @@
 
 #include "companion_testing.h"
 #include "glossel_fixture.h"
+#include "karavel/companions/dictionary/search_history.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/message_box.h"
 #include "karavel/platform/process.h"
@@ -177,6 +178,31 @@ TEST_F(GlosselDialog, BackAndTheOkKeySaveTheHistoryWhichTheNextStartLoads) {
     EXPECT_TRUE(d.ended()) << "on Pocket PC the OK key closes";
   }});
   EXPECT_EQ(ReadHistory(), Le(u"##0\t1\n見る\n食べる\n"));
+}
+
+// A history damaged since it was saved is not shown: the user is told once, the list starts empty,
+// and leaving saves a sound history in its place.
+TEST_F(GlosselDialog, ADamagedHistoryIsToldOnceAndStartsEmpty) {
+  Run({[&](DictionaryDialog& d) {
+    Search(d, u"食べる");
+    d.ChooseMenu(kDictCommandBack);
+  }});
+  std::string bytes = ReadHistory();
+  ASSERT_EQ(bytes, Le(u"##0\t1\n食べる\n"));
+  bytes[bytes.size() - 4] ^= 0x10;  // 食べる becomes another word, with no line lost
+  std::ofstream(HistoryPath(), std::ios::binary | std::ios::trunc) << bytes;
+  responder_->Expect(std::u16string(kHistoryDamaged), u"Glossel", platform::kMbOk | platform::kMbIconExclamation,
+                     platform::kIdOk);
+  Run({[&](DictionaryDialog& d) {
+    EXPECT_TRUE(d.Find(kDictHistoryCombo)->items.empty());
+    Search(d, u"見る");
+    d.ChooseMenu(kDictCommandBack);
+  }});
+  EXPECT_EQ(ReadHistory(), Le(u"##0\t1\n見る\n"));
+  Run({[&](DictionaryDialog& d) {
+    EXPECT_EQ(d.Find(kDictHistoryCombo)->items, std::vector<std::u16string>{u"見る"}) << "no box this time";
+    d.ChooseMenu(kDictCommandBack);
+  }});
 }
 
 TEST_F(GlosselDialog, OnSmartPhoneTheOkKeyFollowsTheFocus) {

@@ -154,5 +154,58 @@ TEST_F(SearchHistory, AFullOrWriteProtectedCardKeepsTheOldHistoryAndSaysSo) {
   }
 }
 
+// A history the program saved is read back only while it matches the checksum kept beside it; a
+// damaged one starts the list empty (there is no backup), and the next save mends it.
+TEST_F(SearchHistory, ADamagedHistoryIsToldFromTheSavedOneAndTheNextSaveMendsIt) {
+  const std::string saved = Le(u"##0\t1\n駅\n前\n");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a bit flipped", [&] { std::string b = saved; b[8] ^= 0x01; return b; }()},
+      {"cut by one byte", saved.substr(0, saved.size() - 1)},
+      {"cut by a whole line", saved.substr(0, saved.size() - 4)},
+      {"a byte added", saved + "\n"},
+      {"emptied", ""},
+      {"another history", Le(u"##0\t1\n前\n駅\n")},
+  };
+  WriteHistory("");  // the dictionary's folder
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    combo_.items = {u"駅", u"前"};
+    ASSERT_TRUE(SaveDictionaryHistory(kHistory, combo_));
+    ASSERT_EQ(ReadHistory(), saved);
+    ui::Control sound(ui::ControlKind::ComboBox, 1005, u"");
+    EXPECT_TRUE(LoadDictionaryHistory(kHistory, sound));
+    EXPECT_EQ(sound.items, (std::vector<std::u16string>{u"駅", u"前"}));
+
+    WriteHistory(c.bytes);
+    ui::Control damaged(ui::ControlKind::ComboBox, 1005, u"");
+    EXPECT_FALSE(LoadDictionaryHistory(kHistory, damaged));
+    EXPECT_TRUE(damaged.items.empty());
+
+    damaged.items = {u"北"};
+    ASSERT_TRUE(SaveDictionaryHistory(kHistory, damaged));
+    ui::Control mended(ui::ControlKind::ComboBox, 1005, u"");
+    EXPECT_TRUE(LoadDictionaryHistory(kHistory, mended));
+    EXPECT_EQ(mended.items, std::vector<std::u16string>{u"北"});
+  }
+}
+
+// A save that does not reach the card leaves the old file and a checksum that still vouches for it.
+TEST_F(SearchHistory, TheOldHistoryStillReadsAfterASaveThatFailed) {
+  WriteHistory("");
+  combo_.items = {u"駅"};
+  ASSERT_TRUE(SaveDictionaryHistory(kHistory, combo_));
+  ASSERT_TRUE(platform::SetReadOnly(kHistory, true));
+  combo_.items = {u"前", u"駅"};
+  responder_->Expect(u"辞書の検索履歴を保存できませんでした。", u"Glossel", platform::kMbOk | platform::kMbIconExclamation,
+                     platform::kIdOk);
+  EXPECT_FALSE(SaveDictionaryHistory(kHistory, combo_));
+  ui::Control read(ui::ControlKind::ComboBox, 1005, u"");
+  EXPECT_TRUE(LoadDictionaryHistory(kHistory, read));
+  EXPECT_EQ(read.items, std::vector<std::u16string>{u"駅"});
+}
+
 }  // namespace
 }  // namespace karavel::companions

@@ -3,19 +3,27 @@
 // it with a message; none shows different content without a word.
 //
 // Shipped data is checked at start against its manifest by each program (the engine, the speech
-// server, the phrase book), so every damage of it is put to that check; the phrase book is started
-// on one damage of each of its own shipped files. The files the user writes are each started on
-// with all ten damages. scripts/damage-suite runs this suite alone.
+// server, the phrase book), so every damage of it is put to that check; then each program is
+// started for real on damaged data: the engine (through karavel_translate) on each of its data files
+// and tables, the speech server (through karavel-speak) on its speech data, the phrase book on each
+// of its own shipped files, each with a few of the damages, every damage used. The files the user
+// writes are each started on with all ten damages. scripts/damage-suite runs this suite alone.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "installed_demo_device.h"
@@ -31,6 +39,8 @@ namespace fs = std::filesystem;
 using testing::InstalledDemoDevice;
 
 const fs::path kProduct = "Storage Card/Quilmera/Karavel";
+// A program started on damaged data either ends well within this or is taken as hung.
+constexpr int kProgramSeconds = 90;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -79,6 +89,92 @@ const std::vector<Damage>& Damages() {
   };
   return damages;
 }
+
+// What a program said and gave back: its exit code, its standard output, and its standard error,
+// where a program without a front end writes its message boxes.
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// A message box a program showed (written to its standard error with its caption).
+bool SaidSomething(const ProgramRun& run) { return run.err.find("(caption \"") != std::string::npos; }
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a command line with a time limit (a hung program is killed and gives exit code 124 or 137).
+ProgramRun RunBounded(const std::string& environment, const std::vector<std::string>& arguments, const fs::path& scratch) {
+  std::string command = environment + " timeout -k 5 " + std::to_string(kProgramSeconds);
+  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  command += " >" + Quoted((scratch / "out").string()) + " 2>" + Quoted((scratch / "err").string());
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadAll(scratch / "out");
+  run.err = ReadAll(scratch / "err");
+  // A program the command started (the engine, the speech server) may still be writing its message
+  // when the command has given up on it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (run.exitCode != 0 && !SaidSomething(run) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.err = ReadAll(scratch / "err");
+  }
+  return run;
+}
+
+// How a program met one damage: refused it with a message, recovered from it with a message, or
+// gave exactly what it gives on sound data. Anything else is a silent change.
+enum class Outcome { Refused, Told, Unchanged, Silent };
+
+Outcome Judge(const ProgramRun& run, const ProgramRun& sound) {
+  if (run.exitCode != 0) return SaidSomething(run) ? Outcome::Refused : Outcome::Silent;
+  if (run.out == sound.out) return Outcome::Unchanged;
+  return SaidSomething(run) ? Outcome::Told : Outcome::Silent;
+}
+
+struct Tally {
+  int refused = 0, told = 0, unchanged = 0, silent = 0;
+  void Add(Outcome outcome) {
+    switch (outcome) {
+      case Outcome::Refused: ++refused; break;
+      case Outcome::Told: ++told; break;
+      case Outcome::Unchanged: ++unchanged; break;
+      case Outcome::Silent: ++silent; break;
+    }
+  }
+  int Total() const { return refused + told + unchanged + silent; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Tally& t) {
+  return out << t.Total() << " runs: " << t.refused << " refused, " << t.told << " told, " << t.unchanged
+             << " unchanged, " << t.silent << " silent changes";
+}
+
+// A folder of the real programs (hard links to the build's) over a copy of their resources, so
+// that the engine's own tables can be damaged without touching the build's.
+class ProgramCopy {
+ public:
+  explicit ProgramCopy(const fs::path& folder) : folder_(folder) {
+    const fs::path bin = fs::path(WENDRICK_PROGRAM).parent_path();
+    fs::create_directories(folder_);
+    for (const auto& entry : fs::directory_iterator(bin)) {
+      if (!entry.is_regular_file()) continue;
+      std::error_code ec;
+      fs::create_hard_link(entry.path(), folder_ / entry.path().filename(), ec);
+      if (ec) fs::copy_file(entry.path(), folder_ / entry.path().filename());
+    }
+    fs::copy(bin / "res", folder_ / "res", fs::copy_options::recursive);
+  }
+  fs::path operator/(const char* program) const { return folder_ / program; }
+  fs::path Resources() const { return folder_ / "res"; }
+
+ private:
+  fs::path folder_;
+};
 
 std::string Document(ui::Driver& d) {
   for (const auto& c : d.Top()["controls"].AsArray()) {
@@ -148,6 +244,121 @@ TEST_F(DamageSuite, EveryDamageOfShippedDataIsRefusedAtStart) {
     }
   }
   EXPECT_GE(checked, 10 * 14);
+}
+
+// The engine, started for real on each damage of its data files and of its own tables: it refuses
+// the data with a message that names the file, or translates exactly as on sound data.
+TEST_F(DamageSuite, TheEngineRefusesItsDamagedDataOrTranslatesUnchanged) {
+  const fs::path root = demo_.device().Root();
+  const ProgramCopy programs(root / "programs");
+  const fs::path scratch = root / "scratch";
+  fs::create_directories(scratch);
+  auto translate = [&] {
+    return RunBounded("", {(programs / "karavel_translate").string(), "--device", root.string(), "--raw", "--close",
+                           "駅はどこですか。", "切符を二枚ください。", "この料理はあまり辛くない。", "北京駅"},
+                      scratch);
+  };
+  const ProgramRun sound = translate();
+  ASSERT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+  ASSERT_FALSE(SaidSomething(sound)) << sound.err;
+  ASSERT_NE(sound.out.find("车站"), std::string::npos) << sound.out;
+
+  // The engine's data files, and the tables among its resources, each folder as its manifest lists it.
+  std::vector<std::pair<fs::path, std::vector<std::string>>> folders = {{Product() / "Pekkarodic", {}}};
+  for (const auto& entry : fs::directory_iterator(programs.Resources())) {
+    if (fs::exists(entry.path() / platform::kManifestName)) folders.push_back({entry.path(), {}});
+  }
+  // Each damage in turn: two for each data file, one for each table, so that every damage is used
+  // on the data files alone and the run stays short (one engine start for each damaged file).
+  Tally tally;
+  std::string unchanged;
+  std::size_t next = 0;
+  for (auto& [folder, files] : folders) {
+    files = Shipped(folder);
+    ASSERT_FALSE(files.empty()) << folder;
+    const int perFile = folder == Product() / "Pekkarodic" ? 2 : 1;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      const fs::path file = folder / files[f];
+      const std::string whole = ReadAll(file);
+      const std::string other = ReadAll(folder / files[(f + 1) % files.size()]);
+      for (int k = 0; k < perFile; ++k) {
+        const Damage& damage = Damages()[next++ % Damages().size()];
+        SCOPED_TRACE(file.string() + ": " + damage.name);
+        const std::string damaged = damage.apply(whole, other);
+        ASSERT_NE(damaged, whole);
+        WriteAll(file, damaged);
+        const ProgramRun run = translate();
+        const Outcome outcome = Judge(run, sound);
+        tally.Add(outcome);
+        EXPECT_NE(outcome, Outcome::Silent) << "exit " << run.exitCode << "\n" << run.out << run.err;
+        if (outcome == Outcome::Refused) {
+          // A data file by its device path; a table by its own name or its group's ("TEXT 165-174").
+          const bool named = run.err.find(fs::path(files[f]).filename().string()) != std::string::npos ||
+                             run.err.find("(" + folder.filename().string() + " ") != std::string::npos;
+          EXPECT_TRUE(named) << run.err;
+        }
+        if (outcome == Outcome::Unchanged) unchanged += "\n  " + files[f] + ": " + damage.name;
+      }
+      WriteAll(file, whole);
+    }
+  }
+  std::cout << "[ engine    ] " << tally << unchanged << "\n";
+  EXPECT_EQ(tally.silent, 0);
+  EXPECT_GE(tally.Total(), 2 * 10 + 14);
+  EXPECT_EQ(translate().out, sound.out) << "the sound data translates again";
+}
+
+// The speech server, started for real (through karavel-speak, as the companion programs ask it) on
+// each damage of its speech data: it refuses the data with a message that names it, or reads
+// exactly the sound it reads from sound data.
+TEST_F(DamageSuite, TheSpeechServerRefusesItsDamagedDataOrReadsUnchanged) {
+  const fs::path root = demo_.device().Root();
+  const fs::path scratch = root / "scratch";
+  const fs::path sounds = root / "sounds";
+  fs::create_directories(scratch);
+  const std::string speak = (fs::path(WENDRICK_PROGRAM).parent_path() / "karavel-speak").string();
+  auto read = [&] {
+    fs::remove_all(sounds);
+    fs::create_directories(sounds);
+    ProgramRun run = RunBounded("KARAVEL_AUDIO=" + Quoted("wav:" + sounds.string()),
+                         {speak, "--device", root.string(), "--wait", "60", "--close", "请问，去火车站怎么走？"}, scratch);
+    // What was read: the WAV files the server wrote, in the order written.
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(sounds)) written.push_back(entry.path());
+    std::sort(written.begin(), written.end());
+    run.out += "\n";
+    for (const fs::path& file : written) run.out += ReadAll(file);
+    return run;
+  };
+  const ProgramRun sound = read();
+  ASSERT_EQ(sound.exitCode, 0) << sound.err;
+  ASSERT_FALSE(SaidSomething(sound)) << sound.err;
+  ASSERT_GT(sound.out.size(), 16000u) << "a second of sound and more";
+
+  const fs::path folder = Product() / "ChTTSData";
+  const std::vector<std::string> files = Shipped(folder);
+  ASSERT_EQ(files, std::vector<std::string>{"Resource.irf"});
+  const fs::path file = folder / files.front();
+  const std::string whole = ReadAll(file);
+  const std::string other = ReadAll(Product() / "Pekkarodic" / "JCMAIN.DIC");
+  // Five of the damages (each refusal costs the requester's two seconds of looking for the server).
+  Tally tally;
+  for (const std::size_t d : {0, 4, 5, 7, 9}) {
+    const Damage& damage = Damages()[d];
+    SCOPED_TRACE(damage.name);
+    WriteAll(file, damage.apply(whole, other));
+    const ProgramRun run = read();
+    const Outcome outcome = Judge(run, sound);
+    tally.Add(outcome);
+    EXPECT_NE(outcome, Outcome::Silent) << "exit " << run.exitCode << "\n" << run.err;
+    if (outcome == Outcome::Refused) {
+      EXPECT_NE(run.err.find("Resource.irf"), std::string::npos) << run.err;
+    }
+  }
+  WriteAll(file, whole);
+  std::cout << "[ speech    ] " << tally << "\n";
+  EXPECT_EQ(tally.silent, 0);
+  EXPECT_EQ(tally.Total(), 5);
 }
 
 // The phrase book started on a damaged file of its own shipped data refuses it by its device path.

@@ -1,6 +1,8 @@
 #pragma once
 // The mini dictionary's search history: the entries of the input combo box, newest first, kept
-// in HISTORY.txt (UTF-16LE lines ending in a line feed, after a header line "##0\t1").
+// in HISTORY.txt (UTF-16LE lines ending in a line feed, after a header line "##0\t1"), with the
+// checksum the phrase book's data files keep beside it (HISTORY.txt.sum), so that a damaged file is
+// told from the history the program wrote.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,8 +19,13 @@ inline constexpr std::size_t kHistoryTextLimit = 255;
 void CleanHistoryText(std::u16string& text);
 
 // Appends the file's entries, cleaned, to the combo box's list; a missing file adds nothing. A
-// line longer than the text limit gives several entries; a header line is skipped.
-void LoadDictionaryHistory(std::u16string_view path, ui::Control& combo);
+// line longer than the text limit gives several entries; a header line is skipped. A file that does
+// not match its checksum adds nothing and answers false: the history starts empty (it has no
+// backup) and the next save writes over it.
+bool LoadDictionaryHistory(std::u16string_view path, ui::Control& combo);
+
+// What the user is told when the history was damaged.
+inline constexpr std::u16string_view kHistoryDamaged = u"辞書の検索履歴が壊れていたため、空にしました。";
 
 // Writes the header and the first ten entries. A failed write keeps the previous file and shows
 // "辞書の検索履歴を保存できませんでした。"; false then.
