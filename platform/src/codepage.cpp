@@ -2,11 +2,15 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace karavel {
 namespace {
@@ -51,9 +55,69 @@ class Converter {
     return static_cast<long>(dst - out);
   }
 
+  // Converts as much of `in` as it can in one call from the initial state: `src` is left where
+  // it stopped and `dst` after what it wrote; returns 0 or the errno of the stop.
+  int RunOn(const char*& src, std::size_t left, char* out, std::size_t outSize, char*& dst) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* from = const_cast<char*>(src);
+    dst = out;
+    std::size_t room = outSize;
+    const bool failed = iconv(cd_, &from, &left, &dst, &room) == static_cast<std::size_t>(-1);
+    const int error = failed ? errno : 0;
+    src = from;
+    return error;
+  }
+
  private:
   iconv_t cd_;
 };
+
+// Converts many pieces of one length each, every piece followed in `in` by a separator the code
+// page writes as `outSeparator` (a NUL): one call converts many of them, where a call per piece
+// costs far more than the conversion. Gives each piece's output, without its separator, to
+// take(piece, bytes, size), or, when its conversion fails, what one conversion of it alone
+// gives, through single(piece). A converter that skips what it cannot convert (`skips`) gives a
+// refused piece as an empty output. The code pages are stateless, so a piece converts the same in
+// a row as alone; where the output cannot be told apart by its separators (a piece whose output
+// holds one), every piece left is converted alone.
+constexpr std::size_t kPiecesAtOnce = 1024;  // small: fresh memory costs more than the calls saved
+
+template <typename Take, typename Single>
+void ConvertPieces(Converter& conv, bool skips, const std::string& in, std::size_t stride,
+                   std::string_view outSeparator, Take take, Single single) {
+  const std::size_t count = in.size() / stride;
+  // Room for every piece at twice its length (a piece that needs more stops the call: E2BIG).
+  char out[2 * kPiecesAtOnce * 4];
+  std::size_t piece = 0;
+  while (piece < count) {
+    const char* start = in.data() + piece * stride;
+    const char* src = start;
+    char* dst = nullptr;
+    const int error = conv.RunOn(src, (count - piece) * stride, out, sizeof out, dst);
+    // Split what was written at the separators; only whole pieces count.
+    const std::size_t whole = static_cast<std::size_t>(src - start) / stride;
+    std::size_t done = 0;
+    std::string_view written(out, static_cast<std::size_t>(dst - out));
+    bool split = true;
+    while (!written.empty()) {
+      const std::size_t at = written.find(outSeparator);
+      if (at == std::string_view::npos) break;  // the piece after the last whole one
+      if (done == whole || at % outSeparator.size() != 0) {
+        split = false;
+        break;
+      }
+      take(piece + done, written.data(), at);
+      written.remove_prefix(at + outSeparator.size());
+      ++done;
+    }
+    if (!split || done != whole || (error != 0 && error != EILSEQ && error != E2BIG)) {
+      for (std::size_t p = piece + done; p < count; ++p) single(p);
+      return;
+    }
+    piece += done;
+    if (error == EILSEQ && (!skips || done == 0)) single(piece++);
+  }
+}
 
 char16_t DecodeOne(Converter& conv, const char* bytes, std::size_t n, int* error) {
   char out[8];
@@ -68,6 +132,74 @@ char16_t DecodeOne(Converter& conv, const char* bytes, std::size_t n, int* error
                                static_cast<unsigned char>(out[1]) << 8);
 }
 
+void SetEncoding(PageTables& t, unsigned c, const char* out, long len) {
+  if (len == 1) {
+    t.encode[c] = static_cast<unsigned char>(out[0]);
+    t.encodable[c] = true;
+  } else if (len == 2) {
+    t.encode[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                              static_cast<unsigned char>(out[1]));
+    t.encodable[c] = true;
+  }
+}
+
+// Every pair of a lead byte and a trail byte from 0x40 on; a pair that is no single character of
+// the BMP stays 0.
+void DecodePairs(Converter& decoder, PageTables& t, int lead) {
+  constexpr int kFirstTrail = 0x40;
+  std::string in;
+  for (int trail = kFirstTrail; trail < 256; ++trail) {
+    in += static_cast<char>(lead);
+    in += static_cast<char>(trail);
+    in += '\0';
+  }
+  auto pair = [&](std::size_t piece) -> char16_t& { return t.pair[lead << 8 | (kFirstTrail + static_cast<int>(piece))]; };
+  ConvertPieces(
+      decoder, false, in, 3, std::string_view("\0\0", 2),
+      [&](std::size_t piece, const char* out, std::size_t size) {
+        pair(piece) = size != 2 ? 0
+                                : static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                        static_cast<unsigned char>(out[1]) << 8);
+      },
+      [&](std::size_t piece) {
+        int error = 0;
+        pair(piece) = DecodeOne(decoder, in.data() + piece * 3, 2, &error);
+      });
+}
+
+// Every character of the BMP but the surrogates (and U+0000, which is the separator), a run of
+// them at a time.
+void EncodeCharacters(Converter& encoder, Converter& skipping, PageTables& t) {
+  auto single = [&](unsigned c) {
+    char one[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    char out[8];
+    SetEncoding(t, c, out, encoder.Run(one, 2, out, sizeof out));
+  };
+  single(0);
+  std::string in;
+  auto encodeRun = [&](unsigned first, unsigned end) {
+    in.assign(4 * (end - first), '\0');
+    for (unsigned c = first; c < end; ++c) {
+      in[4 * (c - first)] = static_cast<char>(c & 0xFF);
+      in[4 * (c - first) + 1] = static_cast<char>(c >> 8);
+    }
+    ConvertPieces(
+        skipping, true, in, 4, std::string_view("\0", 1),
+        [&](std::size_t piece, const char* out, std::size_t size) {
+          SetEncoding(t, first + static_cast<unsigned>(piece), out, static_cast<long>(size));
+        },
+        [&](std::size_t piece) { single(first + static_cast<unsigned>(piece)); });
+  };
+  for (unsigned first = 1; first < 0x10000;) {
+    if (first == 0xD800) first = 0xE000;
+    const unsigned end = std::min<unsigned>(first + static_cast<unsigned>(kPiecesAtOnce), first < 0xD800 ? 0xD800u : 0x10000u);
+    encodeRun(first, end);
+    first = end;
+  }
+}
+
+// The tables come from iconv, converted in large batches: a call per character would take a
+// noticeable part of a program's start.
 std::unique_ptr<PageTables> BuildTables(CodePage page) {
   auto t = std::make_unique<PageTables>();
   Converter decoder("UTF-16LE", IconvName(page));
@@ -77,29 +209,16 @@ std::unique_ptr<PageTables> BuildTables(CodePage page) {
     char16_t c = DecodeOne(decoder, &byte, 1, &error);
     if (error == EINVAL) {
       t->lead[b] = true;
-      for (int trail = 0x40; trail < 256; ++trail) {
-        char two[2] = {byte, static_cast<char>(trail)};
-        t->pair[b << 8 | trail] = DecodeOne(decoder, two, 2, &error);
-      }
+      DecodePairs(decoder, *t, b);
     } else if (error == 0) {
       t->single[b] = c;
     }
   }
   Converter encoder(IconvName(page), "UTF-16LE");
-  for (unsigned c = 0; c < 0x10000; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-    char out[8];
-    long len = encoder.Run(in, 2, out, sizeof out);
-    if (len == 1) {
-      t->encode[c] = static_cast<unsigned char>(out[0]);
-      t->encodable[c] = true;
-    } else if (len == 2) {
-      t->encode[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
-                                                static_cast<unsigned char>(out[1]));
-      t->encodable[c] = true;
-    }
-  }
+  // Most of the BMP has no character in a code page: a converter that skips them goes on past
+  // each, where one that stops would be called again for every one.
+  Converter skipping((std::string(IconvName(page)) + "//IGNORE").c_str(), "UTF-16LE");
+  EncodeCharacters(encoder, skipping, *t);
   return t;
 }
 

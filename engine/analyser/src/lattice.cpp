@@ -292,7 +292,18 @@ void LatticeBuilder::ListNodesEndingAt(int position) {
     tail = node;
   }
   l_.ending_nodes.clear();
-  for (int node = l_.first_ending[position]; node >= 0; node = l_.next_ending[node]) l_.ending_nodes.push_back(node);
+  l_.ending_joins.clear();
+  const ConnectionTables& t = area_.connections;
+  for (int node = l_.first_ending[position]; node >= 0; node = l_.next_ending[node]) {
+    l_.ending_nodes.push_back(node);
+    // What every word placed here needs of the node: where its row's left class starts in the
+    // matrix, and its cost; the nodes ending here no longer change while the position is built.
+    const int row = l_.words[l_.nodes[node].word].connection_row;
+    const std::int64_t left = row == -1 ? kNoConnectionRow
+                              : ValidRow(row) ? std::int64_t(t.rows[row].left_class) * t.right_classes
+                                              : kBadConnectionRow;
+    l_.ending_joins.push_back(EndingJoin{left, l_.nodes[node].cost});
+  }
 }
 
 bool LatticeBuilder::AddDictionaryWords(int position) {
@@ -549,13 +560,22 @@ int LatticeBuilder::ConnectNode(int position, int word) {
     return node;
   }
   const std::vector<std::int32_t>& ending = l_.ending_nodes;
+  const std::vector<EndingJoin>& joins = l_.ending_joins;
   constexpr std::int64_t kNoJoin = std::numeric_limits<std::int64_t>::min();
   totals_.assign(ending.size(), kNoJoin);
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   std::size_t winner = ending.size();
+  // ConnectionCost(row of q, row), with the rows of the nodes ending here looked up once.
+  const bool no_row = row == -1, valid_row = ValidRow(row);
+  const std::uint8_t* column = valid_row ? area_.connections.cells.data() + area_.connections.rows[row].right_class : nullptr;
   for (std::size_t i = 0; i < ending.size(); ++i) {
-    const LatticeNode& q = l_.nodes[ending[i]];
-    int c = ConnectionCost(l_.words[q.word].connection_row, row);
+    const EndingJoin& q = joins[i];
+    int c = 0;
+    if (no_row || q.left == kNoConnectionRow) {
+      c = 10;
+    } else if (valid_row && q.left != kBadConnectionRow) {
+      c = column[q.left];
+    }
     if (c == 0) continue;
     totals_[i] = std::int64_t(area_.connection_weight) * c + q.cost;
     if (totals_[i] < best) {
@@ -786,6 +806,7 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.nodes = {};
   lattice.predecessors = {};
   lattice.ending_nodes = {};
+  lattice.ending_joins = {};
   lattice.path_stack = {};
   lattice.morph_text = {};
   lattice.connect_totals = {};

@@ -91,6 +91,15 @@ struct ClassCacheCell {
   std::int64_t cost;
 };
 
+// A node ending at the position being built, as the words placed there join it: the start of
+// its row's left class in the connection matrix (or one of the marks below) and its cost.
+inline constexpr std::int64_t kNoConnectionRow = -1;   // the word has no row: every join costs 10
+inline constexpr std::int64_t kBadConnectionRow = -2;  // a damaged row: nothing joins it
+struct EndingJoin {
+  std::int64_t left;
+  std::int64_t cost;
+};
+
 // One line of the morpheme file (morph_file.h).
 struct MorphemeLine {
   char surface[kWordTextSize];    // stem and ending
@@ -114,6 +123,7 @@ struct Lattice {
   std::int32_t word_count = 0, alternative_count = 0, node_count = 0, predecessor_count = 0;
 
   std::vector<std::int32_t> ending_nodes;  // complete nodes ending at the current position
+  std::vector<EndingJoin> ending_joins;    // the same nodes, as words join them
   std::vector<std::int32_t> path_stack;    // node groups of the path search, each ended by -1
   std::vector<std::int64_t> connect_totals;   // the analysis's working lists, kept for the next line
   std::vector<std::int32_t> connect_scratch;
