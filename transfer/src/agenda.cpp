@@ -132,6 +132,24 @@ int TakeObjectDependent(JcSentence& s, std::string_view prefix, int head, char* 
   return prefix_met ? 0 : Take(item, label);
 }
 
+bool MoveAgendaItemAfter(JcSentence& s, int head, int dependent, int after) {
+  AgendaItem** link = &s.agenda;
+  for (int steps = 0; IsRealItem(*link) && steps < kListLimit; ++steps) {
+    AgendaItem* it = *link;
+    if (it->head == head && it->dependent == after) return false;  // already after it
+    if (it->head == head && it->dependent == dependent) break;
+    link = &it->next;
+  }
+  AgendaItem* moved = *link;
+  if (!IsRealItem(moved)) return false;
+  AgendaItem* target = Walk(moved->next, [&](AgendaItem* it) { return it->head == head && it->dependent == after; });
+  if (target == nullptr) return false;
+  *link = moved->next;
+  moved->next = target->next;
+  target->next = moved;
+  return true;
+}
+
 void UnmarkAgendaItem(JcSentence& s, int dependent, int head) {
   AgendaItem* item = Walk(s.agenda, [&](AgendaItem* it) {
     return it->dependent == dependent && it->head == head && it->mark != 0;

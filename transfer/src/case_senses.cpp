@@ -469,14 +469,53 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+// The subject (が) of `head` that follows `dependent` in the Japanese sentence, or 0.
+int SubjectAfter(const JcSentence& s, int head, int dependent) {
+  for (std::string_view label : {"D20", "D1"}) {
+    int subject = RelationDependentByLabel(s, head, label);
+    if (subject != 0 && FirstWordOf(s, subject) > FirstWordOf(s, dependent)) return subject;
+  }
+  return 0;
+}
+
+// A topic (は) of `head` before word w: 私は兄より背が高い compares the topic, not the subject.
+bool TopicBefore(const JcSentence& s, int head, int w) {
+  for (int k = 2; k < w && k < kMaxNodes; ++k) {
+    if (SurfaceIs(s, k, Sj<"は">()) && IsParticle(s, k) && HeadPhraseOf(s, PhraseHeadOf(s, k)) == head) return true;
+  }
+  return false;
+}
+
+// 去年より今年のほうが忙しい: what is compared comes first in Chinese and 比 stands before the
+// standard it is measured against (今年比去年忙). The label "G" is taken after the subject.
 void TranslateYoriCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"より">(), c)) return;
-  Label(s, c, "ADV");
+  bool compared_after = c.sense == "YR2" && SubjectAfter(s, head, dependent) != 0 && !TopicBefore(s, head, c.p);
+  Label(s, c, compared_after ? "G" : "ADV");
   if (c.sense == "YR1") WriteMarker(s, c, SurfaceIs(s, c.p + 1, Sj<"大きな">()) ? zh::kCaseC18 : zh::kCaseC20);
-  if (c.sense == "YR2") WriteMarker(s, c, Word(s, dependent).right_sibling == head ? zh::kCaseC18 : zh::kCaseC19);
+  if (c.sense == "YR2") {
+    bool next_to_head = compared_after || Word(s, dependent).right_sibling == head;
+    WriteMarker(s, c, next_to_head ? zh::kCaseC18 : zh::kCaseC19);
+  }
   if (c.sense == "YR3") WriteMarker(s, c, zh::kCaseC5);
   SwitchOff(s, c.p);
+}
+
+// One "G" item moved after its subject's, or false when none is left to move.
+bool MoveOneStandardAfterItsSubject(JcSentence& s) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (Text(it->label) != "G") continue;
+    int subject = SubjectAfter(s, it->head, it->dependent);
+    if (subject != 0 && MoveAgendaItemAfter(s, it->head, it->dependent, subject)) return true;
+  }
+  return false;
+}
+
+void PlaceTheComparedFirst(JcSentence& s) {
+  for (int moves = 0; moves < kListLimit && MoveOneStandardAfterItsSubject(s); ++moves) {
+  }
 }
 
 void TranslateKaraCase(JcSentence& s, int head, int dependent) {

@@ -96,7 +96,9 @@ void PlaceDependentsBefore(JcSentence& s, int head, int named, TemplateWriter& o
     int d = TakeAnyDependent(s, head, label);
     if (d == 0) break;
     std::string_view l = Text(label);
-    if (!IsSpecialLabel(l) && !IsFollowingSibling(s, named, d)) {
+    // "G" (the standard of a comparison, 比去年) waits until the subject has been placed.
+    bool after_subject = l == "G" && Text(Node(s, named).relation_label) == "SUB";
+    if (!IsSpecialLabel(l) && !IsFollowingSibling(s, named, d) && !after_subject) {
       if (Text(Node(s, d).mark) == "*") {
         out.NumberThenPlus(d);
         SetText(EditNode(s, d).mark, "?");

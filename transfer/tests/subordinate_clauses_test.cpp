@@ -1,4 +1,4 @@
-// Subordinate clauses through the analyser, our parser and the whole transfer: where a clause of
+// Subordinate clauses and comparisons through the analyser, our parser and the whole transfer: where a clause of
 // reason, time, condition or concession goes and what joins it to the clause it belongs to. Each
 // row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
@@ -18,6 +18,22 @@ TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) 
       {"鍵をなくしたので、新しいのをください。", "丢了钥匙，请给我新的。 | 因为丢了钥匙，请给我新的。"},
       {"時間がないので、すぐ食べられる料理をください。", "没有时间，请给我能马上吃的菜。 | 因为没有时间，请给我能马上吃的菜。"},
       {"雨が降ったので、近くの店で買った傘を使いました。", "因为下雨了，用了在附近的店买的伞。"},
+  };
+  ExpectEach(rows);
+}
+
+// より names the standard and が (or のほうが) what is compared: Chinese puts what is compared first
+// and 比 right before the standard; a topic compared keeps its place.
+class Comparisons : public karavel::morvandel::testing::SentenceTable {};
+
+TEST_F(Comparisons, WhatIsComparedComesBeforeBi) {
+  const Row rows[] = {
+      {"電車のほうがバスより速いです。", "火车比公共汽车快。"},
+      {"去年より今年のほうが忙しいです。", "今年比去年忙。"},
+      {"東京より北京のほうが寒いです。", "北京比东京冷。"},
+      {"バスより電車が速い。", "火车比公共汽车快。"},
+      {"東京は大阪より大きい。", "东京比大阪大。"},
+      {"この店はあの店より安いです。", "这家店比那家店便宜。"},
   };
   ExpectEach(rows);
 }

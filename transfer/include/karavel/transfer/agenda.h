@@ -24,6 +24,9 @@ int TakeAnyDependent(JcSentence& s, int head, char* label);
 int TakeSubjectDependent(JcSentence& s, int head, char* label);
 int TakeAdverbialDependent(JcSentence& s, int head, char* label);
 int TakeObjectDependent(JcSentence& s, std::string_view prefix, int head, char* label);
+// Moves the item (head, dependent) to just after the item (head, after) when it stands before it;
+// false when either is missing or the order already holds.
+bool MoveAgendaItemAfter(JcSentence& s, int head, int dependent, int after);
 void UnmarkAgendaItem(JcSentence& s, int dependent, int head);
 int FindHeadOfDependent(const JcSentence& s, int dependent, char* label);
 bool IsNotAgendaHead(const JcSentence& s, int n);

@@ -40,6 +40,8 @@ void ApplyVerbFrames(JcSentence& s);
 // After the scan: a verb of existence (ある, いる) with its thing and place in the Chinese order of
 // 在 (the thing before the place) or 有 (the place, or no place, before the thing).
 void OrderExistenceVerbs(JcSentence& s);
+// The subject of a comparison goes before its standard (今年比去年忙): each "G" item after its head's SUB.
+void PlaceTheComparedFirst(JcSentence& s);
 // After the scan: a question closed by か inside a verb of knowing, asking or telling (何時に始まるか
 // 知っていますか) is that verb's object, after it in Chinese (知道几点开始吗); 聞く of it asks (问).
 void MakeEmbeddedQuestionsObjects(JcSentence& s);
