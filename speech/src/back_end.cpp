@@ -661,6 +661,30 @@ std::int64_t ReadLeafRecord(ResStream* stream, const TreeSpan& tree, bool wide, 
   return static_cast<std::int64_t>(tree.records + offset);
 }
 
+bool TreeSound(ResStream* stream, const TreeSpan& tree, bool wide, bool shifted, std::uint32_t size) {
+  if (!stream || tree.root >= tree.end) return false;
+  stream->failed = false;
+  const std::uint32_t leafSize = 1 + (wide ? 4u : 2u);
+  std::uint32_t position = tree.root;
+  // Every node takes three bytes or more, so the walk ends within the tree's size.
+  while (position < tree.end) {
+    if (!SeekResStream(stream, position)) return false;
+    const std::uint8_t q = ReadResU8(stream);
+    if (q >= 0x80) {
+      if (std::uint64_t{position} + 4 > tree.end) return false;
+      ReadResU8(stream);
+      if (std::uint64_t{tree.root} + ReadResU16(stream) >= tree.end) return false;
+      position += 4;
+    } else {
+      if (std::uint64_t{position} + leafSize > tree.end) return false;
+      if (ReadLeafRecord(stream, tree, wide, shifted, size) < 0) return false;
+      position += leafSize;
+    }
+    if (stream->failed) return false;
+  }
+  return true;
+}
+
 namespace {
 UtteranceRecorder g_recorder = nullptr;
 void* g_recorder_user = nullptr;

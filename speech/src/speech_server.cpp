@@ -10,6 +10,7 @@
 #include "karavel/platform/registry.h"
 #include "karavel/platform/resources.h"
 #include "karavel/platform/system_info.h"
+#include "karavel/speech/voice_check.h"
 
 namespace karavel::speech {
 namespace {
@@ -86,14 +87,16 @@ bool SpeechServer::InitServerInstance() {
     platform::SendMessage(window_, platform::kWmClose);
   } else {
     if (const auto damaged = platform::FirstDamagedDeviceFile(commandLine_)) {
-      std::u16string text(kDamagedData);
-      text.replace(text.find(u"%s"), 2, *damaged);
-      MessageBox(0, text, kCaption, platform::kMbOk | platform::kMbIconExclamation);
-      platform::SendMessage(window_, platform::kWmClose);
-      platform::ShowWindow(window_, false);
+      RefuseDamagedData(*damaged);
       return true;
     }
     const std::u16string dataPath = commandLine_ + std::u16string(kResourceFileName);
+    // Data that holds no sound voice would read as silence, or break off: it is refused by its
+    // structure before any table of it is used (a folder without the file is the host's to report).
+    if (const auto image = platform::ReadFileBytes(dataPath); image && !SpeechDataHoldsAVoice(*image)) {
+      RefuseDamagedData(dataPath);
+      return true;
+    }
     checkFile_.SetPath(dataPath);
     if (!checkFile_.Open()) MessageBox(0, kNoCheckFile, kCaption, platform::kMbOk);
     InitSpeechHost(host_, {dataPath}, 1, 2);
@@ -101,6 +104,14 @@ bool SpeechServer::InitServerInstance() {
   }
   platform::ShowWindow(window_, false);
   return true;
+}
+
+void SpeechServer::RefuseDamagedData(std::u16string_view devicePath) {
+  std::u16string text(kDamagedData);
+  text.replace(text.find(u"%s"), 2, devicePath);
+  MessageBox(0, text, kCaption, platform::kMbOk | platform::kMbIconExclamation);
+  platform::SendMessage(window_, platform::kWmClose);
+  platform::ShowWindow(window_, false);
 }
 
 // The power library's thread runs until the program ends, so the library stays loaded as long.

@@ -42,6 +42,22 @@ bool ReadTreeRecord(ResStream* stream, const TreeSpan& tree, const UtteranceAcce
   return true;
 }
 
+}  // namespace
+
+bool VoiceTreesSound(BackEndContext* backEnd, const SelectedVoice& voice) {
+  const bool durations =
+      TreeSound(backEnd->durations, voice.phone_duration, false, voice.duration_offsets, kDurationRecordSize) &&
+      TreeSound(backEnd->durations, voice.state_duration, false, voice.duration_offsets, kDurationRecordSize);
+  if (!durations) return false;
+  for (int k = 0; k < kStateCount; ++k) {
+    if (!TreeSound(backEnd->pitch, voice.pitch[k], false, voice.pitch_offsets, kPitchRecordSize)) return false;
+    if (!TreeSound(backEnd->spectrum, voice.spectrum[k], true, voice.spectrum_offsets, kSpectrumRecordSize)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 // A state that renders silence: unvoiced, no gain, flat spectrum, weakest precisions.
 void SilenceState(StateItem* item) {
   item->silent = true;

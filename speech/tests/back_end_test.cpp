@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "karavel/speech/chinese_english.h"
+#include "karavel/speech/synthesis.h"
+#include "karavel/speech/voice_check.h"
 #include "demo_resource.h"
 #include "test_resource.h"
 #include "utterance_builder.h"
@@ -420,6 +423,99 @@ TEST(VoiceData, DamagedModelsGiveATextOnlyVoice) {
     m.spectrum[2 + 8 + 6 + 10 + 3] = 0x7F;  // high byte of state 0's u32 record size
     VoiceFixture f(m);
     EXPECT_EQ(f.Select(1), -1);
+  }
+}
+
+// The whole-tree check finds a node that leads out of its tree or names a record past the record
+// area, which a walk would only meet for the phones that reach it.
+TEST(VoiceData, EveryNodeOfATreeIsCheckedBeforeUse) {
+  {
+    VoiceFixture f(testing::TestVoice({1}));
+    ASSERT_EQ(f.Select(1), 0);
+    EXPECT_TRUE(VoiceTreesSound(&f.back_end, f.voice));
+    EXPECT_TRUE(TreeSound(f.back_end.durations, f.voice.phone_duration, false, false, 4));
+    // Record 1 at 4 is the last of 8 bytes: one byte more per record, or offsets 4 larger, pass them.
+    EXPECT_FALSE(TreeSound(f.back_end.durations, f.voice.phone_duration, false, false, 5));
+    EXPECT_FALSE(TreeSound(f.back_end.durations, f.voice.phone_duration, false, true, 4));
+    // The tree cut by a byte: its last leaf no longer fits.
+    TreeSpan cut = f.voice.phone_duration;
+    --cut.end;
+    EXPECT_FALSE(TreeSound(f.back_end.durations, cut, false, false, 4));
+  }
+  // The root's "yes" to the tree's last byte and one past it.
+  for (const bool past : {false, true}) {
+    testing::VoiceModels m = testing::TestVoice({1});
+    VoiceFixture probe(m);
+    ASSERT_EQ(probe.Select(1), 0);
+    const TreeSpan tree = probe.voice.phone_duration;
+    const std::uint32_t jump = tree.end - tree.root - (past ? 0 : 1);
+    m.durations[tree.root + 2] = static_cast<std::uint8_t>(jump);
+    m.durations[tree.root + 3] = static_cast<std::uint8_t>(jump >> 8);
+    VoiceFixture f(m);
+    ASSERT_EQ(f.Select(1), 0);
+    EXPECT_EQ(TreeSound(f.back_end.durations, f.voice.phone_duration, false, false, 4), !past) << jump;
+    EXPECT_EQ(VoiceTreesSound(&f.back_end, f.voice), !past);
+  }
+}
+
+// Speech data holds a voice only when its directories, its Mandarin blocks and every tree of them
+// are sound: damage that would read as silence or break off a reading is found before any use.
+TEST(SpeechDataCheck, OnlyStructurallySoundDataHoldsAVoice) {
+  const Bytes demo = testing::DemoResourceImage();
+  ASSERT_GT(demo.size(), 100000u);
+  auto holds = [](const Bytes& image) {
+    return SpeechDataHoldsAVoice(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+  };
+  auto zeroed = [&](std::size_t at, std::size_t n) {
+    Bytes b = demo;
+    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(at), n, 0);
+    return b;
+  };
+  Bytes halves(demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 2), demo.end());
+  halves.insert(halves.end(), demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 2));
+  Bytes added = demo;
+  added.push_back('\n');
+  // Where the top directory's entries end, read from the container layout.
+  auto u32 = [&](std::size_t at) {
+    return std::uint32_t{demo[at]} | std::uint32_t{demo[at + 1]} << 8 | std::uint32_t{demo[at + 2]} << 16 |
+           std::uint32_t{demo[at + 3]} << 24;
+  };
+  std::ptrdiff_t dataEnd = 0;
+  for (std::uint32_t e = 0; e < u32(12); ++e) {
+    dataEnd = std::max<std::ptrdiff_t>(dataEnd, std::ptrdiff_t{u32(16 + 24 * e + 16)} + u32(16 + 24 * e + 20));
+  }
+  ASSERT_LE(dataEnd, static_cast<std::ptrdiff_t>(demo.size()));
+  struct Case {
+    const char* what;
+    Bytes image;
+    bool holds;
+  } cases[] = {
+      {"the demo data", demo, true},
+      {"a byte added after the last entry", added, true},
+      {"emptied", {}, false},
+      {"only a directory head", Bytes(demo.begin(), demo.begin() + 16), false},
+      {"its head zeroed (no entries)", zeroed(0, 64), false},
+      {"cut at the end of its last entry", Bytes(demo.begin(), demo.begin() + dataEnd), true},
+      {"cut one byte into its last entry", Bytes(demo.begin(), demo.begin() + dataEnd - 1), false},
+      {"cut to half", Bytes(demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(demo.size() / 2)), false},
+      {"its halves swapped", halves, false},
+      {"a text-only container", testing::VoiceImage({}, MakeGuid("00000000-0000-0000-0000-000000000001")), false},
+      {"a small sound voice", testing::VoiceImage(testing::TestVoice({1}), kSpeaker), true},
+      {"a voice without Mandarin", testing::VoiceImage(testing::TestVoice({2}), kSpeaker), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(holds(c.image), c.holds) << c.what;
+
+  // The speaker's own directory: its real entry count, and a count whose directory passes the end of
+  // the speaker's entry.
+  const Bytes image = testing::VoiceImage(testing::TestVoice({1}), kSpeaker);
+  const std::uint32_t speakerAt = image[16 + 16] | image[16 + 17] << 8;  // the top directory's one entry
+  const std::uint32_t speakerSize = image[16 + 20] | image[16 + 21] << 8;
+  ASSERT_EQ(image[speakerAt + 12], 4u) << "durations, pitch, spectrum and the voice data mark";
+  for (const std::uint32_t entries : {4u, (speakerSize - 16) / 24 + 1}) {
+    Bytes damaged = image;
+    damaged[speakerAt + 12] = static_cast<std::uint8_t>(entries);
+    damaged[speakerAt + 13] = static_cast<std::uint8_t>(entries >> 8);
+    EXPECT_EQ(holds(damaged), entries == 4u) << entries;
   }
 }
 

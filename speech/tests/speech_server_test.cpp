@@ -23,7 +23,6 @@
 #include "karavel/platform/registry.h"
 #include "karavel/platform/testing/scoped_device.h"
 #include "karavel/speech/speech_server.h"
-#include "karavel/speechres/container.h"
 
 namespace karavel::speech {
 namespace {
@@ -161,8 +160,9 @@ class SpeechServerTest : public ::testing::Test {
     platform::SetLibraryFolder(KARAVEL_POWER_STUB_FOLDER);
     power_ = std::make_unique<PowerStub>();
     ASSERT_TRUE(power_->loaded());
-    const auto image = speechres::BuildContainer("entry {D4CCA58D-745F-4BEA-8F51-428E4CA7BAC6} container\nend\n", ".");
-    device_.WriteFsFile(kResourceAt, std::string(image.begin(), image.end()));
+    // The demo speech data: the server reads only data that holds a voice (the engine is a fake).
+    std::ifstream demo(KARAVEL_SPEECH_RESOURCE, std::ios::binary);
+    device_.WriteFsFile(kResourceAt, std::string(std::istreambuf_iterator<char>(demo), {}));
     platform::WindowOptions options;
     options.className = u"Requester";
     options.title = u"Requester";
@@ -538,19 +538,22 @@ TEST_F(SpeechServerTest, CardGoneClosesTheServerAtTheNextRequestSilently) {
   EXPECT_EQ(Count(kUmSpeakStarted), 1);
 }
 
-// Files that are no speech data, with the real engine: the server runs, a request reads nothing and
-// reports no start.
-TEST_F(SpeechServerTest, ShortOrTruncatedSpeechDataReadsNothing) {
+// Files that are no speech data, or cut short: the server says the data is damaged and closes
+// instead of starting a reading of nothing, whatever engine it has.
+TEST_F(SpeechServerTest, ShortOrTruncatedSpeechDataIsRefused) {
   std::ifstream in(KARAVEL_SPEECH_RESOURCE, std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(whole.size(), 100000u);
   for (const std::size_t length : {std::size_t{0}, std::size_t{7}, whole.size() / 2}) {
     device_.WriteFsFile(kResourceAt, whole.substr(0, length));
-    ASSERT_NE(StartServer(std::u16string(kDataFolder), RealEngine()), 0u) << length;
-    ASSERT_TRUE(Request(u"你好")) << length;
-    EXPECT_FALSE(Pump([this] { return !Received().empty(); }, 300ms)) << length;
-    EXPECT_TRUE(platform::IsWindow(server_));
-    StopServer();
+    boxes_->Expect(u"音声データ(\\Storage Card\\Quilmera\\Karavel\\ChTTSData\\Resource.irf)が壊れているか、読めません。"
+                   u"音声を再生できません。",
+                   std::u16string(kCaption), platform::kMbOk | platform::kMbIconExclamation, platform::kIdOk);
+    StartServer();
+    EXPECT_TRUE(ServerEnds()) << length;
+    EXPECT_FALSE(host_->started()) << length;
+    EXPECT_EQ(engine_.runs, 0) << length;
+    StopServer();  // when it did not end by itself
   }
 }
 

@@ -93,6 +93,10 @@ int WalkDecisionTree(ResStream* stream, const TreeSpan& tree, const UtteranceAcc
 // The record offset after a leaf (u16, or u32 when wide), checked against the record area: the
 // absolute stream offset of a record of `size` bytes, or -1.
 std::int64_t ReadLeafRecord(ResStream* stream, const TreeSpan& tree, bool wide, bool shifted, std::uint32_t size);
+// Whether every node of a tree lies inside it, read in order from its root: each question's "yes"
+// leads inside the tree and each leaf's record of `size` bytes lies inside the record area. A walk
+// then never leaves the tree, and no leaf gives silence for want of its record.
+bool TreeSound(ResStream* stream, const TreeSpan& tree, bool wide, bool shifted, std::uint32_t size);
 
 // Hands a finished utterance to the synthesis driver (synthesis.h), in a work area taken from the
 // arena for the utterance. An installed recorder (test support) receives each utterance instead,

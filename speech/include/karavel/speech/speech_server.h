@@ -72,6 +72,8 @@ class SpeechServer {
   std::intptr_t WindowProc(platform::WindowHandle window, unsigned message, std::uintptr_t wParam,
                            std::intptr_t lParam);
   void StartPowerWatch();
+  // Says that the speech data at the device path is damaged and closes the server.
+  void RefuseDamagedData(std::u16string_view devicePath);
   void Speak();
   bool ReadRequestFile();
   void ReadSpeedLevel();

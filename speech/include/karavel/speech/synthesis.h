@@ -71,6 +71,8 @@ struct SynthesisWork {
 
 // Reads the utterance aloud: whole, or (style 0) each text position as an utterance of its own.
 // SynthesizeUtterance (back_end.h) calls this with a work area taken from the arena.
+// Whether every tree of the chosen voice blocks is sound (TreeSound) for the records it names.
+bool VoiceTreesSound(BackEndContext* backEnd, const SelectedVoice& voice);
 void SynthesizeUtteranceIn(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work, UtteranceAccessor* accessor);
 void SynthesizeRun(TtsContext* ctx, BackEndContext* backEnd, SynthesisWork* work, UtteranceAccessor* accessor,
                    std::size_t before, std::size_t end);
