@@ -93,6 +93,12 @@ void AttachBitmapButtons(std::string_view module, ui::Dialog& dialog, std::span<
   }
 }
 
+void SetControlFont(ui::Dialog& dialog, int id, std::u16string_view face, int charset, int pixelHeight) {
+  if (ui::Control* control = dialog.Find(id)) control->font = ui::ControlFont{std::u16string(face), charset, pixelHeight, ""};
+}
+
+int PointsToPixels(int points, const ui::ScreenMetrics& screen) { return (points * screen.dpiY + 36) / 72; }
+
 ui::MenuItem CommandItem(const char16_t* text, int command) { return ui::MenuItem{text, command, false, {}}; }
 
 bool CreateFromTemplate(std::string_view module, ui::Dialog& dialog, int templateId) {

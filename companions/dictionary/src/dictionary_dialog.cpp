@@ -74,6 +74,11 @@ bool DictionaryDialog::OnInitDialog() {
   smartPhone_ = app_.smartPhoneEdition;
   const int listHeight = smartPhone_ ? (size == 12 ? 16 : size == 16 ? 20 : 24) : Combo().rect().Height();
   listFont_ = DialogFont{u"QF-B5 P Mincho", 136, 0, listHeight};
+  SetControlFont(*this, kDictHistoryCombo, inputFont_.face, inputFont_.charset,
+                 PointsToPixels(inputFont_.points, ui().metrics()));
+  SetControlFont(*this, kDictResultList, listFont_.face, listFont_.charset, listFont_.pixelHeight);
+  // The rows' Chinese is in the script the phrase book shows, whatever the font's character set.
+  List().font.lang = app_.isFanTi == 1 ? "zh-Hant" : "zh-Hans";
   if (!LoadDictionaryHistory(app_.historyFile, Combo())) {
     platform::MessageBox(0, kHistoryDamaged, u"Glossel", platform::kMbOk | platform::kMbIconExclamation);
   }

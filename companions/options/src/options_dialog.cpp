@@ -89,6 +89,7 @@ bool OptionsDialog::OnInitDialog() {
   const bool phone = app_.smartPhoneEdition;
   const int height = app_.fontSize == 12 ? (phone ? 16 : 12) : app_.fontSize == 16 ? (phone ? 20 : 16) : 24;
   nameFont_ = NameFont{u"ＭＳ ゴシック", 128, 400, height};
+  SetControlFont(*this, kNameStatic, nameFont_.face, nameFont_.charset, nameFont_.height);
   if (ui::Control* name = Find(kNameStatic)) name->SetText(app_.nameJ);
   SetSoftKeyBar(ui::SoftKeyBar{kOptionsMenuBar, CommandItem(u"　戻る　", kCommandBack), CommandItem(u"　メモ　", kCommandMemo)});
   vga_ = ui::IsVgaScreen(ui().metrics());
@@ -137,6 +138,7 @@ void OptionsDialog::OnOK() {
 void OptionsDialog::RunUserNameEditor() {
   UserNameDialog editor(app_, nameFont_.height);
   editor.DoModal();
+  SetControlFont(*this, kNameStatic, nameFont_.face, nameFont_.charset, nameFont_.height);
   if (ui::Control* name = Find(kNameStatic)) name->SetText(app_.nameJ);
 }
 

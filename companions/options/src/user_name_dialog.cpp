@@ -59,6 +59,10 @@ bool UserNameDialog::OnInitDialog() {
   for (int id : {kRegisteredNameJ, kNewNameEdit}) SetTextOf(id, app_.nameJ);
   for (int id : {kRegisteredNameC, kNewNameC}) SetTextOf(id, app_.nameC);
   for (int id : {kRegisteredNameP, kNewNameP}) SetTextOf(id, app_.nameP);
+  for (int id : {kRegisteredNameJ, kNewNameEdit, kRegisteredNameC, kRegisteredNameP, kNewNameC, kNewNameP}) {
+    const NameFont* font = FontOf(id);
+    SetControlFont(*this, id, font->face, font->charset, font->height);
+  }
   AttachBitmapButtons(kOptionsModule, *this, kBitmapButtons, ui::IsVgaScreen(ui().metrics()));
   SetSoftKeyBar(ui::SoftKeyBar{kUserNameMenuBar, Item(u"　戻る　", kCommandNameBack), Item(u"　メモ　", kCommandNameMemo)});
   Invalidate();

@@ -4,8 +4,14 @@
 // failure under CI); every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "karavel/companions/options/options_dialog.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
@@ -86,6 +92,43 @@ TEST_F(OneFrontEnd, RequestsGoToSetwickWhileItIsInFrontThenBackToThePhrasebook) 
   EXPECT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["template"].AsInt() == phrasebook::kMainMenuTemplate; }))
       << FrontScreen().Dump();
   EXPECT_EQ(wendrick_->Top()["template"].AsInt(), phrasebook::kMainMenuTemplate);
+}
+
+// The child processes of a process, by their state letter in /proc ('Z' for a defunct one).
+std::vector<char> ChildStates(int parent) {
+  std::vector<char> states;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
+    std::ifstream in(entry.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) states.push_back(state);
+  }
+  return states;
+}
+
+// The options program started twice from the phrase book and ended each time: no defunct child of
+// the phrase book remains.
+TEST_F(OneFrontEnd, EndedCompanionsLeaveNoDefunctChildren) {
+  const int phrasebook = wendrick_->pid();
+  ASSERT_GT(phrasebook, 0);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(front_->Request(Json(Json::Object{{"cmd", "menu"}, {"command", phrasebook::kMenuOptions}}))["ok"].AsBool());
+    ASSERT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["caption"].AsString() == "オプション"; }))
+        << FrontScreen().Dump();
+    EXPECT_EQ(ChildStates(phrasebook).size(), 1u) << "the options program runs as the phrase book's child";
+    front_->Request(Json(Json::Object{{"cmd", "menu"}, {"command", kCommandBack}}));
+    ASSERT_TRUE(WaitUntil([&] { return FrontScreen()["top"]["template"].AsInt() == phrasebook::kMainMenuTemplate; }));
+    EXPECT_TRUE(WaitUntil([&] { return ChildStates(phrasebook).empty(); }))
+        << [&] { const auto v = ChildStates(phrasebook); return std::string(v.begin(), v.end()); }()
+        << ": the states of the children left";
+  }
 }
 
 TEST_F(OneFrontEnd, ABoxOfTheStartedProgramIsInFrontOfThePhrasebooksDialog) {

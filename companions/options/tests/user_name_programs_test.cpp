@@ -9,6 +9,7 @@
 #include "karavel/companions/options/user_name_dialog.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/platform/registry.h"
 #include "karavel/ui/bridge.h"
 #include "karavel/ui/front_program.h"
 #include "karavel/ui/testing/web_driver.h"
@@ -100,6 +101,77 @@ TEST(UserNameAcrossPrograms, InABrowserOptionsSetChangeOkAndBackNameTheUser) {
       << Document(wendrick);
   EXPECT_TRUE(browser.WaitForText(std::vector<std::string>(std::begin(kParallelLines), std::end(kParallelLines)), true))
       << browser.Source();
+}
+
+// The computed font size, in whole pixels, of the first static control that is marked with `lang` and
+// whose text holds `text`; 0 when there is none.
+std::int64_t StaticFontSize(ui::testing::WebDriver& browser, const std::string& lang, const std::string& text) {
+  return browser
+      .Execute("const s = [...document.querySelectorAll('.static[lang=\"" + lang +
+               "\"]')].find(e => e.textContent.includes('" + text +
+               "')); return s ? Math.round(parseFloat(getComputedStyle(s).fontSize)) : 0;")
+      .AsInt();
+}
+
+// The options program's own controls in a browser: the user's name at 小 and, after 大 was chosen,
+// larger; in the user-name editor a long name's pinyin, wrapped at 大, stays readable within its
+// box, marked as Chinese. Screenshots of the options at both window sizes are kept.
+TEST(UserNameAcrossPrograms, InABrowserTheCompanionsTextFollowsTheSizeAndALongPinyinStaysReadable) {
+  SKIP_WITHOUT_A_BROWSER();
+  phrasebook::testing::InstalledDemoDevice demo;
+  // 小 ("S") to begin with.
+  ASSERT_EQ(platform::SeedRegistry("[HKLM\\Software\\Quilmera\\Karavel\\Option]\nsz fSize = 53000000\n", nullptr),
+            platform::kRegOk);
+  auto started = demo.StartWendrick();
+  ASSERT_TRUE(started);
+  ui::FrontProgram front(std::move(started), demo.device().Root());
+  ui::BrowserBridge bridge([&](const Json& r) { return front.Request(r); }, demo.BridgeOptions());
+  ASSERT_TRUE(bridge.Start());
+  ui::testing::WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.SetWindowSize(240, 320);
+  browser.Go(bridge.Url());
+  const auto click = [&](const std::string& css) { return browser.ClickOn(css); };
+
+  // The demo device's user is "Fennoru": its name in the options dialog, Japanese, at 小's 12 pixels.
+  ASSERT_TRUE(click(Button(phrasebook::kMenuOptions, "menu"))) << browser.Source();
+  ASSERT_TRUE(browser.WaitForText({"Fennoru"})) << browser.Source();
+  const std::int64_t small = StaticFontSize(browser, "ja", "Fennoru");
+  EXPECT_EQ(small, 12) << browser.Source();
+  browser.KeepScreenshot("options-240x320");
+  browser.SetWindowSize(1280, 800);
+  browser.KeepScreenshot("options-1280x800");
+
+  // 大, 戻る, and the options again: the same name at 24 pixels.
+  ASSERT_TRUE(click(Button(kRadioLarge)));
+  ASSERT_TRUE(click(Button(kCommandBack, "menu")));
+  ASSERT_TRUE(browser.WaitForText({"場面から選ぶ"})) << browser.Source();
+  ASSERT_TRUE(click(Button(phrasebook::kMenuOptions, "menu"))) << browser.Source();
+  ASSERT_TRUE(browser.WaitForText({"Fennoru"})) << browser.Source();
+  const std::int64_t large = StaticFontSize(browser, "ja", "Fennoru");
+  EXPECT_EQ(large, 24) << browser.Source();
+  EXPECT_GT(large, small);
+
+  // A long name converted at 大: its pinyin wraps and still fits its box, readably large.
+  ASSERT_TRUE(click(Button(kButtonSet))) << browser.Source();
+  const std::string field = browser.WaitFor("input[name=\"f:" + std::to_string(kNewNameEdit) + "\"]");
+  ASSERT_FALSE(field.empty()) << browser.Source();
+  browser.Clear(field);
+  browser.SendKeys(field, "山田花子山田花子山田花子");
+  browser.Click(browser.Find(Button(kButtonChange)));
+  ASSERT_TRUE(browser.WaitForText({"shān tián huā zi shān tián"})) << front.Request(Json(Json::Object{{"cmd", "screen"}})).Dump();
+  const Json pinyin = browser.Execute(
+      "const s = [...document.querySelectorAll('.static[lang=\"zh-Hans\"]')]"
+      ".find(e => e.textContent.includes('huā zi shān')); if (!s) return [];"
+      "const size = parseFloat(getComputedStyle(s).fontSize);"
+      "return [s.scrollHeight, s.clientHeight, Math.round(size), s.scrollHeight > s.clientHeight + size * 1.2 ?"
+      " getComputedStyle(s).overflowY : 'fits'];");
+  ASSERT_EQ(pinyin.AsArray().size(), 4u) << browser.Source();
+  EXPECT_GE(pinyin.AsArray()[2].AsInt(), 9) << pinyin.Dump();
+  const std::string shown = pinyin.AsArray()[3].AsString();
+  EXPECT_TRUE(shown == "fits" || shown == "auto") << "the pinyin is hidden past its box: " << pinyin.Dump();
+  EXPECT_EQ(StaticFontSize(browser, "ja", "Fennoru"), 24) << "the registered name at 大";
+  browser.KeepScreenshot("user-name-1280x800");
 }
 
 }  // namespace

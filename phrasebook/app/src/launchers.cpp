@@ -1,9 +1,11 @@
 #include "karavel/phrasebook/app/launchers.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "karavel/phrasebook/app/companion_reaper.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/process.h"
@@ -29,6 +31,8 @@ void LaunchCompanion(PhrasebookApp& app, std::u16string_view program) {
     app.MessageBox(u"オプションの呼び出しに失敗しました。", u"", ui::BoxButtons::Ok, ui::BoxIcon::None);
     return;
   }
+  if (!app.companions) app.companions = std::make_unique<CompanionReaper>();
+  app.companions->Watch(*process);
   // No program creates this window: the loop is a pause of two seconds after every start.
   for (int round = 0; round < 20; ++round) {
     if (ui::FindDialogWindow(u"OPTION_TITLE")) break;

@@ -1,5 +1,6 @@
 #include "karavel/phrasebook/app/phrasebook_app.h"
 
+#include "karavel/phrasebook/app/companion_reaper.h"
 #include "karavel/phrasebook/app/date_time_dialog.h"
 #include "karavel/phrasebook/app/main_menu_dialog.h"
 #include "karavel/phrasebook/app/speech.h"

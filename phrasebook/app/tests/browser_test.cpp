@@ -190,12 +190,19 @@ TEST(WendrickInABrowser, TheScreenFitsTheWindowAndEachLanguageHasItsFont) {
       " v = document.querySelector('.device').getBoundingClientRect();"
       "return [Math.round(f.left), Math.round(innerWidth - f.right), Math.round(v.width)];");
   ASSERT_EQ(desktop.AsArray().size(), 3u) << desktop.Dump();
-  EXPECT_GE(desktop.AsArray()[2].AsInt(), 240) << "never shrunk on a desktop";
+  // Grown: the 240-pixel screen at least half again as wide in an 800-pixel-high window.
+  EXPECT_GE(desktop.AsArray()[2].AsInt(), 360) << "shown large on a desktop";
   EXPECT_NEAR(desktop.AsArray()[0].AsInt(), desktop.AsArray()[1].AsInt(), 24) << "centred";
 
-  ASSERT_TRUE(wendrick->Press(kButtonFrequent)["ok"].AsBool());
-  ASSERT_TRUE(wendrick->Link(PhraseLink(Document(*wendrick), "私は"))["ok"].AsBool());
-  ASSERT_TRUE(browser.WaitForText({"我叫Fennoru。"}, true));
+  // The pointer meets the grown controls, in the screen and in its frame's page.
+  ASSERT_TRUE(browser.ClickOn("button[value=\"press:" + std::to_string(kButtonFrequent) + "\"]"));
+  ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
+  const std::string link = PhraseLink(Document(*wendrick), "私は");
+  const std::string anchor = browser.WaitInFrame("a[href$=\"target=" + ui::UrlEncode(link) + "\"]");
+  ASSERT_FALSE(anchor.empty()) << link << "\n" << browser.Source();
+  EXPECT_TRUE(browser.Click(anchor));
+  browser.LeaveFrames();
+  ASSERT_TRUE(browser.WaitForText({"我叫Fennoru。"}, true)) << Document(*wendrick);
   browser.KeepScreenshot("parallel-page-1280x800");
   browser.SetWindowSize(240, 320);
   browser.KeepScreenshot("parallel-page-240x320");
@@ -245,14 +252,21 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   browser.Go(bridge.Url());
 
   // The nested menu "簡繁選択" of the right soft key opens inside the screen.
-  const Json screen = browser.Rect(browser.Find(".device"));
   browser.Click(browser.Find(".softkeys summary"));
   browser.Click(browser.Find(".popup summary"));
+  // The screen as it is drawn now, grown to the window, and each item: [left, right] as the page
+  // draws them (WebDriver's own rectangle leaves a grown element's width unscaled).
+  const auto span = [&](const std::string& css) {
+    const Json r = browser.Execute("const r = document.querySelector('" + css +
+                                   "').getBoundingClientRect(); return [Math.round(r.left), Math.round(r.right)];");
+    return std::pair(r.AsArray().size() == 2 ? r.AsArray()[0].AsInt() : -1, r.AsArray().size() == 2 ? r.AsArray()[1].AsInt() : -1);
+  };
+  const auto screen = span(".device");
   for (int command : {kMenuSimplified, kMenuTraditional}) {
-    const Json item = browser.Rect(browser.Find("button[value=\"menu:" + std::to_string(command) + "\"]"));
-    EXPECT_GT(item["width"].AsInt(), 0) << browser.Source();
-    EXPECT_GE(item["x"].AsInt(), screen["x"].AsInt()) << command;
-    EXPECT_LE(item["x"].AsInt() + item["width"].AsInt(), screen["x"].AsInt() + screen["width"].AsInt() + 1) << command;
+    const auto item = span("button[value=\"menu:" + std::to_string(command) + "\"]");
+    EXPECT_GT(item.second, item.first) << browser.Source();
+    EXPECT_GE(item.first, screen.first) << command;
+    EXPECT_LE(item.second, screen.second + 1) << command;
   }
 
   browser.Click(browser.Find(".softkeys summary"));  // the menus closed
@@ -297,6 +311,72 @@ TEST(WendrickInABrowser, SearchesWhatWasTypedAndRegistersAFavouriteOnAReadablePa
   ASSERT_TRUE(browser.ClickOn("button[value=\"press:" + std::to_string(kButtonFavourites) + "\"]"));
   ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
   EXPECT_TRUE(browser.WaitForText({phrase}, true)) << phrase;
+}
+
+// The text of the phrase book's search box as the program holds it.
+std::string SearchBoxText(ui::Driver& wendrick) {
+  for (const auto& c : wendrick.Top()["controls"].AsArray()) {
+    if (c["id"].AsInt() == kSearchBox) return c["text"].AsString();
+  }
+  return "";
+}
+
+// The search history as a drop-down in a desktop-sized window (the screen grown to it): it opens
+// over the buttons below the box, an entry is chosen by the pointer and another by the keyboard
+// (Down from the field opens the list, Down again walks it, Enter chooses), and each chosen entry
+// is the box's text in the program and on the page.
+TEST(WendrickInABrowser, ChoosesASearchHistoryEntryByPointerAndByKeyboard) {
+  SKIP_WITHOUT_A_BROWSER();
+  InstalledDemoDevice demo;
+  auto wendrick = demo.StartWendrick();
+  ASSERT_TRUE(wendrick);
+  // Two searches, each from the main menu's search page; then that page once more, its box empty.
+  for (const char* query : {"タクシー", "駅", ""}) {
+    ASSERT_TRUE(wendrick->Press(kButtonSearch)["ok"].AsBool());
+    ASSERT_TRUE(WaitUntil([&] { return wendrick->Top()["template"].AsInt() == kPageTemplate; }));
+    if (*query == 0) break;
+    ASSERT_TRUE(wendrick->Type(kSearchBox, query)["ok"].AsBool());
+    ASSERT_TRUE(wendrick->Press(kSearchButton)["ok"].AsBool());
+    for (int step = 0; step < 5 && wendrick->Top()["template"].AsInt() != kMainMenuTemplate; ++step) {
+      wendrick->Menu(kBackKey);
+    }
+    ASSERT_EQ(wendrick->Top()["template"].AsInt(), kMainMenuTemplate);
+  }
+  ASSERT_EQ(SearchBoxText(*wendrick), "");
+  ui::BrowserBridge bridge([&](const Json& r) { return wendrick->Request(r); }, demo.BridgeOptions());
+  ASSERT_TRUE(bridge.Start());
+  WebDriver browser;
+  ASSERT_TRUE(browser.Start()) << "chromedriver gave no session";
+  browser.SetWindowSize(1280, 800);
+  browser.Go(bridge.Url());
+  const std::string toggle = browser.WaitFor("details.drop summary");
+  ASSERT_FALSE(toggle.empty()) << browser.Source();
+  const std::string entry = "button[value=\"item:" + std::to_string(kSearchBox) + ":";
+
+  // Pointer: the list opens over the controls below it; its second entry (the older query) is
+  // what the pointer meets there, and is chosen.
+  ASSERT_TRUE(browser.Click(toggle));
+  browser.KeepScreenshot("search-history-1280x800");
+  const Json topmost = browser.Execute(
+      "const b = document.querySelector('" + entry + "1\"]'), r = b.getBoundingClientRect();"
+      "return [document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b, b.textContent,"
+      " Math.round(r.width)];");
+  ASSERT_EQ(topmost.AsArray().size(), 3u) << topmost.Dump();
+  EXPECT_TRUE(topmost.AsArray()[0].AsBool()) << "the entry is drawn under another control";
+  EXPECT_EQ(topmost.AsArray()[1].AsString(), "タクシー");
+  ASSERT_TRUE(browser.Click(browser.Find(entry + "1\"]")));
+  EXPECT_TRUE(WaitUntil([&] { return SearchBoxText(*wendrick) == "タクシー"; })) << SearchBoxText(*wendrick);
+  const std::string field = "input[name=\"f:" + std::to_string(kSearchBox) + "\"]";
+  EXPECT_FALSE(browser.WaitFor(field + "[value=\"タクシー\"]").empty()) << browser.Source();
+
+  // Keyboard: Down, Down, Up, Enter in the field chooses the newest entry.
+  const std::string box = browser.WaitFor(field);
+  ASSERT_FALSE(box.empty());
+  browser.SendKeys(box, "\uE015\uE015\uE013");
+  EXPECT_EQ(browser.Execute("return document.activeElement.textContent").AsString(), "駅");
+  browser.SendKeys(browser.Execute("return document.activeElement")[ui::testing::kElementKey].AsString(), "\uE007");
+  EXPECT_TRUE(WaitUntil([&] { return SearchBoxText(*wendrick) == "駅"; })) << SearchBoxText(*wendrick);
+  EXPECT_FALSE(browser.WaitFor(field + "[value=\"駅\"]").empty()) << browser.Source();
 }
 
 // The version dialog in the browser: its three lines one under another, and 戻る back to the menu.

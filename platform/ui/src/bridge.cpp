@@ -72,10 +72,16 @@ constexpr const char* kPageScript = R"js((function () {
     if (active && active.tagName === 'INPUT' && active.name && active.value !== active.defaultValue) {
       typed = {name: active.name, value: active.value};
     }
+    var open = Array.prototype.map.call(document.querySelectorAll('details.drop[open]'),
+                                        function (d) { return d.getAttribute('data-for'); });
     state = doc.documentElement.getAttribute('data-state');
     document.documentElement.setAttribute('data-state', state);
     document.title = doc.title;
     document.body.replaceWith(document.adoptNode(doc.body));
+    open.forEach(function (id) {
+      var drop = document.querySelector('details.drop[data-for="' + CSS.escape(id) + '"]');
+      if (drop) drop.open = true;
+    });
     fit();
     if (typed) {
       var field = document.querySelector('input[name="' + CSS.escape(typed.name) + '"]');
@@ -95,16 +101,66 @@ constexpr const char* kPageScript = R"js((function () {
       .catch(function () {})
       .then(function () { fetching = false; if (again) { again = false; refresh(); } });
   }
-  // A window smaller than the screen shows it whole, shrunk keeping its aspect, soft keys and keys
-  // in sight.
+  // A static whose text wraps onto more lines than its box holds is drawn smaller until it fits,
+  // down to a readable size; what still does not fit scrolls. (One line may stand out of a box
+  // lower than the font, as it does on the device.)
+  function fitStatics() {
+    document.querySelectorAll('.static').forEach(function (s) {
+      if (!s.hasAttribute('data-size')) s.setAttribute('data-size', s.style.fontSize);  // the program's font
+      s.style.fontSize = s.getAttribute('data-size');
+      s.classList.remove('scroll');
+      var size = parseFloat(getComputedStyle(s).fontSize) || 12;
+      var over = function () { return s.scrollHeight > Math.max(s.clientHeight, size * 1.2) + 1; };
+      for (var step = 0; step < 24 && size > 9 && over(); ++step) {
+        size -= 1;
+        s.style.fontSize = size + 'px';
+      }
+      if (over()) s.classList.add('scroll');
+    });
+  }
+  // The frame's box is the holder's (scaled with the screen); its document is scaled inside it.
+  function fitFrame(frame, scale) {
+    frame.style.zoom = 1 / scale;
+    var inside = function () {
+      try { frame.contentDocument.documentElement.style.zoom = scale; } catch (e) {}
+    };
+    frame.onload = inside;
+    inside();
+  }
+  // The screen fills the window keeping its aspect, soft keys and keys in sight: shrunk in a small
+  // window, grown in a large one.
   function fit() {
     var form = document.querySelector('form');
     if (!form) return;
     form.style.zoom = 1;
-    var scale = Math.min(1, innerWidth / form.offsetWidth, innerHeight / form.offsetHeight);
-    form.style.zoom = Math.max(0.25, Math.floor(scale * 100) / 100);
+    fitStatics();
+    var scale = Math.min(innerWidth / form.offsetWidth, innerHeight / form.offsetHeight);
+    scale = Math.max(0.25, Math.min(4, Math.floor(scale * 100) / 100));
+    form.style.zoom = scale;
+    document.querySelectorAll('iframe.view').forEach(function (f) { fitFrame(f, scale); });
   }
+  // A combo box's list by the keyboard: Down from the field or the list's button opens it and
+  // walks its entries, Up walks back, Escape closes it; Enter chooses the entry with the focus.
+  document.addEventListener('keydown', function (e) {
+    var combo = e.target.closest ? e.target.closest('.combo') : null;
+    var drop = combo && combo.querySelector('details.drop');
+    if (!drop) return;
+    var entries = Array.prototype.slice.call(drop.querySelectorAll('.droplist button'));
+    var at = entries.indexOf(e.target);
+    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      if (!drop.open) { drop.open = true; at = -1; }
+      var next = e.key === 'ArrowDown' ? Math.min(at + 1, entries.length - 1) : at - 1;
+      if (next >= 0) entries[next].focus();
+      else drop.querySelector('summary').focus();
+    } else if (e.key === 'Escape' && drop.open) {
+      e.preventDefault();
+      drop.open = false;
+      drop.querySelector('summary').focus();
+    }
+  });
   addEventListener('resize', fit);
+  addEventListener('load', fit);  // the pictures are in: the screen's size is final
   fit();
   var events = new EventSource('/events?t=' + encodeURIComponent(token));
   events.onmessage = function (e) { if (e.data !== state) refresh(); };
@@ -210,6 +266,28 @@ std::string ItemsOptions(const Json& control) {
   return out;
 }
 
+// The font the program set on a control: its cell height as the size of the control's text (an
+// addition to its style), and its language (an attribute), so that the text takes that script's
+// glyphs. Both empty for the dialog's own font.
+std::string FontSize(const Json& control) {
+  const std::int64_t height = control["font"]["height"].AsInt();
+  return height > 0 ? ";font-size:" + std::to_string(std::min<std::int64_t>(height, 96)) + "px" : "";
+}
+std::string FontLanguage(const Json& control) {
+  const std::string lang = control["font"]["lang"].AsString();
+  return lang == "ja" || lang == "zh-Hans" || lang == "zh-Hant" ? " lang=\"" + lang + "\"" : "";
+}
+
+// A control's place on the screen and its font's size, as its style attribute.
+std::string Placement(const Json& control) {
+  std::string pos = Position(control);
+  const std::string size = FontSize(control);
+  if (size.empty()) return pos;
+  if (pos.empty()) return " style=\"" + size.substr(1) + "\"";
+  pos.pop_back();  // the style's closing quote: the size joins the style
+  return pos + size + "\"";
+}
+
 // A report list as a table: one radio per row to choose it by, the whole selected row highlighted.
 std::string RenderReportList(const Json& c, const std::string& pos) {
   const std::string id = std::to_string(c["id"].AsInt());
@@ -221,7 +299,12 @@ std::string RenderReportList(const Json& c, const std::string& pos) {
     const bool selected = index == c["selected"].AsInt(-1);
     out += std::string("<tr") + (selected ? " class=\"sel\"" : "") + "><td><input type=\"radio\" name=\"c:" + id +
            "\" value=\"" + std::to_string(index) + "\"" + (selected ? " checked" : "") + "></td>";
-    for (const auto& cell : row.AsArray()) out += "<td>" + HtmlEscape(cell.AsString()) + "</td>";
+    // The list's font is its entries' (the first column's); the other columns are the dialog's.
+    bool entry = true;
+    for (const auto& cell : row.AsArray()) {
+      out += (entry ? "<td" + FontLanguage(c) + ">" : "<td>") + HtmlEscape(cell.AsString()) + "</td>";
+      entry = false;
+    }
     out += "</tr>";
     ++index;
   }
@@ -277,10 +360,33 @@ std::string RenderTimePicker(const Json& c, const std::string& pos) {
          "><button name=\"do\" value=\"time:" + id + "\"" + form + ">設定</button></span>";
 }
 
+// A combo box: its field, and its list (a history) as a drop-down drawn over the controls after
+// it, each entry a button that chooses it. The page's script lets the arrow keys walk the list.
+std::string RenderComboBox(const Json& c, const std::string& pos) {
+  const std::string id = std::to_string(c["id"].AsInt());
+  std::string out = "<span class=\"ctl field combo\"" + pos + "><input name=\"f:" + id + "\" value=\"" +
+                    HtmlEscape(c["text"].AsString()) + "\"" + Disabled(c) + "><button name=\"do\" value=\"type:" + id +
+                    "\"" + Disabled(c) + ">入力</button>";
+  const auto& items = c["items"].AsArray();
+  if (!items.empty()) {
+    out += "<details class=\"drop\" data-for=\"" + id + "\"><summary role=\"button\" aria-haspopup=\"listbox\" "
+           "aria-label=\"履歴\" title=\"履歴\">▼</summary><div class=\"droplist\" role=\"listbox\">";
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      const bool selected = static_cast<std::int64_t>(index) == c["selected"].AsInt(-1);
+      out += "<button name=\"do\" value=\"item:" + id + ":" + std::to_string(index) + "\" role=\"option\"" +
+             (selected ? " aria-selected=\"true\"" : "") + Disabled(c) + ">" + HtmlEscape(items[index].AsString()) +
+             "</button>";
+    }
+    out += "</div></details>";
+  }
+  return out + "</span>";
+}
+
 std::string RenderControl(const Json& c, const std::string& token) {
   const std::string id = std::to_string(c["id"].AsInt());
   const std::string kind = c["kind"].AsString();
-  const std::string pos = Position(c);
+  // A report list marks its entries' column only.
+  const std::string pos = Placement(c) + (c["columns"].IsArray() ? "" : FontLanguage(c));
   const std::string text = HtmlEscape(c["text"].AsString());
   if (kind == "button") {
     return "<button class=\"ctl\"" + pos + " name=\"do\" value=\"press:" + id + "\"" + Disabled(c) + ">" +
@@ -291,15 +397,11 @@ std::string RenderControl(const Json& c, const std::string& token) {
            (c["checked"].AsBool() ? "● " : "○ ") + text + "</button>";
   }
   if (kind == "static") return "<div class=\"ctl static\"" + pos + ">" + MultiLine(c["text"].AsString()) + "</div>";
-  if (kind == "edit" || kind == "combobox") {
-    std::string out = "<span class=\"ctl field\"" + pos + "><input name=\"f:" + id + "\" value=\"" + text + "\"" +
-                      Disabled(c) + "><button name=\"do\" value=\"type:" + id + "\">入力</button>";
-    if (kind == "combobox" && !c["items"].AsArray().empty()) {
-      out += "<select name=\"c:" + id + "\">" + ItemsOptions(c) + "</select><button name=\"do\" value=\"choose:" + id +
-             "\">選択</button>";
-    }
-    return out + "</span>";
+  if (kind == "edit") {
+    return "<span class=\"ctl field\"" + pos + "><input name=\"f:" + id + "\" value=\"" + text + "\"" + Disabled(c) +
+           "><button name=\"do\" value=\"type:" + id + "\">入力</button></span>";
   }
+  if (kind == "combobox") return RenderComboBox(c, pos);
   if (kind == "listview" && c["columns"].IsArray()) return RenderReportList(c, pos);
   if (kind == "listview") {
     return "<span class=\"ctl\"" + pos + "><select size=\"5\" name=\"c:" + id + "\">" + ItemsOptions(c) +
@@ -313,9 +415,12 @@ std::string RenderControl(const Json& c, const std::string& token) {
   }
   if (kind == "monthcalendar") return RenderCalendar(c, pos);
   if (kind == "timepicker") return RenderTimePicker(c, pos);
+  // The frame fills a holder that takes the control's place: the page's script scales the holder
+  // with the screen and the frame's document inside it, not the frame itself, so that a pointer
+  // over the document meets what it is drawn over.
   if (kind == "htmlview") {
-    return "<iframe class=\"ctl view\"" + pos + " title=\"page\" src=\"/view?t=" + token + "&amp;n=" +
-           std::to_string(c["documents"].AsInt()) + "\"></iframe>";
+    return "<span class=\"ctl viewbox\"" + pos + "><iframe class=\"view\" title=\"page\" src=\"/view?t=" + token +
+           "&amp;n=" + std::to_string(c["documents"].AsInt()) + "\"></iframe></span>";
   }
   return "";
 }
@@ -392,7 +497,17 @@ constexpr const char* kStyle =
     ".caption{background:#036;color:#fff;padding:3px 6px;font-weight:bold}"
     ".area{position:relative;overflow:hidden}"
     ".ctl{box-sizing:border-box;font-size:12px;padding:0;margin:0}"
-    ".static{white-space:normal}.field input{width:60%}.view{border:1px solid #666;background:#fff}"
+    ".field input,.droplist button{font:inherit}.static{white-space:normal;overflow-wrap:anywhere;line-height:1.2}.static.scroll{overflow-y:auto}.field input{width:60%}"
+    ".viewbox{display:block}.view{display:block;box-sizing:border-box;width:100%;height:100%;"
+    "border:1px solid #666;background:#fff}"
+    // A combo box's list drops over the controls below it.
+    ".combo{display:flex;align-items:stretch;z-index:3}.combo>input{flex:1 1 0;min-width:0;width:auto}"
+    ".drop summary{list-style:none;cursor:pointer;border:1px solid #767676;background:#efefef;padding:0 4px;"
+    "height:100%;box-sizing:border-box;display:flex;align-items:center}.drop summary::-webkit-details-marker{display:none}"
+    ".droplist{position:absolute;left:0;right:0;top:100%;max-height:12em;overflow-y:auto;background:#fff;"
+    "border:1px solid #333;display:flex;flex-direction:column;box-shadow:0 2px 4px rgba(0,0,0,.4)}"
+    ".droplist button{text-align:left;background:#fff;border:0;padding:3px 4px;font-size:inherit}"
+    ".droplist button:hover,.droplist button:focus{background:#316ac5;color:#fff}"
     ".report{overflow:auto;background:#fff}.report table{width:100%;border-collapse:collapse}"
     ".report th{text-align:left}.report tr.sel{background:#316ac5;color:#fff}"
     ".flow{position:absolute;left:0;bottom:0}"
@@ -910,6 +1025,12 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
     commands.push_back(Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}}));
     // "設定" of a slider: the thumb is moved there and let go.
     if (verb == "slide") commands.push_back(Json(Json::Object{{"cmd", "release"}, {"id", n}}));
+  } else if (verb == "item") {
+    // "item:<id>:<index>": an entry of a combo box's list.
+    const std::size_t at = arg.find(':');
+    const int index = at == std::string::npos ? -1 : FieldNumber(arg.substr(at + 1), 4);
+    if (index < 0) return Status(400, "Bad Request");
+    commands.push_back(Json(Json::Object{{"cmd", "choose"}, {"id", n}, {"index", index}}));
   } else if (verb == "key") commands.push_back(Json(Json::Object{{"cmd", "key"}, {"vk", n}}));
   else if (verb == "pick" || verb == "month" || verb == "time") {
     auto made = DateCommand(verb, n, arg, field);
@@ -919,7 +1040,8 @@ HttpResponse BrowserBridge::Act(const HttpRequest& request) {
   else if (verb == "rotate" || verb == "restore" || verb == "dismiss") commands.push_back(Json(Json::Object{{"cmd", verb}}));
   else if (verb == "hold") commands.push_back(Json(Json::Object{{"cmd", "hold"}, {"x", 0}, {"y", 0}}));
   else return Status(400, "Bad Request");
-  const int actionField = verb == "type" ? n : -1;
+  // The field the action itself fills is left to it.
+  const int actionField = verb == "type" || verb == "item" ? n : -1;
   const bool started = RunAction([this, form = request.form, commands, actionField] {
     ApplyFields(form, actionField);
     for (const auto& command : commands) Ask(command);

@@ -7,6 +7,28 @@
 
 namespace karavel::ui {
 
+namespace {
+
+// The language of a font's character set, so that its text takes that script's glyphs.
+const char* LanguageOf(int charset) {
+  switch (charset) {
+    case kShiftJisCharset: return "ja";
+    case kGb2312Charset: return "zh-Hans";
+    case kChineseBig5Charset: return "zh-Hant";
+    default: return "";
+  }
+}
+
+Json DescribeFont(const ControlFont& font) {
+  Json j;
+  j.Set("face", Utf16ToUtf8(font.face));
+  j.Set("height", font.height);
+  j.Set("lang", font.lang.empty() ? std::string(LanguageOf(font.charset)) : font.lang);
+  return j;
+}
+
+}  // namespace
+
 const char* KindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Button: return "button";
@@ -33,6 +55,7 @@ Json Control::Describe() const {
   j.Set("rect", Json(Json::Array{rect_.left, rect_.top, rect_.right, rect_.bottom}));
   if (!bitmap.empty()) j.Set("bitmap", bitmap);
   if (image != 0) j.Set("image", ImageName(image));
+  if (font.height > 0) j.Set("font", DescribeFont(font));
   switch (kind_) {
     case ControlKind::ComboBox:
     case ControlKind::ListView: {

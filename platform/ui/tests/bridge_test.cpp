@@ -233,15 +233,40 @@ TEST_F(BridgeTest, RendersTheScreenAndDeliversInputAndLinks) {
 TEST_F(BridgeTest, AReportListIsATableWhoseChosenRowIsHighlightedWhole) {
   auto page = Get("/?" + t_);
   EXPECT_NE(page.body.find("<th>訳語</th><th>品詞</th>"), std::string::npos) << page.body;
-  EXPECT_NE(page.body.find("<td>观看</td><td>動詞</td>"), std::string::npos);
+  // The list's font (20 pixels, its entries Chinese) sizes the list and marks the entries' column.
+  EXPECT_NE(page.body.find("font-size:20px\"><table>"), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find("<td lang=\"zh-Hans\">观看</td><td>動詞</td>"), std::string::npos);
   EXPECT_EQ(page.body.find("class=\"sel\""), std::string::npos) << "nothing is selected yet";
   testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "c%3A1040=1&do=choose%3A1040");
   EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["controls"].AsArray()[2]["selected"].AsInt() == 1; }));
   page = Get("/?" + t_);
   EXPECT_NE(page.body.find("<tr class=\"sel\"><td><input type=\"radio\" name=\"c:1040\" value=\"1\" checked></td>"
-                           "<td>观看</td>"),
+                           "<td lang=\"zh-Hans\">观看</td>"),
             std::string::npos)
       << page.body;
+}
+
+// A combo box's list is a drop-down of buttons, one an entry: choosing one puts it in the field.
+// A malformed entry is refused.
+TEST_F(BridgeTest, AComboBoxsEntryIsChosenFromItsDropDownList) {
+  testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "do=press%3A1000");
+  ASSERT_TRUE(WaitUntil([&] { return driver_->Top()["template"].AsInt() == 130; }));
+  std::string page;
+  ASSERT_TRUE(WaitUntil([&] { return (page = Get("/?" + t_).body).find("class=\"droplist\"") != std::string::npos; }));
+  const std::size_t list = page.find("class=\"droplist\"");
+  const std::size_t first = page.find("value=\"item:1018:0\"", list), second = page.find("value=\"item:1018:1\"", list);
+  ASSERT_NE(first, std::string::npos) << page;
+  ASSERT_NE(second, std::string::npos) << page;
+  EXPECT_NE(page.find(">駅</button>", first), std::string::npos);
+  EXPECT_NE(page.find(">ホテル</button>", second), std::string::npos);
+  EXPECT_EQ(page.find("<select"), std::string::npos) << "no list box beside the field";
+
+  testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, "f%3A1018=&do=item%3A1018%3A1");
+  EXPECT_TRUE(WaitUntil([&] { return driver_->Top()["controls"].AsArray()[0]["text"].AsString() == "ホテル"; }))
+      << driver_->Top().Dump();
+  for (const char* bad : {"do=item%3A1018", "do=item%3A1018%3A", "do=item%3A1018%3Ax", "do=item%3A1018%3A-1"}) {
+    EXPECT_EQ(testing::HttpCall(bridge_->port(), "POST", "/act?" + t_, bad).status, 400) << bad;
+  }
 }
 
 // A change the browser did not cause (here: input from another front end) reaches the browser's

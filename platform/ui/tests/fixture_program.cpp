@@ -57,6 +57,7 @@ class Menu : public Dialog {
     AddControl(ControlKind::Static, 1037, u"説明");
     Control& list = AddControl(ControlKind::ListView, 1040);
     list.columns = {u"訳語", u"品詞"};
+    list.font = {u"QF-B5 P Mincho", kChineseBig5Charset, 20, "zh-Hans"};
     list.SetCell(list.InsertRow(u"看"), 1, u"動詞");
     list.SetCell(list.InsertRow(u"观看"), 1, u"動詞");
     AddControl(ControlKind::Button, 1001, u"複製");

@@ -46,6 +46,13 @@ void AttachBitmapButtons(std::string_view module, ui::Dialog& dialog, std::span<
 // A soft-key of the companions' menu bars: a plain command.
 ui::MenuItem CommandItem(const char16_t* text, int command);
 
+// Sets a font on a control, as WM_SETFONT does: the control's text takes its face, character set
+// and cell height in pixels. Nothing happens when the dialog has no such control.
+void SetControlFont(ui::Dialog& dialog, int id, std::u16string_view face, int charset, int pixelHeight);
+
+// The size in pixels of a font of `points` points on the screen.
+int PointsToPixels(int points, const ui::ScreenMetrics& screen);
+
 // Creates a dialog's controls from its template; false when the template is missing.
 bool CreateFromTemplate(std::string_view module, ui::Dialog& dialog, int templateId);
 

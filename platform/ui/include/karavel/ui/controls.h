@@ -19,6 +19,17 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The font a program set on a control (as WM_SETFONT does): its face, its character set and its
+// cell height in pixels; a height of 0 leaves the dialog's own font. The language of its text
+// ("ja", "zh-Hans", "zh-Hant") is the character set's unless given.
+struct ControlFont {
+  std::u16string face;
+  int charset = 0;
+  int height = 0;
+  std::string lang;
+};
+inline constexpr int kShiftJisCharset = 128, kGb2312Charset = 134, kChineseBig5Charset = 136;
+
 enum class ControlKind { Button, Static, Edit, ComboBox, ListView, Trackbar, Radio, HtmlView, MonthCalendar, TimePicker };
 const char* KindName(ControlKind kind);
 
@@ -52,6 +63,7 @@ class Control {
   void DeleteAllRows();
   // The text of a row's column; empty past the rows or columns.
   std::u16string Cell(int row, int column) const;
+  ControlFont font;
   // Radio and check state.
   bool checked = false;
   // Trackbar range and position.

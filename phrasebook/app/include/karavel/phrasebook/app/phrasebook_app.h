@@ -18,6 +18,7 @@ class DateTimeDialog;
 class PageDialog;
 struct TranslationLink;
 class SpeechOutput;
+class CompanionReaper;
 
 // Messages the main dialog receives (all sent).
 inline constexpr unsigned kUmPhrasebookAction = 0x400;  // wParam 0 read aloud, 1 notes, 2 re-read settings
@@ -95,6 +96,9 @@ class PhrasebookApp {
   // The translation engine's window, and what the page holds of it (translation_request.h).
   std::uint32_t engineWindow = 0;
   std::unique_ptr<TranslationLink> translation;
+
+  // The companions started (options, dictionary), collected when they end (companion_reaper.h).
+  std::unique_ptr<CompanionReaper> companions;
 
   // Writes the phrase data and the search history of the current script when they changed. False
   // when something could not be written: it stays changed, so that the next save tries again.
