@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -388,6 +389,71 @@ TEST(SynthesisDriver, PitchJoinsAcrossABatchBorderThroughItsHistory) {
   expected.insert(expected.end(), secondTrack.begin() + 1, secondTrack.end());
   for (std::size_t j = 0; j < kQueued; ++j) {
     // 150 Hz at log F0 0: a period of 4096 · 200 / 150 in 1/4096 of a frame.
+    const double period = 4096.0 * 200 / 150 * std::exp(-expected[j] / 32768);
+    EXPECT_NEAR(periods[j], period, 3) << "frame " << j;
+  }
+}
+
+// A third batch starts from the last pitch the second rendered, which itself began with a frame of
+// history: the pitch glides on from the second batch's own last rendered frame, not the frame
+// before it.
+TEST(SynthesisDriver, PitchJoinsAcrossEveryBatchBorder) {
+  constexpr std::size_t kQueued = kFrameQueue;  // 64 frames: 48 solved, 45 rendered, 19 left
+  constexpr std::size_t kSolved = 48, kRendered = 45;
+  constexpr std::size_t kTotal = kQueued + kRendered;  // the queue filled again once
+  constexpr std::size_t kRise = 46, kFall = 88;        // frames of the high state: 46 to 87
+  constexpr double kLow = -2000, kHigh = 2000;
+  DriverFixture f;
+  SynthesisWork& w = *f.work;
+  auto u = Utterance({{{kM}, 5}});
+  UtteranceAccessor acc{u.get()};
+  PhoneStates(&f.back_end, &acc, &w, 2, 1024, false, w.items);
+  for (int k = 0; k < 2; ++k) {
+    w.items[k].f0 = StreamValue{};
+    w.items[k].f0.mean = static_cast<std::int16_t>(k ? kHigh : kLow);
+  }
+  auto state = [&](std::size_t j) -> std::uint8_t { return j >= kRise && j < kFall ? 1 : 0; };
+  ResetFrameQueue(&w);
+  w.frame_count = kQueued;
+  for (std::size_t j = 0; j < kQueued; ++j) w.frames[j].item = state(j);
+  w.voiced = 1;
+  w.next_frame_time = 250 + 500 * kQueued;
+  w.state_end = 500 * kQueued;
+  std::vector<std::uint16_t> periods;
+  GenerateParameters(f.ctx, &f.back_end, &w, 0, 1);
+  ASSERT_EQ(w.frame_count, kQueued - kRendered);
+  periods.assign(w.batch.period, w.batch.period + kRendered);
+  // The queue filled again: the frames kQueued .. kTotal - 1 join the 19 left.
+  for (std::size_t j = kQueued; j < kTotal; ++j) w.frames[j - kRendered].item = state(j);
+  w.frame_count = kQueued;
+  w.next_frame_time += 500 * kRendered;
+  w.state_end += 500 * kRendered;
+  GenerateParameters(f.ctx, &f.back_end, &w, 0, 1);
+  ASSERT_EQ(w.frame_count, kQueued - kRendered);
+  periods.insert(periods.end(), w.batch.period, w.batch.period + kRendered);
+  GenerateParameters(f.ctx, &f.back_end, &w, 0, 0);
+  ASSERT_EQ(w.frame_count, 0);
+  periods.insert(periods.end(), w.batch.period, w.batch.period + (kQueued - kRendered));
+  ASSERT_EQ(periods.size(), kTotal);
+
+  // Each batch solved in doubles from the last frame the one before rendered.
+  auto frame = [&](std::size_t j) { return TrackFrame{state(j) ? kHigh : kLow, 0, 0, 32767, 32767, 32767}; };
+  auto solve = [&](std::optional<double> history, std::size_t from, std::size_t to) {
+    std::vector<TrackFrame> frames;
+    if (history) frames.push_back({*history, 0, 0, 32767, 0, 0});
+    for (std::size_t j = from; j < to; ++j) frames.push_back(frame(j));
+    std::vector<double> track = SolveInDoubles(frames);
+    if (history) track.erase(track.begin());
+    return track;
+  };
+  const std::vector<double> first = solve(std::nullopt, 0, kSolved);
+  const std::vector<double> second = solve(first[kRendered - 1], kRendered, kRendered + kSolved);
+  const std::vector<double> third = solve(second[kRendered - 1], 2 * kRendered, kTotal);
+  ASSERT_GT(std::abs(second[kRendered - 1] - second[kRendered - 2]), 100) << "the border falls on a slope";
+  std::vector<double> expected(first.begin(), first.begin() + kRendered);
+  expected.insert(expected.end(), second.begin(), second.begin() + kRendered);
+  expected.insert(expected.end(), third.begin(), third.end());
+  for (std::size_t j = 0; j < kTotal; ++j) {
     const double period = 4096.0 * 200 / 150 * std::exp(-expected[j] / 32768);
     EXPECT_NEAR(periods[j], period, 3) << "frame " << j;
   }
