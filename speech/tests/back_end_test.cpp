@@ -517,6 +517,17 @@ TEST(SpeechDataCheck, OnlyStructurallySoundDataHoldsAVoice) {
     damaged[speakerAt + 13] = static_cast<std::uint8_t>(entries >> 8);
     EXPECT_EQ(holds(damaged), entries == 4u) << entries;
   }
+  // An entry the voice itself does not read (the fourth, the voice data mark) reaching past the
+  // speaker's container: the engine would take the directory as damaged when it selects in it.
+  const std::size_t mark = speakerAt + 16 + 24 * 3;
+  const std::uint32_t markAt = image[mark + 16] | image[mark + 17] << 8;
+  for (const std::uint32_t size : {speakerSize - markAt, speakerSize - markAt + 1}) {
+    Bytes damaged = image;
+    damaged[mark + 20] = static_cast<std::uint8_t>(size);
+    damaged[mark + 21] = static_cast<std::uint8_t>(size >> 8);
+    damaged[mark + 22] = damaged[mark + 23] = 0;
+    EXPECT_EQ(holds(damaged), size == speakerSize - markAt) << size;
+  }
 }
 
 }  // namespace
