@@ -109,14 +109,74 @@ bool IsRequest(const JcSentence& s, int p) {
   return false;
 }
 
-// A conditional clause says 如果; one with たら before a request says when to do it, with 了 after
-// its verb (駅に着いたら電話してください: 到了车站请打电话).
+// The last word of phrase p that is not a symbol.
+int LastWordBeforeSymbols(const JcSentence& s, int p) {
+  int e = HeadWordOf(s, p);
+  for (int steps = 0; e > 1 && IsSymbolWord(s, e) && steps < kWalkLimit; ++steps) --e;
+  return e;
+}
+
+// Phrase p ends the sentence in a bare て form, the casual request (連絡して。).
+bool IsCasualRequest(const JcSentence& s, int p) {
+  int e = LastWordBeforeSymbols(s, p);
+  if (!IsVerbTeForm(s, e)) return false;
+  for (int w = e + 1; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (!IsSymbolWord(s, w)) return false;
+  }
+  return true;
+}
+
+bool HasPastForm(const JcSentence& s, int p) {
+  int last = std::min(HeadWordOf(s, p), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, p); w > 0 && w <= last; ++w) {
+    if (IsPastForm(s, w)) return true;
+  }
+  return false;
+}
+
+// A verb of a state, or one that says what can be done (いたら, あったら, 話せたら): its たら is
+// "if".
+bool IsStateVerb(const JcSentence& s, int w) {
+  for (const std::string* base : {&Sj<"ある">(), &Sj<"いる">(), &Sj<"おる">(), &Sj<"できる">()}) {
+    if (BaseFormIs(s, w, *base)) return true;
+  }
+  const TranslationEntry* e = Node(s, w).translations;
+  return e != nullptr && Text(e->class_code).substr(0, 2) == "VP";
+}
+
+// Arriving or finishing is expected to happen: its たら says "once" (着いたら).
+bool IsVerbOfReaching(const JcSentence& s, int w) {
+  for (const std::string* base : {&Sj<"着く">(), &Sj<"終わる">(), &Sj<"おわる">(), &Sj<"終える">(), &Sj<"済む">()}) {
+    if (BaseFormIs(s, w, *base)) return true;
+  }
+  return false;
+}
+
+bool SuguAfter(const JcSentence& s, int tara) {
+  for (int w = tara + 1; w <= tara + 3 && w <= s.last_word && w < kMaxNodes; ++w) {
+    if (SurfaceIs(s, w, Sj<"すぐ">()) || SurfaceIs(s, w, Sj<"すぐに">())) return true;
+  }
+  return false;
+}
+
+// The たら clause of phrase p tells when, not on what condition: before a request (着いたら電話して
+// ください, 着いたら連絡して), before what then happened (洗ったら縮んだ), with すぐ after it, or of a
+// verb of reaching. A state or a potential keeps "if" (医者がいたら, 話せたら).
+bool TaraTellsWhen(const JcSentence& s, int p, int tara) {
+  if (IsStateVerb(s, tara)) return false;
+  int main = HeadPhraseOf(s, p);
+  return IsRequest(s, main) || IsCasualRequest(s, main) || HasPastForm(s, main) || SuguAfter(s, tara) ||
+         IsVerbOfReaching(s, tara);
+}
+
+// A conditional clause says 如果; a たら clause that tells when says it with 了 after its verb
+// (駅に着いたら電話してください: 到了车站请打电话).
 void AddClassJTexts(JcSentence& s) {
   for (int i = 1; i <= s.node_count && i < kMaxNodes; ++i) {
     if (Node(s, i).class_letter != 'j') continue;
     int p = PhraseHeadOf(s, i);
     int tara = TaraVerb(s, p);
-    if (tara != 0 && IsRequest(s, HeadPhraseOf(s, p)) && Text(Node(s, tara).text_a).empty()) {
+    if (tara != 0 && TaraTellsWhen(s, p, tara) && Text(Node(s, tara).text_a).empty()) {
       SetSideText(s, tara, SideText::kA, zh::kAspectFirst);
       continue;
     }

@@ -22,6 +22,21 @@ TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) 
   ExpectEach(rows);
 }
 
+// たら of something that will surely happen or that did happen tells when (到了…, with 了 after the
+// verb); of a state, a potential or an uncertain event it is a condition (如果).
+TEST_F(SubordinateClauses, TaraTellsWhenOrOnWhatCondition) {
+  const Row rows[] = {
+      {"駅に着いたら電話してください。", "到了车站请打电话。"},
+      {"駅に着いたらすぐ電話します。", "到了车站马上打电话。"},
+      {"会議が終わったらすぐ帰ります。", "会议结束了马上回去。"},
+      {"この服は洗ったら縮んだ。", "这件衣服洗了缩水了。"},
+      {"日本語が話せる医者がいたら、呼んでください。", "如果有会说日语的医生，请叫。"},
+      {"もし時間があったら、来てください。", "如果有时间，请来。"},
+      {"雨が降ったら行きません。", "如果下雨不去。 | 如果下雨，不去。"},
+  };
+  ExpectEach(rows);
+}
+
 // より names the standard and が (or のほうが) what is compared: Chinese puts what is compared first
 // and 比 right before the standard; a topic compared keeps its place.
 class Comparisons : public karavel::morvandel::testing::SentenceTable {};
