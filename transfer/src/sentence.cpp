@@ -201,11 +201,13 @@ bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
   return true;
 }
 
-// A degree or quantity adverb (とても, 少し, もっと, 一番) or a comparison (より, ほど) before word i.
+// A degree or quantity adverb (とても, 少し, もっと, 一番) or a comparison (より, ほど, のほうが)
+// before word i.
 bool HasDegreeBefore(const JcSentence& s, int i) {
   for (int k = 1; k < i; ++k) {
     bool degree = IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3");
-    bool comparison = IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || SurfaceIs(s, k, Sj<"ほど">()));
+    bool hou = (SurfaceIs(s, k, Sj<"ほう">()) || SurfaceIs(s, k, Sj<"方">())) && SurfaceIs(s, k + 1, Sj<"が">());
+    bool comparison = hou || (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || SurfaceIs(s, k, Sj<"ほど">())));
     if (degree || comparison) return true;
   }
   return false;

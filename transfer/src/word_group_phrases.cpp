@@ -300,7 +300,24 @@ bool IsHou(const JcSentence& s, int w) { return S(s, w, Sj<"方">()) || S(s, w, 
 bool NounNoHou(const JcSentence& s, int i) {
   return IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsHou(s, i + 2);
 }
+bool HasYori(const JcSentence& s) {
+  for (int k = 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"より">())) return true;
+  }
+  return false;
+}
+
+// Nのほうが + a quality, with no より to say than what: the quality is "more so" (辛い料理のほうが
+// 好きです: 我更喜欢辣的菜).
+void SayMoreSo(JcSentence& s, int i) {
+  if (!AS(s, i + 3, Sj<"が">()) || HasYori(s)) return;
+  int q = HeadLeafOf(s, HeadPhraseOf(s, PhraseHeadOf(s, i + 2)));
+  if (q <= i + 3 || !(IsIAdjective(s, q) || IsNaAdjective(s, q)) || IsAdverb(s, q - 1)) return;
+  PrefixFirstTranslation(s, q, zh::kMoreSo);
+}
+
 void DropNounNoHou(JcSentence& s, int i) {
+  SayMoreSo(s, i);
   Consume(s, {i + 1, i + 2});
   Neutralise(s, i);
 }

@@ -53,4 +53,13 @@ TEST_F(Comparisons, WhatIsComparedComesBeforeBi) {
   ExpectEach(rows);
 }
 
+// のほうが with no より: the one chosen is "more so" (更), and takes no 很.
+TEST_F(Comparisons, TheSideChosenWithoutAStandardIsMoreSo) {
+  const Row rows[] = {
+      {"私は辛い料理のほうが好きです。", "我更喜欢辣的菜。"},
+      {"こちらのほうが安いです。", "这边更便宜。 | 这个更便宜。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
