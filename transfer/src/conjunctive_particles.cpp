@@ -94,6 +94,17 @@ void HandleKara(JcSentence& s, int w) {
   if (SetSlotText(s, HeadOf(s, w - 1), 1, zh::kKaraTo)) SwitchOff(s, w);
 }
 
+// のに (約束したのに来なかった): the main clause happens against what the clause before it leads
+// one to expect, so 却 stands before the main predicate, after its subject (约好了，他却没来).
+void HandleNoni(JcSentence& s, int w) {
+  if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
+  // A plain verb and のに with no comma says what for (仕事をするのにちょうどいい): no 却.
+  if (IsVerbLike(s, w - 1) && !IsPastForm(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"、">())) return SwitchOff(s, w);
+  int main = HeadPhraseOf(s, PhraseHeadOf(s, w));
+  if (main == 0 || !SetSlotText(s, main, 7, zh::kYetAgainst)) return;
+  SwitchOff(s, w);
+}
+
 // The clause before まで ends in time: its agenda relation becomes "HT".
 void HandleMade(JcSentence& s, int w) {
   int q = PhraseHeadOf(s, w);
@@ -141,6 +152,7 @@ void RunConjunctiveParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"っきり">(), HandleNothing},    {KeyTest::kSurface, Sj<"つつ">(), HandleNothing},
       {KeyTest::kSurface, Sj<"ながら">(), HandleNothing},    {KeyTest::kSurface, Sj<"やいなや">(), HandleNothing},
       {KeyTest::kSurface, Sj<"ど">(), HandleNothing},        {KeyTest::kSurface, Sj<"ども">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"のに">(), HandleNoni},
   };
   DispatchWords(s, {.group = "9", .subgroup = "3"}, keys);
 }

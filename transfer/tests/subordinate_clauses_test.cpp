@@ -37,6 +37,18 @@ TEST_F(SubordinateClauses, TaraTellsWhenOrOnWhatCondition) {
   ExpectEach(rows);
 }
 
+// のに: the main clause goes against what the clause before leads one to expect; 却 stands before
+// the main predicate, after its subject. A plain verb's のに of purpose takes no 却.
+TEST_F(SubordinateClauses, NoniPutsQueBeforeTheMainPredicate) {
+  const Row rows[] = {
+      {"約束したのに、彼は来ませんでした。", "约定了，他却没来。 | 约好了，他却没来。"},
+      {"約束したのに来なかった。", "约定了却没来。 | 约好了却没来。"},
+      {"雨が降っているのに、傘がありません。", "在下雨，却没有伞。"},
+      {"安いのに、おいしい。", "便宜，却很好吃。"},
+  };
+  ExpectEach(rows);
+}
+
 // より names the standard and が (or のほうが) what is compared: Chinese puts what is compared first
 // and 比 right before the standard; a topic compared keeps its place.
 class Comparisons : public karavel::morvandel::testing::SentenceTable {};
