@@ -36,8 +36,18 @@ void TakeOverLink(JcSentence& s, int from, int from_k, int to, int to_k) {
   *from_link = 0;
 }
 
+// A time said as the topic (明日は早いので…ください) is no one the request is made of: 请 passes it.
+bool IsTimeSubject(const JcSentence& s, int dependent) {
+  std::string_view relation = Text(Word(s, dependent).relation);
+  return dependent != 0 && (relation == "D1" || relation == "D20") && IsTimeNoun(s, HeadLeafOf(s, dependent));
+}
+
 bool HasSubjectRelation(const JcSentence& s, int head) {
-  return RelationDependentByLabel(s, head, "D1") != 0 || RelationDependentByLabel(s, head, "D20") != 0;
+  for (std::string_view label : {"D1", "D20"}) {
+    int d = RelationDependentByLabel(s, head, label);
+    if (d != 0 && !IsTimeSubject(s, d)) return true;
+  }
+  return false;
 }
 
 bool TakesSlot2AsSubject(const JcSentence& s, int dependent, std::string_view label) {
@@ -202,7 +212,8 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
     if (IsNotAgendaHead(s, dep) || (dep != t && (open || depth >= kMaxOpenHeads))) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
-      if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep)) {
+      if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
+          !IsTimeSubject(s, dep)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
@@ -216,7 +227,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = false;
       continue;
     }
-    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep)) {
+    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsTimeSubject(s, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
     }

@@ -22,6 +22,16 @@ TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) 
   ExpectEach(rows);
 }
 
+// A time said as the topic before a reason is not whom the request is made of: 请 goes with the
+// request, after the reason.
+TEST_F(SubordinateClauses, PleaseStaysWithTheRequestAfterATimeTopic) {
+  const Row rows[] = {
+      {"明日は早いので、六時に起こしてください。", "明天早，请六点叫醒我。 | 明天很早，请六点叫醒我。"},
+      {"明日は来てください。", "明天请来。 | 请明天来。"},
+  };
+  ExpectEach(rows);
+}
+
 // たら of something that will surely happen or that did happen tells when (到了…, with 了 after the
 // verb); of a state, a potential or an uncertain event it is a condition (如果).
 TEST_F(SubordinateClauses, TaraTellsWhenOrOnWhatCondition) {
