@@ -4,20 +4,28 @@
 
 namespace karavel {
 
-bool IsDoubleByteLead(ByteCode code, unsigned char byte) {
-  if (code == ByteCode::Gb2312) return byte >= 0xA1 && byte <= 0xFE;
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace {
 
-std::size_t WholeCharPrefix(ByteCode code, std::string_view text, std::size_t limit) {
+// The walk of WholeCharPrefix for one byte code, its lead test known at compile time (the fields
+// of every analysed word pass through here).
+template <ByteCode kCode>
+std::size_t WholeCharPrefixOf(std::string_view text, std::size_t limit) {
+  const std::size_t end = text.size() < limit ? text.size() : limit;
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t width = IsDoubleByteLead(code, static_cast<unsigned char>(text[pos])) ? 2 : 1;
+  while (pos < end) {
+    const bool lead = IsDoubleByteLead(kCode, static_cast<unsigned char>(text[pos]));
     // A lead byte with nothing after it is a broken character: it never enters a field.
-    if (pos + width > text.size() || pos + width > limit) break;
-    pos += width;
+    if (lead && pos + 2 > end) break;
+    pos += lead ? 2 : 1;
   }
   return pos;
+}
+
+}  // namespace
+
+std::size_t WholeCharPrefix(ByteCode code, std::string_view text, std::size_t limit) {
+  return code == ByteCode::Gb2312 ? WholeCharPrefixOf<ByteCode::Gb2312>(text, limit)
+                                  : WholeCharPrefixOf<ByteCode::ShiftJis>(text, limit);
 }
 
 namespace {

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,13 +18,31 @@
 namespace karavel {
 namespace {
 
-// Complete decode and encode tables of one code page, read once from the C library's iconv.
+// Complete decode and encode tables of one code page, read from the C library's iconv.
+// The large tables are taken zero-filled from the system and only the parts written are ever
+// touched: a code page's lead bytes fill a few rows of the pairs, a text a few blocks of the
+// encoding.
+struct FreeMemory {
+  void operator()(void* p) const noexcept { std::free(p); }
+};
+template <typename T>
+std::unique_ptr<T[], FreeMemory> ZeroFilled(std::size_t count) {
+  void* p = std::calloc(count, sizeof(T));
+  if (p == nullptr) throw std::bad_alloc();
+  return std::unique_ptr<T[], FreeMemory>(static_cast<T*>(p));
+}
+
 struct PageTables {
   std::array<bool, 256> lead{};
-  std::array<char16_t, 256> single{};        // 0 where the byte is no character on its own
-  std::array<char16_t, 65536> pair{};        // lead << 8 | trail; 0 where invalid
-  std::array<std::uint16_t, 65536> encode{}; // 0 unmappable; < 0x100 one byte; else lead << 8 | trail
-  std::array<bool, 65536> encodable{};       // tells U+0000 -> 0x00 apart from "unmappable"
+  std::array<char16_t, 256> single{};  // 0 where the byte is no character on its own
+  std::unique_ptr<char16_t[], FreeMemory> pair = ZeroFilled<char16_t>(65536);  // lead << 8 | trail; 0 where invalid
+  // 0 unmappable; < 0x100 one byte; else lead << 8 | trail
+  std::unique_ptr<std::uint16_t[], FreeMemory> encode = ZeroFilled<std::uint16_t>(65536);
+  std::unique_ptr<bool[], FreeMemory> encodable = ZeroFilled<bool>(65536);  // tells U+0000 -> 0x00 apart from "unmappable"
+  CodePage page = CodePage::ShiftJis;
+  // Which blocks of 256 characters the two encoding tables hold yet.
+  std::array<std::atomic<bool>, 256> encodeBlockReady{};
+  std::array<std::once_flag, 256> encodeBlockOnce;
 };
 
 const char* IconvName(CodePage page) {
@@ -80,7 +101,7 @@ class Converter {
 // refused piece as an empty output. The code pages are stateless, so a piece converts the same in
 // a row as alone; where the output cannot be told apart by its separators (a piece whose output
 // holds one), every piece left is converted alone.
-constexpr std::size_t kPiecesAtOnce = 1024;  // small: fresh memory costs more than the calls saved
+constexpr std::size_t kPiecesAtOnce = 256;  // a block of characters, or a lead byte's pairs
 
 template <typename Take, typename Single>
 void ConvertPieces(Converter& conv, bool skips, const std::string& in, std::size_t stride,
@@ -167,41 +188,41 @@ void DecodePairs(Converter& decoder, PageTables& t, int lead) {
       });
 }
 
-// Every character of the BMP but the surrogates (and U+0000, which is the separator), a run of
-// them at a time.
-void EncodeCharacters(Converter& encoder, Converter& skipping, PageTables& t) {
+// The characters of one block of 256 (U+xx00 to U+xxFF) but the surrogates and U+0000, which is
+// the separator (and converted alone).
+void EncodeBlock(CodePage page, PageTables& t, unsigned block) {
+  Converter encoder(IconvName(page), "UTF-16LE");
+  // Most of the BMP has no character in a code page: a converter that skips them goes on past
+  // each, where one that stops would be called again for every one.
+  Converter skipping((std::string(IconvName(page)) + "//IGNORE").c_str(), "UTF-16LE");
   auto single = [&](unsigned c) {
     char one[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     char out[8];
     SetEncoding(t, c, out, encoder.Run(one, 2, out, sizeof out));
   };
-  single(0);
-  std::string in;
-  auto encodeRun = [&](unsigned first, unsigned end) {
-    in.assign(4 * (end - first), '\0');
-    for (unsigned c = first; c < end; ++c) {
-      in[4 * (c - first)] = static_cast<char>(c & 0xFF);
-      in[4 * (c - first) + 1] = static_cast<char>(c >> 8);
-    }
-    ConvertPieces(
-        skipping, true, in, 4, std::string_view("\0", 1),
-        [&](std::size_t piece, const char* out, std::size_t size) {
-          SetEncoding(t, first + static_cast<unsigned>(piece), out, static_cast<long>(size));
-        },
-        [&](std::size_t piece) { single(first + static_cast<unsigned>(piece)); });
-  };
-  for (unsigned first = 1; first < 0x10000;) {
-    if (first == 0xD800) first = 0xE000;
-    const unsigned end = std::min<unsigned>(first + static_cast<unsigned>(kPiecesAtOnce), first < 0xD800 ? 0xD800u : 0x10000u);
-    encodeRun(first, end);
-    first = end;
+  const unsigned first = block == 0 ? 1 : block << 8;
+  const unsigned end = (block + 1) << 8;
+  if (block == 0) single(0);
+  if (first >= 0xD800 && first < 0xE000) return;
+  std::string in(4 * (end - first), '\0');
+  for (unsigned c = first; c < end; ++c) {
+    in[4 * (c - first)] = static_cast<char>(c & 0xFF);
+    in[4 * (c - first) + 1] = static_cast<char>(c >> 8);
   }
+  ConvertPieces(
+      skipping, true, in, 4, std::string_view("\0", 1),
+      [&](std::size_t piece, const char* out, std::size_t size) {
+        SetEncoding(t, first + static_cast<unsigned>(piece), out, static_cast<long>(size));
+      },
+      [&](std::size_t piece) { single(first + static_cast<unsigned>(piece)); });
 }
 
-// The tables come from iconv, converted in large batches: a call per character would take a
-// noticeable part of a program's start.
+// The decoding tables come from iconv at once, each lead byte's pairs in one batch; the encoding
+// table a block of 256 characters at a time, when a text first needs one (a text uses a few
+// blocks; filling all of them would take a noticeable part of a program's start).
 std::unique_ptr<PageTables> BuildTables(CodePage page) {
   auto t = std::make_unique<PageTables>();
+  t->page = page;
   Converter decoder("UTF-16LE", IconvName(page));
   for (int b = 0; b < 256; ++b) {
     char byte = static_cast<char>(b);
@@ -214,20 +235,27 @@ std::unique_ptr<PageTables> BuildTables(CodePage page) {
       t->single[b] = c;
     }
   }
-  Converter encoder(IconvName(page), "UTF-16LE");
-  // Most of the BMP has no character in a code page: a converter that skips them goes on past
-  // each, where one that stops would be called again for every one.
-  Converter skipping((std::string(IconvName(page)) + "//IGNORE").c_str(), "UTF-16LE");
-  EncodeCharacters(encoder, skipping, *t);
   return t;
 }
 
-const PageTables& TablesFor(CodePage page) {
+PageTables& TablesFor(CodePage page) {
   static std::once_flag once[3];
   static std::unique_ptr<PageTables> tables[3];
   int index = page == CodePage::ShiftJis ? 0 : page == CodePage::Gbk ? 1 : 2;
   std::call_once(once[index], [&] { tables[index] = BuildTables(page); });
   return *tables[index];
+}
+
+// The tables with the encoding of character c's block filled in.
+const PageTables& EncodingOf(PageTables& t, char16_t c) {
+  const unsigned block = static_cast<unsigned>(c) >> 8;
+  if (!t.encodeBlockReady[block].load(std::memory_order_acquire)) {
+    std::call_once(t.encodeBlockOnce[block], [&] {
+      EncodeBlock(t.page, t, block);
+      t.encodeBlockReady[block].store(true, std::memory_order_release);
+    });
+  }
+  return t;
 }
 
 }  // namespace
@@ -259,7 +287,7 @@ std::u16string ToUtf16(CodePage page, std::string_view bytes) {
 }
 
 std::string FromUtf16(CodePage page, std::u16string_view text) {
-  const PageTables& t = TablesFor(page);
+  PageTables& tables = TablesFor(page);
   std::string out;
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -270,6 +298,7 @@ std::string FromUtf16(CodePage page, std::u16string_view text) {
       out.push_back(static_cast<char>(kDefaultChar));
       continue;
     }
+    const PageTables& t = EncodingOf(tables, c);
     if (!t.encodable[c]) {
       out.push_back(static_cast<char>(kDefaultChar));
       continue;

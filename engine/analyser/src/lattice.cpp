@@ -276,11 +276,11 @@ bool LatticeBuilder::Conjugates(const DictEntry& e) const {
 // Lists the complete nodes that end at `position`, in the order they were made. Nodes are filed
 // by their end once the position they start at is done, so each node is looked at once.
 void LatticeBuilder::ListNodesEndingAt(int position) {
+  l_.next_ending.resize(static_cast<std::size_t>(l_.node_count));
   for (; l_.nodes_sorted < l_.node_count; ++l_.nodes_sorted) {
     int node = l_.nodes_sorted;
     const LatticeNode& x = l_.nodes[node];
     if (!x.complete || x.end < 0 || x.end > n_) continue;
-    l_.next_ending.resize(static_cast<std::size_t>(node) + 1);
     l_.next_ending[node] = -1;
     std::int32_t& head = l_.first_ending[x.end];
     std::int32_t& tail = l_.last_ending[x.end];

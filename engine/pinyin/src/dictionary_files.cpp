@@ -42,17 +42,6 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-// Copies up to `size` bytes at `offset` out of a file's bytes; what the file does not hold stays
-// zero. Returns the number of bytes it holds there.
-std::size_t ReadAt(const std::vector<unsigned char>& file, std::uint64_t offset, unsigned char* out,
-                   std::size_t size) {
-  std::memset(out, 0, size);
-  if (offset >= file.size()) return 0;
-  const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, file.size() - offset));
-  std::memcpy(out, file.data() + offset, got);
-  return got;
-}
-
 // The whole of a regular file, read once; nullopt when it cannot be read or is larger than
 // `limit` bytes.
 std::optional<std::vector<unsigned char>> ReadFileWithin(const std::filesystem::path& path, std::size_t limit) {
@@ -335,27 +324,57 @@ int PinyinDictionaries::OpenFiles(const Resolver& resolve) {
   if (!backward_.LoadIndex(path(kBackwardIndexFile), &runsOutside)) {
     return fail(runsOutside ? kBackwardDictionaryFile : kBackwardIndexFile, kNoForwardDictionary);
   }
-  std::optional<std::vector<unsigned char>> readings = ReadFileWithin(path(kReadingFile), kMaxDataFileBytes);
-  if (!readings) return fail(kReadingFile, kNoReadingDictionary);
-  readings_ = std::move(*readings);
-  if (!CheckReadings()) return fail(kReadingFile, kNoReadingDictionary);
+  if (!ReadReadings(path(kReadingFile))) return fail(kReadingFile, kNoReadingDictionary);
   if (!forward_.CheckValues(readingBytes_)) return fail(kForwardDictionaryFile, kNoForwardDictionary);
   if (!backward_.CheckValues(readingBytes_)) return fail(kBackwardDictionaryFile, kNoBackwardDictionary);
   return kPinyinReady;
 }
 
 // Every reading record descrambles to "\" and a line of printable ASCII that ends inside it.
-bool PinyinDictionaries::CheckReadings() {
-  readingBytes_ = readings_.size();
-  if (readingBytes_ == 0 || readingBytes_ % kReadingRecordSize != 0) return false;
-  for (std::size_t at = 0; at < readings_.size(); at += kReadingRecordSize) {
-    unsigned char record[kReadingRecordSize];
-    std::memcpy(record, &readings_[at], kReadingRecordSize);
-    DescramblePinyinRecord(record, kReadingRecordSize, static_cast<std::uint32_t>(at));
-    const std::size_t length = strnlen(reinterpret_cast<const char*>(record), kReadingRecordSize);
-    if (length == kReadingRecordSize || length == 0 || record[0] != '\\') return false;
-    if (!std::all_of(record, record + length, [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) return false;
+// The file is read a run of records at a time and only the texts are kept, one after another:
+// they are a tenth of the file, and a start that fills fresh memory with the whole file costs
+// more than everything else the first translation does.
+bool PinyinDictionaries::ReadReadings(const std::filesystem::path& path) {
+  if (!IsRegularFile(path)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) return false;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size <= kMaxDataFileBytes) {
+    readingStarts_.reserve(static_cast<std::size_t>(size / kReadingRecordSize) + 1);
+    readingTexts_.reserve(static_cast<std::size_t>(size / kReadingRecordSize) * kTypicalReadingBytes);
   }
+  constexpr std::size_t kRecordsAtOnce = 64;
+  std::vector<unsigned char> run(kRecordsAtOnce * kReadingRecordSize);
+  std::uint64_t at = 0;
+  std::size_t held = 0;  // bytes of `run` read and not yet taken
+  while (file.read(reinterpret_cast<char*>(run.data() + held), static_cast<std::streamsize>(run.size() - held)),
+         file.gcount() > 0) {
+    held += static_cast<std::size_t>(file.gcount());
+    if (at + held > kMaxDataFileBytes) return false;
+    std::size_t taken = 0;
+    for (; taken + kReadingRecordSize <= held; taken += kReadingRecordSize, at += kReadingRecordSize) {
+      if (!TakeReading(&run[taken], static_cast<std::uint32_t>(at))) return false;
+    }
+    std::memmove(run.data(), run.data() + taken, held - taken);
+    held -= taken;
+  }
+  // A cut record, an empty file or a failed read: not a reading file.
+  if (file.bad() || held != 0 || at == 0) return false;
+  readingBytes_ = at;
+  readingStarts_.push_back(static_cast<std::uint32_t>(readingTexts_.size()));
+  return true;
+}
+
+bool PinyinDictionaries::TakeReading(const unsigned char* stored, std::uint32_t offset) {
+  unsigned char record[kReadingRecordSize];
+  std::memcpy(record, stored, kReadingRecordSize);
+  DescramblePinyinRecord(record, kReadingRecordSize, offset);
+  const std::size_t length = strnlen(reinterpret_cast<const char*>(record), kReadingRecordSize);
+  if (length == kReadingRecordSize || length == 0 || record[0] != '\\') return false;
+  if (!std::all_of(record, record + length, [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) return false;
+  readingStarts_.push_back(static_cast<std::uint32_t>(readingTexts_.size()));
+  readingTexts_.append(reinterpret_cast<const char*>(record), length);
   return true;
 }
 
@@ -363,18 +382,18 @@ int PinyinDictionaries::ClosePinyinDictionaries() {
   int status = status_;
   forward_.Close();
   backward_.Close();
-  readings_ = {};
+  readingTexts_ = {};
+  readingStarts_ = {};
   readingBytes_ = 0;
   status_ = kPinyinNotOpened;
   return status;
 }
 
 std::string PinyinDictionaries::ReadRecordText(std::uint32_t value) const {
-  if (!Ready()) return {};
-  unsigned char record[kReadingRecordSize + 1] = {};
-  std::size_t got = ReadAt(readings_, value, record, kReadingRecordSize);
-  DescramblePinyinRecord(record, got, value);
-  return std::string(reinterpret_cast<const char*>(record));
+  if (!Ready() || value % kReadingRecordSize != 0 || value >= readingBytes_) return {};
+  const std::size_t record = value / kReadingRecordSize;
+  if (record + 1 >= readingStarts_.size()) return {};
+  return readingTexts_.substr(readingStarts_[record], readingStarts_[record + 1] - readingStarts_[record]);
 }
 
 }  // namespace karavel::pinyin

@@ -15,7 +15,10 @@ struct FieldWrite {
   bool truncated = false;   // some of the text did not fit
 };
 
-bool IsDoubleByteLead(ByteCode code, unsigned char byte);
+inline bool IsDoubleByteLead(ByteCode code, unsigned char byte) {
+  if (code == ByteCode::Gb2312) return byte >= 0xA1 && byte <= 0xFE;
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // Longest prefix of `text` of at most `limit` bytes that ends on a character boundary.
 std::size_t WholeCharPrefix(ByteCode code, std::string_view text, std::size_t limit);

@@ -125,19 +125,24 @@ class PinyinDictionaries {
 
   const WordDictionary& Forward() const { return forward_; }
   const WordDictionary& Backward() const { return backward_; }
-  // The descrambled text of the reading record at `value` (up to its NUL); a record past the
-  // end of the file gives what the file holds there, zero-filled.
+  // The descrambled text of the reading record at `value` (up to its NUL), as checked at open;
+  // "" for a value that is no record's start inside the file (the word dictionaries hold none).
   std::string ReadRecordText(std::uint32_t value) const;
 
  private:
   using Resolver = std::function<std::optional<std::filesystem::path>(const char* name)>;
   int OpenWith(const Resolver& resolve);
   int OpenFiles(const Resolver& resolve);
-  bool CheckReadings();
+  bool ReadReadings(const std::filesystem::path& path);
+  bool TakeReading(const unsigned char* stored, std::uint32_t offset);
 
   WordDictionary forward_;
   WordDictionary backward_;
-  std::vector<unsigned char> readings_;
+  // The texts of the reading records, one after another; record n's runs from readingStarts_[n]
+  // to readingStarts_[n + 1].
+  std::string readingTexts_;
+  std::vector<std::uint32_t> readingStarts_;
+  static constexpr std::size_t kTypicalReadingBytes = 16;
   std::uint64_t readingBytes_ = 0;
   int status_ = kPinyinNotOpened;
   std::string failedFile_;
