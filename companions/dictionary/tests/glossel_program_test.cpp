@@ -210,6 +210,7 @@ TEST_F(GlosselProgram, InABrowserItListsAWordReadsTheChosenRowAndGoesBack) {
   }
   EXPECT_EQ(rows, 1u) << source;
   EXPECT_TRUE(browser.FindXPath("//tr[@class='sel']").empty()) << "no row is chosen yet";
+  browser.KeepScreenshots("dictionary");
 
   browser.Click(row);
   ASSERT_TRUE(browser.ClickOn("button[value=\"choose:" + std::to_string(kDictResultList) + "\"]"));

@@ -7,9 +7,11 @@
 
 #include "karavel/phrasebook/app/page_content.h"
 #include "karavel/phrasebook/app/page_dialog.h"
+#include "karavel/phrasebook/app/texts.h"
 #include "karavel/phrasebook/app/translation_request.h"
 #include "karavel/phrasebook/pages/pages.h"
 #include "karavel/platform/window.h"
+#include "karavel/tolvane/protocol.h"
 
 namespace karavel::phrasebook {
 
@@ -102,9 +104,40 @@ void RunAndSearch(PageDialog& d, const std::u16string& query) {
   d.LayoutPageControls();
 }
 
+enum class Script { Hiragana, Katakana, Kanji, Latin, Other };
+
+Script ScriptOf(char16_t c) {
+  if (c >= u'\u3041' && c <= u'\u309F') return Script::Hiragana;
+  if ((c >= u'\u30A0' && c <= u'\u30FF') || (c >= u'\uFF66' && c <= u'\uFF9F')) return Script::Katakana;
+  // Both halves of a character outside the BMP count as kanji: the pair is never split.
+  if ((c >= u'\u3400' && c <= u'\u9FFF') || (c >= u'\uF900' && c <= u'\uFAFF') || c == u'\u3005' ||
+      (c >= 0xD800 && c <= 0xDFFF))
+    return Script::Kanji;
+  if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+      (c >= u'\uFF10' && c <= u'\uFF19') || (c >= u'\uFF21' && c <= u'\uFF3A') || (c >= u'\uFF41' && c <= u'\uFF5A'))
+    return Script::Latin;
+  return Script::Other;
+}
+
+bool EndsASentence(char16_t c) { return std::u16string_view(u"。．！？!?\n").find(c) != std::u16string_view::npos; }
+bool EndsAClause(char16_t c) { return std::u16string_view(u"、，,；;：:").find(c) != std::u16string_view::npos; }
+
+// A word ends between `before` and `after`: the script changes, but not from a kanji stem to the
+// kana that inflect it (静か, 食べる).
+bool EndsAWord(char16_t before, char16_t after) {
+  const Script a = ScriptOf(before), b = ScriptOf(after);
+  return a != b && !(a == Script::Kanji && b == Script::Hiragana);
+}
+
 // The wait cursor stays until the translation's reply or the time-out.
-void SendDirectInput(PageDialog& d, const std::u16string& japanese) {
+void SendDirectInput(PageDialog& d, std::u16string japanese) {
   PhrasebookApp& app = d.app();
+  const std::size_t keep = TranslatableLength(japanese, tolvane::kRequestLimit);
+  app.page.untranslated = japanese.size() - keep;
+  if (keep < japanese.size()) {
+    japanese.resize(keep);
+    app.MessageBox(texts::kDirectInputCut, u"", ui::BoxButtons::Ok, ui::BoxIcon::Information);
+  }
   app.page.searchRunning = false;
   app.page.directInput = true;
   if (PhraseRecord* phrase = app.database.FindPhrase(app.database.currentPhraseId)) phrase->matchIndex = -1;
@@ -115,6 +148,34 @@ void SendDirectInput(PageDialog& d, const std::u16string& japanese) {
 }
 
 }  // namespace
+
+std::size_t TranslatableLength(std::u16string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t sentence = 0, clause = 0, word = 0;
+  // A cut at i keeps text[0, i); text[i] exists, the text being longer than the limit.
+  for (std::size_t i = 1; i <= limit; ++i) {
+    if (EndsASentence(text[i - 1])) sentence = i;
+    else if (EndsAClause(text[i - 1])) clause = i;
+    else if (EndsAWord(text[i - 1], text[i])) word = i;
+  }
+  if (sentence * 2 >= limit) return sentence;
+  if (clause * 2 >= limit) return clause;
+  const std::size_t last = std::max({sentence, clause, word});
+  return last > 0 ? last : tolvane::WholeUnitPrefix(text, limit);
+}
+
+std::u16string MarkUntranslated(std::u16string_view typed, std::size_t untranslated) {
+  if (untranslated == 0) return std::u16string(typed);
+  std::size_t at = typed.size(), seen = 0;
+  while (at > 0 && seen < untranslated) {
+    if (!IsSpace(typed[--at])) ++seen;
+  }
+  std::u16string marked(typed.substr(0, at));
+  marked += texts::kUntranslatedOpen;
+  marked += typed.substr(at);
+  marked += texts::kUntranslatedClose;
+  return marked;
+}
 
 void RunSearch(PageDialog& d) {
   PhrasebookApp& app = d.app();

@@ -169,7 +169,8 @@ void OnTranslationReply(PageDialog& d, std::uintptr_t wParam) {
   }
   const std::optional<tolvane::Reply> halves = tolvane::SplitReply(reply);
   if (PhraseRecord* phrase = app.database.FindPhrase(app.database.currentPhraseId)) {
-    app.database.AddDirectInputAlternative(*phrase, d.SearchText(), halves ? halves->chinese : u"",
+    app.database.AddDirectInputAlternative(*phrase, MarkUntranslated(d.SearchText(), app.page.untranslated),
+                                           halves ? halves->chinese : u"",
                                            halves ? halves->pinyin : u"");
   }
   ShowTranslation(d);

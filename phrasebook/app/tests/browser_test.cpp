@@ -518,6 +518,7 @@ TEST(WendrickInABrowser, ADirectInputShowsTheEnginesTranslationAndBackReturns) {
     EXPECT_TRUE(browser.WaitForText({"温かい 牛乳をください。", "请给我热牛奶。", "Qǐng gěi wǒ Rè niúnǎi."}, true))
         << document();
     EXPECT_EQ(engine.requests, std::vector<std::u16string>{u"温かい牛乳"});
+    browser.KeepScreenshots("free-text-reply");
     back("温かい 牛乳</a>をください");
   });
 }

@@ -187,7 +187,55 @@ TEST_F(Translation, ATextLongerThanTheEngineReadsIsCutAndTheUserTold) {
     EXPECT_EQ(engine.requests[0], std::u16string(128, u'水'));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().front().find(u"129"), std::u16string::npos);
+    // The slot shows what was left out, marked.
+    EXPECT_EQ(FirstAlternative(page).japanese, u"D_" + std::u16string(128, u'水') + u"〔未翻訳：\U00020B9F茶〕");
   }});
+}
+
+// Past the limit the text is cut where a word ends, never inside ホテル; the slot marks the rest.
+TEST_F(Translation, ALongTextIsCutWhereAWordEndsAndTheRestIsMarked) {
+  FakeEngine engine({});
+  // 126 kanji, の, then ホテルです: the limit (129) falls inside ホテル.
+  const std::u16string head = std::u16string(126, u'水') + u"の";
+  RunSteps(kButtonScenes, {[&](PageDialog& page) {
+    TypeIntoTheSlot(page, head + u"ホテル です");
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0], head);
+    EXPECT_EQ(FirstAlternative(page).japanese, u"D_" + head + u"〔未翻訳：ホテル です〕");
+  }});
+}
+
+// Where a text longer than the limit is cut (limit 10 here; the engine's is 129), by the grammar of
+// the text: a sentence's end, else a clause's, each when it keeps half the limit, else a word's end.
+TEST(DirectInputCut, EndsAtASentenceAClauseOrAWordNeverInsideOne) {
+  struct Case {
+    std::u16string_view text;
+    std::u16string_view kept;
+  };
+  const Case cases[] = {
+      {u"駅はどこですか", u"駅はどこですか"},                     // within the limit: whole
+      {u"駅はどこですか。ホテルは遠い", u"駅はどこですか。"},     // a sentence
+      {u"駅の近くまで、歩いて行けますか", u"駅の近くまで、"},     // a clause
+      {u"とても静かで綺麗なホテルです", u"とても静かで綺麗な"},  // before ホテル, not inside it
+      {u"ホテルの部屋はとても静か", u"ホテルの部屋はとても"},     // kana then kanji: a word begins
+      {u"。あいうえおかきくけこさし", u"。"},                       // the only end, however short
+      {u"あいうえおかきくけこさし", u"あいうえおかきくけこ"},      // no end at all: the limit
+      {u"静かに食べるとおいしいです", u"静かに"},                  // not between 食 and べる
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::u16string(c.text.substr(0, TranslatableLength(c.text, 10))), std::u16string(c.kept))
+        << Utf16ToUtf8(c.text);
+  }
+  // A character outside the BMP across the limit is kept whole or left whole.
+  const std::u16string pairs = u"\U00020B9F\U00020B9F\U00020B9F";
+  EXPECT_EQ(TranslatableLength(pairs, 3), 2u);
+}
+
+TEST(DirectInputCut, MarksTheUntranslatedEndPastItsSpaces) {
+  EXPECT_EQ(MarkUntranslated(u"温かい 牛乳", 0), u"温かい 牛乳");
+  EXPECT_EQ(MarkUntranslated(u"温かい 牛乳", 2), u"温かい 〔未翻訳：牛乳〕");
+  EXPECT_EQ(MarkUntranslated(u"温かい 牛乳", 3), u"温か〔未翻訳：い 牛乳〕");
+  EXPECT_EQ(MarkUntranslated(u"牛乳", 9), u"〔未翻訳：牛乳〕");  // the typed text changed meanwhile
 }
 
 // The request mapping cannot be made, or (with the engine already running) its view cannot be

@@ -47,6 +47,7 @@ struct PageState {
   std::u16string pendingAlternative;   // the pending parenthesised alternative
   std::uint32_t replyWindow = 0;       // the window the translation's reply goes to
   bool replyReceived = false;
+  std::size_t untranslated = 0;        // characters of the direct input the engine was not given
 };
 
 // The page dialog's timer that ends the wait for a translation, and its length.

@@ -49,6 +49,10 @@ inline constexpr std::u16string_view kDamagedShippedData =
 
 // The direct input is longer than the translation engine reads: only its start is translated.
 inline constexpr std::u16string_view kDirectInputCut =
-    u"入力された文が長すぎるため、先頭の129文字だけを翻訳します。";
+    u"入力された文が長すぎるため（翻訳できるのは129文字まで）、文または語の区切りまでを翻訳します。"
+    u"翻訳されなかった部分は〔未翻訳：…〕と示します。";
+// How the page shows the part of a direct input that was left untranslated.
+inline constexpr std::u16string_view kUntranslatedOpen = u"〔未翻訳：";
+inline constexpr std::u16string_view kUntranslatedClose = u"〕";
 
 }  // namespace karavel::phrasebook::texts

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "karavel/ui/json.h"
@@ -181,6 +182,15 @@ class WebDriver {
     const auto folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
     std::filesystem::create_directories(folder, ec);
     std::ofstream(folder / (name + ".png"), std::ios::binary) << png;
+  }
+  // Screenshots of the page as it is in a handheld's 240×320 window and a desktop's 1280×800
+  // ("<name>-240x320", "<name>-1280x800"); the window is then as the session began.
+  void KeepScreenshots(const std::string& name) {
+    for (const auto& [width, height] : {std::pair(240, 320), std::pair(1280, 800)}) {
+      SetWindowSize(width, height);
+      KeepScreenshot(name + "-" + std::to_string(width) + "x" + std::to_string(height));
+    }
+    SetWindowSize(400, 600);
   }
   void SetWindowSize(int width, int height) {
     Call("POST", "/window/rect", Json(Json::Object{{"width", width}, {"height", height}}));
