@@ -329,7 +329,7 @@ TEST_F(SpeechServerProcessTest, ACardTakenAwayEndsTheServerAndTheNextRequestStar
 }
 
 // The server is killed in the middle of a long reading: the client says so within a second or so
-// and ends, the WAV file's header counts what was written, and the next server numbers its files
+// and ends, the WAV file's header counts what was written (all but the buffer in flight), and the next server numbers its files
 // after it and leaves it alone.
 TEST_F(SpeechServerProcessTest, AServerKilledMidReadingIsReportedAndItsFileIsKept) {
   std::string text;
@@ -367,8 +367,14 @@ TEST_F(SpeechServerProcessTest, AServerKilledMidReadingIsReportedAndItsFileIsKep
   ASSERT_GE(kept.size(), 44u);
   EXPECT_EQ(kept.compare(0, 4, "RIFF"), 0);
   EXPECT_EQ(kept.compare(36, 4, "data"), 0);
-  EXPECT_EQ(U32(kept, 40), kept.size() - 44) << "the data size counts the samples in the file";
-  EXPECT_EQ(U32(kept, 4), 36 + U32(kept, 40));
+  // The samples reach the file before the header counts them, so a kill between the two leaves
+  // the buffer in flight (a tenth of a second of sound) uncounted, and never a count past the end.
+  const std::uint32_t counted = U32(kept, 40);
+  const std::size_t held = kept.size() - 44;
+  EXPECT_GE(counted, 8000u - U32(kept, 28) / 10) << "the header counts what was written before";
+  EXPECT_LE(counted, held) << "the data size never counts past the file's end";
+  EXPECT_LE(held - counted, U32(kept, 28) / 10) << "at most the buffer in flight is uncounted";
+  EXPECT_EQ(U32(kept, 4), 36 + counted);
 
   std::string output;
   ASSERT_EQ(Speak("你好", "", &output), 0) << output;

@@ -26,7 +26,7 @@ struct Outcome {
 // Runs karavel-say with the arguments (standard input from `input`, when given) and waits for it.
 Outcome RunSay(const std::vector<std::string>& args, const std::string& input = "") {
   // ctest runs the tests as processes side by side: each test has an input file of its own.
-  const std::string in_path = ::testing::TempDir() + "/karavel-say-" +
+  const std::string in_path = ::testing::TempDir() + "/karavel-say-" + std::to_string(::getpid()) + "-" +
                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".in";
   std::ofstream(in_path, std::ios::binary) << input;
   const pid_t pid = fork();
@@ -48,7 +48,10 @@ Outcome RunSay(const std::vector<std::string>& args, const std::string& input = 
   return outcome;
 }
 
-std::string WavPath(const char* name) { return ::testing::TempDir() + "/karavel-say-" + name + ".wav"; }
+// Named after this process too: another build's run of the same test may write beside it.
+std::string WavPath(const char* name) {
+  return ::testing::TempDir() + "/karavel-say-" + std::to_string(::getpid()) + "-" + name + ".wav";
+}
 
 bool Sounds(const std::string& wav) {
   const auto s = ReadWav(wav);

@@ -211,9 +211,10 @@ TEST_F(OneFrontEnd, InABrowserResetAnswersWithThePhrasebooksBoxAtOnce) {
   const auto took = std::chrono::steady_clock::now() - answered;
   std::printf("the reset's box came %lld ms after はい\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  // Within a second on a quiet machine; the bound leaves room for a loaded one and the browser's
-  // own round trips, far below the send time-out a blocked page used to wait out.
-  EXPECT_LT(took, std::chrono::seconds(4));
+  // Within a second on a quiet machine; the bound leaves room for a heavily loaded one (9 s seen
+  // with thirty processes at work) and the browser's own round trips, and stays below the send
+  // time-out a blocked page used to wait out (22 s, with the ended page before the box).
+  EXPECT_LT(took, std::chrono::seconds(15));
   auto setwick = ui::Driver::Attach(device_.Root(), "setwick", std::chrono::seconds(0));
   EXPECT_TRUE(setwick && setwick->running()) << "the options program waits for the phrase book";
 
