@@ -69,7 +69,18 @@ void HandleNa(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
-void HandleYo(JcSentence& s, int w) { SetMainText(s, w, zh::kYo); }
+// よ only asserts: Chinese says it with the tone, so it writes nothing (好, 不行, 这个很好吃); after a
+// volitional verb the proposal's 吧 speaks for it (拍照吧).
+void HandleYo(JcSentence& s, int w) { SwitchOff(s, w); }
+
+// The casual question の (どこ行くの？ 誰と来たの？) asks as んですか does: it writes nothing, a past
+// action asked about by its circumstance closes with 的 (跟谁来的), and with no question word the
+// question mark alone asks (もう帰るの？ 要回去了吗).
+void HandleNo(JcSentence& s, int w) {
+  SwitchOff(s, w);
+  int q = FindPrevAskingWord(s, w);
+  if (q != 0 && IsActive(s, q)) MarkPastCircumstance(s, q, w);
+}
 
 void HandleZe(JcSentence& s, int w) {
   SwitchOff(s, w);
@@ -289,6 +300,21 @@ void AddAspects(JcSentence& s) {
   }
 }
 
+// A final particle switched off that asks nothing by itself (よ, ね, の; not か).
+bool IsSilentFinalParticle(const JcSentence& s, int w) {
+  return IsFinalParticle(s, w) && !IsActive(s, w) && !SurfaceIs(s, w, Sj<"か">()) && !SurfaceIs(s, w, Sj<"かな">()) &&
+         !SurfaceIs(s, w, Sj<"かい">());
+}
+
+// The last word before w that is neither a mark nor a silent final particle.
+int LastSpokenWordBefore(const JcSentence& s, int w) {
+  int last = w - 1;
+  for (int steps = 0; last > 1 && steps < kWalkLimit; ++steps, --last) {
+    if (!IsSymbolWord(s, last) && !IsSilentFinalParticle(s, last)) break;
+  }
+  return last;
+}
+
 // A verb, an adjective, the copula or an auxiliary (た, ない, ます): the word closes a predicate, not
 // a bare noun (トイレ？ stays 厕所？) nor a final particle.
 bool EndsWithPredicate(const JcSentence& s, int w) {
@@ -305,18 +331,20 @@ void AskWithTheToneAlone(JcSentence& s) {
   int w = std::min(s.last_word, kMaxNodes - 1);
   for (int steps = 0; w > 1 && IsSymbolWord(s, w) && !SurfaceIs(s, w, Sj<"？">()) && steps < kWalkLimit; ++steps) --w;
   if (w <= 1 || !SurfaceIs(s, w, Sj<"？">())) return;
-  int last = w - 1;
-  for (int steps = 0; last > 1 && IsSymbolWord(s, last) && steps < kWalkLimit; ++steps) --last;
+  int last = LastSpokenWordBefore(s, w);
+  for (int k = last + 1; k < w; ++k) {
+    if (IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"の">())) return;  // よ？ ね？ ask nothing more
+  }
   if (!EndsWithPredicate(s, last) || FindPrevAskingWord(s, last) != 0) return;
   int h = HeadOf(s, last);
   if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
   SetSideText(s, h, SideText::kC, zh::kQuestion);
 }
 
-// A volitional verb that ends the sentence proposes (一緒に行こう: 一起去吧).
+// A volitional verb that ends the sentence, or that only a final particle follows, proposes (一緒に行こう:
+// 一起去吧, 写真撮ろうよ: 拍照吧).
 void ProposeWithVolitional(JcSentence& s) {
-  int last = std::min(s.last_word, kMaxNodes - 1);
-  for (int steps = 0; last > 1 && IsSymbolWord(s, last) && steps < kWalkLimit; ++steps) --last;
+  int last = LastSpokenWordBefore(s, std::min(s.last_word, kMaxNodes - 1) + 1);
   if (!IsVolitionalVerb(s, last) || !IsActive(s, last)) return;
   int h = HeadOf(s, last);
   if (h == 0 || !Text(Node(s, h).text_c).empty() || Node(s, h).class_letter == 'l') return;
@@ -336,7 +364,7 @@ void RunFinalParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"なあ">(), HandleNaa},      {KeyTest::kSurface, Sj<"なぁ">(), HandleNaa},
       {KeyTest::kSurface, Sj<"わ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"っけ">(), HandleVanishing},
       {KeyTest::kSurface, Sj<"や">(), HandleVanishing},  {KeyTest::kSurface, Sj<"かい">(), HandleQuestionSuffix},
-      {KeyTest::kSurface, Sj<"かな">(), HandleQuestionSuffix},
+      {KeyTest::kSurface, Sj<"かな">(), HandleQuestionSuffix}, {KeyTest::kSurface, Sj<"の">(), HandleNo},
   };
   DispatchWords(s, {.group = "9", .subgroup = "4"}, keys);
 }

@@ -276,10 +276,22 @@ void GiveCopulaToDeQuality(JcSentence& s, int i) {
   if (EndsPlainStatement(s, i) || HasTopicBefore(s, i)) PrefixFirstTranslation(s, i, zh::kCopula);
 }
 
-// An action asked for or proposed: a て-form before ください, or a verb before ましょう.
+// Only marks and final particles (よ, ね, か, の) follow word j-1 to the sentence's end.
+bool EndsSentenceFrom(const JcSentence& s, int j) {
+  for (; j <= s.node_count && IsLeaf(s, j); ++j) {
+    if (!IsSymbolWord(s, j) && !IsFinalParticle(s, j)) return false;
+  }
+  return true;
+}
+
+// An action asked for or proposed: a て-form before ください, or one that ends a casual sentence
+// (ちょっと待って), or a verb before ましょう.
 bool IsAskedFor(const JcSentence& s, int v) {
   if (Text(Word(s, v).pos_group) != "2") return false;
-  if (IsVerbTeForm(s, v)) return SurfaceIs(s, v + 1, Sj<"ください">()) || SurfaceIs(s, v + 1, Sj<"下さい">());
+  if (IsVerbTeForm(s, v)) {
+    return SurfaceIs(s, v + 1, Sj<"ください">()) || SurfaceIs(s, v + 1, Sj<"下さい">()) ||
+           (v + 1 <= s.node_count && EndsSentenceFrom(s, v + 1) && !SurfaceIs(s, v + 1, Sj<"か">()));
+  }
   return SurfaceIs(s, v + 1, Sj<"ましょ">()) || SurfaceIs(s, v + 1, Sj<"ましょう">());
 }
 
@@ -363,6 +375,22 @@ void GiveALittle(JcSentence& s, int i) {
   if (!more) SwitchOff(s, i);
 }
 
+// もう before an action not yet done that ends the sentence: it is about to happen (もう寝る: 要睡觉了,
+// もう帰る？ 要回去了吗), not done already (もう食べた: 已经吃了).
+void GiveImminentAction(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう">())) return;
+  int v = i + 1;
+  if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
+  int after = v + 1;
+  if (SurfaceIs(s, after, Sj<"ます">())) {
+    ++after;
+  } else if (!IsVerbBaseForm(s, v)) {
+    return;
+  }
+  if (IsVerbLike(s, after) || !EndsSentenceFrom(s, after) || !Text(Node(s, v).text_a).empty()) return;
+  if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -398,6 +426,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);
     GiveOnceMore(s, i);
+    GiveImminentAction(s, i);
   }
 }
 

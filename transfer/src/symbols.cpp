@@ -100,7 +100,23 @@ void BracketedNumeral(JcSentence& s) {
 
 void EndMark(JcSentence& s, int i) { AttachToPhrase(s, i, MarkText(s, i, Text(Word(s, i).surface))); }
 
+// A bare noun that opens the sentence before its comma (これ、いくら？ 今、何時？ 先週、…): the topic or
+// time of casual speech, or a time that sets the scene, which Chinese says with no pause (这个多少钱,
+// 现在几点). A list of nouns keeps its commas.
+bool ClosesOpeningBareNoun(const JcSentence& s, int i) {
+  if (i < 2 || i > 3 || !IsNounLike(s, i - 1) || IsSymbolWord(s, i + 1) || IsParticle(s, i + 1)) return false;
+  if (i == 3 && Text(Word(s, 1).pos_group) != "7") return false;  // その本、
+  // A time word or a pronoun sets the scene; another noun before a noun may open a list (駅、空港へ).
+  bool time_or_pronoun = Text(Word(s, i - 1).pos_group) == "7" ||
+                         (Text(Word(s, i - 1).pos_group) == "6" && Text(Word(s, i - 1).pos_subgroup) == "10");
+  return time_or_pronoun || !IsNounLike(s, i + 1);
+}
+
 void InnerMark(JcSentence& s, int i) {
+  if (SurfaceIs(s, i, Sj<"、">()) && ClosesOpeningBareNoun(s, i)) {
+    SwitchOff(s, i);
+    return;
+  }
   int p = HeadOf(s, i);
   int e = ChainEnd(s, p);
   for (int steps = 0; IsParticle(s, e) && steps < kWalkLimit; ++steps) --e;

@@ -1,6 +1,8 @@
 // Plain casual speech through the analyser, our parser and the whole transfer: a question asked by
 // the rising tone alone (a question mark, no か) takes 吗 unless a word asks by itself; a volitional
-// verb that ends the sentence proposes (吧). Each row's Chinese is what a speaker says (written by
+// verb that ends the sentence proposes (吧); よ and the question の say nothing of their own; もう
+// before an action not yet done says it is about to happen; a て-form that ends the sentence asks
+// for the action; a bare noun that opens the sentence takes no comma. Each row's Chinese is what a speaker says (written by
 // hand, not taken from the engine).
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ TEST_F(CasualSpeech, QuestionsAskedByTheToneAlone) {
       {"明日来る？", "明天来吗？"},
       {"一緒に行く？", "一起去吗？"},
       {"これ、おいしい？", "这个，好吃吗？ | 这个好吃吗？"},
-      {"ここ、座っていい？", "这里，可以坐吗？ | 可以坐这里吗？"},
+      {"ここ、座っていい？", "这里可以坐吗？ | 这里，可以坐吗？ | 可以坐这里吗？"},
       // A word that asks by itself, or か, already makes the question: no second 吗.
       {"何時に帰る？", "几点回去？"},
       {"どこに行く？", "去哪里？"},
@@ -39,6 +41,64 @@ TEST_F(CasualSpeech, ProposalsWithAVolitionalVerb) {
       // With か it asks, and a question word keeps its question.
       {"行こうか。", "去吗？ | 走吧。 | 去吧。"},
       {"どこに行こうか。", "去哪里？ | 去哪里呢？"},
+  };
+  ExpectEach(rows);
+}
+
+// よ asserts with the tone: no 哟. After a volitional verb the proposal's 吧 speaks.
+TEST_F(CasualSpeech, FinalYoSaysNothing) {
+  const Row rows[] = {
+      {"いいよ。", "好。 | 可以。 | 行。"},
+      {"だめだよ。", "不行。"},
+      {"これ、おいしいよ。", "这个很好吃。"},
+      {"一緒に行こうよ。", "一起去吧。"},
+  };
+  ExpectEach(rows);
+}
+
+// The casual question の asks as んですか does: a past action asked about by its circumstance ends
+// in 的; without a question word the question mark asks with 吗.
+TEST_F(CasualSpeech, QuestionNoAsksWithoutAWord) {
+  const Row rows[] = {
+      {"誰と来たの？", "跟谁来的？ | 和谁来的？"},
+      {"それ、どこで買ったの？", "那个在哪里买的？"},
+      {"いつ着いたの？", "什么时候到的？"},
+      {"明日来るの？", "明天来吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// もう before a verb not yet done that ends the sentence: 要…了; done already it stays 已经.
+TEST_F(CasualSpeech, ActionAboutToHappen) {
+  const Row rows[] = {
+      {"もう寝る。", "要睡觉了。 | 要睡了。"},
+      {"もう帰る？", "要回去了吗？"},
+      {"もう帰ります。", "要回去了。"},
+      {"もう帰るの？", "要回去了吗？"},
+      {"もう食べた。", "已经吃了。"},
+      {"もう帰りました。", "已经回去了。"},
+  };
+  ExpectEach(rows);
+}
+
+// A て-form that ends a casual sentence asks for the action: ちょっと before it is 一下 after it.
+TEST_F(CasualSpeech, RequestByTeFormAlone) {
+  const Row rows[] = {
+      {"ちょっと待って。", "等一下。"},
+      {"ちょっと待ってね。", "等一下。"},
+      {"ちょっと待ってください。", "请等一下。"},
+  };
+  ExpectEach(rows);
+}
+
+// A bare noun or time that opens the sentence needs no comma in Chinese; a list keeps its commas.
+TEST_F(CasualSpeech, OpeningBareNounTakesNoComma) {
+  const Row rows[] = {
+      {"今、何時？", "现在几点？"},
+      {"これ、いくら？", "这个多少钱？"},
+      {"明日、何時に会う？", "明天几点见？"},
+      {"頭、痛い。", "头疼。"},
+      {"先週、映画を見ました。", "上个星期看了电影。 | 上周看了电影。"},
   };
   ExpectEach(rows);
 }

@@ -143,7 +143,7 @@ TEST(FinalParticleTest, Handlers) {
       {"か with no question word", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  か = 9.4\n"), {{2, "off"}, {3, "C:吗"}}},
       {"な after a plain verb", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  な = 9.4\n"), {{2, "off"}, {3, "s2:别@2"}}},
       {"な after a verb stem", OnePhrase("  行き 行く 2.1.5.7 去 V1 1\n  な = 9.4\n"), {{2, "off"}, {3, ""}}},
-      {"よ", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  よ = 9.4\n"), {{2, "main:哟"}}},
+      {"よ", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  よ = 9.4\n"), {{2, "off"}}},
       {"ね", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  ね = 9.4\n"), {{2, "off"}, {3, ""}}},
   };
   RunRows(rows, RunFinalParticleRules);

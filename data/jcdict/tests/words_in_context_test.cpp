@@ -74,4 +74,20 @@ TEST_F(WordsInContext, VerbsChosenByTheirObject) {
   ExpectEach(rows);
 }
 
+// Words of notices, menus and everyday talk that the dictionary lacked, and a set phrase said with
+// its particle dropped, as casual speech does.
+TEST_F(WordsInContext, NoticeAndEverydayWords) {
+  const Row rows[] = {
+      {"段差があります。", "有台阶。"},
+      {"足元にご注意ください。", "请注意脚下。"},
+      {"ゴミを捨てないでください。", "请不要扔垃圾。 | 请别扔垃圾。"},
+      {"道路工事があります。", "有道路施工。"},
+      {"ランチは十一時から二時までです。", "午餐从十一点到两点。"},
+      {"猫を二匹飼っています。", "养着两只猫。 | 养了两只猫。"},
+      {"お腹すいた。", "饿了。"},
+      {"お腹がすいた。", "饿了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
