@@ -41,9 +41,16 @@ struct Writer {
 
 enum Place { kUnits = 0, kTens = 1, kHundreds = 2, kThousands = 3 };
 
+// The value of an ASCII or GB digit byte. Only damaged reading rules hand anything else to the
+// readers: it reads as 0, so it never reaches past the ten digit names.
+std::uint8_t DigitOf(std::uint8_t byte) {
+  const std::uint8_t value = byte & 0x0F;
+  return value <= 9 ? value : 0;
+}
+
 void WriteInteger(const std::uint8_t* digits, std::size_t count, Writer& out) {
   std::size_t start = 0;
-  while (start < count && (digits[start] & 0x0F) == 0) ++start;
+  while (start < count && DigitOf(digits[start]) == 0) ++start;
   if (count == 0) return;
   if (start == count) {
     out.Digit(0);
@@ -59,18 +66,18 @@ void WriteInteger(const std::uint8_t* digits, std::size_t count, Writer& out) {
     bool zeros = false;
     bool allZero = true;
     std::size_t j = 0;
-    if (pos == 0 && group == 2 && (d[0] & 0x0F) == 1) {
+    if (pos == 0 && group == 2 && DigitOf(d[0]) == 1) {
       out.Put(CharAt(gb::kNumberUnits, 0));  // 十, not 一十
       seenNonzero = true;
       allZero = false;
       j = 1;
-      if ((d[1] & 0x0F) == 2) {
+      if (DigitOf(d[1]) == 2) {
         out.Digit(2);
         j = 2;
       }
     }
     for (; j < group; ++j) {
-      const std::uint8_t value = d[pos + j] & 0x0F;
+      const std::uint8_t value = DigitOf(d[pos + j]);
       const std::size_t place = group - 1 - j;
       if (value == 0) {
         zeros = true;
@@ -104,13 +111,13 @@ void WriteInteger(const std::uint8_t* digits, std::size_t count, Writer& out) {
 
 void WriteDigits(const std::uint8_t* digits, std::size_t count, Writer& out, bool yaoForOne) {
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t value = digits[i] & 0x0F;
+    const std::uint8_t value = DigitOf(digits[i]);
     if (digits[i] == '.') {
       out.Put(CharAt(gb::kNumberPoint, 0));
     } else if (value == 1 && yaoForOne) {
       out.Put(CharAt(gb::kYaoDigit, 0));
     } else {
-      out.Digit(value <= 9 ? value : 0);
+      out.Digit(value);
     }
   }
 }

@@ -37,6 +37,17 @@ TEST(ChineseNumbersTest, IntegersAndDecimalsReadWithUnits) {
   for (const auto& row : rows) EXPECT_EQ(Decimal(row.digits), Gb(row.reading)) << row.digits;
 }
 
+// Damaged reading rules can hand the readers bytes that are no digit (":" and "?" have 10 and 15 in
+// their low half): they read as 零, as a digit read one by one already did, and nothing is read from
+// past the ten digit names.
+TEST(ChineseNumbersTest, BytesThatAreNoDigitReadAsZero) {
+  const struct {
+    const char* digits;
+    const char* reading;
+  } rows[] = {{"?", "零"}, {"1:", "十"}, {"9?", "九十"}, {"2:03", "两千零三"}, {"1.?", "一点零"}};
+  for (const auto& row : rows) EXPECT_EQ(Decimal(row.digits), Gb(row.reading)) << row.digits;
+}
+
 TEST(ChineseNumbersTest, ReadersRefuseTooSmallACapacity) {
   std::uint8_t out[8] = {};
   std::size_t capacity = 5;
