@@ -1,6 +1,7 @@
 #include "karavel/engine/analyser/lattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -43,6 +44,10 @@ const std::string& SentenceEndText() {
 }
 
 using analyser_text::Text;
+
+std::uint16_t EndingKey(char first, char second) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(first) << 8 | static_cast<unsigned char>(second));
+}
 
 CharClass ClassOfCode(unsigned code) {
   if (code == 0x8144) return CharClass::FullStop;
@@ -133,7 +138,9 @@ class LatticeBuilder {
   const LatticeMorpheme& WordOfEntry(const DictEntry& e);
   std::int32_t PlaceHeadword(const DictEntry& e, const LatticeMorpheme& m);
   std::string_view HeadwordOf(const LatticeMorpheme& m) const;
-  bool MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const;
+  const EndingIndex& EndingsOf(int type) const;
+  // The forms of `type` whose ending the text at byte `at` goes on with, one bit each.
+  std::uint64_t MatchingEndings(int at, int type) const;
   int ConnectNode(int position, int word);
   void JoinNumerals(int position, int word);
   void AddTransparentNodes(int position, int word);
@@ -431,8 +438,9 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
     return;
   }
   if (e.conj_form == 0) {
-    int length = 0;
-    for (int form = 1; MatchConjugationEnding(position, m.length, form, e.conj_type, length); ++form) {
+    for (std::uint64_t forms = MatchingEndings(position + m.length, e.conj_type); forms != 0; forms &= forms - 1) {
+      const int form = std::countr_zero(forms);
+      const int length = m.length + static_cast<int>(Ending(e.conj_type, form).size());
       int w = NewWord(m);
       LatticeMorpheme& inflected = l_.words[w];
       inflected.headword = headword;
@@ -452,28 +460,65 @@ void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
   ConnectNode(position, w);
 }
 
-bool LatticeBuilder::MatchConjugationEnding(int position, int stem_length, int& form, int type, int& length) const {
-  if (type <= 0 || type >= kMaxConjTypes || form <= 0) return false;
-  std::size_t at = static_cast<std::size_t>(position) + static_cast<std::size_t>(stem_length);
-  if (at > text_.size()) return false;
-  std::string_view rest = text_.substr(at);
+const EndingIndex& LatticeBuilder::EndingsOf(int type) const {
+  EndingIndex& index = l_.ending_index[type];
+  if (index.line == l_.line_serial) return index;
+  index.line = l_.line_serial;
   const auto& forms = area_.conjugations.forms[type];
-  for (; form < kMaxConjForms && forms[form].name[0] != '\0'; ++form) {
-    // The text goes on with the whole ending (up to its terminator or the field's end).
+  // The copy holds the form that ends the type (or every form), so an equal copy means the same
+  // forms and the same end.
+  if (!index.built_from.empty() &&
+      std::memcmp(index.built_from.data(), &forms[1], index.built_from.size() * sizeof(ConjugationForm)) == 0) {
+    return index;
+  }
+  int end = 1;
+  while (end < kMaxConjForms && forms[end].name[0] != '\0') ++end;
+  index.built_from.assign(&forms[1], &forms[std::min(end + 1, kMaxConjForms)]);
+  index.always = 0;
+  index.key_count = 0;
+  for (int form = 1; form < end; ++form) {
     const char* ending = forms[form].ending;
-    // Most endings part from the text within their first two bytes.
-    if (ending[0] != '\0' &&
-        (rest.empty() || rest[0] != ending[0] || (ending[1] != '\0' && (rest.size() < 2 || rest[1] != ending[1])))) {
+    const std::uint64_t bit = std::uint64_t(1) << form;
+    if (ending[0] == '\0' || ending[1] == '\0') {
+      index.always |= bit;
       continue;
     }
-    std::size_t k = 0;
-    while (k < sizeof forms[form].ending && ending[k] != '\0' && k < rest.size() && rest[k] == ending[k]) ++k;
-    if (k == sizeof forms[form].ending || ending[k] == '\0') {
-      length = stem_length + static_cast<int>(k);
-      return true;
+    const std::uint16_t key = EndingKey(ending[0], ending[1]);
+    std::int32_t k = 0;
+    while (k < index.key_count && index.keys[k] != key) ++k;
+    if (k == index.key_count) {
+      index.keys[k] = key;
+      index.forms[k] = 0;
+      ++index.key_count;
+    }
+    index.forms[k] |= bit;
+  }
+  return index;
+}
+
+std::uint64_t LatticeBuilder::MatchingEndings(int at, int type) const {
+  if (type <= 0 || type >= kMaxConjTypes || at < 0 || static_cast<std::size_t>(at) > text_.size()) return 0;
+  const std::string_view rest = text_.substr(static_cast<std::size_t>(at));
+  const EndingIndex& index = EndingsOf(type);
+  // Only forms whose ending starts as the text goes on (or is too short to tell) can match.
+  std::uint64_t candidates = index.always;
+  if (rest.size() >= 2) {
+    const std::uint16_t key = EndingKey(rest[0], rest[1]);
+    for (std::int32_t k = 0; k < index.key_count; ++k) {
+      if (index.keys[k] == key) {
+        candidates |= index.forms[k];
+        break;
+      }
     }
   }
-  return false;
+  std::uint64_t matching = 0;
+  const auto& forms = area_.conjugations.forms[type];
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const int form = std::countr_zero(candidates);
+    // The text goes on with the whole ending (up to its terminator or the field's end).
+    if (rest.starts_with(Text(forms[form].ending))) matching |= std::uint64_t(1) << form;
+  }
+  return matching;
 }
 
 void LatticeBuilder::AddCompoundWord(int position, std::span<const DictEntry> head_and_parts) {
@@ -496,10 +541,9 @@ void LatticeBuilder::AddCompoundWord(int position, std::span<const DictEntry> he
   if (!Conjugates(last)) return PlaceCompound(position, head, words, 0);
   if (last.conj_form != 0) return PlaceCompound(position, head, words, last.conj_form);
   int stem_end = covered - words.back().length;  // the parts before the last one
-  int length = 0;
-  for (int form = 1; MatchConjugationEnding(position + stem_end, words.back().length, form, last.conj_type, length);
-       ++form) {
-    PlaceCompound(position, head, words, form);
+  for (std::uint64_t forms = MatchingEndings(position + stem_end + words.back().length, last.conj_type); forms != 0;
+       forms &= forms - 1) {
+    PlaceCompound(position, head, words, std::countr_zero(forms));
   }
 }
 
@@ -562,7 +606,7 @@ int LatticeBuilder::ConnectNode(int position, int word) {
   const std::vector<std::int32_t>& ending = l_.ending_nodes;
   const std::vector<EndingJoin>& joins = l_.ending_joins;
   constexpr std::int64_t kNoJoin = std::numeric_limits<std::int64_t>::min();
-  totals_.assign(ending.size(), kNoJoin);
+  totals_.resize(ending.size());
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   std::size_t winner = ending.size();
   // ConnectionCost(row of q, row), with the rows of the nodes ending here looked up once.
@@ -576,7 +620,10 @@ int LatticeBuilder::ConnectNode(int position, int word) {
     } else if (valid_row && q.left != kBadConnectionRow) {
       c = column[q.left];
     }
-    if (c == 0) continue;
+    if (c == 0) {
+      totals_[i] = kNoJoin;
+      continue;
+    }
     totals_[i] = std::int64_t(area_.connection_weight) * c + q.cost;
     if (totals_[i] < best) {
       best = totals_[i];
@@ -726,6 +773,7 @@ int LatticeBuilder::Run() {
   l_.last_ending.assign(static_cast<std::size_t>(n_) + 1, -1);
   l_.lookup_slots.resize(kLookupSlots);
   l_.headwords.clear();
+  ++l_.line_serial;
   NewWord(BoundaryWord(SentenceStartText()));
   NewAlternative();
   NewNode(0, 0, 0, 0);

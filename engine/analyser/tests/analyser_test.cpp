@@ -8,6 +8,7 @@
 
 #include "demo_analyser.h"
 #include "fixture_dictionary.h"
+#include "karavel/platform/bounded_field.h"
 #include "karavel/platform/codepage.h"
 
 namespace karavel::testing {
@@ -125,6 +126,30 @@ TEST_F(DemoTest, UndefinedRowsOfMinusOneAnalyseWithoutTheClassCache) {
   std::string morph = demo_->Morph("鑑真マクドナルド");
   demo_->area().special = saved;
   EXPECT_EQ(ChosenSurfaces(morph), (std::vector<std::string>{"鑑", "真", "マクドナルド"}));
+}
+
+// A conjugation form is looked for by the beginning of its ending; when the tables change between
+// lines (loaded again), the next line matches the new endings and no longer the old ones.
+TEST_F(DemoTest, AnEndingChangedBetweenLinesIsMatchedByItsNewText) {
+  ConjugationForm& base = demo_->area().conjugations.forms[1][kConjBaseForm];  // 母音動詞 基本形: る
+  const ConjugationForm saved = base;
+  // Whether a line reads `surface` as the base form of a vowel verb (codes 02 01 01 02).
+  auto reads_base_form = [](const std::string& morph, const std::string& surface) {
+    for (const std::string& line : Lines(morph)) {
+      std::vector<std::string> f = Fields(line);
+      if (f.size() == 8 && Utf8OfSjis(f[1]) == surface && f[3] == "02010102") return true;
+    }
+    return false;
+  };
+  const bool before = reads_base_form(demo_->Morph("食べる。"), "食べる");
+  BoundedCopy(base.ending, Sjis("ます"), ByteCode::ShiftJis);
+  const bool changed = reads_base_form(demo_->Morph("食べます。"), "食べます");
+  const bool old_ending = reads_base_form(demo_->Morph("食べる。"), "食べる");
+  base = saved;
+  EXPECT_TRUE(before);
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(old_ending);
+  EXPECT_TRUE(reads_base_form(demo_->Morph("食べる。"), "食べる"));
 }
 
 // The work area's whole sentence text: every byte analysed, every group written, no overflow.

@@ -100,6 +100,19 @@ struct EndingJoin {
   std::int64_t cost;
 };
 
+// The forms of one conjugation type by the first two bytes of their endings, so that matching a
+// stem's endings tries only the forms the text can go on with. Kept with a copy of the forms it was
+// built from, and checked against the table once a line (the tables may be loaded again).
+static_assert(kMaxConjForms <= 64, "a form is one bit of a mask");
+struct EndingIndex {
+  std::uint64_t line = 0;    // Lattice::line_serial of the line it was last checked for
+  std::uint64_t always = 0;  // forms whose ending is shorter than two bytes: always compared
+  std::int32_t key_count = 0;
+  std::uint16_t keys[kMaxConjForms];   // the first two bytes of an ending
+  std::uint64_t forms[kMaxConjForms];  // the forms whose ending begins with keys[i]
+  std::vector<ConjugationForm> built_from;  // forms 1 on, up to and with the one that ends the type
+};
+
 // One line of the morpheme file (morph_file.h).
 struct MorphemeLine {
   char surface[kWordTextSize];    // stem and ending
@@ -127,6 +140,8 @@ struct Lattice {
   std::vector<std::int32_t> path_stack;    // node groups of the path search, each ended by -1
   std::vector<std::int64_t> connect_totals;   // the analysis's working lists, kept for the next line
   std::vector<std::int32_t> connect_scratch;
+  std::uint64_t line_serial = 0;              // counts the lines analysed
+  EndingIndex ending_index[kMaxConjTypes] = {};
   ClassCacheCell class_cache[kClassCacheCells] = {};
   MorphemeLine lines[kMaxMorphemeLines] = {};
   std::int32_t line_count = 0;
