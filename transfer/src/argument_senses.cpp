@@ -11,9 +11,10 @@
 namespace karavel::transfer {
 namespace {
 
-// The relations that name what a predicate is said of: the topic, the が phrase, the を phrase.
+// The relations that name what a predicate is said of: the topic, the が phrase, the を phrase, and
+// the に phrase of what one takes part in or turns to (結婚式に出る: 参加, 受付の人に聞く: 问).
 bool IsArgumentRelation(std::string_view label) {
-  return label == "D1" || label == "D9" || label == "D20" || label == "D11";
+  return label == "D1" || label == "D9" || label == "D20" || label == "D11" || label == "D13";
 }
 
 // One class code of a sense, without its trailing zeros: the prefix the argument's codes must have.

@@ -206,7 +206,9 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
 int NounSayingLightVerb(const JcSentence& s, int t) {
   if (t <= 1 || IsActive(s, t)) return 0;
   bool suru = BaseFormIs(s, t, Sj<"する">());
-  if (!suru && !BaseFormIs(s, t, Sj<"出る">()) && !BaseFormIs(s, t, Sj<"でる">())) return 0;
+  bool comes = BaseFormIs(s, t, Sj<"出る">()) || BaseFormIs(s, t, Sj<"でる">()) || BaseFormIs(s, t, Sj<"出す">()) ||
+               BaseFormIs(s, t, Sj<"だす">());
+  if (!suru && !comes) return 0;
   int n = t - 1;
   if ((SurfaceIs(s, n, Sj<"を">()) || SurfaceIs(s, n, Sj<"が">())) && !IsActive(s, n)) --n;
   if (n < 1 || !IsActive(s, n)) return 0;

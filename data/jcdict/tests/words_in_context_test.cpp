@@ -93,4 +93,21 @@ TEST_F(WordsInContext, NoticeAndEverydayWords) {
   ExpectEach(rows);
 }
 
+// 出る, 出す and 聞く say what happens to what they are said of: water or tears come out, a fever is
+// run, a meeting is attended, a way or a person is asked; music is still heard.
+TEST_F(WordsInContext, SensesChosenByWhatTheVerbIsSaidOf) {
+  const Row rows[] = {
+      {"水が出ません。", "不出水。"},
+      {"涙が出ました。", "流眼泪了。"},
+      {"娘が熱を出しました。", "女儿发烧了。"},
+      {"明日の会議に出ます。", "参加明天的会议。 | 明天参加会议。"},
+      {"弟は試合に出ました。", "弟弟参加了比赛。"},
+      {"駅員に道を聞きました。", "问了车站工作人员路。 | 向车站工作人员问了路。"},
+      {"先生に聞いてください。", "请问老师。"},
+      {"音楽を聞きます。", "听音乐。"},
+      {"家を出ました。", "出去了家。 | 离开了家。 | 出了家门。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
