@@ -43,6 +43,9 @@ struct PageTables {
   // Which blocks of 256 characters the two encoding tables hold yet.
   std::array<std::atomic<bool>, 256> encodeBlockReady{};
   std::array<std::once_flag, 256> encodeBlockOnce;
+  // Which lead bytes' pairs the decoding table holds yet.
+  std::array<std::atomic<bool>, 256> pairRowReady{};
+  std::array<std::once_flag, 256> pairRowOnce;
 };
 
 const char* IconvName(CodePage page) {
@@ -217,9 +220,11 @@ void EncodeBlock(CodePage page, PageTables& t, unsigned block) {
       [&](std::size_t piece) { single(first + static_cast<unsigned>(piece)); });
 }
 
-// The decoding tables come from iconv at once, each lead byte's pairs in one batch; the encoding
-// table a block of 256 characters at a time, when a text first needs one (a text uses a few
-// blocks; filling all of them would take a noticeable part of a program's start).
+// The single bytes and the lead bytes come from iconv at once; the pairs of a lead byte in one
+// batch when a text first holds one, and the encoding table a block of 256 characters at a time
+// when a text first needs one (a text uses a few of each; filling all of them would take a
+// noticeable part of a program's start, and every program and library with these tables fills
+// its own).
 std::unique_ptr<PageTables> BuildTables(CodePage page) {
   auto t = std::make_unique<PageTables>();
   t->page = page;
@@ -230,7 +235,6 @@ std::unique_ptr<PageTables> BuildTables(CodePage page) {
     char16_t c = DecodeOne(decoder, &byte, 1, &error);
     if (error == EINVAL) {
       t->lead[b] = true;
-      DecodePairs(decoder, *t, b);
     } else if (error == 0) {
       t->single[b] = c;
     }
@@ -244,6 +248,18 @@ PageTables& TablesFor(CodePage page) {
   int index = page == CodePage::ShiftJis ? 0 : page == CodePage::Gbk ? 1 : 2;
   std::call_once(once[index], [&] { tables[index] = BuildTables(page); });
   return *tables[index];
+}
+
+// The tables with the pairs of lead byte `lead` filled in.
+const PageTables& DecodingOf(PageTables& t, unsigned char lead) {
+  if (!t.pairRowReady[lead].load(std::memory_order_acquire)) {
+    std::call_once(t.pairRowOnce[lead], [&] {
+      Converter decoder("UTF-16LE", IconvName(t.page));
+      DecodePairs(decoder, t, lead);
+      t.pairRowReady[lead].store(true, std::memory_order_release);
+    });
+  }
+  return t;
 }
 
 // The tables with the encoding of character c's block filled in.
@@ -263,14 +279,14 @@ const PageTables& EncodingOf(PageTables& t, char16_t c) {
 bool IsLeadByte(CodePage page, unsigned char byte) { return TablesFor(page).lead[byte]; }
 
 std::u16string ToUtf16(CodePage page, std::string_view bytes) {
-  const PageTables& t = TablesFor(page);
+  PageTables& t = TablesFor(page);
   std::u16string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto b = static_cast<unsigned char>(bytes[i]);
     if (t.lead[b]) {
       char16_t c = 0;
-      if (i + 1 < bytes.size()) c = t.pair[b << 8 | static_cast<unsigned char>(bytes[i + 1])];
+      if (i + 1 < bytes.size()) c = DecodingOf(t, b).pair[b << 8 | static_cast<unsigned char>(bytes[i + 1])];
       if (c != 0) {
         out.push_back(c);
         ++i;
