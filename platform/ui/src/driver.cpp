@@ -265,6 +265,7 @@ std::optional<int> Driver::WaitExit(std::chrono::milliseconds timeout) {
 Json Driver::Request(const Json& request) {
   std::lock_guard lock(mutex_);
   auto reply = client_.Request(request, timeout_);
+  lost_ = !client_.connected();
   if (!reply) {
     Json j;
     j.Set("ok", false);
@@ -278,6 +279,7 @@ std::optional<Json> Driver::TryRequest(const Json& request) {
   std::unique_lock lock(mutex_, std::try_to_lock);
   if (!lock.owns_lock()) return std::nullopt;
   auto reply = client_.Request(request, timeout_);
+  lost_ = !client_.connected();
   if (!reply) return Json(Json::Object{{"ok", false}, {"error", "the program has ended or did not answer"}});
   return *reply;
 }

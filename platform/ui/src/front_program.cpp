@@ -31,6 +31,10 @@ Json FrontProgram::Request(const Json& request) {
   }
 }
 
+// A program whose driver lost its connection (a request went unanswered: it was blocked longer
+// than a request waits) can take nothing more: a request sent there would be lost.
+bool FrontProgram::Reachable(Driver& program) { return program.running() && program.answering(); }
+
 void FrontProgram::AttachStarted() {
   for (;;) {
     std::vector<int> known;
@@ -44,7 +48,7 @@ void FrontProgram::AttachStarted() {
 std::vector<std::pair<Driver*, Json>> FrontProgram::IdleScreens() {
   std::vector<std::pair<Driver*, Json>> screens;
   for (const auto& p : programs_) {
-    if (!p->running()) continue;
+    if (!Reachable(*p)) continue;
     auto reply = p->TryRequest(Json(Json::Object{{"cmd", "screen"}}));
     if (reply && (*reply)["screen"].IsObject()) screens.emplace_back(p.get(), (*reply)["screen"]);
   }
@@ -64,7 +68,7 @@ Driver& FrontProgram::Front() {
   // the program in front is busy.
   Driver* newest = nullptr;
   for (const auto& p : programs_) {
-    if (p->running()) newest = p.get();
+    if (Reachable(*p)) newest = p.get();
   }
   Driver* inFront = nullptr;
   Driver* withBox = nullptr;

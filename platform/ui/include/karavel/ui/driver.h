@@ -3,6 +3,7 @@
 // and reads its screen and gives it input over that socket. Every call is bounded in time; a
 // program that ends closes the socket and the calls then fail. Calls may come from several
 // threads (a test and a bridge); they are served one at a time.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -84,6 +85,9 @@ class Driver {
   std::vector<platform::LaunchRecord> Launches();
 
   bool running();
+  // False once a request went without a reply: the connection is closed then, and nothing more
+  // reaches the program through this driver (a front end looks past it).
+  bool answering() const { return !lost_; }
   // Waits for the program to end; its exit code, or nullopt when it is still running at the
   // deadline. A signal death gives 128 + the signal.
   std::optional<int> WaitExit(std::chrono::milliseconds timeout);
@@ -100,6 +104,7 @@ class Driver {
   std::filesystem::path deviceRoot_;
   std::mutex mutex_;
   AutomationClient client_;
+  std::atomic<bool> lost_{false};
   std::chrono::milliseconds timeout_{};
 };
 

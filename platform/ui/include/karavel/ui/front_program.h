@@ -5,7 +5,8 @@
 // the newest that still runs. A program busy with another request (its user-interface thread in
 // long work, such as waiting for another program's answer) is looked past: a box that another
 // program shows meanwhile is in front, so a program that waits for its answer never hides it.
-// Requests may come from several threads; each waits only for the program it goes to.
+// A program whose driver lost its connection is looked past too. Requests may come from several
+// threads; each waits only for the program it goes to.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@ class FrontProgram {
 
  private:
   void AttachStarted();
+  static bool Reachable(Driver& program);
   Driver& Front();
   // The screens of the running programs that are not busy, in the order they started.
   std::vector<std::pair<Driver*, Json>> IdleScreens();
