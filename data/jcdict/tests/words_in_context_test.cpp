@@ -110,4 +110,26 @@ TEST_F(WordsInContext, SensesChosenByWhatTheVerbIsSaidOf) {
   ExpectEach(rows);
 }
 
+// A notice's noun that says what state a thing is in takes no 是 in Chinese; the business that
+// speaks is 本; words kept whole (以外, set phrases of a noun and its verb, also with the particle dropped).
+TEST_F(WordsInContext, NoticeStatesAndSetPhrases) {
+  const Row rows[] = {
+      {"ロビーは禁煙です。", "大厅禁烟。"},
+      {"駐車料金は別料金です。", "停车费另外收费。"},
+      {"送料は後払いです。", "运费后付。"},
+      {"この値段は税込みです。", "这个价格含税。"},
+      {"明日の試合は中止です。", "明天的比赛取消。"},
+      {"エスカレーターは点検中です。", "自动扶梯正在检修。"},
+      {"当店は十時に閉まります。", "本店十点关门。"},
+      {"当ホテルのレストランは二階です。", "本酒店的餐厅在二楼。 | 本酒店的餐厅是二楼。"},
+      {"日曜日以外は営業しています。", "星期天以外营业。 | 除了星期天以外都营业。"},
+      {"展示品に手を触れないでください。", "请别触摸展品。 | 请不要触摸展品。"},
+      {"みんなで写真撮ろう。", "大家一起拍照吧。 | 大家拍照吧。"},
+      {"もうお腹いっぱい。", "已经吃饱了。"},
+      {"楽しい旅行でした。", "是开心的旅行。 | 是很开心的旅行。"},
+      {"毎週日曜日に来ます。", "每周星期天来。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
