@@ -19,10 +19,8 @@ std::uint32_t Hash(std::string_view bytes) {
 }
 
 unsigned Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
-// Nodes are numbered below 2^24 (PackEdges refuses more), so a node and a byte fit in 32 bits.
-constexpr std::int32_t kMaxTrieNodes = (1 << 24) - 1;
-std::uint32_t EdgeKey(std::int32_t node, unsigned byte) { return (std::uint32_t(node) << 8 | byte) + 1; }
-std::size_t EdgeHash(std::uint32_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32); }
+// Places lie below 2^24 (AddNode refuses more), so a place and a byte fit in 32 bits.
+constexpr std::size_t kMaxTrieNodes = std::size_t(1) << 24;
 
 bool SameRecord(const DictEntry& a, const DictEntry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -55,82 +53,75 @@ void PrefixLookupCache::ForgetAnswers() {
   key_count_ = 0;
 }
 
-std::int32_t PrefixLookupCache::FindEdge(std::int32_t node, unsigned byte) const {
-  std::uint32_t key = EdgeKey(node, byte);
-  std::size_t mask = edges_.size() - 1;
-  for (std::size_t i = EdgeHash(key) & mask;; i = (i + 1) & mask) {
-    if (edges_[i].key == key) return edges_[i].next;
-    if (edges_[i].key == 0) return -1;
+// Lays out the node that `words` lead to (sorted, all alike in their first `depth` bytes, at least
+// that long) and the nodes below it, depth first; gives its place, -1 when the places run past 24
+// bits.
+std::int32_t PrefixLookupCache::AddNode(std::span<const std::string_view> words, std::size_t depth) {
+  std::size_t first = 0;
+  while (first < words.size() && words[first].size() == depth) ++first;  // the words that end here
+  auto next_group = [&](std::size_t i) {
+    const unsigned byte = Byte(words[i], depth);
+    while (i < words.size() && Byte(words[i], depth) == byte) ++i;
+    return i;
+  };
+  std::size_t edges = 0;
+  for (std::size_t i = first; i < words.size(); i = next_group(i)) ++edges;
+  const std::size_t place = walk_.size();
+  if (place + 1 + edges >= kMaxTrieNodes) return -1;
+  walk_.resize(place + 1 + edges);
+  walk_[place] = static_cast<std::uint32_t>(edges);
+  std::size_t edge = place + 1;
+  for (std::size_t i = first; i < words.size();) {
+    const std::size_t end = next_group(i);
+    const std::int32_t child = AddNode(words.subspan(i, end - i), depth + 1);
+    if (child < 0) return -1;
+    walk_[edge++] = Byte(words[i], depth) | static_cast<std::uint32_t>(child) << 8;
+    i = end;
   }
+  return static_cast<std::int32_t>(place);
 }
 
-std::int32_t PrefixLookupCache::AddEdge(std::int32_t node, unsigned byte) {
-  if (std::int32_t next = FindEdge(node, byte); next >= 0) return next;
-  if (2 * (edge_count_ + 1) > edges_.size()) {
-    std::vector<Edge> old(2 * edges_.size());
-    old.swap(edges_);
-    edge_count_ = 0;
-    for (const Edge& e : old) {
-      if (e.key == 0) continue;
-      std::size_t mask = edges_.size() - 1;
-      std::size_t i = EdgeHash(e.key) & mask;
-      while (edges_[i].key != 0) i = (i + 1) & mask;
-      edges_[i] = e;
-      ++edge_count_;
+// The beginnings of the records' headwords, built straight from the headwords in sorted order:
+// every beginning shared by several headwords is one run of them. False when the trie is too large
+// (the cache is not used for such a dictionary).
+bool PrefixLookupCache::BuildTrie(std::span<const DictEntry> records) {
+  first_bytes_.fill(false);
+  pair_rows_.fill(-1);
+  pair_places_.clear();
+  walk_.clear();
+  // Sorted by their first eight bytes as one number (most headwords part there), then whole.
+  struct SortKey {
+    std::uint64_t head;
+    std::string_view word;
+    bool operator<(const SortKey& other) const { return head != other.head ? head < other.head : word < other.word; }
+  };
+  std::vector<SortKey> keys;
+  keys.reserve(records.size());
+  for (const DictEntry& record : records) {
+    const std::string_view headword = analyser_text::Text(record.headword);
+    if (headword.empty()) continue;
+    first_bytes_[Byte(headword, 0)] = true;
+    if (headword.size() < 2) continue;
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i) head = head << 8 | (i < headword.size() ? Byte(headword, i) : 0);
+    keys.push_back({head, headword});
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string_view> words(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) words[i] = keys[i].word;
+  for (std::size_t i = 0; i < words.size();) {
+    const unsigned lead = Byte(words[i], 0), second = Byte(words[i], 1);
+    std::size_t end = i;
+    while (end < words.size() && Byte(words[end], 0) == lead && Byte(words[end], 1) == second) ++end;
+    if (pair_rows_[lead] < 0) {
+      pair_rows_[lead] = static_cast<std::int16_t>(pair_places_.size() >> 8);
+      pair_places_.resize(pair_places_.size() + 256, -1);
     }
+    const std::int32_t place = AddNode(std::span<const std::string_view>(words).subspan(i, end - i), 2);
+    if (place < 0) return false;
+    pair_places_[static_cast<std::size_t>(pair_rows_[lead]) << 8 | second] = place;
+    i = end;
   }
-  std::uint32_t key = EdgeKey(node, byte);
-  std::size_t mask = edges_.size() - 1;
-  std::size_t i = EdgeHash(key) & mask;
-  while (edges_[i].key != 0) i = (i + 1) & mask;
-  edges_[i] = Edge{key, node_count_};
-  ++edge_count_;
-  return node_count_++;
-}
-
-void PrefixLookupCache::AddHeadword(std::string_view headword) {
-  if (headword.empty()) return;
-  if (node_count_ > kMaxTrieNodes - static_cast<std::int32_t>(sizeof(DictEntry::headword))) {
-    trie_full_ = true;  // the cache is not used for such a dictionary
-    return;
-  }
-  first_bytes_[Byte(headword, 0)] = true;
-  if (headword.size() < 2) return;
-  std::int32_t& pair = first_pairs_[Byte(headword, 0) << 8 | Byte(headword, 1)];
-  if (pair < 0) pair = node_count_++;
-  std::int32_t node = pair;
-  for (std::size_t i = 2; i < headword.size(); ++i) node = AddEdge(node, Byte(headword, i));
-}
-
-// Lays the nodes out for the walks: each node's place in walk_ holds its number of edges, then
-// one entry per edge, its byte and the place of the node it leads to (byte | place << 8). A step
-// then reads one short run of entries instead of probing the hash once per byte. The first pairs
-// are given places too; the hash goes. False when the places do not fit in 24 bits.
-bool PrefixLookupCache::PackEdges() {
-  std::vector<std::uint32_t> places(static_cast<std::size_t>(node_count_) + 1, 0);
-  for (const Edge& e : edges_) {
-    if (e.key != 0) ++places[static_cast<std::size_t>((e.key - 1) >> 8) + 1];
-  }
-  std::uint64_t total = 0;
-  for (std::size_t n = 0; n + 1 < places.size(); ++n) {
-    const std::uint64_t edges = places[n + 1];
-    places[n] = static_cast<std::uint32_t>(total);
-    total += 1 + edges;
-    if (total >= (1u << 24)) return false;
-  }
-  walk_.assign(static_cast<std::size_t>(total), 0);
-  for (const Edge& e : edges_) {
-    if (e.key == 0) continue;
-    std::uint32_t& count = walk_[places[static_cast<std::size_t>((e.key - 1) >> 8)]];
-    ++count;
-    walk_[places[static_cast<std::size_t>((e.key - 1) >> 8)] + count] =
-        static_cast<std::uint32_t>((e.key - 1) & 0xFF) | places[static_cast<std::size_t>(e.next)] << 8;
-  }
-  for (std::int32_t& pair : first_pairs_) {
-    if (pair >= 0) pair = static_cast<std::int32_t>(places[static_cast<std::size_t>(pair)]);
-  }
-  edges_ = {};
-  edge_count_ = 0;
   return true;
 }
 
@@ -143,36 +134,24 @@ std::int32_t PrefixLookupCache::NextNode(std::int32_t place, unsigned byte) cons
 }
 
 bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
-  first_bytes_.assign(256, false);
-  first_pairs_.assign(1u << 16, -1);
-  edges_.assign(1024, Edge{});
-  edge_count_ = 0;
-  node_count_ = 0;
-  trie_full_ = false;
   owner_ = &dictionary;
   owner_path_ = dictionary.base_path();
   // Unique among all caches, so that nothing kept for another dictionary is taken for this one.
   static std::atomic<std::uint32_t> generations{0};
   generation_ = ++generations;
   ForgetAnswers();
-  // The records are read into memory once; lookups then never read the file. The table of edges
-  // is made large enough for every headword byte at once, so that it never grows while it fills.
+  // The records are read into memory once; lookups then never read the file.
   CacheDictionaryRecords(dictionary);
-  DictEntry record;
-  std::size_t headword_bytes = 0;
-  for (std::int32_t n = 1; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
-    headword_bytes += analyser_text::Text(record.headword).size();
+  std::span<const DictEntry> records = CachedDictionaryRecords(dictionary);
+  std::vector<DictEntry> read;  // when memory does not hold them: each read from the file
+  if (records.empty()) {
+    DictEntry record;
+    for (std::int32_t n = 1; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) read.push_back(record);
+    records = read;
   }
-  std::size_t slots = edges_.size();
-  while (slots < 2 * headword_bytes) slots *= 2;
-  edges_.assign(slots, Edge{});
-  std::int32_t n = 1;
-  for (; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) {
-    if (n == 1) first_record_ = record;
-    AddHeadword(analyser_text::Text(record.headword));
-  }
-  record_count_ = n - 1;
-  complete_ = !trie_full_ && PackEdges() && n > 1 && EndsAfter(dictionary, record_count_);
+  record_count_ = static_cast<std::int32_t>(records.size());
+  if (!records.empty()) first_record_ = records.front();
+  complete_ = !records.empty() && BuildTrie(records) && EndsAfter(dictionary, record_count_);
   return complete_;
 }
 
@@ -202,7 +181,9 @@ void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
 std::size_t PrefixLookupCache::MatchedLength(std::string_view key) const {
   if (!first_bytes_[Byte(key, 0)]) return 0;
   if (key.size() < 2) return 1;
-  std::int32_t node = first_pairs_[Byte(key, 0) << 8 | Byte(key, 1)];
+  const std::int16_t row = pair_rows_[Byte(key, 0)];
+  if (row < 0) return 1;
+  std::int32_t node = pair_places_[static_cast<std::size_t>(row) << 8 | Byte(key, 1)];
   if (node < 0) return 1;
   for (std::size_t i = 2; i < key.size(); ++i) {
     node = NextNode(node, Byte(key, i));

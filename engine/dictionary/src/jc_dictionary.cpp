@@ -228,6 +228,8 @@ bool CacheDictionaryRecords(JcDictionary& d) {
 
 void ForgetCachedRecords(JcDictionary& d) { d.record_cache_ = {}; }
 
+std::span<const DictEntry> CachedDictionaryRecords(const JcDictionary& d) { return d.record_cache_; }
+
 int DictionaryRecordSize(const JcDictionary& d) {
   return jcmain::ReadU16(d.header_, jcmain::kRecordSizeOffset);
 }

@@ -16,6 +16,7 @@
 // another first record; it is bypassed while the dictionary cannot be read whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries (or the limits it
 // is made with), and is emptied when full.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -77,7 +78,8 @@ class PrefixLookupCache {
   Slot* Find(std::string_view cache_key, std::uint32_t hash);
   void Store(std::string_view cache_key, std::uint32_t hash, std::span<const DictEntry> entries);
 
-  void AddHeadword(std::string_view headword);
+  bool BuildTrie(std::span<const DictEntry> records);
+  std::int32_t AddNode(std::span<const std::string_view> words, std::size_t depth);
 
   int max_keys_ = kMaxCachedKeys;
   int max_entries_ = kMaxCachedEntries;
@@ -92,23 +94,13 @@ class PrefixLookupCache {
   DictEntry first_record_{};
   std::vector<std::uint8_t> first_record_bytes_;  // record 1 as stored, when last decoded
   // The beginnings of all headwords, byte by byte: which first bytes begin one, the node after the
-  // first two bytes, and the node after each further byte (the edges).
-  std::vector<bool> first_bytes_;
-  std::vector<std::int32_t> first_pairs_;
-  struct Edge {
-    std::uint32_t key = 0;  // node << 8 | byte, plus one; 0 marks a free place
-    std::int32_t next = -1;
-  };
-  std::int32_t FindEdge(std::int32_t node, unsigned byte) const;
-  std::int32_t AddEdge(std::int32_t node, unsigned byte);
-  bool PackEdges();
+  // first two bytes (a row of 256 per first byte that begins a longer headword), and the nodes. A
+  // node's place in walk_ holds its number of edges, then one entry per edge: its byte and the
+  // place of the node it leads to (byte | place << 8).
+  std::array<bool, 256> first_bytes_{};
+  std::array<std::int16_t, 256> pair_rows_{};
+  std::vector<std::int32_t> pair_places_;
   std::int32_t NextNode(std::int32_t place, unsigned byte) const;
-  // While the beginnings are read: open addressing, a power of two in size, at most half full.
-  std::vector<Edge> edges_;
-  std::size_t edge_count_ = 0;
-  std::int32_t node_count_ = 0;
-  bool trie_full_ = false;
-  // Then, for the walks, the nodes laid out by PackEdges (first_pairs_ then holds places).
   std::vector<std::uint32_t> walk_;
   std::vector<Slot> table_;
   std::string keys_;

@@ -57,6 +57,7 @@ class JcDictionary {
   friend const IndexNode& DictionaryRoot(const JcDictionary&);
   friend bool CacheDictionaryRecords(JcDictionary&);
   friend void ForgetCachedRecords(JcDictionary&);
+  friend std::span<const DictEntry> CachedDictionaryRecords(const JcDictionary&);
   friend int ReadDictionaryRecord(JcDictionary&, std::int32_t, DictEntry&);
   friend class IndexBuilder;
 
@@ -107,6 +108,9 @@ int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<Dic
 bool CacheDictionaryRecords(JcDictionary& dictionary);
 // Drops the records read into memory: lookups read the file again.
 void ForgetCachedRecords(JcDictionary& dictionary);
+// The records read into memory (record n at n - 1), as ReadDictionaryRecord gives them; empty when
+// none are.
+std::span<const DictEntry> CachedDictionaryRecords(const JcDictionary& dictionary);
 
 // Reads record n (from 1), from memory when the records are cached. Returns kDictOk or -21.
 int ReadDictionaryRecord(JcDictionary& dictionary, std::int32_t record_number, DictEntry& out);
