@@ -742,10 +742,18 @@ void LatticeBuilder::AddUndefinedWord(int position) {
     }
     std::string_view run = text_.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
     BoundedCopy(m.surface, run, ByteCode::ShiftJis);
-    // Only Latin letters, digits and symbols have narrow forms.
-    bool narrows = first != CharClass::Hiragana && first != CharClass::Katakana && first != CharClass::Kanji;
-    BoundedCopy(m.chinese, engine::JpToQx(kanji_, narrows ? l_.normaliser.NarrowText(run) : std::string(run)),
-                ByteCode::Qx);
+    if (first == CharClass::Hiragana || first == CharClass::Kanji) {
+      // One whole two-byte character (most positions): its QX code, without a text made for it.
+      const std::uint16_t qx = engine::JpCharToQx(
+          kanji_, static_cast<std::uint16_t>(static_cast<unsigned char>(run[0]) << 8 | static_cast<unsigned char>(run[1])));
+      const char pair[2] = {static_cast<char>(qx >> 8), static_cast<char>(qx & 0xFF)};
+      BoundedCopy(m.chinese, std::string_view(pair, 2), ByteCode::Qx);
+    } else {
+      // Only Latin letters, digits and symbols have narrow forms.
+      const bool narrows = first != CharClass::Katakana;
+      BoundedCopy(m.chinese, engine::JpToQx(kanji_, narrows ? l_.normaliser.NarrowText(run) : std::string(run)),
+                  ByteCode::Qx);
+    }
   }
   m.length = length;
   m.weight = kNeutralWeight;
