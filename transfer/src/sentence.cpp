@@ -391,6 +391,39 @@ void GiveImminentAction(JcSentence& s, int i) {
   if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
 }
 
+// The verb v is denied by the auxiliaries that follow it (わからない, わかりません, 知らなかった).
+bool IsDeniedVerb(const JcSentence& s, int v) {
+  for (int k = v + 1; k <= s.node_count && k <= v + 4; ++k) {
+    std::string_view group = Text(Word(s, k).pos_group);
+    if (group != "14" && group != "5") return false;
+    if (BaseFormIs(s, k, Sj<"ない">()) || Text(Word(s, k).conj_type) == "27") return true;
+  }
+  return false;
+}
+
+// よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
+// 不太知道) and a recovery before なる (よくなった: 好转了); elsewhere it says how often (经常).
+void GiveHowWell(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !(SurfaceIs(s, i, Sj<"よく">()) || SurfaceIs(s, i, Sj<"良く">()))) return;
+  int v = i + 1;
+  if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
+  bool understand = BaseFormIs(s, v, Sj<"わかる">()) || BaseFormIs(s, v, Sj<"分かる">());
+  bool know = BaseFormIs(s, v, Sj<"知る">());
+  if (BaseFormIs(s, v, Sj<"なる">())) {
+    TranslationEntry* first = Node(s, v).translations;
+    if (first == nullptr) return;
+    SetText(first->chinese, zh::kGetBetter);
+    SwitchOff(s, i);
+    return;
+  }
+  if (!understand && !know) return;
+  if (IsDeniedVerb(s, v)) {
+    if (PrefixFirstTranslation(s, v, zh::kRatherAdverbPrefix)) SwitchOff(s, i);
+  } else if (understand && PrefixFirstTranslation(s, v, zh::kAdjectiveAdverbPrefix)) {
+    SwitchOff(s, i);
+  }
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -427,6 +460,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveALittle(s, i);
     GiveOnceMore(s, i);
     GiveImminentAction(s, i);
+    GiveHowWell(s, i);
   }
 }
 

@@ -132,4 +132,48 @@ TEST_F(WordsInContext, NoticeStatesAndSetPhrases) {
   ExpectEach(rows);
 }
 
+// よく says how well before a verb of knowing and a recovery before なる; elsewhere how often.
+TEST_F(WordsInContext, YokuSaysHowWellOrHowOften) {
+  const Row rows[] = {
+      {"地図がよくわかりません。", "不太明白地图。 | 地图不太明白。 | 不太懂地图。"},
+      {"その人はよく知りません。", "那个人不太知道。 | 不太知道那个人。 | 不太认识那个人。"},
+      {"説明がよくわかりました。", "很明白说明了。 | 说明很明白了。 | 很明白了说明。"},
+      {"風邪がよくなりました。", "感冒好转了。 | 感冒好了。"},
+      {"よくこの店に来ます。", "经常来这家店。"},
+      {"父はよく駅に行きます。", "父亲经常去车站。"},
+  };
+  ExpectEach(rows);
+}
+
+// A day named by what it is or by the day before it is one word (休息日, 下雨天, 第二天, 那天); 日
+// after a clause is 日子, and the words that begin with 日 stay whole.
+TEST_F(WordsInContext, DaysNamedByWhatTheyAre) {
+  const Row rows[] = {
+      {"休みの日に映画を見ます。", "休息日看电影。"},
+      {"雨の日は寒いです。", "下雨天很冷。"},
+      {"次の日に東京へ行きました。", "第二天去了东京。"},
+      {"前の日に予約しました。", "前一天预订了。"},
+      {"その日は休みです。", "那天是休息。 | 那天休息。"},
+      {"静かな日が好きです。", "喜欢安静的日子。"},
+      {"四日に来ます。", "四号来。"},
+      {"日常会話を習います。", "学日常对话。"},
+  };
+  ExpectEach(rows);
+}
+
+// Set phrases of the body and of promises: 背が高い is 个子高 (a mountain is 高, a price 贵),
+// 約束する 约好, 無理をする 勉强 and a bare 無理 不行.
+TEST_F(WordsInContext, TallPromisesAndOverdoing) {
+  const Row rows[] = {
+      {"弟は背が高いです。", "弟弟个子很高。"},
+      {"背が高い人が来ました。", "个子高的人来了。"},
+      {"あの山は高いです。", "那座山很高。"},
+      {"この時計は高いです。", "这块表很贵。 | 这个手表很贵。 | 这个表很贵。"},
+      {"もう約束しました。", "已经约好了。"},
+      {"無理をしないでください。", "请别勉强。 | 请不要勉强。"},
+      {"明日は無理です。", "明天不行。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
