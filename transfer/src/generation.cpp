@@ -142,7 +142,7 @@ void EmitTextD(JcSentence& s, std::string d) {
 
 // A text B that opens with an ASCII comma (the けど-text) joins the next clause: its comma is written
 // as the Chinese one, before the joining word, and stands for the comma text D would close the phrase
-// with (每天很忙，可是很开心; not 每天很忙,可是，很开心). Returns text D as it is still to be written.
+// with (每天很忙，但是很开心; not 每天很忙,但是，很开心). Returns text D as it is still to be written.
 std::string EmitTextB(JcSentence& s, std::string_view b, std::string d) {
   if (b.empty() || b.front() != ',') {
     Emit(s, b);

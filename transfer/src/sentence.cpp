@@ -227,10 +227,11 @@ bool NamesAChoice(const JcSentence& s, int i) {
   return false;
 }
 
-// Qualities joined by a て-form (安くておいしい: 便宜又好吃) share one degree or none.
+// Qualities joined by a て-form (安くておいしい: 便宜又好吃) share one degree or none; a comma after
+// the て-form closes a clause of cause of its own (路很窄，很危险).
 bool FollowsJoinedQuality(const JcSentence& s, int i) {
   for (int k = 1; k < i; ++k) {
-    if (Text(Word(s, k).pos_group) == "3" && IsAdjectiveTeForm(s, k)) return true;
+    if (Text(Word(s, k).pos_group) == "3" && IsAdjectiveTeForm(s, k) && !SurfaceIs(s, k + 1, Sj<"、">())) return true;
   }
   return false;
 }
@@ -247,15 +248,36 @@ void GiveStateReached(JcSentence& s, int i) {
   SetSideText(s, i, SideText::kA, zh::kAspectFirst);
 }
 
+// A quality that closes a clause of reason or contrast (荷物が重いので, 忙しいですが) or a て-form
+// clause of cause (うるさくて、眠れない): Chinese states it as a main clause would (行李很重，…).
+bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
+  if (IsAdjectiveTeForm(s, i)) {
+    return SurfaceIs(s, i + 1, Sj<"、">()) || (i + 1 <= s.node_count && IsLeaf(s, i + 1) &&
+                                                Text(Word(s, i + 1).pos_group) == "2");
+  }
+  if (!IsAdjectiveStatementEnd(s, i) && !IsNaAdjectiveAdnominal(s, i)) return false;
+  int j = i + 1;
+  if (IsAdjectiveStatementEnd(s, i) && BaseFormIs(s, j, Sj<"だ">())) ++j;
+  if (!IsParticle(s, j)) return false;
+  for (std::string_view linker : {Sj<"ので">(), Sj<"から">(), Sj<"が">(), Sj<"けど">(), Sj<"けれど">(),
+                                  Sj<"けれども">(), Sj<"のに">()}) {
+    if (SurfaceIs(s, j, linker)) return Text(Word(s, j).pos_subgroup) == "3";
+  }
+  return false;
+}
+
 // Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
-// that ends a plain statement becomes 很 + adjective (这个房间很安静), unless a degree word or a
-// comparison is there already. A question or a negation keeps the bare adjective (贵吗, 不贵).
+// that ends a plain statement, or a clause of reason or contrast, becomes 很 + adjective (这个房间很
+// 安静), unless a degree word or a comparison is there already. A question or a negation keeps the
+// bare adjective (贵吗, 不贵).
 void GiveDegreeToStatedQuality(JcSentence& s, int i) {
-  if (!IsAdjectiveStatementEnd(s, i) || !IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
+  bool clause = EndsReasonOrContrastClause(s, i);
+  if (!clause && !IsAdjectiveStatementEnd(s, i)) return;
   TranslationEntry* first = Node(s, i).translations;
   if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;
-  if (!EndsPlainStatement(s, i) || HasDegreeBefore(s, i) || FollowsAlready(s, i) || IsExclamation(s, i) ||
-      NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
+  if (!(clause || EndsPlainStatement(s, i)) || HasDegreeBefore(s, i) || FollowsAlready(s, i) ||
+      (!clause && IsExclamation(s, i)) || NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
     return;
   }
   PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);

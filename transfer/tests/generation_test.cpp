@@ -121,13 +121,13 @@ TEST_F(ClauseTextTest, PunctuationMerges) {
   EXPECT_EQ(Run(Qx("的") + comma), Qx("车站的，去"));
 }
 
-// The けど-text (an ASCII comma and 可是) closes its clause with the Chinese comma before 可是, in
-// place of the comma of 、 after it: never an ASCII comma, never a second comma after 可是.
+// The けど-text (an ASCII comma and 但是) closes its clause with the Chinese comma before 但是, in
+// place of the comma of 、 after it: never an ASCII comma, never a second comma after 但是.
 TEST_F(ClauseTextTest, AJoiningWordAfterACommaTakesThePhrasesComma) {
   const std::string comma(zh::kComma), kedo(zh::kKedo);
   EXPECT_EQ(kedo.front(), ',');
-  EXPECT_EQ(Run(comma, kedo), Qx("车站，可是去"));
-  EXPECT_EQ(Run("", kedo), Qx("车站，可是去"));
+  EXPECT_EQ(Run(comma, kedo), Qx("车站，但是去"));
+  EXPECT_EQ(Run("", kedo), Qx("车站，但是去"));
   EXPECT_EQ(Run(comma, Qx("吧")), Qx("车站吧，去"));
 }
 

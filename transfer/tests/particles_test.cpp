@@ -109,7 +109,7 @@ TEST(ConjunctiveParticleTest, Handlers) {
       {"か before a particle", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  か = 9.3\n  も = 9.2\n"), {{2, "off"}, {3, ""}}},
       {"が at the start of its phrase", TwoPhrases("<係:連用>", "  が = 9.3 但 N\n  、 = 1.2\n"), {{1, "main:但是"}}},
       {"が before 、", TwoPhrases("<係:連用>", "  高い = 3.0.18.2 贵 A\n  が = 9.3\n  、 = 1.2\n", "買う = 2.1.5.2 买 V1 1"),
-       {{2, "off"}, {5, "B:,可是"}}},
+       {{2, "off"}, {5, "B:,但是"}}},
       {"が alone", TwoPhrases("<係:連用>", "  高い = 3.0.18.2 贵 A\n  が = 9.3\n", "買う = 2.1.5.2 买 V1 1"),
        {{2, "off"}, {4, ""}}},
       {"から + と after a verb", TwoPhrases("<係:連用>", "  行く = 2.1.5.2 去 V1 1\n  から = 9.3\n  と = 9.1\n"),

@@ -22,6 +22,19 @@ TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) 
   ExpectEach(rows);
 }
 
+// A quality that closes a clause of reason, contrast or cause is stated as a main clause states
+// it, with 很; a degree word of its own or a negation keeps it bare, as at the end of a sentence.
+TEST_F(SubordinateClauses, AQualityClosingAClauseIsStatedWithADegree) {
+  const Row rows[] = {
+      {"スープが熱くて、飲めません。", "汤很烫，不能喝。"},
+      {"道が狭くて、危ないです。", "路很窄，很危险。"},
+      {"この店は高いので、行きません。", "这家店很贵，所以不去。"},
+      {"少し高いので、買いません。", "因为有点贵，不买。"},
+      {"寒くないので、大丈夫です。", "因为不冷，没事。"},
+  };
+  ExpectEach(rows);
+}
+
 // A time said as the topic before a reason is not whom the request is made of: 请 goes with the
 // request, after the reason.
 TEST_F(SubordinateClauses, PleaseStaysWithTheRequestAfterATimeTopic) {
@@ -54,7 +67,7 @@ TEST_F(SubordinateClauses, NoniPutsQueBeforeTheMainPredicate) {
       {"約束したのに、彼は来ませんでした。", "约定了，他却没来。 | 约好了，他却没来。"},
       {"約束したのに来なかった。", "约定了却没来。 | 约好了却没来。"},
       {"雨が降っているのに、傘がありません。", "在下雨，却没有伞。"},
-      {"安いのに、おいしい。", "便宜，却很好吃。"},
+      {"安いのに、おいしい。", "很便宜，却很好吃。"},
   };
   ExpectEach(rows);
 }
