@@ -192,43 +192,47 @@ std::size_t PrefixLookupCache::MatchedLength(std::string_view key) const {
   return key.size();
 }
 
-PrefixLookupCache::Slot* PrefixLookupCache::Find(std::string_view cache_key, std::uint32_t hash) {
+std::uint32_t PrefixLookupCache::CacheKey::Hash() const {
+  std::uint32_t h = karavel::Hash(bytes);
+  return (h ^ static_cast<unsigned char>(end)) * 16777619u;
+}
+
+PrefixLookupCache::Slot* PrefixLookupCache::Find(const CacheKey& key, std::uint32_t hash) {
   for (std::size_t i = hash & (kTableSlots - 1);; i = (i + 1) & (kTableSlots - 1)) {
     Slot& slot = table_[i];
     if (slot.key_offset < 0) return &slot;
-    if (slot.hash == hash && slot.key_length == cache_key.size() &&
-        std::string_view(keys_).substr(static_cast<std::size_t>(slot.key_offset), slot.key_length) == cache_key) {
-      return &slot;
+    if (slot.hash == hash && slot.key_length == key.bytes.size() + 1) {
+      const std::string_view stored = std::string_view(keys_).substr(static_cast<std::size_t>(slot.key_offset), slot.key_length);
+      if (stored.back() == key.end && stored.substr(0, key.bytes.size()) == key.bytes) return &slot;
     }
   }
 }
 
-void PrefixLookupCache::Store(std::string_view cache_key, std::uint32_t hash, std::span<const DictEntry> entries) {
+void PrefixLookupCache::Store(const CacheKey& key, std::uint32_t hash, std::span<const DictEntry> entries) {
   std::size_t max_entries = static_cast<std::size_t>(max_entries_);
   if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) ForgetAnswers();
   if (entries.size() > max_entries) return;
-  Slot* slot = Find(cache_key, hash);
+  Slot* slot = Find(key, hash);
   slot->hash = hash;
   slot->key_offset = static_cast<std::int32_t>(keys_.size());
-  slot->key_length = static_cast<std::uint8_t>(cache_key.size());
+  slot->key_length = static_cast<std::uint8_t>(key.bytes.size() + 1);
   slot->first_entry = static_cast<std::int32_t>(entries_.size());
   slot->entry_count = static_cast<std::int32_t>(entries.size());
-  keys_.append(cache_key);
+  keys_.append(key.bytes);
+  keys_ += key.end;
   entries_.insert(entries_.end(), entries.begin(), entries.end());
   ++key_count_;
 }
 
 int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, std::vector<DictEntry>& slots,
                               std::span<const DictEntry>& found) {
-  std::string_view cache_key;
+  CacheKey cache_key;
   std::uint32_t hash = 0;
   ++lookups_asked_;
   if (usable_ && !key.empty()) {
     std::size_t matched = MatchedLength(key);
-    cache_key_.assign(key.substr(0, matched));
-    cache_key_ += matched < key.size() ? '\1' : '\0';  // the key goes on after them, or ends
-    cache_key = cache_key_;
-    hash = Hash(cache_key);
+    cache_key = {key.substr(0, matched), matched < key.size() ? '\1' : '\0'};  // the key goes on after them, or ends
+    hash = cache_key.Hash();
     const Slot* slot = Find(cache_key, hash);
     if (slot->key_offset >= 0) {
       found = std::span<const DictEntry>(entries_).subspan(static_cast<std::size_t>(slot->first_entry),

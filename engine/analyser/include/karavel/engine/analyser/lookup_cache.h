@@ -73,10 +73,18 @@ class PrefixLookupCache {
     std::int32_t entry_count = 0;
   };
 
+  // What an answer is kept under: the key's bytes along some headword's beginning, and whether the
+  // key goes on after them ('\1') or ends ('\0'); stored as those bytes followed by that mark.
+  struct CacheKey {
+    std::string_view bytes;
+    char end = '\0';
+    std::uint32_t Hash() const;
+  };
+
   bool Prepare(JcDictionary& dictionary);
   std::size_t MatchedLength(std::string_view key) const;
-  Slot* Find(std::string_view cache_key, std::uint32_t hash);
-  void Store(std::string_view cache_key, std::uint32_t hash, std::span<const DictEntry> entries);
+  Slot* Find(const CacheKey& key, std::uint32_t hash);
+  void Store(const CacheKey& key, std::uint32_t hash, std::span<const DictEntry> entries);
 
   bool BuildTrie(std::span<const DictEntry> records);
   std::int32_t AddNode(std::span<const std::string_view> words, std::size_t depth);
@@ -104,7 +112,6 @@ class PrefixLookupCache {
   std::vector<std::uint32_t> walk_;
   std::vector<Slot> table_;
   std::string keys_;
-  std::string cache_key_;
   std::vector<DictEntry> entries_;
   int key_count_ = 0;
 };
