@@ -611,7 +611,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"本や雑誌などを買いました。", "买了书、杂志等。", "mǎi le shū 、zá zhì děng 。"},
       // ている after a て-form, plain, polite, past and negative: the verb's aspect gives 在 before an
       // activity, 着 for a state held, 了 after a change; the past reads its own aspect (開く: 了, then 着).
-      {u"本を読んでいる。", "在读书。", "zài dú shū 。"},
+      {u"本を読んでいる。", "在看书。", "zài kàn shū 。"},
       {u"子供が寝ています。", "孩子在睡觉。", "hái zi zài shuì jiào 。"},
       {u"彼はコートを着ています。", "他穿着大衣。", "tā chuān zhe dà yī 。"},
       {u"時計が壊れています。", "手表坏了。", "shǒu biǎo huài le 。"},

@@ -152,9 +152,22 @@ void CountWithTheNounsMeasure(JcSentence& s, int quantity, int noun) {
   if (!text.empty()) SetMainText(s, e, text);
 }
 
-// Minutes with no hour before them are how long (十分待つ: 等十分钟); 七時十分 is a time of day.
-bool IsMinutesSpan(const JcSentence& s, int node) {
+// A particle that says about how much after an amount (三十分ぐらい, 十分ほど).
+bool IsAmountParticle(const JcSentence& s, int w) {
+  return IsParticle(s, w) &&
+         (SurfaceIs(s, w, Sj<"ぐらい">()) || SurfaceIs(s, w, Sj<"くらい">()) || SurfaceIs(s, w, Sj<"ほど">()));
+}
+
+// The last word of an amount, before a particle of amount that ends its phrase.
+int AmountEnd(const JcSentence& s, int node) {
   int e = ChainEnd(s, node);
+  return e > 1 && IsAmountParticle(s, e) ? e - 1 : e;
+}
+
+// Minutes with no hour before them are how long (十分待つ: 等十分钟, 三十分ぐらい待つ: 等三十分钟左右);
+// 七時十分 is a time of day.
+bool IsMinutesSpan(const JcSentence& s, int node) {
+  int e = AmountEnd(s, node);
   if (e < 1 || e > s.node_count || !SurfaceIs(s, e, Sj<"分">())) return false;
   for (int k = std::max(ChainStart(s, node), 1); k < e; ++k) {
     if (SurfaceIs(s, k, Sj<"時">())) return false;
@@ -197,7 +210,7 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     CountPeopleBeforeTheirNoun(s, dependent);
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
-  if (IsMinutesSpan(s, dependent)) SetMainText(s, e, zh::kMinutesSpan);
+  if (IsMinutesSpan(s, dependent)) SetMainText(s, AmountEnd(s, dependent), zh::kMinutesSpan);
   ApplyLabel(s, head, dependent, "NUM");
 }
 

@@ -413,6 +413,15 @@ void GiveImminentAction(JcSentence& s, int i) {
   if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
 }
 
+// 見る asked of someone (見てください, 見てもらえますか) is a look at a thing: 看一下.
+void GiveALook(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsVerbTeForm(s, i) || !(BaseFormIs(s, i, Sj<"見る">()) || BaseFormIs(s, i, Sj<"みる">()))) return;
+  bool asked = IsAskedFor(s, i) || BaseFormIs(s, i + 1, Sj<"もらう">()) || BaseFormIs(s, i + 1, Sj<"もらえる">()) ||
+               BaseFormIs(s, i + 1, Sj<"くれる">()) || BaseFormIs(s, i + 1, Sj<"いただく">()) ||
+               BaseFormIs(s, i + 1, Sj<"いただける">());
+  if (asked && Text(Node(s, i).text_a).empty()) SetSideText(s, i, SideText::kA, zh::kBriefly);
+}
+
 // The verb v is denied by the auxiliaries that follow it (わからない, わかりません, 知らなかった).
 bool IsDeniedVerb(const JcSentence& s, int v) {
   for (int k = v + 1; k <= s.node_count && k <= v + 4; ++k) {
@@ -483,6 +492,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveOnceMore(s, i);
     GiveImminentAction(s, i);
     GiveHowWell(s, i);
+    GiveALook(s, i);
   }
 }
 

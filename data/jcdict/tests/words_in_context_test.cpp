@@ -176,4 +176,20 @@ TEST_F(WordsInContext, TallPromisesAndOverdoing) {
   ExpectEach(rows);
 }
 
+// Minutes with about after them are still how long (等二十分钟左右); 見る asked of someone is a look
+// (看一下); reading a book or a paper is 看.
+TEST_F(WordsInContext, SpansLooksAndReading) {
+  const Row rows[] = {
+      {"二十分ぐらい歩きました。", "走了二十分钟左右。"},
+      {"十分ほど待ってください。", "请等十分钟左右。"},
+      {"五分くらい休みましょう。", "休息五分钟左右吧。"},
+      {"十分待ちました。", "等了十分钟。"},
+      {"見てください。", "请看一下。"},
+      {"この地図を見てもらえますか。", "能帮我看一下这张地图吗？"},
+      {"テレビを見ました。", "看了电视。"},
+      {"雑誌を読みます。", "看杂志。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
