@@ -74,6 +74,24 @@ bool HandOnSlot2(JcSentence& s, int head, int dependent, std::string_view label,
   return true;
 }
 
+// Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
+// のに): it stands before the adverbials placed in front of the predicate (一边跟朋友说了, 却总是很忙),
+// after its subject, a time and a clause of reason or condition.
+void MoveSlot7BeforeAdverbial(JcSentence& s, int head, int dependent, std::string_view label) {
+  if (SlotText(Node(s, head), 7).empty()) return;
+  std::string_view group = Text(Word(s, HeadLeafOf(s, head)).pos_group);
+  if (group != "2" && group != "3") return;
+  if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
+      IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent))) {
+    return;
+  }
+  std::string joined(SlotText(Node(s, head), 7));
+  joined += SlotText(Node(s, dependent), 7);
+  Slot(EditNode(s, dependent), 7).Set(joined);
+  Slot(EditNode(s, head), 7).Clear();
+  TakeOverLink(s, head, 7, dependent, 7);
+}
+
 void MoveAdverbialSlots(JcSentence& s, int head, int dependent) {
   MoveSlot(s, head, dependent, 16);
   MoveSlot(s, head, dependent, 8);
@@ -196,6 +214,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       continue;
     }
     std::string_view current = Text(buffer);
+    if (dep != t && s.walk_stack->mark != '*') MoveSlot7BeforeAdverbial(s, t, dep, current);
     if (dep != t && !SlotText(Node(s, t), 10).empty() && (current == "ADV" || current == "ADVV")) {
       int end = ChainEnd(s, dep);
       if (IsAdverb(s, end) || IsIAdjective(s, end) || IsNaAdjective(s, end)) MoveSlot(s, t, dep, 10);
