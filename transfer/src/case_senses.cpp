@@ -518,6 +518,11 @@ void PlaceTheComparedFirst(JcSentence& s) {
   }
 }
 
+bool IsVerbOfStarting(const JcSentence& s, int head) {
+  return BaseFormIsOneOf(s, ChainStart(s, head), {&Sj<"始まる">(), &Sj<"始める">(), &Sj<"はじまる">(), &Sj<"はじめる">(),
+                                                  &Sj<"開始">(), &Sj<"スタート">()});
+}
+
 void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"から">(), c)) return;
@@ -532,6 +537,11 @@ void TranslateKaraCase(JcSentence& s, int head, int dependent) {
     WriteMarker(s, c, zh::kKara);
     // 从 takes a place: a person received from or met is followed by 那里 (从朋友那里借的).
     if ((c.sense == "KR1" || c.sense == "KR2") && IsAgentClass(s, c.n)) WriteSide(s, c, SideText::kA, zh::kKaraPerson);
+  }
+  // A start with no end named says that it starts (从下个月开始涨价); 从十点到八点 names both, and a
+  // verb of starting says it itself (从十点开始).
+  if (IsTimeNoun(s, c.n) && RelationDependentByLabel(s, head, "D16") == 0 && !IsVerbOfStarting(s, head)) {
+    WriteSide(s, c, SideText::kA, zh::kKaraTime);
   }
   SwitchOff(s, c.p);
 }

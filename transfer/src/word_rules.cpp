@@ -200,6 +200,10 @@ class CopulaNegation {
       SwitchOff(s_, i);
     } else if (ActiveSurfaceIs(s_, i - 1, Sj<"いかが">())) {
       SwitchOff(s_, i);
+    } else if (ActiveSurfaceIs(s_, i - 1, Sj<"から">()) && IsTimeNoun(s_, i - 2)) {
+      // 三時からです: what is spoken of starts then (从三点开始); 何時から asks when it starts (几点开始).
+      SetMainText(s_, i, zh::kKaraTime);
+      if (AsksForNumber(s_, i - 2)) SwitchOff(s_, i - 1);
     } else if (IsNounLike(s_, i - 1) || StandsForTheOwned(i - 1) ||
                (IsSymbolWord(s_, i - 1) && HeadOf(s_, i - 1) == HeadOf(s_, i))) {
       AfterNoun(i);
