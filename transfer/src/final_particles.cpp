@@ -201,6 +201,12 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
   return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
+// A た-form before ほうがいい gives advice and says nothing of the past (最好是早点睡觉).
+bool AdvisesWithHou(const JcSentence& s, int k) {
+  return (SurfaceIs(s, k + 1, Sj<"ほう">()) || SurfaceIs(s, k + 1, Sj<"方">())) &&
+         (SurfaceIs(s, k + 2, Sj<"が">()) || SurfaceIs(s, k + 2, Sj<"は">()));
+}
+
 // A light verb switched off after the noun that says it (予約しました: 预订了, 散歩をしました, 熱が出ました:
 // 发烧了): the noun, right before it or before its を or が, or 0. The verb's code still gives the aspect.
 int NounSayingLightVerb(const JcSentence& s, int t) {
@@ -295,7 +301,7 @@ void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
-    if (ModifiesOrdinaryNoun(s, k)) continue;
+    if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     RenderAspect(s, target);

@@ -73,6 +73,16 @@ TEST_F(SubordinateClauses, NoniPutsQueBeforeTheMainPredicate) {
   ExpectEach(rows);
 }
 
+// A た-form before ほうがいい advises what to do: no 了 of the past on the advised action.
+TEST_F(SubordinateClauses, AdviceWithHougaiiSaysNothingOfThePast) {
+  const Row rows[] = {
+      {"早く寝たほうがいいです。", "最好是早点睡觉。 | 最好早点睡觉。"},
+      {"薬を飲んだほうがいいですよ。", "最好是吃药。 | 最好吃药。"},
+      {"タクシーで行ったほうがいい。", "最好是乘出租车去。 | 最好坐出租车去。"},
+  };
+  ExpectEach(rows);
+}
+
 // ながら: 一边 before each action; the second goes before the whole verb phrase of the main clause,
 // ahead of its adverbials, as 却 does.
 TEST_F(SubordinateClauses, NagaraPutsYibianBeforeEachActionsPhrase) {
