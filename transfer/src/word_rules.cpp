@@ -417,11 +417,12 @@ int ToNo(JcSentence& s, int k, int p) {
 }
 
 // particle + の: the particle's Chinese in slot 6 of the phrase before, and the adnominal ending
-// after の's head.
+// after の's head in place of の's own 的 (到车站的路, never 的的).
 void ParticleNo(JcSentence& s, int k, int p, std::string_view marker, std::string_view ending) {
   if (!SetSlot(s, p, 6, marker, k - 1)) return;
   AppendSideText(s, HeadOf(s, k), SideText::kA, ending);
   SwitchOff(s, k - 1);
+  SwitchOff(s, k);
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST(WordParticleNoTest, Cases) {
       {"と + の after a quotation", WordParticleNo,
        before_road("  「 = 1.3 「\n  駅 = 6.1 车站 N\n  」 = 1.4 」\n  と = 9.1\n"), {{4, "off"}, {5, "off"}, {7, "class:t"}}},
       {"まで + の", WordParticleNo, before_road("  駅 = 6.1 车站 N\n  まで = 9.1\n"),
-       {{2, "off"}, {3, ""}, {5, "A:为止的 s6:到@2"}}},
+       {{2, "off"}, {3, "off"}, {5, "A:为止的 s6:到@2"}}},
       {"から + の after a time noun", WordParticleNo, before_road("  昨日 = 6.10 昨天 t 3 11642\n  から = 9.1\n"),
        {{2, "off"}, {5, "A:以来的 s6:从@2"}}},
       {"から + の", WordParticleNo, before_road("  東京 = 6.4 东京 C\n  から = 9.1\n"),
@@ -289,7 +289,7 @@ TEST(WordParticleNoTest, Cases) {
       {"で + の", WordParticleNo, before_road("  駅 = 6.1 车站 N\n  で = 9.1\n"), {{2, "off"}, {5, "A:的 s6:在@2"}}},
       {"へ + の", WordParticleNo, before_road("  母 = 6.1 妈妈 N\n  へ = 9.1\n"), {{2, "off"}, {5, "A:的 s6:对@2"}}},
       {"で + の at the start", WordParticleNo, OnePhrase("  で = 9.1\n  の = 9.1\n  話 = 6.1 话 N\n"),
-       {{1, "off"}, {2, ""}, {4, "A:的"}}},
+       {{1, "off"}, {2, "off"}, {4, "A:的"}}},
   };
   Check(cases);
   EXPECT_EQ(TransferToChinese(OnePhrase("  で = 9.1\n  の = 9.1\n  話 = 6.1 话 N\n")), "话的");

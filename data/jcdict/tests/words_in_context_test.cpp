@@ -192,4 +192,17 @@ TEST_F(WordsInContext, SpansLooksAndReading) {
   ExpectEach(rows);
 }
 
+// The way of doing a thing is one word (用法, 读法, 做法); a particle before の gives the phrase its
+// own 的, never a second one (来自大阪的客人, not 来自大阪的的).
+TEST_F(WordsInContext, WaysOfDoingAndParticlesBeforeNo) {
+  const Row rows[] = {
+      {"使い方を教えてください。", "请告诉我用法。"},
+      {"カメラの使い方がわかりません。", "不明白相机的用法。 | 不知道相机的用法。"},
+      {"この字の読み方を教えてください。", "请告诉我这个字的读法。"},
+      {"料理の作り方を習いました。", "学了菜的做法。"},
+      {"大阪からの客が来ました。", "来自大阪的客人来了。 | 从大阪来的客人来了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
