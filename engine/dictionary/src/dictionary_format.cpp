@@ -1,6 +1,7 @@
 #include "karavel/engine/dictionary/dictionary_format.h"
 
 #include <array>
+#include <cstring>
 
 namespace karavel::jcmain {
 namespace {
@@ -34,7 +35,17 @@ void ScrambleDictionaryBlock(std::span<std::uint8_t> block, std::int32_t record_
   const std::uint8_t start = static_cast<std::uint8_t>(record_number & 0xFF) ^
                              ((record_number & 1) != 0 ? kOddKey : kEvenKey);
   const std::size_t folded = block.size() < kFoldedSteps ? block.size() : kFoldedSteps;
-  for (std::size_t i = 0; i < folded; ++i) block[i] ^= static_cast<std::uint8_t>(start ^ kFolded[i]);
+  // Eight bytes at a time: the start key in every byte of a word, with the folded steps beside it.
+  const std::uint64_t start_word = start * 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= folded; i += 8) {
+    std::uint64_t bytes = 0, steps = 0;
+    std::memcpy(&bytes, block.data() + i, 8);
+    std::memcpy(&steps, kFolded.data() + i, 8);
+    bytes ^= start_word ^ steps;
+    std::memcpy(block.data() + i, &bytes, 8);
+  }
+  for (; i < folded; ++i) block[i] ^= static_cast<std::uint8_t>(start ^ kFolded[i]);
   std::uint8_t key = folded > 0 ? static_cast<std::uint8_t>(start ^ kFolded[folded - 1]) : start;
   for (std::size_t i = folded; i < block.size(); ++i) {
     key ^= Step(i);
