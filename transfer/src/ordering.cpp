@@ -74,22 +74,33 @@ bool HandOnSlot2(JcSentence& s, int head, int dependent, std::string_view label,
   return true;
 }
 
+// Moves the head's slot `from` to the front of the dependent's slot 7.
+void PrefixSlot7(JcSentence& s, int head, int from, int dependent) {
+  std::string joined(SlotText(Node(s, head), from));
+  joined += SlotText(Node(s, dependent), 7);
+  Slot(EditNode(s, dependent), 7).Set(joined);
+  Slot(EditNode(s, head), from).Clear();
+  TakeOverLink(s, head, from, dependent, 7);
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
-// のに): it stands before the adverbials placed in front of the predicate (一边跟朋友说了, 却总是很忙),
-// after its subject, a time and a clause of reason or condition.
-void MoveSlot7BeforeAdverbial(JcSentence& s, int head, int dependent, std::string_view label) {
-  if (SlotText(Node(s, head), 7).empty()) return;
+// のに), and so does 想 of a wish that nothing negates: they stand before the adverbials placed in
+// front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息), after its subject, a
+// time and a clause of reason or condition.
+void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
+  bool said_of_all = !SlotText(Node(s, head), 7).empty();
+  bool wish = SlotText(Node(s, head), 5) == zh::kDesire && SlotText(Node(s, head), 8).empty();
+  if (!said_of_all && !wish) return;
   std::string_view group = Text(Word(s, HeadLeafOf(s, head)).pos_group);
   if (group != "2" && group != "3") return;
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
       IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent))) {
     return;
   }
-  std::string joined(SlotText(Node(s, head), 7));
-  joined += SlotText(Node(s, dependent), 7);
-  Slot(EditNode(s, dependent), 7).Set(joined);
-  Slot(EditNode(s, head), 7).Clear();
-  TakeOverLink(s, head, 7, dependent, 7);
+  // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来).
+  int end = ChainEnd(s, dependent);
+  if (wish && !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1")) PrefixSlot7(s, head, 5, dependent);
+  if (said_of_all) PrefixSlot7(s, head, 7, dependent);
 }
 
 void MoveAdverbialSlots(JcSentence& s, int head, int dependent) {
@@ -214,7 +225,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       continue;
     }
     std::string_view current = Text(buffer);
-    if (dep != t && s.walk_stack->mark != '*') MoveSlot7BeforeAdverbial(s, t, dep, current);
+    if (dep != t && s.walk_stack->mark != '*') MoveWholePredicateWords(s, t, dep, current);
     if (dep != t && !SlotText(Node(s, t), 10).empty() && (current == "ADV" || current == "ADVV")) {
       int end = ChainEnd(s, dep);
       if (IsAdverb(s, end) || IsIAdjective(s, end) || IsNaAdjective(s, end)) MoveSlot(s, t, dep, 10);

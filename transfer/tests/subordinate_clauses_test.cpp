@@ -73,6 +73,19 @@ TEST_F(SubordinateClauses, NoniPutsQueBeforeTheMainPredicate) {
   ExpectEach(rows);
 }
 
+// 想 of a wish stands before the verb phrase's place, company and manner, but after the adverbs of
+// degree or frequency that come before any verb, and after a negation's 不.
+TEST_F(SubordinateClauses, AWishsXiangComesBeforeTheVerbPhrase) {
+  const Row rows[] = {
+      {"ここで写真を撮りたいです。", "想在这里拍照片。 | 我想在这里拍照。 | 想在这里拍照。"},
+      {"ゆっくり休みたいです。", "想慢慢休息。 | 想好好休息。"},
+      {"明日は早く起きたい。", "明天想早点起床。"},
+      {"とても行きたい。", "非常想去。 | 很想去。"},
+      {"来年また来たいです。", "明年还想再来。"},
+  };
+  ExpectEach(rows);
+}
+
 // A た-form before ほうがいい advises what to do: no 了 of the past on the advised action.
 TEST_F(SubordinateClauses, AdviceWithHougaiiSaysNothingOfThePast) {
   const Row rows[] = {
