@@ -102,7 +102,7 @@ void AddRelationBetween(JcSentence& s, int head, int dependent, std::string_view
 
 bool IsPoliteRefraining(const Anchor& a, int n) {
   return a.ActiveSurfaceIn(n - 1, {Sj<"お">(), Sj<"ご">(), Sj<"御">()}) &&
-         a.ActiveBaseFormIn(n, {Sj<"遠慮">(), Sj<"控える">()});
+         a.ActiveBaseFormIn(n, {Sj<"遠慮">(), Sj<"控える">(), Sj<"やめる">()});
 }
 
 bool RemoveRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int* handled) {

@@ -17,6 +17,8 @@ TEST_F(PoliteForms, NoticesThatForbidPolitely) {
       {"喫煙はご遠慮ください。", "请勿吸烟。"},
       {"通話はお控えください。", "请勿通话。"},
       {"飲食はご遠慮下さい。", "请勿饮食。"},
+      {"喫煙はおやめください。", "请勿吸烟。"},
+      {"通話はおやめください。", "请勿通话。"},
       // Not a notice: the plain verb and お + stem + ください stay as they were.
       {"少々お待ちください。", "请稍微等。 | 请稍等。"},
   };

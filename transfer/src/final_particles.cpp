@@ -10,6 +10,11 @@ namespace {
 
 void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
 
+// ね says nothing, except after a quality exclaimed alone, where it was given 啊 (好热啊).
+void HandleNe(JcSentence& s, int w) {
+  if (Text(Node(s, w).main_text).empty()) SwitchOff(s, w);
+}
+
 // The last word before w that asks by itself (0 when none).
 int FindPrevAskingWord(const JcSentence& s, int w) {
   for (int i = w; i >= 1 && w - i < kWalkLimit; --i) {
@@ -365,7 +370,7 @@ void RunFinalParticleRules(JcSentence& s) {
   static const DispatchKey keys[] = {
       {KeyTest::kSurface, Sj<"さ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"さあ">(), HandleVanishing},
       {KeyTest::kSurface, Sj<"か">(), HandleKa},         {KeyTest::kSurface, Sj<"かしら">(), HandleVanishing},
-      {KeyTest::kSurface, Sj<"ね">(), HandleVanishing},  {KeyTest::kSurface, Sj<"ネ">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"ね">(), HandleNe},  {KeyTest::kSurface, Sj<"ネ">(), HandleVanishing},
       {KeyTest::kSurface, Sj<"ねえ">(), HandleVanishing}, {KeyTest::kSurface, Sj<"な">(), HandleNa},
       {KeyTest::kSurface, Sj<"よ">(), HandleYo},         {KeyTest::kSurface, Sj<"ヨ">(), HandleYo},
       {KeyTest::kSurface, Sj<"ぞ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"ぜ">(), HandleZe},

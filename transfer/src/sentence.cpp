@@ -218,6 +218,12 @@ bool IsExclamation(const JcSentence& s, int i) {
   return i == 1 && !BaseFormIs(s, i + 1, Sj<"だ">()) && !IsNaAdjective(s, i);
 }
 
+// 暑いね, すごいね: a quality exclaimed alone, shared with the listener by a closing ね.
+bool IsSharedExclamation(const JcSentence& s, int i) {
+  return IsExclamation(s, i) && SurfaceIs(s, i + 1, Sj<"ね">()) &&
+         (SurfaceIs(s, i + 2, Sj<"。">()) || SurfaceIs(s, i + 2, Sj<"！">()) || i + 2 > s.node_count);
+}
+
 // Xがいい chooses X (通路側の席がいい: 靠过道的座位好) rather than praising it.
 bool NamesAChoice(const JcSentence& s, int i) {
   bool good = BaseFormIs(s, i, Sj<"いい">()) || BaseFormIs(s, i, Sj<"良い">()) || BaseFormIs(s, i, Sj<"よい">());
@@ -277,9 +283,18 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   TranslationEntry* first = Node(s, i).translations;
   if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;
   if (!(clause || EndsPlainStatement(s, i)) || HasDegreeBefore(s, i) || FollowsAlready(s, i) ||
-      (!clause && IsExclamation(s, i)) || NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
+      NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
     return;
   }
+  if (!clause && IsSharedExclamation(s, i)) {
+    // 好热啊; いい is 好 itself (好啊).
+    if (!BaseFormIsOneOf(s, i, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">()})) {
+      PrefixFirstTranslation(s, i, zh::kExclaimedDegree);
+    }
+    SetMainText(s, i + 1, zh::kExclaimedNe);
+    return;
+  }
+  if (!clause && IsExclamation(s, i)) return;
   PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
 }
 

@@ -103,4 +103,17 @@ TEST_F(CasualSpeech, OpeningBareNounTakesNoComma) {
   ExpectEach(rows);
 }
 
+// A quality exclaimed alone and shared with ね: 好…啊; いい is 好 itself; a question or a subject
+// keeps what it had.
+TEST_F(CasualSpeech, QualityExclaimedWithNe) {
+  const Row rows[] = {
+      {"眠いね。", "好困啊。"},
+      {"寒いね！", "好冷啊！"},
+      {"いいね。", "好啊。"},
+      {"今日は暑いですね。", "今天很热。 | 今天很热啊。"},
+      {"寒い？", "冷吗？ | 冷？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -154,7 +154,7 @@ bool SetSlotLeadAndPiecesWithPendingOverride(JcSentence& s, int n, int k, std::s
 // when the words between already say 都 (谁都能), or the phrase holds no verb.
 void SayAllBeforeVerbAfter(JcSentence& s, int w);
 
-// 遠慮 or 控える after お / ご at offset n (ご遠慮, お控え): before ください, a notice that forbids
+// 遠慮, 控える or やめる after お / ご at offset n (ご遠慮, お控え, おやめ): before ください, a notice that forbids
 // politely.
 bool IsPoliteRefraining(const Anchor& a, int n);
 
