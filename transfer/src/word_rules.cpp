@@ -425,6 +425,19 @@ void ParticleNo(JcSentence& s, int k, int p, std::string_view marker, std::strin
   SwitchOff(s, k);
 }
 
+// The marker of へ + の after the noun n: where a way or a ride leads (去车站的路), to whom a thing
+// goes (给妈妈的信), else what it bears on (对环境的影响).
+std::string_view HeNoMarker(const JcSentence& s, int n) {
+  const TranslationEntry* first = Node(s, n).translations;
+  std::string_view semantic = SemanticOf(s, n);
+  bool place = (first != nullptr && Text(first->class_code) == "C") || SemanticBeginsOrHas(semantic, "147") ||
+               SemanticBeginsOrHas(semantic, "144") || SemanticBeginsOrHas(semantic, "117") ||
+               SemanticBeginsOrHas(semantic, "126");
+  if (place) return zh::kGoingTo;
+  if (IsPersonOrOrganization(s, n) && !SemanticBeginsOrHas(semantic, "126")) return zh::kAte;
+  return zh::kCaseC3;
+}
+
 }  // namespace
 
 void WordParticleNo(JcSentence& s) {
@@ -442,7 +455,7 @@ void WordParticleNo(JcSentence& s) {
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"で">())) {
       ParticleNo(s, k, p, zh::kCaseC1, zh::kDe);
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"へ">())) {
-      ParticleNo(s, k, p, zh::kCaseC3, zh::kDe);
+      ParticleNo(s, k, p, HeNoMarker(s, k - 2), zh::kDe);
     }
     return k + 1;
   });

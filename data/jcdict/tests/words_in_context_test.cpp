@@ -193,7 +193,8 @@ TEST_F(WordsInContext, SpansLooksAndReading) {
 }
 
 // The way of doing a thing is one word (用法, 读法, 做法); a particle before の gives the phrase its
-// own 的, never a second one (来自大阪的客人, not 来自大阪的的).
+// own 的, never a second one (来自大阪的客人, not 来自大阪的的); へ + の leads to a place (去车站的路)
+// or goes to a person (给朋友的礼物).
 TEST_F(WordsInContext, WaysOfDoingAndParticlesBeforeNo) {
   const Row rows[] = {
       {"使い方を教えてください。", "请告诉我用法。"},
@@ -201,6 +202,8 @@ TEST_F(WordsInContext, WaysOfDoingAndParticlesBeforeNo) {
       {"この字の読み方を教えてください。", "请告诉我这个字的读法。"},
       {"料理の作り方を習いました。", "学了菜的做法。"},
       {"大阪からの客が来ました。", "来自大阪的客人来了。 | 从大阪来的客人来了。"},
+      {"駅への道を教えてください。", "请告诉我去车站的路。"},
+      {"友達へのお土産を買いました。", "买了给朋友的礼物。 | 给朋友买了礼物。"},
   };
   ExpectEach(rows);
 }
