@@ -33,14 +33,23 @@ bool SameCompoundWord(const LatticeMorpheme& a, const LatticeMorpheme& b) {
          Text(a.semantic) == Text(b.semantic) && a.sub_position == b.sub_position;
 }
 
-// Puts one field, with any TAB, CR or LF turned into a space so that the line keeps its shape.
-// Those bytes are never the second byte of a two-byte character.
+// Any TAB, CR or LF in a field becomes a space, so that the line keeps its shape. Those bytes are
+// never the second byte of a two-byte character.
 char FieldByte(char c) { return c == '\t' || c == '\n' || c == '\r' ? ' ' : c; }
-char* PutField(char* out, std::string_view field) {
-  for (char c : field) *out++ = FieldByte(c);
-  return out;
+
+// Writes one field straight into the line as a fixed-width field of `size` bytes holds it: `text`,
+// then `appended`, through the bounded copy and append (the terminator they leave is overwritten
+// by what follows). Returns the end of the field.
+char* PutField(char* out, std::size_t size, std::string_view text, std::string_view appended = {}) {
+  std::size_t length = BoundedCopy(out, size, text, ByteCode::ShiftJis).length;
+  if (!appended.empty()) length = BoundedAppend(out, size, appended, ByteCode::ShiftJis).length;
+  char* const end = out + length;
+  for (; out != end; ++out) *out = FieldByte(*out);
+  return end;
 }
-// The text of a fixed-width field: up to its terminator, or the whole field when it has none.
+// Copies a word's fixed-width field as it stands: up to its terminator (or its whole width). The
+// lattice's fields are written only through the bounded copy and append, so they hold whole
+// characters and fit the line's field of the same width.
 template <std::size_t N>
 char* PutField(char* out, const char (&field)[N]) {
   for (std::size_t i = 0; i < N && field[i] != '\0'; ++i) *out++ = FieldByte(field[i]);
@@ -55,9 +64,10 @@ char* PutCode(char* out, unsigned value) {
 }
 
 // Room for one line: prefix, each text field at its whole width, eight digits, seven TABs, LF.
-constexpr std::size_t kMaxMorphemeLineBytes = 1 + sizeof MorphemeLine::surface + sizeof MorphemeLine::base_form + 8 +
-                                      sizeof MorphemeLine::chinese + sizeof MorphemeLine::class_code +
-                                      sizeof MorphemeLine::code + sizeof MorphemeLine::semantic + 7 + 1;
+constexpr std::size_t kMaxMorphemeLineBytes =
+    1 + 2 * kWordTextSize + 8 + kWordTextSize + kClassCodeSize + kCodeSize + kSemanticSize + 7 + 1;
+// The lines gathered are written out once they reach this size, and at the path's end.
+constexpr std::size_t kMorphWriteBytes = 32 * 1024;
 
 // The path stack holds groups of node indexes, each ended by -1; a level remembers where its group
 // starts and which length to try next when the search comes back to it.
@@ -100,17 +110,8 @@ void CollectGroup(const Lattice& l, std::size_t group_start, int start, std::vec
   });
 }
 
-void PrintPath(const AnalyzerWorkArea& area, Lattice& l, const std::vector<SearchLevel>& levels, std::FILE* stream) {
-  for (std::size_t k = levels.size(); k-- > 1;) {
-    l.line_count = 0;
-    int index = 0;
-    ForEachGroupNode(l, levels[k].group_start, [&](int node) { CollectMorphemeLines(area, l, node, index++); });
-    PrintMorphemeLines(l, stream);
-  }
-}
-
-}  // namespace
-
+// Adds the lines of one node of a group to the lattice's text (index 0 is the group's chosen
+// word), which has room for a whole group's lines.
 void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, int index) {
   const int word = l.nodes[node].word;
   const LatticeMorpheme& w = l.words[word];
@@ -120,68 +121,78 @@ void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, in
     return;
   }
   if (l.line_count >= kMaxMorphemeLines) return;
-  // The word's own line is filled in place; its alternatives' lines repeat its surface and codes.
-  const int first = l.line_count;
-  MorphemeLine& line = l.lines[first];
-  BoundedCopy(line.surface, Text(w.surface), ByteCode::ShiftJis);
-  if (w.conj_type > 0 && w.conj_form > 0) {
-    BoundedAppend(line.surface, Ending(area, w.conj_type, w.conj_form), ByteCode::ShiftJis);
+  char* out = l.morph_text.data() + l.morph_used;
+  if (l.line_count > 0) *out++ = 'D';
+  // Surface, base form and codes: the lines of the word's alternatives repeat them.
+  char* const shared = out;
+  *out++ = '\t';
+  // Stem and ending, and stem and base-form ending; a word without either is its surface alone.
+  const std::string_view ending =
+      w.conj_type > 0 && w.conj_form > 0 ? Ending(area, w.conj_type, w.conj_form) : std::string_view();
+  const std::string_view base_ending = BaseFormEnding(area, w.conj_type);
+  char* const surface = out;
+  out = ending.empty() ? PutField(out, w.surface) : PutField(out, kWordTextSize, Text(w.surface), ending);
+  *out++ = '\t';
+  if (base_ending.empty() && ending.empty()) {
+    const std::size_t length = static_cast<std::size_t>(out - 1 - surface);
+    std::memcpy(out, surface, length);
+    out += length;
+  } else {
+    out = PutField(out, kWordTextSize, Text(w.surface), base_ending);
   }
-  BoundedCopy(line.base_form, Text(w.surface), ByteCode::ShiftJis);
-  BoundedAppend(line.base_form, BaseFormEnding(area, w.conj_type), ByteCode::ShiftJis);
-  line.group = static_cast<std::uint8_t>(w.group);
-  line.position = w.sub_position != 0 ? w.sub_position : static_cast<std::uint8_t>(w.position);
-  line.conj_type = static_cast<std::uint8_t>(w.conj_type);
-  line.conj_form = static_cast<std::uint8_t>(w.conj_form);
-  auto add = [&](const char* chinese, const char* class_code, const char* code, const char* semantic,
-                 std::int32_t record_number) {
-    if (l.line_count >= kMaxMorphemeLines) return;
-    MorphemeLine& out = l.lines[l.line_count];
-    if (l.line_count++ > first) out = l.lines[first];
-    BoundedCopy(out.chinese, Text(chinese, kWordTextSize), ByteCode::Qx);
-    BoundedCopy(out.class_code, Text(class_code, kClassCodeSize), ByteCode::ShiftJis);
-    BoundedCopy(out.code, Text(code, kCodeSize), ByteCode::ShiftJis);
-    BoundedCopy(out.semantic, Text(semantic, kSemanticSize), ByteCode::ShiftJis);
-    out.record_number = record_number;
+  *out++ = '\t';
+  out = PutCode(out, static_cast<std::uint8_t>(w.group));
+  out = PutCode(out, w.sub_position != 0 ? w.sub_position : static_cast<std::uint8_t>(w.position));
+  out = PutCode(out, static_cast<std::uint8_t>(w.conj_type));
+  out = PutCode(out, static_cast<std::uint8_t>(w.conj_form));
+  *out++ = '\t';
+  const std::size_t shared_bytes = static_cast<std::size_t>(out - shared);
+  auto finish_line = [&](const char (&chinese)[kWordTextSize], const char (&class_code)[kClassCodeSize],
+                         const char (&code)[kCodeSize], const char (&semantic)[kSemanticSize],
+                         std::int32_t record_number) {
+    out = PutField(out, chinese);
+    *out++ = '\t';
+    out = PutField(out, class_code);
+    *out++ = '\t';
+    out = record_number == 0 ? PutField(out, "U") : PutField(out, code);
+    *out++ = '\t';
+    out = PutField(out, semantic);
+    *out++ = '\n';
+    ++l.line_count;
   };
-  add(w.chinese, w.class_code, w.code, w.semantic, w.record_number);
-  for (int a = w.first_alternative, steps = 0; a > 0 && a < l.alternative_count && steps < l.alternative_count;
+  finish_line(w.chinese, w.class_code, w.code, w.semantic, w.record_number);
+  for (int a = w.first_alternative, steps = 0;
+       a > 0 && a < l.alternative_count && steps < l.alternative_count && l.line_count < kMaxMorphemeLines;
        a = l.alternatives[a].next, ++steps) {
     const LatticeAlternative& alt = l.alternatives[a];
-    add(alt.chinese, alt.class_code, alt.code, alt.semantic, alt.record_number);
+    *out++ = 'D';
+    std::memcpy(out, shared, shared_bytes);
+    out += shared_bytes;
+    finish_line(alt.chinese, alt.class_code, alt.code, alt.semantic, alt.record_number);
   }
+  l.morph_used = static_cast<std::size_t>(out - l.morph_text.data());
 }
 
-void PrintMorphemeLines(Lattice& l, std::FILE* stream) {
-  std::string& text = l.morph_text;
-  const std::size_t needed = static_cast<std::size_t>(l.line_count) * kMaxMorphemeLineBytes;
-  if (text.size() < needed) text.resize(needed);
-  char* const start = text.data();
-  char* out = start;
-  for (int i = 0; i < l.line_count; ++i) {
-    const MorphemeLine& line = l.lines[i];
-    if (i > 0) *out++ = 'D';
-    *out++ = '\t';
-    out = PutField(out, line.surface);
-    *out++ = '\t';
-    out = PutField(out, line.base_form);
-    *out++ = '\t';
-    out = PutCode(out, line.group);
-    out = PutCode(out, line.position);
-    out = PutCode(out, line.conj_type);
-    out = PutCode(out, line.conj_form);
-    *out++ = '\t';
-    out = PutField(out, line.chinese);
-    *out++ = '\t';
-    out = PutField(out, line.class_code);
-    *out++ = '\t';
-    out = line.record_number == 0 ? PutField(out, std::string_view("U")) : PutField(out, line.code);
-    *out++ = '\t';
-    out = PutField(out, line.semantic);
-    *out++ = '\n';
-  }
-  std::fwrite(start, 1, static_cast<std::size_t>(out - start), stream);
+void WriteMorphemeText(Lattice& l, std::FILE* stream) {
+  std::fwrite(l.morph_text.data(), 1, l.morph_used, stream);
+  l.morph_used = 0;
 }
+
+// Writes the path's groups from the sentence start, gathering their lines in the lattice's text.
+void PrintPath(const AnalyzerWorkArea& area, Lattice& l, const std::vector<SearchLevel>& levels, std::FILE* stream) {
+  l.morph_used = 0;
+  constexpr std::size_t kGroupRoom = kMaxMorphemeLines * kMaxMorphemeLineBytes;
+  if (l.morph_text.size() < kMorphWriteBytes + kGroupRoom) l.morph_text.resize(kMorphWriteBytes + kGroupRoom);
+  for (std::size_t k = levels.size(); k-- > 1;) {
+    l.line_count = 0;
+    int index = 0;
+    ForEachGroupNode(l, levels[k].group_start, [&](int node) { CollectMorphemeLines(area, l, node, index++); });
+    if (l.morph_used >= kMorphWriteBytes) WriteMorphemeText(l, stream);
+  }
+  WriteMorphemeText(l, stream);
+}
+
+}  // namespace
 
 int EnumerateBestPath(const AnalyzerWorkArea& area, Lattice& l, std::FILE* stream) {
   if (l.end_node <= 0 || l.end_node >= l.node_count) return 0;

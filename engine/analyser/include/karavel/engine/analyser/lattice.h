@@ -113,17 +113,6 @@ struct EndingIndex {
   std::vector<ConjugationForm> built_from;  // forms 1 on, up to and with the one that ends the type
 };
 
-// One line of the morpheme file (morph_file.h).
-struct MorphemeLine {
-  char surface[kWordTextSize];    // stem and ending
-  char base_form[kWordTextSize];
-  std::uint8_t group, position, conj_type, conj_form;
-  char chinese[kWordTextSize];
-  char class_code[kClassCodeSize];
-  char code[kCodeSize];
-  char semantic[kSemanticSize];
-  std::int32_t record_number;
-};
 inline constexpr int kMaxMorphemeLines = 100;  // per position group
 
 // The analyser's arrays, kept beside the work area from the first analysis on. Entry 0 of words,
@@ -143,10 +132,12 @@ struct Lattice {
   std::uint64_t line_serial = 0;              // counts the lines analysed
   EndingIndex ending_index[kMaxConjTypes] = {};
   ClassCacheCell class_cache[kClassCacheCells] = {};
-  MorphemeLine lines[kMaxMorphemeLines] = {};
+  // The morpheme file's lines as written (morph_file.h): the text, kept for the next line, and
+  // its bytes in use; the lines of the group being collected and its chosen word.
+  std::string morph_text;
+  std::size_t morph_used = 0;
   std::int32_t line_count = 0;
-  std::string morph_text;  // a group's lines as written, kept for the next group
-  std::int32_t group_first_word = 0;  // the chosen word of the group being collected
+  std::int32_t group_first_word = 0;
 
   // Nodes by end position: first node ending there, and each node's next one ending there.
   LatticeArray<std::int32_t> first_ending, last_ending, next_ending;

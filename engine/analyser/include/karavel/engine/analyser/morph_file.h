@@ -26,9 +26,4 @@ int WriteMorphemeFile(const AnalyzerWorkArea& area, Lattice& lattice, std::FILE*
 // two-character word is preferred to a one-character word. Returns 1 and prints the path, or 0.
 int EnumerateBestPath(const AnalyzerWorkArea& area, Lattice& lattice, std::FILE* stream);
 
-// Adds the lines of one node of a group (index 0 is the group's chosen word).
-void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& lattice, int node, int index);
-// Writes the collected lines of one group (through the lattice's reused text buffer).
-void PrintMorphemeLines(Lattice& lattice, std::FILE* stream);
-
 }  // namespace karavel
