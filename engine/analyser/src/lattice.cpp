@@ -311,6 +311,10 @@ void LatticeBuilder::ListNodesEndingAt(int position) {
                                               : kBadConnectionRow;
     l_.ending_joins.push_back(EndingJoin{left, l_.nodes[node].cost});
   }
+  // ConnectNode's working lists: a total per node, and a predecessor list.
+  if (totals_.size() < l_.ending_nodes.size()) totals_.resize(l_.ending_nodes.size());
+  const std::size_t most_listed = std::min<std::size_t>(l_.ending_nodes.size(), kMaxPredecessors);
+  if (l_.connect_list.size() < most_listed) l_.connect_list.resize(most_listed);
 }
 
 bool LatticeBuilder::AddDictionaryWords(int position) {
@@ -590,54 +594,61 @@ void LatticeBuilder::PlaceCompound(int position, const DictEntry& head, std::spa
   }
 }
 
+// What joining a node ending here costs a word (ConnectionCost of the node's row and the word's),
+// 0 when they cannot join: `column` is the word's column in the matrix when its row is valid.
+inline int JoinCost(const EndingJoin& q, const std::uint8_t* column, bool no_row) {
+  if (q.left >= 0 && column != nullptr) return column[q.left];
+  return no_row || q.left == kNoConnectionRow ? 10 : 0;
+}
+
 // Places word `word` at `position` after its cheapest predecessors; 0 when nothing can precede it.
 int LatticeBuilder::ConnectNode(int position, int word) {
   const LatticeMorpheme& m = l_.words[word];
   const std::int64_t own = OwnCost(m);
   const int row = m.connection_row;
   const int end = position + m.length;
+  const bool valid_row = ValidRow(row);
   // Words without a connection row (or with a damaged one) have no class to share.
-  ClassCacheCell* cell = ValidRow(row) ? &l_.class_cache[area_.connections.rows[row].right_class] : nullptr;
+  ClassCacheCell* cell = valid_row ? &l_.class_cache[area_.connections.rows[row].right_class] : nullptr;
   if (cell != nullptr && cell->node > 0 && cell->position == position) {
     int node = NewNode(word, position, end, cell->cost + own);
     CopyPredecessors(node, cell->node);
     return node;
   }
-  const std::vector<std::int32_t>& ending = l_.ending_nodes;
-  const std::vector<EndingJoin>& joins = l_.ending_joins;
+  // The nodes ending here, their joins and the working lists (sized for them by ListNodesEndingAt).
+  const std::size_t count = l_.ending_nodes.size();
+  const std::int32_t* ending = l_.ending_nodes.data();
+  const EndingJoin* joins = l_.ending_joins.data();
+  std::int64_t* totals = totals_.data();
   constexpr std::int64_t kNoJoin = std::numeric_limits<std::int64_t>::min();
-  totals_.resize(ending.size());
-  std::int64_t best = std::numeric_limits<std::int64_t>::max();
-  std::size_t winner = ending.size();
-  // ConnectionCost(row of q, row), with the rows of the nodes ending here looked up once.
-  const bool no_row = row == -1, valid_row = ValidRow(row);
+  const std::int64_t weight = area_.connection_weight;
   const std::uint8_t* column = valid_row ? area_.connections.cells.data() + area_.connections.rows[row].right_class : nullptr;
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    const EndingJoin& q = joins[i];
-    int c = 0;
-    if (no_row || q.left == kNoConnectionRow) {
-      c = 10;
-    } else if (valid_row && q.left != kBadConnectionRow) {
-      c = column[q.left];
-    }
+  const bool no_row = row == -1;
+  std::int64_t best = std::numeric_limits<std::int64_t>::max();
+  std::size_t winner = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int c = JoinCost(joins[i], column, no_row);
     if (c == 0) {
-      totals_[i] = kNoJoin;
+      totals[i] = kNoJoin;
       continue;
     }
-    totals_[i] = std::int64_t(area_.connection_weight) * c + q.cost;
-    if (totals_[i] < best) {
-      best = totals_[i];
+    totals[i] = weight * c + joins[i].cost;
+    if (totals[i] < best) {
+      best = totals[i];
       winner = i;
     }
   }
-  if (winner == ending.size()) return 0;
-  scratch_.clear();
-  scratch_.push_back(ending[winner]);
-  for (std::size_t i = 0; i < ending.size() && scratch_.size() < kMaxPredecessors; ++i) {
-    if (i != winner && totals_[i] != kNoJoin && totals_[i] <= best + area_.tie_margin) scratch_.push_back(ending[i]);
+  if (winner == count) return 0;
+  // The winner first, then every other node within the tie margin, in order.
+  std::int32_t* list = l_.connect_list.data();
+  std::size_t listed = 0;
+  list[listed++] = ending[winner];
+  const std::int64_t limit = best + area_.tie_margin;
+  for (std::size_t i = 0; i < count && listed < kMaxPredecessors; ++i) {
+    if (i != winner && totals[i] != kNoJoin && totals[i] <= limit) list[listed++] = ending[i];
   }
   int node = NewNode(word, position, end, best + own);
-  SetPredecessors(node, scratch_);
+  SetPredecessors(node, std::span<const std::int32_t>(list, listed));
   if (cell != nullptr) *cell = ClassCacheCell{node, position, best};
   return node;
 }
@@ -867,6 +878,7 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.morph_text = {};
   lattice.connect_totals = {};
   lattice.connect_scratch = {};
+  lattice.connect_list = {};
   lattice.first_ending = {};
   lattice.last_ending = {};
   lattice.next_ending = {};

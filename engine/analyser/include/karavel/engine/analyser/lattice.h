@@ -129,6 +129,7 @@ struct Lattice {
   std::vector<std::int32_t> path_stack;    // node groups of the path search, each ended by -1
   std::vector<std::int64_t> connect_totals;   // the analysis's working lists, kept for the next line
   std::vector<std::int32_t> connect_scratch;
+  std::vector<std::int32_t> connect_list;     // a word's predecessors as they are found
   std::uint64_t line_serial = 0;              // counts the lines analysed
   EndingIndex ending_index[kMaxConjTypes] = {};
   ClassCacheCell class_cache[kClassCacheCells] = {};

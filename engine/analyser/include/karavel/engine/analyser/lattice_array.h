@@ -49,10 +49,7 @@ class LatticeArray {
   std::size_t size() const { return blocks_.size() << kBlockBits; }
   // Makes room for at least `entries` (never gives room back).
   void resize(std::size_t entries) {
-    while (size() < entries) {
-      blocks_.reserve(blocks_.size() + 1);
-      blocks_.push_back(static_cast<T*>(lattice_memory::AllocateBlock(kBlockBytes)));
-    }
+    if (entries > size()) Grow(entries);  // mostly there is room already
   }
   void assign(std::size_t entries, const T& value) {
     resize(entries);
@@ -69,6 +66,12 @@ class LatticeArray {
 
  private:
   static constexpr std::size_t kBlockBytes = kBlockEntries * sizeof(T);
+  [[gnu::noinline]] void Grow(std::size_t entries) {
+    while (size() < entries) {
+      blocks_.reserve(blocks_.size() + 1);
+      blocks_.push_back(static_cast<T*>(lattice_memory::AllocateBlock(kBlockBytes)));
+    }
+  }
   void Free() noexcept {
     for (T* block : blocks_) lattice_memory::FreeBlock(block, kBlockBytes);
     blocks_.clear();
