@@ -77,13 +77,7 @@ bool IsGbTrailByte(unsigned char byte) { return byte >= 0x40 && byte != 0x7F && 
 
 }  // namespace
 
-bool IsSjisLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 bool IsGbLeadByte(unsigned char byte) { return byte >= 0x80 && byte != 0xFF; }
-
-bool IsSjisTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
 std::optional<std::uint16_t> RemapIbmExtensionCode(std::uint16_t code) {
   for (const RemapRange& range : kIbmRemap) {

@@ -63,10 +63,11 @@ enum class Script { Simplified = 0, Traditional = 1 };
 
 // --- Character helpers ---------------------------------------------------------------------
 
-bool IsSjisLeadByte(unsigned char byte);  // 0x81-0x9F or 0xE0-0xFC
+// Inline: the analyser asks at every byte of every line.
+inline bool IsSjisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 bool IsGbLeadByte(unsigned char byte);    // bit 7 set and not 0xFF
 // Trail bytes of a two-byte QX or Shift-JIS character: 0x40-0xFC without 0x7F.
-bool IsSjisTrailByte(unsigned char byte);
+inline bool IsSjisTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
 // Code page 932 IBM-extension codes (lead 0xF0 and up) to their NEC-selected equivalents; none
 // for a code in no range.
