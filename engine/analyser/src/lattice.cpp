@@ -109,10 +109,9 @@ class LatticeBuilder {
   // Arrays.
   int NewWord(const LatticeMorpheme& word);
   int NewAlternative();
-  int NewNode(int word, int start, int end, std::int64_t cost);
+  int NewNode(int word, int start, int end, std::int64_t cost, std::span<const std::int32_t> before = {});
   std::int32_t* PredecessorRoom(int node, std::size_t count);
   void SetPredecessors(int node, std::span<const std::int32_t> list);
-  void CopyPredecessors(int node, int from);
   std::span<const std::int32_t> Predecessors(int node) const;
 
   // Grammar.
@@ -179,21 +178,43 @@ int LatticeBuilder::NewAlternative() {
   return l_.alternative_count++;
 }
 
-int LatticeBuilder::NewNode(int word, int start, int end, std::int64_t cost) {
+// Room for a list of `count` (1 to kMaxPredecessors) entries: at least 2, doubling, at most
+// kMaxPredecessors.
+std::size_t PredecessorCapacity(std::size_t count) {
+  return std::min<std::size_t>(std::max<std::size_t>(std::bit_ceil(count), 2), kMaxPredecessors);
+}
+
+// A node after the predecessors `before` (its first kMaxPredecessors). The list may lie in the
+// pool itself: entries never move.
+int LatticeBuilder::NewNode(int word, int start, int end, std::int64_t cost, std::span<const std::int32_t> before) {
+  if (before.size() > kMaxPredecessors) before = before.first(kMaxPredecessors);
+  std::size_t first = 0, capacity = 0;
+  if (!before.empty()) {
+    capacity = PredecessorCapacity(before.size());
+    first = LatticeArray<std::int32_t>::RunStart(static_cast<std::size_t>(l_.predecessor_count), capacity);
+    l_.predecessors.resize(first + capacity);
+    l_.predecessor_count = static_cast<std::int32_t>(first + capacity);
+    std::int32_t* room = l_.predecessors.RunAt(first);
+    for (std::size_t i = 0; i < before.size(); ++i) room[i] = before[i];  // mostly one or two
+  }
   GrowIfFull(l_.nodes, l_.node_count);
-  l_.nodes[l_.node_count] = LatticeNode{word, start, end, cost, 0, 0, 0, 1};
+  l_.nodes[l_.node_count] = LatticeNode{word,
+                                        start,
+                                        end,
+                                        cost,
+                                        static_cast<std::int32_t>(first),
+                                        static_cast<std::uint8_t>(before.size()),
+                                        static_cast<std::uint8_t>(capacity),
+                                        1};
   return l_.node_count++;
 }
 
-// Makes room for `count` (at most kMaxPredecessors) entries in a node's list in the pool: room for
-// at least 2, doubling, and at most kMaxPredecessors, in one run of the pool. Returns where the
-// list's entries go.
+// Makes room for `count` (at most kMaxPredecessors) entries in an existing node's list in the
+// pool, in one run of the pool. Returns where the list's entries go.
 std::int32_t* LatticeBuilder::PredecessorRoom(int node, std::size_t count) {
   LatticeNode& target = l_.nodes[node];
   if (count > target.predecessor_capacity) {
-    std::size_t capacity = 2;
-    while (capacity < count) capacity *= 2;
-    capacity = std::min<std::size_t>(capacity, kMaxPredecessors);
+    const std::size_t capacity = PredecessorCapacity(count);
     const std::size_t first =
         LatticeArray<std::int32_t>::RunStart(static_cast<std::size_t>(l_.predecessor_count), capacity);
     l_.predecessors.resize(first + capacity);
@@ -205,20 +226,12 @@ std::int32_t* LatticeBuilder::PredecessorRoom(int node, std::size_t count) {
   return l_.predecessors.RunAt(static_cast<std::size_t>(target.first_predecessor));
 }
 
-// Puts a node's list in the pool (its first kMaxPredecessors entries). The list must not lie in
-// the pool itself.
+// Puts an existing node's list in the pool (its first kMaxPredecessors entries). The list must not
+// lie in the pool itself.
 void LatticeBuilder::SetPredecessors(int node, std::span<const std::int32_t> list) {
   if (list.size() > kMaxPredecessors) list = list.first(kMaxPredecessors);
   std::int32_t* room = PredecessorRoom(node, list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) room[i] = list[i];  // mostly one or two
-}
-
-// Gives a node the list of node `from`.
-void LatticeBuilder::CopyPredecessors(int node, int from) {
-  const std::size_t count = l_.nodes[from].predecessor_count;
-  std::int32_t* room = PredecessorRoom(node, count);  // entries never move
-  const std::int32_t* list = l_.predecessors.RunAt(static_cast<std::size_t>(l_.nodes[from].first_predecessor));
-  for (std::size_t i = 0; i < count; ++i) room[i] = list[i];  // mostly one or two
+  for (std::size_t i = 0; i < list.size(); ++i) room[i] = list[i];
 }
 
 std::span<const std::int32_t> LatticeBuilder::Predecessors(int node) const { return PredecessorsOf(l_, node); }
@@ -576,9 +589,8 @@ void LatticeBuilder::PlaceCompound(int position, const DictEntry& head, std::spa
     if (c == 0) c = 10;
     std::int64_t step = (area_.connection_weight * c + PartOfSpeechCost(m) * m.weight * word_weight) * w / 10;
     const LatticeNode previous = l_.nodes[node];
-    int next = NewNode(word, previous.end, previous.end + m.length, previous.cost + step);
-    std::int32_t link = node;
-    SetPredecessors(next, std::span<const std::int32_t>(&link, 1));
+    const std::int32_t link = node;
+    int next = NewNode(word, previous.end, previous.end + m.length, previous.cost + step, {&link, 1});
     l_.nodes[node].complete = 0;
     node = next;
     previous_word = word;
@@ -611,9 +623,7 @@ int LatticeBuilder::ConnectNode(int position, int word) {
   // Words without a connection row (or with a damaged one) have no class to share.
   ClassCacheCell* cell = valid_row ? &l_.class_cache[area_.connections.rows[row].right_class] : nullptr;
   if (cell != nullptr && cell->node > 0 && cell->position == position) {
-    int node = NewNode(word, position, end, cell->cost + own);
-    CopyPredecessors(node, cell->node);
-    return node;
+    return NewNode(word, position, end, cell->cost + own, Predecessors(cell->node));
   }
   // The nodes ending here, their joins and the working lists (sized for them by ListNodesEndingAt).
   const std::size_t count = l_.ending_nodes.size();
@@ -647,8 +657,7 @@ int LatticeBuilder::ConnectNode(int position, int word) {
   for (std::size_t i = 0; i < count && listed < kMaxPredecessors; ++i) {
     if (i != winner && totals[i] != kNoJoin && totals[i] <= limit) list[listed++] = ending[i];
   }
-  int node = NewNode(word, position, end, best + own);
-  SetPredecessors(node, std::span<const std::int32_t>(list, listed));
+  int node = NewNode(word, position, end, best + own, {list, listed});
   if (cell != nullptr) *cell = ClassCacheCell{node, position, best};
   return node;
 }
@@ -674,8 +683,7 @@ void LatticeBuilder::JoinNumerals(int position, int word) {
     std::int64_t extra = PartOfSpeechCost(m) * (m.weight - before.weight) * area_.word_weight;
     int w = NewWord(joined);
     const LatticeNode origin = l_.nodes[q];
-    int node = NewNode(w, origin.start, position + m.length, origin.cost + extra);
-    CopyPredecessors(node, q);
+    NewNode(w, origin.start, position + m.length, origin.cost + extra, Predecessors(q));
   }
 }
 
@@ -705,8 +713,7 @@ void LatticeBuilder::AddTransparentNodes(int position, int word) {
       if (l_.nodes[x].word == copy && l_.nodes[x].start == position) node = x;
     }
     if (node < 0) {
-      node = NewNode(copy, position, position + m.length, l_.nodes[q].cost + own);
-      SetPredecessors(node, std::span<const std::int32_t>(&q, 1));
+      NewNode(copy, position, position + m.length, l_.nodes[q].cost + own, {&q, 1});
       continue;
     }
     scratch_.assign(Predecessors(node).begin(), Predecessors(node).end());
