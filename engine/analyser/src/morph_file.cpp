@@ -76,7 +76,9 @@ struct SearchLevel {
   int next_k;
   bool prefer_two_characters;
   int longest;  // the longest predecessor reach from the group's start
+  std::uint64_t reaches;  // bit L: some predecessor starts L bytes before the group (L below 64)
 };
+constexpr int kReachBits = 64;
 
 template <typename Visit>
 void ForEachGroupNode(const Lattice& l, std::size_t group_start, Visit visit) {
@@ -84,12 +86,13 @@ void ForEachGroupNode(const Lattice& l, std::size_t group_start, Visit visit) {
 }
 
 SearchLevel NewLevel(const Lattice& l, std::size_t group_start) {
-  SearchLevel level{group_start, 1, false, 0};
+  SearchLevel level{group_start, 1, false, 0, 0};
   int p = l.nodes[l.path_stack[group_start]].start;
   ForEachGroupNode(l, group_start, [&](int node) {
     for (std::int32_t q : PredecessorsOf(l, node)) {
       int start = l.nodes[q].start;
       level.longest = std::max(level.longest, p - start);
+      if (p - start >= 0 && p - start < kReachBits) level.reaches |= std::uint64_t(1) << (p - start);
       if (start != p - 4) continue;
       for (std::int32_t r : PredecessorsOf(l, q)) {
         int before = l.nodes[r].start;
@@ -219,6 +222,7 @@ int EnumerateBestPath(const AnalyzerWorkArea& area, Lattice& l, std::FILE* strea
       int length = k;
       if (level.prefer_two_characters && k == 2) length = 4;
       if (level.prefer_two_characters && k == 4) length = 2;
+      if (length < kReachBits && (level.reaches >> length & 1) == 0) continue;  // no predecessor starts there
       CollectGroup(l, level.group_start, p - length, group);
       if (group.empty()) continue;
       level.next_k = k + 1;
