@@ -143,7 +143,7 @@ class LatticeBuilder {
   int ConnectNode(int position, int word);
   void JoinNumerals(int position, int word);
   void AddTransparentNodes(int position, int word);
-  void AddUndefinedWord(int position);
+  void AddUndefinedWord(int position, CharClass first, int length);
 
   AnalyzerWorkArea& area_;
   Lattice& l_;
@@ -496,6 +496,7 @@ const EndingIndex& LatticeBuilder::EndingsOf(int type) const {
   for (int form = 1; form < end; ++form) {
     const char* ending = forms[form].ending;
     const std::uint64_t bit = std::uint64_t(1) << form;
+    index.ending_lengths[form] = static_cast<std::uint8_t>(Text(forms[form].ending).size());
     if (ending[0] == '\0' || ending[1] == '\0') {
       index.always |= bit;
       continue;
@@ -532,8 +533,13 @@ std::uint64_t LatticeBuilder::MatchingEndings(int at, int type) const {
   const auto& forms = area_.conjugations.forms[type];
   for (; candidates != 0; candidates &= candidates - 1) {
     const int form = std::countr_zero(candidates);
-    // The text goes on with the whole ending (up to its terminator or the field's end).
-    if (rest.starts_with(Text(forms[form].ending))) matching |= std::uint64_t(1) << form;
+    // The text goes on with the whole ending (up to its terminator or the field's end); endings are
+    // a few bytes.
+    const std::size_t length = index.ending_lengths[form];
+    if (length > rest.size()) continue;
+    std::size_t same = 0;
+    while (same < length && rest[same] == forms[form].ending[same]) ++same;
+    if (same == length) matching |= std::uint64_t(1) << form;
   }
   return matching;
 }
@@ -728,11 +734,12 @@ void LatticeBuilder::AddTransparentNodes(int position, int word) {
 
 // One word for what the dictionary may lack at `position`: a hiragana or kanji character, a blank,
 // or a run of characters of one class (katakana with ー, Latin with ．) of at most 40 bytes.
-void LatticeBuilder::AddUndefinedWord(int position) {
+// `first` is the class of the character there as a run sees it (RunClass), `length` its bytes.
+void LatticeBuilder::AddUndefinedWord(int position, CharClass first, int length) {
   const SpecialCodes& special = area_.special;
-  int length = 0;
-  CharClass first = RunClass(text_, static_cast<std::size_t>(position), &length);
-  LatticeMorpheme m{};
+  // Made in place: most positions get one.
+  const int w = NewWord(LatticeMorpheme{});
+  LatticeMorpheme& m = l_.words[w];
   m.group = static_cast<std::int8_t>(special.undefined_group);
   m.position = static_cast<std::int8_t>(special.other_position);
   m.connection_row = special.other_row;
@@ -776,7 +783,6 @@ void LatticeBuilder::AddUndefinedWord(int position) {
   m.length = length;
   m.weight = kNeutralWeight;
   m.record_number = -1;
-  int w = NewWord(m);
   ConnectNode(position, w);
   if (first == CharClass::Blank) AddTransparentNodes(position, w);
 }
@@ -812,11 +818,11 @@ int LatticeBuilder::Run() {
     position_first_word_ = l_.word_count;
     position_first_node_ = l_.node_count;
     int length = 1;
-    CharacterClass(text_, static_cast<std::size_t>(p), &length);
+    const CharClass c = CharacterClass(text_, static_cast<std::size_t>(p), &length);
     step = length;
     const bool inNumber = IsDecimalPoint(text_, static_cast<std::size_t>(p)) || IsThousandsComma(text_, static_cast<std::size_t>(p));
     if (length == 2 && !inNumber && !AddDictionaryWords(p)) return 0;
-    AddUndefinedWord(p);
+    AddUndefinedWord(p, inNumber ? CharClass::Digit : c, length);
   }
   ListNodesEndingAt(n_);
   position_first_word_ = l_.word_count;

@@ -110,6 +110,7 @@ struct EndingIndex {
   std::int32_t key_count = 0;
   std::uint16_t keys[kMaxConjForms];   // the first two bytes of an ending
   std::uint64_t forms[kMaxConjForms];  // the forms whose ending begins with keys[i]
+  std::uint8_t ending_lengths[kMaxConjForms];  // by form
   std::vector<ConjugationForm> built_from;  // forms 1 on, up to and with the one that ends the type
 };
 
