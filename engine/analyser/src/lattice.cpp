@@ -129,12 +129,12 @@ class LatticeBuilder {
   // Steps.
   void ListNodesEndingAt(int position);
   bool AddDictionaryWords(int position);
-  void AddAlternative(int word, const DictEntry& e);
-  void AddDictionaryWord(int position, const DictEntry& e);
-  void AddCompoundWord(int position, std::span<const DictEntry> head_and_parts);
+  void AddAlternative(int word, const FoundEntry& found);
+  void AddDictionaryWord(int position, const FoundEntry& found);
+  void AddCompoundWord(int position, std::span<const FoundEntry> head_and_parts);
   void PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts, int form);
-  void CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const;
-  const LatticeMorpheme& WordOfEntry(const DictEntry& e);
+  void CopyEntryToMorpheme(const FoundEntry& found, LatticeMorpheme& m) const;
+  const LatticeMorpheme& WordOfEntry(const FoundEntry& found);
   std::int32_t PlaceHeadword(const DictEntry& e, const LatticeMorpheme& m);
   std::string_view HeadwordOf(const LatticeMorpheme& m) const;
   const EndingIndex& EndingsOf(int type) const;
@@ -332,7 +332,7 @@ void LatticeBuilder::ListNodesEndingAt(int position) {
 
 bool LatticeBuilder::AddDictionaryWords(int position) {
   int first_word = l_.word_count;
-  std::span<const DictEntry> found;
+  std::span<const FoundEntry> found;
   int status = l_.lookups.Lookup(*area_.dictionary, text_.substr(static_cast<std::size_t>(position)), l_.lookup_slots,
                                  found);
   if (status != kDictOk) {
@@ -340,7 +340,7 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
     return false;
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
-    const DictEntry& e = found[i];
+    const DictEntry& e = *found[i].record;
     if (e.group == kCompoundHead) {
       std::size_t parts = std::min<std::size_t>(static_cast<std::size_t>(CompoundPartCount(e)), found.size() - i - 1);
       AddCompoundWord(position, found.subspan(i, parts + 1));
@@ -352,23 +352,24 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
       const LatticeMorpheme& m = l_.words[w];
       if (!m.compound_part && m.entry_group == e.group && m.entry_position == e.subgroup &&
           m.entry_type == e.conj_type && m.entry_form == e.conj_form && HeadwordOf(m) == Text(e.headword)) {
-        AddAlternative(w, e);
+        AddAlternative(w, found[i]);
         matched = true;
       }
     }
-    if (!matched) AddDictionaryWord(position, e);
+    if (!matched) AddDictionaryWord(position, found[i]);
   }
   return true;
 }
 
-void LatticeBuilder::AddAlternative(int word, const DictEntry& e) {
+void LatticeBuilder::AddAlternative(int word, const FoundEntry& found) {
+  const DictEntry& e = *found.record;
   int a = NewAlternative();
   LatticeAlternative& alt = l_.alternatives[a];
   BoundedCopy(alt.chinese, Text(e.chinese), ByteCode::Qx);
   BoundedCopy(alt.class_code, Text(e.class_code), ByteCode::ShiftJis);
   BoundedCopy(alt.code, Text(e.code), ByteCode::ShiftJis);
   BoundedCopy(alt.semantic, Text(e.semantic), ByteCode::ShiftJis);
-  alt.record_number = e.record_number;
+  alt.record_number = found.record_number;
   std::int32_t* link = &l_.words[word].first_alternative;
   for (int steps = 0; *link > 0 && *link < a && steps < l_.alternative_count; ++steps) {
     link = &l_.alternatives[*link].next;
@@ -376,7 +377,8 @@ void LatticeBuilder::AddAlternative(int word, const DictEntry& e) {
   *link = a;
 }
 
-void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m) const {
+void LatticeBuilder::CopyEntryToMorpheme(const FoundEntry& found, LatticeMorpheme& m) const {
+  const DictEntry& e = *found.record;
   m = LatticeMorpheme{};
   std::string_view headword = Text(e.headword);
   BoundedCopy(m.surface, headword, ByteCode::ShiftJis);
@@ -391,7 +393,7 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
   BoundedCopy(m.semantic, Text(e.semantic), ByteCode::ShiftJis);
   m.weight = e.weight;
   m.connection_row = e.connection_row;
-  m.record_number = e.record_number;
+  m.record_number = found.record_number;
   // The headword is placed with the word (PlaceHeadword).
   m.headword_length = static_cast<std::uint8_t>(m.length);  // the surface is the headword as copied
   m.entry_group = e.group;
@@ -406,10 +408,11 @@ void LatticeBuilder::CopyEntryToMorpheme(const DictEntry& e, LatticeMorpheme& m)
 
 // CopyEntryToMorpheme, remembered per record while the lookups are remembered: a record's word
 // depends on the record alone. The word stays valid until the next call.
-const LatticeMorpheme& LatticeBuilder::WordOfEntry(const DictEntry& e) {
-  constexpr std::size_t kMaxRememberedWords = PrefixLookupCache::kMaxCachedEntries;
-  if (!l_.lookups.usable() || e.record_number <= 0 || e.record_number > l_.lookups.record_count()) {
-    CopyEntryToMorpheme(e, entry_word_);
+const LatticeMorpheme& LatticeBuilder::WordOfEntry(const FoundEntry& found) {
+  const std::int32_t number = found.record_number;
+  constexpr std::size_t kMaxRememberedWords = 8192;
+  if (!l_.lookups.usable() || number <= 0 || number > l_.lookups.record_count()) {
+    CopyEntryToMorpheme(found, entry_word_);
     return entry_word_;
   }
   if (l_.record_words_generation != l_.lookups.dictionary_generation() ||
@@ -419,9 +422,9 @@ const LatticeMorpheme& LatticeBuilder::WordOfEntry(const DictEntry& e) {
     l_.record_word_store.reserve(kMaxRememberedWords);  // taken once; pages are touched as words come
     l_.record_words_generation = l_.lookups.dictionary_generation();
   }
-  std::int32_t& slot = l_.record_words[static_cast<std::size_t>(e.record_number)];
+  std::int32_t& slot = l_.record_words[static_cast<std::size_t>(number)];
   if (slot == 0) {
-    CopyEntryToMorpheme(e, l_.record_word_store.emplace_back());
+    CopyEntryToMorpheme(found, l_.record_word_store.emplace_back());
     slot = static_cast<std::int32_t>(l_.record_word_store.size());
   }
   return l_.record_word_store[static_cast<std::size_t>(slot - 1)];
@@ -442,9 +445,10 @@ std::string_view LatticeBuilder::HeadwordOf(const LatticeMorpheme& m) const {
   return all.substr(static_cast<std::size_t>(m.headword), m.headword_length);
 }
 
-void LatticeBuilder::AddDictionaryWord(int position, const DictEntry& e) {
+void LatticeBuilder::AddDictionaryWord(int position, const FoundEntry& found) {
+  const DictEntry& e = *found.record;
   if (!ValidEntry(e)) return;
-  const LatticeMorpheme& m = WordOfEntry(e);
+  const LatticeMorpheme& m = WordOfEntry(found);
   const std::int32_t headword = PlaceHeadword(e, m);
   if (!Conjugates(e)) {
     int w = NewWord(m);
@@ -544,23 +548,24 @@ std::uint64_t LatticeBuilder::MatchingEndings(int at, int type) const {
   return matching;
 }
 
-void LatticeBuilder::AddCompoundWord(int position, std::span<const DictEntry> head_and_parts) {
-  const DictEntry& head = head_and_parts[0];
-  std::span<const DictEntry> parts = head_and_parts.subspan(1);
+void LatticeBuilder::AddCompoundWord(int position, std::span<const FoundEntry> head_and_parts) {
+  const DictEntry& head = *head_and_parts[0].record;
+  std::span<const FoundEntry> parts = head_and_parts.subspan(1);
   if (parts.empty()) return;
   std::vector<LatticeMorpheme> words(parts.size());
   int covered = 0;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!ValidEntry(parts[i]) || parts[i].group == kCompoundHead) return;
+    const DictEntry& part = *parts[i].record;
+    if (!ValidEntry(part) || part.group == kCompoundHead) return;
     CopyEntryToMorpheme(parts[i], words[i]);
     words[i].compound_part = 1;
-    if (i + 1 < parts.size() && Conjugates(parts[i])) {
-      words[i].length += static_cast<std::int32_t>(Ending(parts[i].conj_type, parts[i].conj_form).size());
-      words[i].connection_row = RowOfForm(words[i].connection_row, parts[i].conj_form);
+    if (i + 1 < parts.size() && Conjugates(part)) {
+      words[i].length += static_cast<std::int32_t>(Ending(part.conj_type, part.conj_form).size());
+      words[i].connection_row = RowOfForm(words[i].connection_row, part.conj_form);
     }
     covered += words[i].length;
   }
-  const DictEntry& last = parts.back();
+  const DictEntry& last = *parts.back().record;
   if (!Conjugates(last)) return PlaceCompound(position, head, words, 0);
   if (last.conj_form != 0) return PlaceCompound(position, head, words, last.conj_form);
   int stem_end = covered - words.back().length;  // the parts before the last one

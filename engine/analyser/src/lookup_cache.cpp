@@ -41,6 +41,7 @@ void PrefixLookupCache::Clear() {
   ForgetAnswers();
   owner_ = nullptr;
   owner_path_.clear();
+  records_ = {};
   first_record_bytes_.clear();
   complete_ = usable_ = false;
 }
@@ -140,18 +141,18 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
   static std::atomic<std::uint32_t> generations{0};
   generation_ = ++generations;
   ForgetAnswers();
-  // The records are read into memory once; lookups then never read the file.
+  // The records are read into memory once; lookups then never read the file, and answers refer
+  // to the records there. When memory cannot hold them, lookups are not remembered.
   CacheDictionaryRecords(dictionary);
-  std::span<const DictEntry> records = CachedDictionaryRecords(dictionary);
-  std::vector<DictEntry> read;  // when memory does not hold them: each read from the file
-  if (records.empty()) {
-    DictEntry record;
-    for (std::int32_t n = 1; ReadDictionaryRecord(dictionary, n, record) == kDictOk; ++n) read.push_back(record);
-    records = read;
+  records_ = CachedDictionaryRecords(dictionary);
+  record_count_ = static_cast<std::int32_t>(records_.size());
+  first_record_ = DictEntry{};
+  if (!records_.empty()) {
+    first_record_ = records_.front();
+  } else if (ReadDictionaryRecord(dictionary, 1, first_record_) != kDictOk) {
+    first_record_ = DictEntry{};
   }
-  record_count_ = static_cast<std::int32_t>(records.size());
-  if (!records.empty()) first_record_ = records.front();
-  complete_ = !records.empty() && BuildTrie(records) && EndsAfter(dictionary, record_count_);
+  complete_ = !records_.empty() && BuildTrie(records_) && EndsAfter(dictionary, record_count_);
   return complete_;
 }
 
@@ -170,7 +171,11 @@ void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
     owner_ = nullptr;
     return;
   }
-  if (owner_ != &dictionary || owner_path_ != dictionary.base_path() || (changed && !SameRecord(first, first_record_))) {
+  // Records read into memory again (or forgotten) move: answers referring to them are dropped.
+  const std::span<const DictEntry> held = CachedDictionaryRecords(dictionary);
+  const bool moved = held.data() != records_.data() || held.size() != records_.size();
+  if (owner_ != &dictionary || owner_path_ != dictionary.base_path() || moved ||
+      (changed && !SameRecord(first, first_record_))) {
     Prepare(dictionary);
     first_record_bytes_.clear();  // Prepare read record 1 again: the next line decodes it afresh
   }
@@ -208,7 +213,7 @@ PrefixLookupCache::Slot* PrefixLookupCache::Find(const CacheKey& key, std::uint3
   }
 }
 
-void PrefixLookupCache::Store(const CacheKey& key, std::uint32_t hash, std::span<const DictEntry> entries) {
+void PrefixLookupCache::Store(const CacheKey& key, std::uint32_t hash, std::span<const FoundEntry> entries) {
   std::size_t max_entries = static_cast<std::size_t>(max_entries_);
   if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) ForgetAnswers();
   if (entries.size() > max_entries) return;
@@ -217,7 +222,7 @@ void PrefixLookupCache::Store(const CacheKey& key, std::uint32_t hash, std::span
   slot->key_offset = static_cast<std::int32_t>(keys_.size());
   slot->key_length = static_cast<std::uint8_t>(key.bytes.size() + 1);
   slot->first_entry = static_cast<std::int32_t>(entries_.size());
-  slot->entry_count = static_cast<std::int32_t>(entries.size());
+  slot->entry_count = static_cast<std::uint16_t>(entries.size());
   keys_.append(key.bytes);
   keys_ += key.end;
   entries_.insert(entries_.end(), entries.begin(), entries.end());
@@ -225,27 +230,35 @@ void PrefixLookupCache::Store(const CacheKey& key, std::uint32_t hash, std::span
 }
 
 int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, std::vector<DictEntry>& slots,
-                              std::span<const DictEntry>& found) {
+                              std::span<const FoundEntry>& found) {
   CacheKey cache_key;
   std::uint32_t hash = 0;
   ++lookups_asked_;
-  if (usable_ && !key.empty()) {
+  const bool remembered = usable_ && !key.empty();
+  if (remembered) {
     std::size_t matched = MatchedLength(key);
     cache_key = {key.substr(0, matched), matched < key.size() ? '\1' : '\0'};  // the key goes on after them, or ends
     hash = cache_key.Hash();
     const Slot* slot = Find(cache_key, hash);
     if (slot->key_offset >= 0) {
-      found = std::span<const DictEntry>(entries_).subspan(static_cast<std::size_t>(slot->first_entry),
-                                                           static_cast<std::size_t>(slot->entry_count));
+      found = std::span<const FoundEntry>(entries_).subspan(static_cast<std::size_t>(slot->first_entry), slot->entry_count);
       ++lookups_answered_;
       return kDictOk;
     }
   }
-  if (int status = LookupPrefixes(dictionary, key, slots); status != kDictOk) return status;
-  std::size_t count = 0;
-  while (count < slots.size() && slots[count].headword[0] != '\0') ++count;
-  found = std::span<const DictEntry>(slots).first(count);
-  if (usable_ && !key.empty()) Store(cache_key, hash, found);
+  found_records_.assign(slots.size(), 0);
+  if (int status = LookupPrefixes(dictionary, key, slots, found_records_); status != kDictOk) return status;
+  // Each entry refers to its record where memory holds the records, else to its slot.
+  bool referred = remembered;
+  found_.clear();
+  for (std::size_t i = 0; i < slots.size() && slots[i].headword[0] != '\0'; ++i) {
+    const std::int32_t record = found_records_[i];
+    const bool held = remembered && record >= 1 && static_cast<std::size_t>(record) <= records_.size();
+    found_.push_back({held ? &records_[static_cast<std::size_t>(record) - 1] : &slots[i], slots[i].record_number});
+    referred = referred && held;
+  }
+  found = found_;
+  if (referred) Store(cache_key, hash, found);
   return kDictOk;
 }
 

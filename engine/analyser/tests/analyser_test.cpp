@@ -232,6 +232,22 @@ TEST_F(DemoTest, ACachedLookupGivesTheDictionarysOwnAnswer) {
   EXPECT_TRUE(small == direct);
 }
 
+// Remembered answers refer to the records the dictionary holds in memory: records read into memory
+// again, or forgotten, between lines drop them, and the lines analyse as the dictionary answers.
+TEST_F(DemoTest, RememberedAnswersFollowTheRecordsReadAgain) {
+  const std::string line = "駅までの道を教えてください。";
+  JcDictionary& dictionary = *demo_->area().dictionary;
+  demo_->lattice().lookups.set_enabled(false);
+  const std::string direct = demo_->Morph(line);
+  demo_->lattice().lookups.set_enabled(true);
+  EXPECT_TRUE(demo_->Morph(line) == direct);
+  ASSERT_TRUE(CacheDictionaryRecords(dictionary));
+  EXPECT_TRUE(demo_->Morph(line) == direct);
+  ForgetCachedRecords(dictionary);
+  EXPECT_TRUE(demo_->Morph(line) == direct);
+  EXPECT_TRUE(demo_->lattice().lookups.usable());
+}
+
 TEST(DictionaryTest, AReadErrorFailsTheAnalysisWithTheDictionarysMessage) {
   FixtureDictionary folder;  // a place for a copy of the demo dictionary
   std::string base = (folder.folder() / "JCMAIN").string();

@@ -294,17 +294,22 @@ std::int32_t LeafRecordNumber(const IndexNode& node, int n) {
 namespace {
 
 // Where the lookup puts what it finds: the caller's slots, one always kept for the terminator.
+// With `records`, each slot's record number goes in the same place there.
 class SlotWriter {
  public:
-  explicit SlotWriter(std::span<DictEntry> slots) : slots_(slots) {}
+  SlotWriter(std::span<DictEntry> slots, std::span<std::int32_t> records) : slots_(slots), records_(records) {}
   bool Fits(std::size_t count) const { return used_ + count < slots_.size(); }
-  void Put(const DictEntry& entry) { slots_[used_++] = entry; }
+  void Put(const DictEntry& entry, std::int32_t record) {
+    if (used_ < records_.size()) records_[used_] = record;
+    slots_[used_++] = entry;
+  }
   void Terminate() {
     if (used_ < slots_.size()) slots_[used_] = DictEntry{};
   }
 
  private:
   std::span<DictEntry> slots_;
+  std::span<std::int32_t> records_;
   std::size_t used_ = 0;
 };
 
@@ -319,11 +324,11 @@ int AppendHolder(JcDictionary& d, const IndexNode& holder, SlotWriter& out, bool
     if (entry.group != kCompoundHead) entry.record_number = record;
     int parts = CompoundPartCount(entry);
     if (!out.Fits(1 + static_cast<std::size_t>(parts))) continue;
-    out.Put(entry);
+    out.Put(entry, record);
     for (int k = 1; k <= parts; ++k) {
       DictEntry part;
       if (int status = ReadDictionaryRecord(d, record + k, part); status != kDictOk) return status;
-      out.Put(part);
+      out.Put(part, record + k);
     }
   }
 }
@@ -343,9 +348,14 @@ const IndexNode& ShortestHolder(const IndexNode& node) {
 
 int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEntry> slots,
                    const PrefixSearch& search) {
+  return LookupPrefixes(d, key_text, slots, {}, search);
+}
+
+int LookupPrefixes(JcDictionary& d, std::string_view key_text, std::span<DictEntry> slots,
+                   std::span<std::int32_t> records, const PrefixSearch& search) {
   if (slots.empty()) return kDictOk;
   std::string_view key = KeyText(key_text);
-  SlotWriter out(slots);
+  SlotWriter out(slots, records);
   const IndexNode* root = &DictionaryRoot(d);
   const IndexNode* at = root;
   const IndexNode* last_holder = root;

@@ -160,6 +160,12 @@ TEST_F(DictionaryFiles, EntriesKeepTheirCodesRecordNumbersAndCompoundParts) {
   EXPECT_EQ(found[4].record_number, 0);
   EXPECT_STREQ(found[5].chinese, "fan");
   EXPECT_EQ(found[5].record_number, 6);
+  // The record each slot was read from, a compound's parts included; nothing for the terminator.
+  std::vector<DictEntry> slots(64);
+  std::vector<std::int32_t> records(64, -1);
+  ASSERT_EQ(LookupPrefixes(dict_, Sjis("食べる"), slots, records), kDictOk);
+  EXPECT_EQ(std::vector<std::int32_t>(records.begin(), records.begin() + 7),
+            (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, -1}));
 }
 
 TEST_F(DictionaryFiles, ASearchCanLeaveOutShortHeadwordsAndCompounds) {

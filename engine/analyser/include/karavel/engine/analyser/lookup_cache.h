@@ -12,9 +12,11 @@
 // them. The beginnings of all headwords are read once from all records.
 //
 // The cache belongs to one open dictionary: it starts again after Clear(), which the engine calls
-// whenever it opens the dictionary again, and when the analyser meets another dictionary object or
-// another first record; it is bypassed while the dictionary cannot be read whole. It holds at most kMaxCachedKeys answers and kMaxCachedEntries entries (or the limits it
-// is made with), and is emptied when full.
+// whenever it opens the dictionary again, and when the analyser meets another dictionary object,
+// another first record or other records in memory; it is bypassed while the dictionary's records
+// are not all in memory. An answer refers to the records where the dictionary holds them. It holds
+// at most kMaxCachedKeys answers and kMaxCachedEntries entries (or the limits it is made with), and
+// is emptied when full.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -27,10 +29,17 @@
 
 namespace karavel {
 
+// An entry a lookup found: the record it was read from, and the record number the entry carries (a
+// plain entry's own number; a compound head and its parts keep the number their records hold).
+struct FoundEntry {
+  const DictEntry* record;
+  std::int32_t record_number;
+};
+
 class PrefixLookupCache {
  public:
-  static constexpr int kMaxCachedKeys = 4096;
-  static constexpr int kMaxCachedEntries = 8192;
+  static constexpr int kMaxCachedKeys = 16384;
+  static constexpr int kMaxCachedEntries = 65536;
 
   PrefixLookupCache() = default;
   // Smaller limits, for tests of a cache that fills up.
@@ -43,7 +52,7 @@ class PrefixLookupCache {
   // next call. `slots` is the caller's lookup area (kLookupSlots entries). Returns kDictOk or the
   // dictionary's error code.
   int Lookup(JcDictionary& dictionary, std::string_view key, std::vector<DictEntry>& slots,
-             std::span<const DictEntry>& found);
+             std::span<const FoundEntry>& found);
   // Forgets the answers and the dictionary they came from (the next line reads its headwords again).
   void Clear();
   // Forgets the answers only.
@@ -68,9 +77,9 @@ class PrefixLookupCache {
   struct Slot {
     std::uint32_t hash = 0;
     std::int32_t key_offset = -1;  // -1: empty
-    std::uint8_t key_length = 0;
     std::int32_t first_entry = 0;
-    std::int32_t entry_count = 0;
+    std::uint16_t entry_count = 0;  // at most the lookup slots
+    std::uint8_t key_length = 0;
   };
 
   // What an answer is kept under: the key's bytes along some headword's beginning, and whether the
@@ -84,7 +93,7 @@ class PrefixLookupCache {
   bool Prepare(JcDictionary& dictionary);
   std::size_t MatchedLength(std::string_view key) const;
   Slot* Find(const CacheKey& key, std::uint32_t hash);
-  void Store(const CacheKey& key, std::uint32_t hash, std::span<const DictEntry> entries);
+  void Store(const CacheKey& key, std::uint32_t hash, std::span<const FoundEntry> entries);
 
   bool BuildTrie(std::span<const DictEntry> records);
   std::int32_t AddNode(std::span<const std::string_view> words, std::size_t depth);
@@ -99,6 +108,7 @@ class PrefixLookupCache {
   std::int64_t lookups_asked_ = 0, lookups_answered_ = 0;
   const JcDictionary* owner_ = nullptr;
   std::string owner_path_;
+  std::span<const DictEntry> records_;  // the dictionary's records in memory, which answers refer to
   DictEntry first_record_{};
   std::vector<std::uint8_t> first_record_bytes_;  // record 1 as stored, when last decoded
   // The beginnings of all headwords, byte by byte: which first bytes begin one, the node after the
@@ -112,7 +122,9 @@ class PrefixLookupCache {
   std::vector<std::uint32_t> walk_;
   std::vector<Slot> table_;
   std::string keys_;
-  std::vector<DictEntry> entries_;
+  std::vector<FoundEntry> entries_;
+  std::vector<std::int32_t> found_records_;  // the record of each lookup slot
+  std::vector<FoundEntry> found_;            // an answer not kept, as Lookup gives it
   int key_count_ = 0;
 };
 

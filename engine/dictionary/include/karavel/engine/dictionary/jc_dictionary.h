@@ -100,6 +100,10 @@ struct PrefixSearch {
 // out. Returns kDictOk, or -21 when a record cannot be read (no terminator then).
 int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<DictEntry> slots,
                    const PrefixSearch& search = {});
+// The same, and puts the number of the record each filled slot was read from in the same place of
+// `records` (as many places as `slots`), so that a caller holding the records can refer to them.
+int LookupPrefixes(JcDictionary& dictionary, std::string_view key, std::span<DictEntry> slots,
+                   std::span<std::int32_t> records, const PrefixSearch& search = {});
 
 // Reads every whole record of the open dictionary into memory in one go, descrambled, so that
 // lookups and ReadDictionaryRecord no longer read the file; what they deliver does not change. A
