@@ -102,10 +102,11 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
     return;
   }
   // 英語は話せますか, 肉は好きではない: with no other object, what a potential verb can do or what
-  // is liked is the object (会说英语吗, 不喜欢肉).
+  // is liked is the object (会说英语吗, 不喜欢肉); so is a bare noun of casual speech (何食べたい: 想吃什么).
   bool object_taken = RelationDependentByLabel(s, head, "D11") != 0 || RelationDependentByLabel(s, head, "D9") != 0 ||
                       RelationDependentByLabel(s, head, "D20") != 0;
-  if (!object_taken && (IsAbilityObject(s, head, dependent) || IsLikedTopic(s, head, dependent))) {
+  if (!object_taken && (IsAbilityObject(s, head, dependent) || IsLikedTopic(s, head, dependent) ||
+                        IsDroppedObject(s, head, dependent))) {
     ApplyLabel(s, head, dependent, "OBJ1");
     return;
   }

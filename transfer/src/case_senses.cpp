@@ -419,7 +419,6 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
-// 去 and 来 take the destination as their object; another verb reaches it through 到.
 bool TakesDestinationAsObject(const JcSentence& s, int head) {
   const TranslationEntry* t = Node(s, ChineseHeadLeafOf(s, head)).translations;
   if (t == nullptr) return false;

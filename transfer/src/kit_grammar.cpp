@@ -180,6 +180,7 @@ bool IsInflectingSuffix(const JcSentence& s, int n) {
   return RangeB(s, n) && PosMatches(s, n, {{"14", "|5|6|7|"}});
 }
 bool IsIntransitiveVerb(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"2", "|2|"}}); }
+bool IsTransitiveVerb(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"2", "|1|"}}); }
 
 bool IsNounLike(const JcSentence& s, int n) {
   static constexpr PosRule kParts[] = {{"6", ""},

@@ -7,6 +7,7 @@
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/generation.h"
 #include "karavel/transfer/japanese.h"
+#include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
 namespace {
@@ -247,6 +248,28 @@ bool IsLikedTopic(const JcSentence& s, int head, int dependent) {
   int leaf = HeadLeafOf(s, dependent);
   bool person = IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf);
   return BeginsWithLiking(s, first) && PhraseHeadOf(s, first) == head && !person && !IsTimeNoun(s, leaf);
+}
+
+namespace {
+// これ, それ, ここ ...: a thing pointed at, not asked about.
+bool IsDemonstrative(const JcSentence& s, int w) {
+  return Text(Word(s, w).pos_group) == "7" && !IsQuestionWord(Text(Word(s, w).base_form));
+}
+
+}  // namespace
+
+bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
+  int marker = ChainEnd(s, dependent);
+  while (marker > 1 && IsSymbolWord(s, marker)) --marker;
+  if (Text(Word(s, dependent).case_value) != "***" || IsParticle(s, marker)) return false;
+  int first = ChainStart(s, head);
+  int leaf = HeadLeafOf(s, dependent);
+  if (PhraseHeadOf(s, first) != head || leaf != marker || IsDemonstrative(s, leaf) || IsTimeNoun(s, leaf)) {
+    return false;
+  }
+  bool place = IsClassGroupF(s, leaf);  // a place name's class reads as a person's
+  if (IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf) && !place) return false;
+  return IsTransitiveVerb(s, first) || (place && TakesDestinationAsObject(s, head));
 }
 
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted) {

@@ -116,4 +116,23 @@ TEST_F(CasualSpeech, QualityExclaimedWithNe) {
   ExpectEach(rows);
 }
 
+// Casual speech drops を and へ: a bare noun before a transitive verb is its object, a place before
+// 去 or 来 where one goes; a person, a time or a demonstrative stays where it was.
+TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
+  const Row rows[] = {
+      {"何飲みたい？", "想喝什么？"},
+      {"昨日、何買った？", "昨天买了什么？ | 昨天买什么了？"},
+      {"ビール、飲む？", "喝啤酒吗？"},
+      {"お茶、飲もう。", "喝茶吧。"},
+      {"窓開けて。", "开窗户。 | 开窗。 | 打开窗户。"},
+      {"今日、どこ行った？", "今天去了哪里？ | 今天去哪里了？"},
+      {"東京、行った？", "去了东京吗？ | 去东京了吗？"},
+      // Not an object: the one who acts, a time, a thing pointed at.
+      {"私、知らない。", "我不知道。"},
+      {"明日、何する？", "明天做什么？ | 明天干什么？"},
+      {"これ、食べていい？", "这个可以吃吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -67,6 +67,7 @@ bool IsCounterSuffix(const JcSentence& s, int n);
 // A conjugating suffix: POS 14 with subgroup 5, 6 or 7.
 bool IsInflectingSuffix(const JcSentence& s, int n);
 bool IsIntransitiveVerb(const JcSentence& s, int n);
+bool IsTransitiveVerb(const JcSentence& s, int n);
 bool IsNounLike(const JcSentence& s, int n);
 bool IsPredicateWord(const JcSentence& s, int n);
 bool IsPersonOrOrganization(const JcSentence& s, int n);

@@ -96,6 +96,10 @@ bool IsLikingWord(const JcSentence& s, int w);
 // The topic (dependent) of such a word that heads the phrase is what is liked, unless it is a
 // person or a time (肉は好きではない: 不喜欢肉; 私は…: the one who likes).
 bool IsLikedTopic(const JcSentence& s, int head, int dependent);
+// Casual speech drops を and へ: a bare noun before a verb (写真、撮ろう; 何食べたい; どこ行く) is what a
+// transitive verb acts on, or where 去/来 goes. A person, a time or a demonstrative (それ、どこで買った)
+// stays the topic.
+bool IsDroppedObject(const JcSentence& s, int head, int dependent);
 // Moves the first of w's further translations that `wanted` accepts before its first one; false
 // when none does.
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted);

@@ -64,6 +64,8 @@ void TranslateNiCase(JcSentence& s, int head, int dependent);
 void TranslateDeCase(JcSentence& s, int head, int dependent);
 void TranslateWoCase(JcSentence& s, int head, int dependent);
 void TranslateHeCase(JcSentence& s, int head, int dependent);
+// 去 and 来 take the destination as their object; another verb reaches it through 到.
+bool TakesDestinationAsObject(const JcSentence& s, int head);
 void TranslateMadeCase(JcSentence& s, int head, int dependent);
 void TranslateYoriCase(JcSentence& s, int head, int dependent);
 void TranslateKaraCase(JcSentence& s, int head, int dependent);
