@@ -34,6 +34,16 @@ constexpr AdjectiveFactor kAdjectiveFactors[] = {
     {3, 0, 21, 1, 160},  {3, 0, 22, 1, 160},  {3, 0, 23, 1, 160},  {3, 0, 24, 1, 160},
     {0, 0, 0, 0, 0}};
 
+// An adjective's own cost after its form's factor.
+std::int64_t AdjectiveCost(const LatticeMorpheme& m, std::int64_t cost) {
+  for (const AdjectiveFactor* row = kAdjectiveFactors; row->group != 0; ++row) {
+    if (row->group == m.group && row->position == m.position && row->type == m.conj_type && row->form == m.conj_form) {
+      return cost * row->factor / 100;
+    }
+  }
+  return cost;
+}
+
 const std::string& SentenceStartText() {
   static const std::string text = FromUtf16(CodePage::ShiftJis, u"(文頭)");
   return text;
@@ -124,6 +134,8 @@ class LatticeBuilder {
   bool CanPrecede(int row) const;
   std::string_view Ending(int type, int form) const;
   bool ValidEntry(const DictEntry& e) const;
+  // The entry's part of speech when the analyser can place the entry (ValidEntry), else null.
+  const PartOfSpeech* PlaceablePartOfSpeech(const DictEntry& e) const;
   bool Conjugates(const DictEntry& e) const;
 
   // Steps.
@@ -239,7 +251,7 @@ std::span<const std::int32_t> LatticeBuilder::Predecessors(int node) const { ret
 // ---- Grammar ------------------------------------------------------------------------------
 
 const PartOfSpeech* LatticeBuilder::PartOfSpeechOf(int group, int position) const {
-  if (group < 0 || group >= kMaxPosGroups || position < 0 || position >= kMaxPositions) return nullptr;
+  if (static_cast<unsigned>(group) >= kMaxPosGroups || static_cast<unsigned>(position) >= kMaxPositions) return nullptr;
   return &area_.parts_of_speech.entries[group][position];
 }
 
@@ -249,15 +261,10 @@ std::int64_t LatticeBuilder::PartOfSpeechCost(const LatticeMorpheme& m) const {
 }
 
 std::int64_t LatticeBuilder::OwnCost(const LatticeMorpheme& m) const {
-  std::int64_t cost = PartOfSpeechCost(m) * m.weight * area_.word_weight;
-  if (m.group != kAdjectiveGroup) return cost;
-  for (const AdjectiveFactor* row = kAdjectiveFactors; row->group != 0; ++row) {
-    if (row->group == m.group && row->position == m.position && row->type == m.conj_type && row->form == m.conj_form) {
-      return cost * row->factor / 100;
-    }
-  }
-  return cost;
+  const std::int64_t cost = PartOfSpeechCost(m) * m.weight * area_.word_weight;
+  return m.group == kAdjectiveGroup ? AdjectiveCost(m, cost) : cost;
 }
+
 
 bool LatticeBuilder::CanFollow(int row) const {
   if (!ValidRow(row)) return false;
@@ -280,10 +287,13 @@ std::string_view LatticeBuilder::Ending(int type, int form) const { return analy
 
 // An entry the analyser can place: a known part of speech, conjugation codes inside the tables,
 // and a headword.
-bool LatticeBuilder::ValidEntry(const DictEntry& e) const {
+bool LatticeBuilder::ValidEntry(const DictEntry& e) const { return PlaceablePartOfSpeech(e) != nullptr; }
+
+const PartOfSpeech* LatticeBuilder::PlaceablePartOfSpeech(const DictEntry& e) const {
   const PartOfSpeech* pos = PartOfSpeechOf(e.group, e.subgroup);
-  return pos != nullptr && e.group > 0 && pos->name[0] != '\0' && e.conj_type < kMaxConjTypes &&
-         e.conj_form < kMaxConjForms && e.headword[0] != '\0';
+  const bool placeable = pos != nullptr && e.group > 0 && pos->name[0] != '\0' && e.conj_type < kMaxConjTypes &&
+                         e.conj_form < kMaxConjForms && e.headword[0] != '\0';
+  return placeable ? pos : nullptr;
 }
 
 bool LatticeBuilder::Conjugates(const DictEntry& e) const {
@@ -447,10 +457,11 @@ std::string_view LatticeBuilder::HeadwordOf(const LatticeMorpheme& m) const {
 
 void LatticeBuilder::AddDictionaryWord(int position, const FoundEntry& found) {
   const DictEntry& e = *found.record;
-  if (!ValidEntry(e)) return;
+  const PartOfSpeech* pos = PlaceablePartOfSpeech(e);
+  if (pos == nullptr) return;
   const LatticeMorpheme& m = WordOfEntry(found);
   const std::int32_t headword = PlaceHeadword(e, m);
-  if (!Conjugates(e)) {
+  if (pos->has_conjugation == 0) {
     int w = NewWord(m);
     l_.words[w].headword = headword;
     ConnectNode(position, w);
