@@ -10,14 +10,6 @@
 namespace karavel {
 namespace {
 
-constexpr std::size_t kTableSlots = 2 * PrefixLookupCache::kMaxCachedKeys;  // a power of two, twice the most keys
-
-std::uint32_t Hash(std::string_view bytes) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
 unsigned Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 // Places lie below 2^24 (AddNode refuses more), so a place and a byte fit in 32 bits.
 constexpr std::size_t kMaxTrieNodes = std::size_t(1) << 24;
@@ -46,9 +38,15 @@ void PrefixLookupCache::Clear() {
   complete_ = usable_ = false;
 }
 
+// Places before the trie's: none of the key's bytes begin a headword (the key goes on), and the
+// first byte alone, then either mark.
+constexpr std::size_t kFirstBytePlaces = 2;
+constexpr std::size_t kTriePlaces = kFirstBytePlaces + 2 * 256;
+
 void PrefixLookupCache::ForgetAnswers() {
-  table_.assign(kTableSlots, Slot{});
-  keys_.clear();
+  for (std::size_t place : kept_places_) answer_of_[place] = 0;
+  kept_places_.clear();
+  answers_.clear();
   entries_.clear();
   entries_.reserve(static_cast<std::size_t>(max_entries_));  // taken once; pages are touched as entries come
   key_count_ = 0;
@@ -153,6 +151,7 @@ bool PrefixLookupCache::Prepare(JcDictionary& dictionary) {
     first_record_ = DictEntry{};
   }
   complete_ = !records_.empty() && BuildTrie(records_) && EndsAfter(dictionary, record_count_);
+  answer_of_.assign(complete_ ? kTriePlaces + 2 * walk_.size() : 0, 0);
   return complete_;
 }
 
@@ -182,66 +181,44 @@ void PrefixLookupCache::BeginLine(JcDictionary& dictionary) {
   usable_ = complete_;
 }
 
-// How many bytes of the key run along the beginning of some headword.
-std::size_t PrefixLookupCache::MatchedLength(std::string_view key) const {
-  if (!first_bytes_[Byte(key, 0)]) return 0;
-  if (key.size() < 2) return 1;
+std::size_t PrefixLookupCache::AnswerPlace(std::string_view key) const {
+  if (!first_bytes_[Byte(key, 0)]) return 1;
+  const std::size_t first_byte = kFirstBytePlaces + 2 * Byte(key, 0);
+  if (key.size() < 2) return first_byte;  // the key ends after it
   const std::int16_t row = pair_rows_[Byte(key, 0)];
-  if (row < 0) return 1;
+  if (row < 0) return first_byte + 1;
   std::int32_t node = pair_places_[static_cast<std::size_t>(row) << 8 | Byte(key, 1)];
-  if (node < 0) return 1;
+  if (node < 0) return first_byte + 1;
   for (std::size_t i = 2; i < key.size(); ++i) {
-    node = NextNode(node, Byte(key, i));
-    if (node < 0) return i;
+    const std::int32_t next = NextNode(node, Byte(key, i));
+    if (next < 0) return kTriePlaces + 2 * static_cast<std::size_t>(node) + 1;
+    node = next;
   }
-  return key.size();
+  return kTriePlaces + 2 * static_cast<std::size_t>(node);
 }
 
-std::uint32_t PrefixLookupCache::CacheKey::Hash() const {
-  std::uint32_t h = karavel::Hash(bytes);
-  return (h ^ static_cast<unsigned char>(end)) * 16777619u;
-}
-
-PrefixLookupCache::Slot* PrefixLookupCache::Find(const CacheKey& key, std::uint32_t hash) {
-  for (std::size_t i = hash & (kTableSlots - 1);; i = (i + 1) & (kTableSlots - 1)) {
-    Slot& slot = table_[i];
-    if (slot.key_offset < 0) return &slot;
-    if (slot.hash == hash && slot.key_length == key.bytes.size() + 1) {
-      const std::string_view stored = std::string_view(keys_).substr(static_cast<std::size_t>(slot.key_offset), slot.key_length);
-      if (stored.back() == key.end && stored.substr(0, key.bytes.size()) == key.bytes) return &slot;
-    }
-  }
-}
-
-void PrefixLookupCache::Store(const CacheKey& key, std::uint32_t hash, std::span<const FoundEntry> entries) {
+void PrefixLookupCache::Store(std::size_t place, std::span<const FoundEntry> entries) {
   std::size_t max_entries = static_cast<std::size_t>(max_entries_);
   if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) ForgetAnswers();
   if (entries.size() > max_entries) return;
-  Slot* slot = Find(key, hash);
-  slot->hash = hash;
-  slot->key_offset = static_cast<std::int32_t>(keys_.size());
-  slot->key_length = static_cast<std::uint8_t>(key.bytes.size() + 1);
-  slot->first_entry = static_cast<std::int32_t>(entries_.size());
-  slot->entry_count = static_cast<std::uint16_t>(entries.size());
-  keys_.append(key.bytes);
-  keys_ += key.end;
+  answers_.push_back({static_cast<std::int32_t>(entries_.size()), static_cast<std::int32_t>(entries.size())});
+  answer_of_[place] = static_cast<std::int32_t>(answers_.size());
+  kept_places_.push_back(place);
   entries_.insert(entries_.end(), entries.begin(), entries.end());
   ++key_count_;
 }
 
 int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, std::vector<DictEntry>& slots,
                               std::span<const FoundEntry>& found) {
-  CacheKey cache_key;
-  std::uint32_t hash = 0;
+  std::size_t place = 0;
   ++lookups_asked_;
   const bool remembered = usable_ && !key.empty();
   if (remembered) {
-    std::size_t matched = MatchedLength(key);
-    cache_key = {key.substr(0, matched), matched < key.size() ? '\1' : '\0'};  // the key goes on after them, or ends
-    hash = cache_key.Hash();
-    const Slot* slot = Find(cache_key, hash);
-    if (slot->key_offset >= 0) {
-      found = std::span<const FoundEntry>(entries_).subspan(static_cast<std::size_t>(slot->first_entry), slot->entry_count);
+    place = AnswerPlace(key);
+    if (const std::int32_t kept = answer_of_[place]; kept > 0) {
+      const Answer& answer = answers_[static_cast<std::size_t>(kept) - 1];
+      found = std::span<const FoundEntry>(entries_).subspan(static_cast<std::size_t>(answer.first_entry),
+                                                            static_cast<std::size_t>(answer.entry_count));
       ++lookups_answered_;
       return kDictOk;
     }
@@ -258,7 +235,7 @@ int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, st
     referred = referred && held;
   }
   found = found_;
-  if (referred) Store(cache_key, hash, found);
+  if (referred) Store(place, found);
   return kDictOk;
 }
 

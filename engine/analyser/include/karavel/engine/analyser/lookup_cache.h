@@ -74,26 +74,18 @@ class PrefixLookupCache {
   std::int32_t record_count() const { return record_count_; }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::int32_t key_offset = -1;  // -1: empty
-    std::int32_t first_entry = 0;
-    std::uint16_t entry_count = 0;  // at most the lookup slots
-    std::uint8_t key_length = 0;
-  };
-
-  // What an answer is kept under: the key's bytes along some headword's beginning, and whether the
-  // key goes on after them ('\1') or ends ('\0'); stored as those bytes followed by that mark.
-  struct CacheKey {
-    std::string_view bytes;
-    char end = '\0';
-    std::uint32_t Hash() const;
+  // An answer kept: its entries in entries_.
+  struct Answer {
+    std::int32_t first_entry;
+    std::int32_t entry_count;
   };
 
   bool Prepare(JcDictionary& dictionary);
-  std::size_t MatchedLength(std::string_view key) const;
-  Slot* Find(const CacheKey& key, std::uint32_t hash);
-  void Store(const CacheKey& key, std::uint32_t hash, std::span<const FoundEntry> entries);
+  // Where the answer for `key` is kept. An answer is kept under the key's bytes along the
+  // beginning of some headword and whether the key goes on after them; the trie node those bytes
+  // lead to names them, so each node has two places (the first byte alone, or no byte, has its own).
+  std::size_t AnswerPlace(std::string_view key) const;
+  void Store(std::size_t place, std::span<const FoundEntry> entries);
 
   bool BuildTrie(std::span<const DictEntry> records);
   std::int32_t AddNode(std::span<const std::string_view> words, std::size_t depth);
@@ -120,8 +112,9 @@ class PrefixLookupCache {
   std::vector<std::int32_t> pair_places_;
   std::int32_t NextNode(std::int32_t place, unsigned byte) const;
   std::vector<std::uint32_t> walk_;
-  std::vector<Slot> table_;
-  std::string keys_;
+  std::vector<std::int32_t> answer_of_;   // by place: the answer kept there (index + 1), 0 for none
+  std::vector<std::size_t> kept_places_;  // the places that hold one
+  std::vector<Answer> answers_;
   std::vector<FoundEntry> entries_;
   std::vector<std::int32_t> found_records_;  // the record of each lookup slot
   std::vector<FoundEntry> found_;            // an answer not kept, as Lookup gives it
