@@ -46,8 +46,9 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes) {
   // Only a verb's or an adjective's senses (a noun's further lines are its measure words).
   std::string_view class_code = Text(first->class_code);
   if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
+  // A sense with a potential complement says its sense in the negative only (see NegativeComplementOf).
   BringTranslationForward(s, w, [argument_classes](const TranslationEntry& e) {
-    return ClassesMatch(Text(e.semantic), argument_classes);
+    return !IsPotentialComplement(Text(e.chinese)) && ClassesMatch(Text(e.semantic), argument_classes);
   });
 }
 

@@ -58,12 +58,14 @@ bool NotYetByMada(const JcSentence& s, int verb) {
 }
 
 // A verb whose Chinese has a potential complement (睡得着, 看得见: three characters, 得 in the
-// middle) is negated inside it: 睡不着, and what has not happened is 没睡着.
+// middle) is negated inside it: 睡不着, and what has not happened is 没睡着. So is a thing that does
+// not work as it should, through its sense's complement (窗户打不开, 网络连不上).
 bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
   if (verb == 0 || s.pending_override != 0 || Node(s, verb).main_text[0] != '\0') return false;
   std::string_view chinese = FirstTranslation(s, verb);
+  if (const TranslationEntry* complement = NegativeComplementOf(s, verb)) chinese = Text(complement->chinese);
+  if (!IsPotentialComplement(chinese)) return false;
   std::string_view de = zh::kComplementDe;
-  if (chinese.size() != 3 * de.size() || chinese.substr(de.size(), de.size()) != de) return false;
   std::string text(chinese.substr(0, de.size()));
   if (!not_yet) text += zh::kNegation;
   text += chinese.substr(2 * de.size());

@@ -169,6 +169,21 @@ std::string_view FirstTranslation(const JcSentence& s, int w) {
   return e == nullptr ? std::string_view() : Text(e->chinese);
 }
 
+bool IsPotentialComplement(std::string_view chinese) {
+  std::string_view de = zh::kComplementDe;
+  return chinese.size() == 3 * de.size() && chinese.substr(de.size(), de.size()) == de;
+}
+
+const TranslationEntry* NegativeComplementOf(const JcSentence& s, int w) {
+  const TranslationEntry* first = Node(s, w).translations;
+  if (first == nullptr || IsPotentialComplement(Text(first->chinese))) return nullptr;
+  int steps = 0;
+  for (const TranslationEntry* e = first->next; e != nullptr && steps < kListLimit; e = e->next, ++steps) {
+    if (IsPotentialComplement(Text(e->chinese)) && Text(e->semantic) == Text(first->semantic)) return e;
+  }
+  return nullptr;
+}
+
 bool EndsWithCode(std::string_view text, std::string_view code) {
   if (code.empty() || text.size() < code.size()) return false;
   return FindCode(text, code, text.size() - code.size()) == text.size() - code.size();

@@ -381,11 +381,25 @@ bool GiveALittleOfTheObject(JcSentence& s, int i) {
   return true;
 }
 
+// What was done for one (見てもらいました, 作ってくれた) is told, not asked.
+bool IsAskedOfSomeone(const JcSentence& s, int v) {
+  if (IsAskedFor(s, v) || BaseFormIsOneOf(s, v + 1, {&Sj<"もらえる">(), &Sj<"いただける">()})) return true;
+  if (!BaseFormIsOneOf(s, v + 1, {&Sj<"もらう">(), &Sj<"くれる">(), &Sj<"いただく">()})) return false;
+  for (int k = v + 1; k <= s.node_count && k <= v + 3; ++k) {
+    if (IsPastForm(s, k)) return false;
+  }
+  return true;
+}
+
 // もう一度 before an action asked for: 再 before the verb and 一次 after it (请再说一次).
+// A noun said as a verb with する (確認してください) carries the verb's texts itself.
 void GiveOnceMore(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう一度">())) return;
-  if (!IsAskedFor(s, i + 1) || !Text(Node(s, i + 1).text_a).empty()) return;
-  if (SetSideText(s, i + 1, SideText::kA, zh::kOnceMore)) SetMainText(s, i, zh::kAgainToCome);
+  int verb = i + 1;
+  bool noun_verb = BaseFormIs(s, i + 2, Sj<"する">()) && IsAskedOfSomeone(s, i + 2);
+  if (!noun_verb && !IsAskedFor(s, verb)) return;
+  if (!Text(Node(s, verb).text_a).empty()) return;
+  if (SetSideText(s, verb, SideText::kA, zh::kOnceMore)) SetMainText(s, i, zh::kAgainToCome);
 }
 
 // ちょっと, 少し or もう少し before an action asked for: Chinese says "a little" after the verb
@@ -428,13 +442,24 @@ void GiveImminentAction(JcSentence& s, int i) {
   if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
 }
 
-// 見る asked of someone (見てください, 見てもらえますか) is a look at a thing: 看一下.
-void GiveALook(JcSentence& s, int i) {
-  if (!IsActive(s, i) || !IsVerbTeForm(s, i) || !(BaseFormIs(s, i, Sj<"見る">()) || BaseFormIs(s, i, Sj<"みる">()))) return;
-  bool asked = IsAskedFor(s, i) || BaseFormIs(s, i + 1, Sj<"もらう">()) || BaseFormIs(s, i + 1, Sj<"もらえる">()) ||
-               BaseFormIs(s, i + 1, Sj<"くれる">()) || BaseFormIs(s, i + 1, Sj<"いただく">()) ||
-               BaseFormIs(s, i + 1, Sj<"いただける">());
-  if (asked && Text(Node(s, i).text_a).empty()) SetSideText(s, i, SideText::kA, zh::kBriefly);
+// The words of a look or a check, asked of someone, that Chinese says as a brief action (请看一下,
+// 请确认一下, 能帮我找一下吗): to look, to examine, to check, to search, to explain, to clean, to wrap.
+bool IsBriefActionWord(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"見る">(), &Sj<"みる">(), &Sj<"診る">(), &Sj<"確かめる">(), &Sj<"探す">(),
+                                &Sj<"包む">(), &Sj<"掃除">(), &Sj<"確認">(), &Sj<"説明">(), &Sj<"交換">(),
+                                &Sj<"点検">(), &Sj<"検査">(), &Sj<"チェック">(), &Sj<"紹介">()});
+}
+
+// The te-form at v asks someone for its action: てください, て closing a request, てもらえますか and
+// the like.
+// Such a word asked of someone (見てください, 掃除してください, 確認してもらえますか) is a brief
+// action: 看一下, 打扫一下. A doctor's look (診る) is 看 too (请再看一次).
+void GiveABriefAction(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsVerbTeForm(s, i)) return;
+  int word = BaseFormIs(s, i, Sj<"する">()) ? i - 1 : i;
+  if (word < 1 || !IsActive(s, word) || !IsBriefActionWord(s, word) || !IsAskedOfSomeone(s, i)) return;
+  if (BaseFormIs(s, word, Sj<"診る">())) SetMainText(s, word, zh::kLookAt);
+  if (Text(Node(s, word).text_a).empty()) SetSideText(s, word, SideText::kA, zh::kBriefly);
 }
 
 // The verb v is denied by the auxiliaries that follow it (わからない, わかりません, 知らなかった).
@@ -507,7 +532,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveOnceMore(s, i);
     GiveImminentAction(s, i);
     GiveHowWell(s, i);
-    GiveALook(s, i);
+    GiveABriefAction(s, i);
   }
 }
 

@@ -79,6 +79,11 @@ std::string_view MeasureWordOf(const JcSentence& s, int w);
 // `counted` (这个, 三个) with its 个 replaced by `measure` (这条, 三件; 这 for an empty one); "" when
 // it does not end in 个.
 std::string WithMeasureWord(std::string_view counted, std::string_view measure);
+// Chinese with a potential complement: three characters, 得 in the middle (睡得着, 打得开).
+bool IsPotentialComplement(std::string_view chinese);
+// The complement sense that says w's chosen sense in the negative (開かない: 打不开 from 打得开): a further
+// translation with a potential complement and the same classes as w's first one; null when none.
+const TranslationEntry* NegativeComplementOf(const JcSentence& s, int w);
 // A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
 // carries the modal of ability itself (会说, 看得见, 能用).
 bool IsPotentialVerb(const JcSentence& s, int w);
