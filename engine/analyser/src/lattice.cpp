@@ -129,7 +129,7 @@ class LatticeBuilder {
   std::int64_t PartOfSpeechCost(const LatticeMorpheme& m) const;
   std::int64_t OwnCost(const LatticeMorpheme& m) const;
   int ConnectionCost(int row_a, int row_b) const { return area_.connections.ConnectionCost(row_a, row_b); }
-  bool ValidRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < area_.connections.rows.size(); }
+  bool ValidRow(int row) const { return static_cast<std::size_t>(static_cast<unsigned>(row)) < row_count_; }
   bool CanFollow(int row) const;
   bool CanPrecede(int row) const;
   std::string_view Ending(int type, int form) const;
@@ -162,6 +162,7 @@ class LatticeBuilder {
   const engine::JpToQxTable& kanji_;
   std::string_view text_;
   int n_;
+  const std::size_t row_count_ = area_.connections.rows.size();  // the tables stay as they are for the line
   int position_first_word_ = 0;  // words and nodes made at the current position start here
   int position_first_node_ = 0;
   std::vector<std::int64_t>& totals_ = l_.connect_totals;
@@ -307,32 +308,33 @@ bool LatticeBuilder::Conjugates(const DictEntry& e) const {
 // by their end once the position they start at is done, so each node is looked at once.
 void LatticeBuilder::ListNodesEndingAt(int position) {
   l_.next_ending.resize(static_cast<std::size_t>(l_.node_count));
+  std::int32_t* const first = l_.first_ending.data();
+  std::int32_t* const last = l_.last_ending.data();
   for (; l_.nodes_sorted < l_.node_count; ++l_.nodes_sorted) {
     int node = l_.nodes_sorted;
     const LatticeNode& x = l_.nodes[node];
     if (!x.complete || x.end < 0 || x.end > n_) continue;
     l_.next_ending[node] = -1;
-    std::int32_t& head = l_.first_ending[x.end];
-    std::int32_t& tail = l_.last_ending[x.end];
-    if (head < 0) {
-      head = node;
+    if (first[x.end] < 0) {
+      first[x.end] = node;
     } else {
-      l_.next_ending[tail] = node;
+      l_.next_ending[last[x.end]] = node;
     }
-    tail = node;
+    last[x.end] = node;
   }
   l_.ending_nodes.clear();
   l_.ending_joins.clear();
   const ConnectionTables& t = area_.connections;
-  for (int node = l_.first_ending[position]; node >= 0; node = l_.next_ending[node]) {
+  for (int node = first[position]; node >= 0; node = l_.next_ending[node]) {
     l_.ending_nodes.push_back(node);
     // What every word placed here needs of the node: where its row's left class starts in the
     // matrix, and its cost; the nodes ending here no longer change while the position is built.
-    const int row = l_.words[l_.nodes[node].word].connection_row;
+    const LatticeNode& x = l_.nodes[node];
+    const int row = l_.words[x.word].connection_row;
     const std::int64_t left = row == -1 ? kNoConnectionRow
                               : ValidRow(row) ? std::int64_t(t.rows[row].left_class) * t.right_classes
                                               : kBadConnectionRow;
-    l_.ending_joins.push_back(EndingJoin{left, l_.nodes[node].cost});
+    l_.ending_joins.push_back(EndingJoin{left, x.cost});
   }
   // ConnectNode's working lists: a total per node, and a predecessor list.
   if (totals_.size() < l_.ending_nodes.size()) totals_.resize(l_.ending_nodes.size());
@@ -465,8 +467,9 @@ void LatticeBuilder::AddDictionaryWord(int position, const FoundEntry& found) {
     int w = NewWord(m);
     l_.words[w].headword = headword;
     ConnectNode(position, w);
-    JoinNumerals(position, w);
-    AddTransparentNodes(position, w);
+    const LatticeMorpheme& placed = l_.words[w];
+    if (placed.group == kNumeralGroup && placed.position == kNumeralPosition) JoinNumerals(position, w);
+    if (IsTransparent(placed)) AddTransparentNodes(position, w);
     return;
   }
   if (e.conj_form == 0) {
@@ -754,8 +757,10 @@ void LatticeBuilder::AddTransparentNodes(int position, int word) {
 void LatticeBuilder::AddUndefinedWord(int position, CharClass first, int length) {
   const SpecialCodes& special = area_.special;
   // Made in place: most positions get one.
-  const int w = NewWord(LatticeMorpheme{});
+  GrowIfFull(l_.words, l_.word_count);
+  const int w = l_.word_count++;
   LatticeMorpheme& m = l_.words[w];
+  m = LatticeMorpheme{};
   m.group = static_cast<std::int8_t>(special.undefined_group);
   m.position = static_cast<std::int8_t>(special.other_position);
   m.connection_row = special.other_row;
@@ -869,10 +874,6 @@ CharClass CharacterClass(std::string_view text, std::size_t position, int* lengt
   }
   if (length != nullptr) *length = bytes;
   return result;
-}
-
-bool IsTransparent(const LatticeMorpheme& m) {
-  return m.group == 1 && (m.position == 3 || m.position == 4 || m.position == 6);
 }
 
 int AnalyzeSentence(AnalyzerWorkArea& area, Lattice& lattice, const engine::JpToQxTable& kanji) {

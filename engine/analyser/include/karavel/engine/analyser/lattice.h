@@ -142,7 +142,8 @@ struct Lattice {
   std::int32_t group_first_word = 0;
 
   // Nodes by end position: first node ending there, and each node's next one ending there.
-  LatticeArray<std::int32_t> first_ending, last_ending, next_ending;
+  std::vector<std::int32_t> first_ending, last_ending;  // by position: one entry per byte of the line
+  LatticeArray<std::int32_t> next_ending;
   std::int32_t nodes_sorted = 0;  // nodes before this one are in the lists above
 
   std::int32_t analysed_length = 0;  // bytes of the sentence the last analysis covered
@@ -170,7 +171,9 @@ enum class CharClass { End, Blank, OneByte, FullStop, LongMark, Symbol, Digit, L
 CharClass CharacterClass(std::string_view text, std::size_t position, int* length = nullptr);
 
 // Brackets and blanks: they pass the connection class of the word before them on.
-bool IsTransparent(const LatticeMorpheme& m);
+inline bool IsTransparent(const LatticeMorpheme& m) {
+  return m.group == 1 && (m.position == 3 || m.position == 4 || m.position == 6);
+}
 
 // Builds the lattice of the sentence text of `area`. Returns 1 when a lattice was built (its path
 // may still not reach the sentence end: end_node is then -1), 0 for an empty sentence or a
