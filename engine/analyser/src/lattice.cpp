@@ -100,11 +100,18 @@ bool IsThousandsComma(std::string_view text, std::size_t position) {
   return at + 1 >= text.size() || CharacterClass(text, at) != CharClass::Digit;
 }
 
+// A decimal point or a thousands comma: part of a number. Both are two-byte symbols that begin
+// with 0x81, which most characters do not.
+bool InNumber(std::string_view text, std::size_t position) {
+  return position < text.size() && text[position] == '\x81' &&
+         (IsDecimalPoint(text, position) || IsThousandsComma(text, position));
+}
+
 // The class of the character at `position` as a run sees it: a decimal point or a thousands comma
 // counts as a digit.
 CharClass RunClass(std::string_view text, std::size_t position, int* length) {
   const CharClass c = CharacterClass(text, position, length);
-  return IsDecimalPoint(text, position) || IsThousandsComma(text, position) ? CharClass::Digit : c;
+  return InNumber(text, position) ? CharClass::Digit : c;
 }
 
 // Builds one sentence's lattice inside the lattice arrays.
@@ -660,6 +667,8 @@ int LatticeBuilder::ConnectNode(int position, int word) {
   const std::uint8_t* column = valid_row ? area_.connections.cells.data() + area_.connections.rows[row].right_class : nullptr;
   const bool no_row = row == -1;
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
+  std::int64_t second = best;  // the cheapest of the others, when there are any
+  bool others = false;
   std::size_t winner = count;
   for (std::size_t i = 0; i < count; ++i) {
     const int c = JoinCost(joins[i], column, no_row);
@@ -667,20 +676,28 @@ int LatticeBuilder::ConnectNode(int position, int word) {
       totals[i] = kNoJoin;
       continue;
     }
-    totals[i] = weight * c + joins[i].cost;
-    if (totals[i] < best) {
-      best = totals[i];
+    const std::int64_t total = weight * c + joins[i].cost;
+    totals[i] = total;
+    if (total < best) {
+      others = others || winner != count;
+      second = best;
+      best = total;
       winner = i;
+    } else {
+      others = true;
+      second = std::min(second, total);
     }
   }
   if (winner == count) return 0;
-  // The winner first, then every other node within the tie margin, in order.
+  // The winner first, then every other node within the tie margin, in order (mostly none is).
   std::int32_t* list = l_.connect_list.data();
   std::size_t listed = 0;
   list[listed++] = ending[winner];
   const std::int64_t limit = best + area_.tie_margin;
-  for (std::size_t i = 0; i < count && listed < kMaxPredecessors; ++i) {
-    if (i != winner && totals[i] != kNoJoin && totals[i] <= limit) list[listed++] = ending[i];
+  if (others && second <= limit) {
+    for (std::size_t i = 0; i < count && listed < kMaxPredecessors; ++i) {
+      if (i != winner && totals[i] != kNoJoin && totals[i] <= limit) list[listed++] = ending[i];
+    }
   }
   int node = NewNode(word, position, end, best + own, {list, listed});
   if (cell != nullptr) *cell = ClassCacheCell{node, position, best};
@@ -841,7 +858,7 @@ int LatticeBuilder::Run() {
     int length = 1;
     const CharClass c = CharacterClass(text_, static_cast<std::size_t>(p), &length);
     step = length;
-    const bool inNumber = IsDecimalPoint(text_, static_cast<std::size_t>(p)) || IsThousandsComma(text_, static_cast<std::size_t>(p));
+    const bool inNumber = InNumber(text_, static_cast<std::size_t>(p));
     if (length == 2 && !inNumber && !AddDictionaryWords(p)) return 0;
     AddUndefinedWord(p, inNumber ? CharClass::Digit : c, length);
   }

@@ -35,7 +35,10 @@ bool SameCompoundWord(const LatticeMorpheme& a, const LatticeMorpheme& b) {
 
 // Any TAB, CR or LF in a field becomes a space, so that the line keeps its shape. Those bytes are
 // never the second byte of a two-byte character.
-char FieldByte(char c) { return c == '\t' || c == '\n' || c == '\r' ? ' ' : c; }
+char FieldByte(char c) {
+  if (static_cast<unsigned char>(c) > '\r') return c;  // almost every byte
+  return c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+}
 
 // Writes one field straight into the line as a fixed-width field of `size` bytes holds it: `text`,
 // then `appended`, through the bounded copy and append (the terminator they leave is overwritten
