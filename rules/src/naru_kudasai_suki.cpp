@@ -59,15 +59,13 @@ bool GiveRequestToAgent(JcSentence& s, int k, std::string_view text) {
   return true;
 }
 
-// 好きだ, 嫌いだ, 大好きだ … by their base form.
-bool IsLikingPredicate(const Anchor& a, int n) {
-  return a.ActiveBaseFormIn(n, {Sj<"好きだ">(), Sj<"すきだ">(), Sj<"嫌いだ">(), Sj<"きらいだ">(), Sj<"大好きだ">(),
-                                Sj<"大すきだ">(), Sj<"大嫌いだ">(), Sj<"大きらいだ">()});
-}
+// 好きだ, 嫌いだ, 得意だ …: what is liked, or what one is good or bad at, is their が phrase.
+bool IsLikingPredicate(const Anchor& a, int n) { return a.Is(IsActive, n) && a.Is(IsLikingWord, n); }
 // Their adnominal forms, 好きな ….
 bool IsLikingAdnominal(const Anchor& a, int n) {
   return a.ActiveSurfaceIn(n, {Sj<"好きな">(), Sj<"すきな">(), Sj<"嫌いな">(), Sj<"きらいな">(), Sj<"大好きな">(),
-                               Sj<"大すきな">(), Sj<"大嫌いな">(), Sj<"大きらいな">()});
+                               Sj<"大すきな">(), Sj<"大嫌いな">(), Sj<"大きらいな">(), Sj<"得意な">(), Sj<"苦手な">(),
+                               Sj<"上手な">(), Sj<"下手な">()});
 }
 
 // 日本料理が好きな店: the liking modifies the noun after it (D7), and the が phrase is marked D7.
@@ -291,10 +289,33 @@ void ExprNoHito(JcSentence& s) {
   });
 }
 
+namespace {
+
+// ギターを弾くのが好きだ: the analysis reads の as the copula and が as the conjunction, so the verb's
+// phrase modifies the predicate. It is what is liked, a が phrase like a noun's (喜欢弹吉他); の goes.
+bool LikedActionWithNo(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurface(-1, Sj<"の">()) || !a.Is(IsAdnominalForm, -2) || !a.Is(IsVerbLike, -2)) return false;
+  int p = a.PhraseHead(-2);
+  int h = a.Head(1);
+  if (p == 0 || h == 0 || p == h || HeadPhraseOf(s, p) != h || Text(Word(s, p).relation) != "D2") return false;
+  int handled = 0;
+  RemoveRelationBetween(s, h, p, "D2", &handled);
+  ClearRelationSlotsOf(s, p);
+  SetRelationSlotOf(s, p, "D20", h);
+  SetText(EditWord(s, p).relation, "D20");
+  AddRelationBetween(s, h, p, "D20", handled);
+  a.Off(-1);
+  return true;
+}
+
+}  // namespace
+
 void ExprSukiKirai(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"が">()}, [&](int k) {
     Anchor a(s, k);
-    if (!a.Is(IsNounLike, -1) || !IsLikingPredicate(a, 1)) return k + 1;
+    if (!IsLikingPredicate(a, 1)) return k + 1;
+    if (!IsLikingAdnominal(a, 1) && LikedActionWithNo(s, a)) return k + 1;
+    if (!a.Is(IsNounLike, -1)) return k + 1;
     // 日本料理が好きだ: the が phrase hangs from the head of 好き.
     AttachGaPhraseToPredicate(s, k + 1);
     if (IsLikingAdnominal(a, 1)) HangLikingFromNounAfter(s, a.PhraseHead(0), a.Head(1));

@@ -98,6 +98,7 @@ void ApplyTransferPasses(JcSentence& s) {
   Run(phases.particles, s, "particles");
   RunTracedStep(s, "clause order", OrderClauses);
   RunTracedStep(s, "linear order", LinearizeFromRoot);
+  RunTracedStep(s, "hearsay first", PutHearsayFirst);
   RunTracedStep(s, "generation", GenerateSentence);
 }
 

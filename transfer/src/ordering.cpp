@@ -269,6 +269,22 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
 
 void LinearizeFromRoot(JcSentence& s) { LinearizeTree(s, s.clause.linear_root, "GOV"); }
 
+// 听说 of hearsay (寒いそうです, 雨だそうです) is said of the whole report, so it opens the sentence
+// (听说这里的冬天很冷) instead of standing before the predicate (冬天听说很冷).
+void PutHearsayFirst(JcSentence& s) {
+  const OrderNode* first = s.order_head == nullptr ? nullptr : s.order_head->next;
+  if (first == nullptr) return;
+  int last = std::min(s.clause.last_node, kMaxNodes - 1);
+  for (int n = 1; n <= last; ++n) {
+    if (SlotText(Node(s, n), 15) != zh::kSouHearsay) continue;
+    std::string opened(zh::kSouHearsay);
+    opened += SlotText(Node(s, first->node), 1);
+    Slot(EditNode(s, n), 15).Clear();
+    Slot(EditNode(s, first->node), 1).Set(opened);
+    return;
+  }
+}
+
 bool CreateOrderLists(JcSentence& s) {
   s.walk_stack = new (std::nothrow) WalkCell{};
   s.order_head = new (std::nothrow) OrderNode{};

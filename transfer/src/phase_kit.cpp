@@ -240,7 +240,8 @@ bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
 
 bool IsLikingWord(const JcSentence& s, int w) {
   return BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(), &Sj<"大好きだ">(),
-                                &Sj<"大すきだ">(), &Sj<"大嫌いだ">(), &Sj<"大きらいだ">()});
+                                &Sj<"大すきだ">(), &Sj<"大嫌いだ">(), &Sj<"大きらいだ">(), &Sj<"得意だ">(),
+                                &Sj<"苦手だ">(), &Sj<"上手だ">(), &Sj<"下手だ">()});
 }
 
 namespace {
@@ -256,12 +257,18 @@ bool BeginsWithLiking(const JcSentence& s, int first) {
   if (!BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"ない">()})) return false;
   return IsLikingWord(s, first - 1) || (SurfaceIs(s, first - 1, Sj<"は">()) && IsLikingWord(s, first - 2));
 }
+
+// The の or こと that makes a clause a noun (作るのは, 話すことが): no person.
+bool IsNominalisingNoun(const JcSentence& s, int w) {
+  return Text(Word(s, w).pos_group) == "6" && Text(Word(s, w).pos_subgroup) == "8" &&
+         (SurfaceIs(s, w, Sj<"の">()) || SurfaceIs(s, w, Sj<"こと">()));
+}
 }  // namespace
 
 bool IsLikedTopic(const JcSentence& s, int head, int dependent) {
   int first = ChainStart(s, head);
   int leaf = HeadLeafOf(s, dependent);
-  bool person = IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf);
+  bool person = IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf) && !IsNominalisingNoun(s, leaf);
   return BeginsWithLiking(s, first) && PhraseHeadOf(s, first) == head && !person && !IsTimeNoun(s, leaf);
 }
 

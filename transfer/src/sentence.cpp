@@ -195,7 +195,9 @@ bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
   for (int j = i + 1; j <= s.node_count && IsLeaf(s, j); ++j) {
     bool asks = SurfaceIs(s, j, Sj<"か">()) || SurfaceIs(s, j, Sj<"かな">()) || SurfaceIs(s, j, Sj<"かしら">()) ||
                 SurfaceIs(s, j, Sj<"の">()) || SurfaceIs(s, j, Sj<"？">()) || SurfaceIs(s, j, "?");
-    bool closing = BaseFormIs(s, j, Sj<"だ">()) || IsFinalParticle(s, j) || IsSymbolWord(s, j);
+    // そうだ of hearsay reports a statement (寒いそうだ: 听说很冷).
+    bool hearsay = j == i + 1 && BaseFormIs(s, j, Sj<"そうだ">()) && IsTerminalForm(s, i);
+    bool closing = BaseFormIs(s, j, Sj<"だ">()) || IsFinalParticle(s, j) || IsSymbolWord(s, j) || hearsay;
     if ((asks && !or_question) || !(closing || asks)) return false;
   }
   return true;

@@ -12,6 +12,8 @@ void OrderClauses(JcSentence& s);
 void LinearizeTree(JcSentence& s, int root, std::string_view label);
 // The whole sentence from its linearisation root, under "GOV".
 void LinearizeFromRoot(JcSentence& s);
+// After the linear order: the 听说 of hearsay moves to the front of the sentence.
+void PutHearsayFirst(JcSentence& s);
 
 void AppendOrderNode(JcSentence& s, int node, std::string_view label);
 void BuildOutputOrder(JcSentence& s);

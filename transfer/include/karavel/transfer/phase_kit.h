@@ -96,7 +96,8 @@ bool IsAbilityObject(const JcSentence& s, int head, int dependent);
 bool PrefixFirstTranslation(JcSentence& s, int w, std::string_view text);
 // An adjective whose Chinese is a 的-phrase (本当だ: 真的), stated with 是 like a noun.
 bool IsDeQuality(const JcSentence& s, int w);
-// A word of liking or disliking (好きだ, 嫌いだ, 大好きだ ...), whose が phrase is what is liked.
+// A word of liking or disliking (好きだ, 嫌いだ, 大好きだ ...) or of being good or bad at a thing
+// (得意だ, 上手だ, 苦手だ, 下手だ), whose が phrase is what is liked or what one is good at.
 bool IsLikingWord(const JcSentence& s, int w);
 // The topic (dependent) of such a word that heads the phrase is what is liked, unless it is a
 // person or a time (肉は好きではない: 不喜欢肉; 私は…: the one who likes).
