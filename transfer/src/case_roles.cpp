@@ -350,8 +350,36 @@ bool IsTimePointPhrase(const JcSentence& s, int node) {
   return true;
 }
 
+namespace {
+
+// Only an object depends on the phrase: a time or a manner the analysis hung on it belongs before 去.
+bool HasOnlyAnObject(const JcSentence& s, int phrase) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == phrase && it->dependent != phrase && Text(it->label) != "D11") return false;
+  }
+  return true;
+}
+
+// 飲みに行く, 買いに来る: a verb's continuative before に and a verb of going or coming is what one
+// goes to do, said after 去 or 来 (去喝, 来买).
+bool IsPurposeOfGoing(const JcSentence& s, int head, int dependent, int e) {
+  int verb = ChainStart(s, head);
+  return SurfaceIs(s, e, Sj<"に">()) && HasOnlyAnObject(s, dependent) && Text(Word(s, e - 1).pos_group) == "2" && IsVerbRenyou(s, e - 1) &&
+         BaseFormIsOneOf(s, verb, {&Sj<"行く">(), &Sj<"いく">(), &Sj<"来る">(), &Sj<"くる">(), &Sj<"帰る">(),
+                                   &Sj<"戻る">(), &Sj<"出かける">()});
+}
+
+}  // namespace
+
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
+  if (IsPurposeOfGoing(s, head, dependent, e)) {
+    SwitchOff(s, e);
+    ApplyLabel(s, head, dependent, "OBJ1");
+    return;
+  }
   if (SurfaceIs(s, e, Sj<"よう">()) && Word(s, dependent).right_sibling == head && IsVerbLike(s, e - 1)) {
     ApplyLabel(s, head, dependent, "OBJ2");
     SwitchOff(s, e);

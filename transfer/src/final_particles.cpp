@@ -46,8 +46,32 @@ void MarkPastCircumstance(JcSentence& s, int q, int ka) {
   if (Node(s, v).text_a[0] == '\0') SetSideText(s, v, SideText::kA, zh::kPastCircumstance);
 }
 
+// 一緒に食事をしませんか, 飲みに行きませんか: ませんか after an action, not after a state, an ability, a
+// thing known or a favour asked, invites the hearer to do it (要不要一起吃饭？), with no 不 and no 吗.
+bool InvitesWithMasenka(const JcSentence& s, int ka) {
+  int v = ka - 3;
+  if (!SurfaceIs(s, v + 1, Sj<"ませ">()) || !BaseFormIs(s, v + 2, Sj<"ぬ">())) return false;
+  if (Text(Word(s, v).pos_group) != "2" || !IsVerbRenyou(s, v) || IsPotentialVerb(s, v)) return false;
+  return !BaseFormIsOneOf(s, v, {&Sj<"ある">(), &Sj<"有る">(), &Sj<"いる">(), &Sj<"居る">(), &Sj<"できる">(),
+                                 &Sj<"出来る">(), &Sj<"わかる">(), &Sj<"分かる">(), &Sj<"知る">(), &Sj<"くれる">(),
+                                 &Sj<"もらえる">(), &Sj<"いただける">(), &Sj<"頂ける">(), &Sj<"くださる">(),
+                                 &Sj<"下さる">(), &Sj<"なる">(), &Sj<"違う">()});
+}
+
+void Invite(JcSentence& s, int ka) {
+  int h = PhraseHeadOf(s, ka - 3);
+  if (SlotText(Node(s, h), 8) != zh::kNegation || !SetSlotText(s, h, 7, zh::kInvitation)) return;
+  Slot(EditNode(s, h), 8).Clear();
+  if (std::int32_t* link = SlotLink(EditNode(s, h), 8)) *link = 0;
+}
+
 // A final か asks a question unless an earlier question word already does.
 void HandleKa(JcSentence& s, int w) {
+  if (InvitesWithMasenka(s, w) && SlotText(Node(s, PhraseHeadOf(s, w - 3)), 8) == zh::kNegation) {
+    Invite(s, w);
+    SwitchOff(s, w);
+    return;
+  }
   int h = HeadOf(s, w);
   int q = FindPrevAskingWord(s, w);
   // A question word inside a question that the sentence holds asks nothing of the hearer (你知道几点开始吗).

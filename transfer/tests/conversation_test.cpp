@@ -38,4 +38,28 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// ませんか after an action invites the hearer to do it (要不要…？), after the time said and before
+// the manner (明天要不要一起…); after a state, a thing known or a favour asked it stays a negative
+// question or a request.
+TEST_F(Conversation, MasenkaAfterAnActionInvites) {
+  const Row rows[] = {
+      {"明日、映画を見ませんか。", "明天要不要看电影？"},
+      {"土曜日に一緒に食事をしませんか。", "星期六要不要一起吃饭？"},
+      {"コーヒーを飲みませんか。", "要不要喝咖啡？"},
+      {"日本語が分かりませんか。", "不懂日语吗？"},
+      {"財布が届いていませんか。", "钱包没收到吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// A verb's continuative before に and a verb of going is what one goes to do: it follows 去 or
+// 回去 (想去吃午饭), where the order of the Japanese would put it first.
+TEST_F(Conversation, WhatOneGoesToDoFollowsTheGoing) {
+  const Row rows[] = {
+      {"昼ご飯を食べに行きたいです。", "想去吃午饭。"},
+      {"財布を取りに帰ります。", "回去拿钱包。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
