@@ -435,16 +435,17 @@ const LatticeMorpheme& LatticeBuilder::WordOfEntry(const FoundEntry& found) {
     return entry_word_;
   }
   if (l_.record_words_generation != l_.lookups.dictionary_generation() ||
-      l_.record_word_store.size() >= kMaxRememberedWords) {
+      static_cast<std::size_t>(l_.record_word_count) >= kMaxRememberedWords) {
     l_.record_words.assign(static_cast<std::size_t>(l_.lookups.record_count()) + 1, 0);
-    l_.record_word_store.clear();
-    l_.record_word_store.reserve(kMaxRememberedWords);  // taken once; pages are touched as words come
+    l_.record_word_count = 0;
     l_.record_words_generation = l_.lookups.dictionary_generation();
   }
   std::int32_t& slot = l_.record_words[static_cast<std::size_t>(number)];
   if (slot == 0) {
-    CopyEntryToMorpheme(found, l_.record_word_store.emplace_back());
-    slot = static_cast<std::int32_t>(l_.record_word_store.size());
+    // The store grows a block at a time, its pages made present at once.
+    GrowIfFull(l_.record_word_store, l_.record_word_count);
+    CopyEntryToMorpheme(found, l_.record_word_store[static_cast<std::size_t>(l_.record_word_count)]);
+    slot = ++l_.record_word_count;
   }
   return l_.record_word_store[static_cast<std::size_t>(slot - 1)];
 }
@@ -931,6 +932,8 @@ void ReleaseLattice(Lattice& lattice) {
   lattice.next_ending = {};
   lattice.record_words = {};
   lattice.record_word_store = {};
+  lattice.record_word_count = 0;
+  lattice.record_words_generation = 0;  // no dictionary's: the next word starts the record table again
   lattice.headwords = {};
   lattice.word_count = lattice.alternative_count = lattice.node_count = lattice.predecessor_count = 0;
   lattice.nodes_sorted = 0;

@@ -202,7 +202,7 @@ void PrefixLookupCache::Store(std::size_t place, std::span<const FoundEntry> ent
   if (key_count_ >= max_keys_ || entries_.size() + entries.size() > max_entries) ForgetAnswers();
   if (entries.size() > max_entries) return;
   answers_.push_back({static_cast<std::int32_t>(entries_.size()), static_cast<std::int32_t>(entries.size())});
-  answer_of_[place] = static_cast<std::int32_t>(answers_.size());
+  answer_of_[place] = static_cast<std::uint16_t>(answers_.size());
   kept_places_.push_back(place);
   entries_.insert(entries_.end(), entries.begin(), entries.end());
   ++key_count_;
@@ -215,8 +215,8 @@ int PrefixLookupCache::Lookup(JcDictionary& dictionary, std::string_view key, st
   const bool remembered = usable_ && !key.empty();
   if (remembered) {
     place = AnswerPlace(key);
-    if (const std::int32_t kept = answer_of_[place]; kept > 0) {
-      const Answer& answer = answers_[static_cast<std::size_t>(kept) - 1];
+    if (const std::uint16_t kept = answer_of_[place]; kept > 0) {
+      const Answer& answer = answers_[kept - 1u];
       found = std::span<const FoundEntry>(entries_).subspan(static_cast<std::size_t>(answer.first_entry),
                                                             static_cast<std::size_t>(answer.entry_count));
       ++lookups_answered_;

@@ -248,6 +248,16 @@ TEST_F(DemoTest, RememberedAnswersFollowTheRecordsReadAgain) {
   EXPECT_TRUE(demo_->lattice().lookups.usable());
 }
 
+// A lattice released (as after running out of memory) while the lookups are still remembered
+// analyses the next line afresh, its words from the records made again.
+TEST_F(DemoTest, ALatticeReleasedBetweenLinesAnalysesTheNextLineAfresh) {
+  const std::string line = "駅までの道を教えてください。";
+  const std::string before = demo_->Morph(line);
+  ReleaseLattice(demo_->lattice());
+  EXPECT_TRUE(demo_->lattice().lookups.usable());
+  EXPECT_TRUE(demo_->Morph(line) == before);
+}
+
 TEST(DictionaryTest, AReadErrorFailsTheAnalysisWithTheDictionarysMessage) {
   FixtureDictionary folder;  // a place for a copy of the demo dictionary
   std::string base = (folder.folder() / "JCMAIN").string();

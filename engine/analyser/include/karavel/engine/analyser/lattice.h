@@ -157,8 +157,9 @@ struct Lattice {
   // Words already made from dictionary records, by record number (index + 1; 0 for none), while
   // the lookups are remembered for the same dictionary.
   std::vector<std::int32_t> record_words;
-  std::vector<LatticeMorpheme> record_word_store;
-  std::uint32_t record_words_generation = 0;
+  LatticeArray<LatticeMorpheme> record_word_store;
+  std::int32_t record_word_count = 0;
+  std::uint32_t record_words_generation = 0;  // the lookups' dictionary generation, 0 for none
 };
 
 // Character classes of the text, for words the dictionary lacks.

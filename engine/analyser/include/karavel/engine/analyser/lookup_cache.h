@@ -40,6 +40,7 @@ class PrefixLookupCache {
  public:
   static constexpr int kMaxCachedKeys = 16384;
   static constexpr int kMaxCachedEntries = 65536;
+  static_assert(kMaxCachedKeys < 65536, "an answer's number is 16 bits");
 
   PrefixLookupCache() = default;
   // Smaller limits, for tests of a cache that fills up.
@@ -112,7 +113,7 @@ class PrefixLookupCache {
   std::vector<std::int32_t> pair_places_;
   std::int32_t NextNode(std::int32_t place, unsigned byte) const;
   std::vector<std::uint32_t> walk_;
-  std::vector<std::int32_t> answer_of_;   // by place: the answer kept there (index + 1), 0 for none
+  std::vector<std::uint16_t> answer_of_;  // by place: the answer kept there (index + 1), 0 for none
   std::vector<std::size_t> kept_places_;  // the places that hold one
   std::vector<Answer> answers_;
   std::vector<FoundEntry> entries_;
