@@ -97,6 +97,11 @@ void ExprTaraIi(JcSentence& s) {
     }
     SetSideText(s, h, SideText::kB, text);
     a.Off(j);
+    // どうすれば / どうしたら: what to do is 怎么办 (怎么办才好？).
+    if (question && a.ActiveBaseForm(0, Sj<"する">()) && a.ActiveSurface(-1, Sj<"どう">())) {
+      SetMainText(s, i - 1, zh::kIkaniHow);
+      SetMainText(s, i, zh::kDoAbout);
+    }
   });
 }
 

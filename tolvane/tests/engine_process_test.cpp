@@ -642,7 +642,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"大丈夫ですか。", "没事吗？", "méi shì ma ？"},
       // Compound verbs and verb pairs in plain and polite, past and negative forms.
       {u"お金を引き出したいです。", "想取钱。", "xiǎng qǔ qián 。"},
-      {u"財布を失くしました。", "丢了钱包。", "diū le qián bāo 。"},
+      {u"財布を失くしました。", "钱包丢了。", "qián bāo diū le 。"},
       {u"足をくじきました。", "扭伤了脚。", "niǔ shāng le jiǎo 。"},
       {u"花が咲かない。", "花不开。", "huā bù kāi 。"},
       {u"店員に話しかけました。", "跟店员搭话了。", "gēn diàn yuán dā huà le 。"},

@@ -277,6 +277,11 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
   if (!IsActive(s, t) && GroupIs(s, t, "2") && IsActive(s, t - 1) && GroupIs(s, t - 1, "2") && FormIs(s, t - 1, "7")) {
     return t - 1;
   }
+  // One that went to do a thing (買いに行った: 去买了): the verb of what was done carries it.
+  if (!IsActive(s, t) && GroupIs(s, t, "2") && SurfaceIs(s, t - 1, Sj<"に">()) && IsActive(s, t - 2) &&
+      GroupIs(s, t - 2, "2") && FormIs(s, t - 2, "7")) {
+    return t - 2;
+  }
   if (int n = NounSayingLightVerb(s, t); n != 0 && !IsNounLike(s, k + 1)) return n;
   int u = t - 1;
   if (FormIs(s, u, "11")) {

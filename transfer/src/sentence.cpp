@@ -464,6 +464,25 @@ void GiveABriefAction(JcSentence& s, int i) {
   if (Text(Node(s, word).text_a).empty()) SetSideText(s, word, SideText::kA, zh::kBriefly);
 }
 
+// A verb's stem before に and 行く or 来る is what one goes or comes to do: Chinese says the going
+// first (買いに行く: 去买, 見に来てください: 请来看一下). The stem takes the moving verb's word and the
+// moving verb keeps only its endings.
+void GiveGoingToDo(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsVerbRenyou(s, i) || !SurfaceIs(s, i + 1, Sj<"に">())) return;
+  int moving = i + 2;
+  bool go = BaseFormIsOneOf(s, moving, {&Sj<"行く">(), &Sj<"いく">()});
+  if (!go && !BaseFormIsOneOf(s, moving, {&Sj<"来る">(), &Sj<"くる">()})) return;
+  if (!IsActive(s, moving) || Node(s, moving).main_text[0] != '\0' || Node(s, i).main_text[0] != '\0') return;
+  std::string text(go ? zh::kGoVerb : zh::kComeVerb);
+  text += FirstTranslation(s, i);
+  if (!SetMainText(s, i, text)) return;
+  SwitchOff(s, moving);
+  if (IsBriefActionWord(s, i) && IsVerbTeForm(s, moving) && IsAskedOfSomeone(s, moving) &&
+      Text(Node(s, i).text_a).empty()) {
+    SetSideText(s, i, SideText::kA, zh::kBriefly);
+  }
+}
+
 // The verb v is denied by the auxiliaries that follow it (わからない, わかりません, 知らなかった).
 bool IsDeniedVerb(const JcSentence& s, int v) {
   for (int k = v + 1; k <= s.node_count && k <= v + 4; ++k) {
@@ -535,6 +554,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveImminentAction(s, i);
     GiveHowWell(s, i);
     GiveABriefAction(s, i);
+    GiveGoingToDo(s, i);
   }
 }
 

@@ -200,6 +200,8 @@ class CopulaNegation {
       SwitchOff(s_, i);
     } else if (ActiveSurfaceIs(s_, i - 1, Sj<"いかが">())) {
       SwitchOff(s_, i);
+    } else if (SurfaceIs(s_, i, Sj<"で">()) && (SurfaceIs(s_, i - 1, Sj<"後">()) || SurfaceIs(s_, i - 1, Sj<"あと">()))) {
+      SwitchOff(s_, i);  // チェックアウトの後で: when, not what it is (退房以后)
     } else if (ActiveSurfaceIs(s_, i - 1, Sj<"から">()) && IsTimeNoun(s_, i - 2)) {
       // 三時からです: what is spoken of starts then (从三点开始); 何時から asks when it starts (几点开始).
       SetMainText(s_, i, zh::kKaraTime);

@@ -43,4 +43,29 @@ TEST_F(ProblemsAndRequests, ALookOrACheckAskedForIsBrief) {
   ExpectEach(rows);
 }
 
+// A verb's stem before に and 行く or 来る is what one goes or comes to do: the going comes first,
+// the tense and the request stay with the whole (去买了, 请来看一下).
+TEST_F(ProblemsAndRequests, GoingOrComingToDoAThing) {
+  const Row rows[] = {
+      {"パンを買いに行きました。", "去买了面包。 | 去买面包了。"},
+      {"明日、泳ぎに行きます。", "明天去游泳。"},
+      {"部屋を見に来てください。", "请来看一下房间。"},
+      {"一緒にラーメンを食べに行きましょう。", "一起去吃拉面吧。"},
+  };
+  ExpectEach(rows);
+}
+
+// A thing lost is what the Chinese speaks of first (钥匙丢了); asking what to do after it is 怎么办;
+// a time after an event is 以后 with no copula before it.
+TEST_F(ProblemsAndRequests, LossWhatToDoAndAfterwards) {
+  const Row rows[] = {
+      {"財布をなくしました。", "钱包丢了。"},
+      {"かばんをなくしたので、困っています。", "包丢了，很为难。 | 因为包丢了，很为难。 | 包丢了，为难。 | 因为包丢了，为难。"},
+      {"どうしたらいいですか。", "怎么办好呢？ | 怎么办？ | 怎么办才好？"},
+      {"チケットをなくしたんですが、どうすればいいですか。", "票丢了，怎么办才好？ | 票丢了，怎么办？"},
+      {"食事の後で、薬を飲んでください。", "吃饭以后，请吃药。 | 饭后请吃药。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

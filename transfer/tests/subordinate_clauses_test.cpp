@@ -15,7 +15,7 @@ class SubordinateClauses : public karavel::morvandel::testing::SentenceTable {};
 TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) {
   const Row rows[] = {
       {"靴が壊れたので、直せる店を教えてください。", "鞋坏了，请告诉我能修理的店。 | 因为鞋坏了，请告诉我能修理的店。"},
-      {"鍵をなくしたので、新しいのをください。", "丢了钥匙，请给我新的。 | 因为丢了钥匙，请给我新的。"},
+      {"鍵をなくしたので、新しいのをください。", "钥匙丢了，请给我新的。 | 因为钥匙丢了，请给我新的。"},
       {"時間がないので、すぐ食べられる料理をください。", "没有时间，请给我能马上吃的菜。 | 因为没有时间，请给我能马上吃的菜。"},
       {"雨が降ったので、近くの店で買った傘を使いました。", "因为下雨了，用了在附近的店买的伞。"},
   };

@@ -69,7 +69,7 @@ class Clauses : public ::testing::Test {
 // its が / けど only sets the scene (no "but").
 TEST_F(Clauses, AnExplanationSetsTheScene) {
   ExpectRows({
-      {"財布をなくしたんですが、どうすればいいですか。", "丢了钱包，怎么样做才好？"},
+      {"財布をなくしたんですが、どうすればいいですか。", "钱包丢了，怎么办才好？"},
       {"切符を買いたいんですけど、手伝ってください。", "想买票，请帮忙。"},
       {"荷物を預けたいのですが。", "想寄存行李。"},
       {"頭が痛いのです。", "头疼。"},
