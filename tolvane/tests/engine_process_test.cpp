@@ -586,7 +586,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"切符を一枚ください。", "请给我一张票。", "qǐng gěi wǒ yī zhāng piào 。"},
       {u"ビールを二本ください。", "请给我两瓶啤酒。", "qǐng gěi wǒ liǎng píng pí jiǔ 。"},
       {u"切符を十二枚買いました。", "买了十二张票。", "mǎi le shí èr zhāng piào 。"},
-      {u"部屋は二階です。", "房间是二楼。", "fáng jiān shì èr lóu 。"},
+      {u"部屋は二階です。", "房间在二楼。", "fáng jiān zài èr lóu 。"},
       {u"二時に来ます。", "两点来。", "liǎng diǎn lái 。"},
       {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},
       // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps

@@ -52,6 +52,15 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes) {
   });
 }
 
+// お切りください, ご利用いただけます: the phrase of a polite verb begins with its prefix; the verb
+// whose sense the argument chooses is the word after it.
+int PastPolitePrefix(const JcSentence& s, int predicate) {
+  bool prefix = Text(Word(s, predicate).pos_group) == "13" &&
+                (SurfaceIs(s, predicate, Sj<"お">()) || SurfaceIs(s, predicate, Sj<"ご">()) ||
+                 SurfaceIs(s, predicate, Sj<"御">()));
+  return prefix && predicate < s.node_count ? predicate + 1 : predicate;
+}
+
 }  // namespace
 
 void ChooseSensesByArgument(JcSentence& s) {
@@ -62,6 +71,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     int predicate = ChainStart(s, it->head);
     int argument = HeadLeafOf(s, it->dependent);
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
+    predicate = PastPolitePrefix(s, predicate);
     PreferSenseFor(s, predicate, Text(Word(s, argument).semantic));
   }
 }

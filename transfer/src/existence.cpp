@@ -88,6 +88,16 @@ ExistenceRoles FindRoles(JcSentence& s, int head) {
   return roles;
 }
 
+// A thing named with は or が right before a denying ある, with no place (駐車場はありません: 没有停车场),
+// is not had; the other negated forms (私のではありません, 必要ありません, a place named) keep what the
+// case rules gave them.
+bool IsDeniedThing(const JcSentence& s, int verb, const ExistenceRoles& roles) {
+  if (roles.thing == nullptr || roles.place != nullptr || IsAnimateExistenceVerb(s, verb)) return false;
+  // The particle right before the verb: 高くありません and 本当ではありません deny a quality or a copula.
+  int end = ChainEnd(s, roles.thing->dependent);
+  return end == verb - 1 && (SurfaceIs(s, end, Sj<"は">()) || SurfaceIs(s, end, Sj<"が">()));
+}
+
 void Relabel(JcSentence& s, AgendaItem& item, std::string_view label) {
   SetText(item.label, label);
   SetText(EditNode(s, item.dependent).relation_label, label);
@@ -100,8 +110,8 @@ void OrderExistence(JcSentence& s, int head) {
     SetMainText(s, verb, moving);
     return;
   }
-  if (IsNegatedPhrase(s, head)) return;
   ExistenceRoles roles = FindRoles(s, head);
+  if (IsNegatedPhrase(s, head) && !IsDeniedThing(s, verb, roles)) return;
   bool located = roles.place != nullptr &&
                  (roles.thing == nullptr ||
                   FirstWordOf(s, roles.thing->dependent) < FirstWordOf(s, roles.place->dependent));

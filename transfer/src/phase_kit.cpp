@@ -88,6 +88,10 @@ bool AppendMainText(JcSentence& s, int w, std::string_view text) {
 }
 
 namespace {
+bool IsFloorCounter(const JcSentence& s, int w) {
+  return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "14" && SurfaceIs(s, w, Sj<"階">());
+}
+
 bool IsPronounOfClass(const JcSentence& s, int w, std::string_view code) {
   return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "7" &&
          SemanticBeginsOrHas(Text(Word(s, w).semantic), code);
@@ -110,6 +114,8 @@ bool IsAskingWord(const JcSentence& s, int w) {
 
 std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
   if (IsPronounOfClass(s, w, "117")) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
+  // 受付は二階です: what is on a floor is there (在二楼); ここは二階です names the floor (是).
+  if (IsFloorCounter(s, w)) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
   if (IsPronounOfClass(s, w, "137") || AsksForNumber(s, w)) return {};
   return zh::kCopula;
 }

@@ -213,8 +213,10 @@ void CountTheNextOne(JcSentence& s, int i) {
 
 // 英語のメニュー → 英语菜单, バスの切符 → 公共汽车票: a language or a vehicle before の names the kind of
 // the noun after it, which Chinese puts straight before the noun.
+// A machine before a machine's part (携帯電話の電源 → 手机电源, カメラの電池 → 相机电池) joins the same way.
 bool KindBeforeNo(const JcSentence& s, int i) {
-  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i);
+  bool machine_part = SemanticBeginsOrHas(SemanticOf(s, i), "146") && SemanticBeginsOrHas(SemanticOf(s, i + 2), "146");
+  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i) || machine_part;
   return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
 }
 

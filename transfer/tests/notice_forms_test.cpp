@@ -1,6 +1,7 @@
 // What notices, timetables and plain statements of a time say, through the analyser, our parser and
 // the whole transfer: a time that から names as a start, with no end named, starts (从…开始), and a
-// question word before it asks when (几点开始). Each row's Chinese is what a speaker says (written
+// question word before it asks when (几点开始); a polite お～ください takes the sense its object calls
+// for; what is on a floor is there (在); a thing denied with ありません is not had (没有). Each row's Chinese is what a speaker says (written
 // by hand, not taken from the engine).
 #include <gtest/gtest.h>
 
@@ -20,6 +21,33 @@ TEST_F(NoticeForms, AStartWithNoEndNamed) {
       // Both ends named: no 开始; a place is where one comes from.
       {"十時から五時まで開いています。", "从十点到五点开着。"},
       {"空港からバスで来ました。", "从机场坐公共汽车来了。 | 从机场乘公共汽车来了。"},
+  };
+  ExpectEach(rows);
+}
+
+// お + verb + ください chooses the verb's Chinese by its object as the plain form does, and a machine
+// before its part is joined without 的 (手机电源); a person's thing keeps it.
+TEST_F(NoticeForms, APoliteRequestTakesTheSenseItsObjectCallsFor) {
+  const Row rows[] = {
+      {"テレビの電源をお切りください。", "请关掉电视电源。 | 请关闭电视电源。"},
+      {"エアコンをお切りください。", "请关掉空调。 | 请关闭空调。"},
+      {"肉をお切りください。", "请切肉。"},
+      {"カメラの電池を交換しました。", "换了相机电池。 | 更换了相机电池。"},
+      {"私の携帯電話をお使いください。", "请用我的手机。 | 请使用我的手机。"},
+  };
+  ExpectEach(rows);
+}
+
+// A floor as the predicate says where a thing is; a place word as the topic names the floor. A thing
+// with は or が right before ありません is not had; a quality or a copula denied keeps its order.
+TEST_F(NoticeForms, FloorsAndThingsNotHad) {
+  const Row rows[] = {
+      {"食堂は三階です。", "食堂在三楼。"},
+      {"ここは五階です。", "这里是五楼。"},
+      {"エレベーターはありません。", "没有电梯。"},
+      {"タオルがありません。", "没有毛巾。"},
+      {"このかばんは高くありません。", "这个包不贵。"},
+      {"それは私の傘ではありません。", "那不是我的伞。"},
   };
   ExpectEach(rows);
 }

@@ -208,4 +208,17 @@ TEST_F(WordsInContext, WaysOfDoingAndParticlesBeforeNo) {
   ExpectEach(rows);
 }
 
+// Words of notices: an action's noun with 後 says once it is done, those who are not staff, valuables,
+// a business that opens.
+TEST_F(WordsInContext, NoticeTimesAndPeople) {
+  const Row rows[] = {
+      {"到着後、電話してください。", "到达后请打电话。 | 到达后，请打电话。 | 请到达后打电话。"},
+      {"開封後は早めに食べてください。", "开封后请早点吃。 | 开封后请尽早吃。"},
+      {"関係者以外は入場できません。", "非工作人员不能入场。 | 非工作人员不能进场。"},
+      {"貴重品はありますか。", "有贵重物品吗？"},
+      {"来月、新しいホテルが開業します。", "下个月新酒店开业。 | 下个月，新酒店开业。 | 下个月新的酒店开业。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
