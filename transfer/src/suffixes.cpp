@@ -50,6 +50,19 @@ bool HasZaiPlacePhrase(const JcSentence& s, int predicate) {
   return false;
 }
 
+// A word of how often (毎日, 毎朝, よく, 時々) hangs on the predicate: ている then tells a habit,
+// which Chinese says without the 在 of an action going on (每天吃饺子, 每天早上跑步).
+bool SaysAHabit(const JcSentence& s, int predicate) {
+  for (int k = 1; k < kMaxNodes && k <= s.node_count && IsLeaf(s, k); ++k) {
+    std::string_view surface = Text(Word(s, k).surface);
+    bool often = (surface.starts_with(Sj<"毎">()) && IsTimeNoun(s, k)) ||
+                 BaseFormIsOneOf(s, k, {&Sj<"よく">(), &Sj<"時々">(), &Sj<"ときどき">(),
+                                        &Sj<"たいてい">(), &Sj<"普段">(), &Sj<"ふだん">()});
+    if (often && HeadPhraseOf(s, PhraseHeadOf(s, k)) == predicate) return true;
+  }
+  return false;
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
@@ -65,7 +78,9 @@ void TranslateProgressive(JcSentence& s, int w) {
     if (aspect == '1') SetSideText(s, t, SideText::kA, zh::kAspectFirst);
     if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);
     // After a place phrase with 在 the progressive 在 would say it twice (在车站等朋友).
-    if (aspect == '3' && !HasZaiPlacePhrase(s, PhraseHeadOf(s, t))) EditNode(s, t).mark2 = 'B';
+    if (aspect == '3' && !HasZaiPlacePhrase(s, PhraseHeadOf(s, t)) && !SaysAHabit(s, PhraseHeadOf(s, t))) {
+      EditNode(s, t).mark2 = 'B';
+    }
   }
   SwitchOff(s, w);
 }
