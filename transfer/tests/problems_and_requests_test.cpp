@@ -60,6 +60,7 @@ TEST_F(ProblemsAndRequests, GoingOrComingToDoAThing) {
 TEST_F(ProblemsAndRequests, LossWhatToDoAndAfterwards) {
   const Row rows[] = {
       {"財布をなくしました。", "钱包丢了。"},
+      {"終電に乗り遅れました。", "错过了末班车。 | 没赶上末班车。"},
       {"かばんをなくしたので、困っています。", "包丢了，很为难。 | 因为包丢了，很为难。 | 包丢了，为难。 | 因为包丢了，为难。"},
       {"どうしたらいいですか。", "怎么办好呢？ | 怎么办？ | 怎么办才好？"},
       {"チケットをなくしたんですが、どうすればいいですか。", "票丢了，怎么办才好？ | 票丢了，怎么办？"},
