@@ -296,9 +296,33 @@ void ExprJanai(JcSentence& s) {
   });
 }
 
+namespace {
+// Only marks, です and final particles follow word n: it closes the sentence.
+bool ClosesTheSentence(const JcSentence& s, int n) {
+  for (int k = n + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"です">())) return false;
+  }
+  return true;
+}
+
+// Noun + でいい closing the sentence: the noun will do (それでいい: 那个就行; asked, 咖啡可以吗?).
+bool RenderDeIi(JcSentence& s, const Anchor& a, int i) {
+  if (!a.Is(IsNounLike, 0) || !a.ActiveSurface(1, Sj<"で">()) ||
+      !a.ActiveSurfaceIn(2, {Sj<"いい">(), Sj<"よい">(), Sj<"良い">()}) || !ClosesTheSentence(s, i + 2)) {
+    return false;
+  }
+  bool asked = false;
+  for (int k = i + 3; k <= s.last_word && k < kMaxNodes; ++k) asked = asked || QuestionAt(a, k - i);
+  a.Off(1);
+  SetMainText(s, i + 2, asked ? zh::kTeIi : zh::kDakedeIiThen);  // 可以, 就行
+  return true;
+}
+}  // namespace
+
 void ExprTemoKamawanai(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     Anchor a(s, i);
+    if (RenderDeIi(s, a, i)) return;
     bool te_mo = a.ActiveSurface(1, Sj<"も">()) && (a.Is(IsVerbTeForm, 0) || a.Is(IsAdjectiveTeForm, 0));
     bool demo = a.Is(IsNounLike, 0) && a.ActiveSurface(1, Sj<"でも">());
     if (!te_mo && !demo) return;
@@ -317,7 +341,8 @@ void ExprTemoKamawanai(JcSentence& s) {
             return true;
           }
           a.Off(1);
-          SetMainText(s, i + 2, zh::kTemoIi);
+          bool any = demo && IsQuestionWord(Text(Word(s, i).surface));
+          SetMainText(s, i + 2, any ? zh::kAnyWillDo : zh::kTemoIi);
           return true;
         },
         [&] {

@@ -6,7 +6,8 @@ namespace karavel::transfer {
 namespace {
 
 bool FollowsQuestionWord(const JcSentence& s, int w) {
-  for (std::string_view q : {Sj<"誰">(), Sj<"だれ">(), Sj<"どこ">(), Sj<"どちら">(), Sj<"どれ">()}) {
+  for (std::string_view q : {Sj<"誰">(), Sj<"だれ">(), Sj<"どこ">(), Sj<"どちら">(), Sj<"どれ">(), Sj<"何">(),
+                             Sj<"なん">(), Sj<"なに">(), Sj<"いつ">()}) {
     if (SurfaceIs(s, w - 1, q)) return true;
   }
   return false;

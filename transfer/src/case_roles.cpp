@@ -105,7 +105,10 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
   // is liked is the object (会说英语吗, 不喜欢肉); so is a bare noun of casual speech (何食べたい: 想吃什么).
   bool object_taken = RelationDependentByLabel(s, head, "D11") != 0 || RelationDependentByLabel(s, head, "D9") != 0 ||
                       RelationDependentByLabel(s, head, "D20") != 0;
-  if (!object_taken && (IsAbilityObject(s, head, dependent) || IsLikedTopic(s, head, dependent) ||
+  // 何でも, どこも: "any" stays before the verb with its 都 (什么都喜欢, 哪里都能去).
+  bool any = IsQuestionWord(Text(Word(s, HeadLeafOf(s, dependent)).surface)) &&
+             (SurfaceIs(s, marker, Sj<"でも">()) || SurfaceIs(s, marker, Sj<"も">()));
+  if (!object_taken && !any && (IsAbilityObject(s, head, dependent) || IsLikedTopic(s, head, dependent) ||
                         IsDroppedObject(s, head, dependent))) {
     ApplyLabel(s, head, dependent, "OBJ1");
     return;

@@ -377,7 +377,13 @@ void AskWithTheToneAlone(JcSentence& s) {
   for (int k = last + 1; k < w; ++k) {
     if (IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"の">())) return;  // よ？ ね？ ask nothing more
   }
-  if (!EndsWithPredicate(s, last) || FindPrevAskingWord(s, last) != 0) return;
+  if (!EndsWithPredicate(s, last)) return;
+  // A question word asks by itself; asked about the circumstance of a past action (いつ着いた？) it
+  // closes the verb with 的, as with の.
+  if (int q = FindPrevAskingWord(s, last); q != 0) {
+    if (IsActive(s, q)) MarkPastCircumstance(s, q, last + 1);
+    return;
+  }
   int h = HeadOf(s, last);
   if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
   SetSideText(s, h, SideText::kC, zh::kQuestion);

@@ -74,14 +74,21 @@ bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
   return true;
 }
 
+// Nothing but marks and final particles follow w: the sentence stops there (気にしないで。 押さないでよ).
+bool EndsTheSentence(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TranslateNegation(JcSentence& s, int w) {
   int h = HeadOf(s, w);
   SwitchOff(s, w);
-  // Prohibition: ないでください, ないでね.
-  if (SurfaceIs(s, w + 1, Sj<"ください">()) ||
-      (SurfaceIs(s, w, Sj<"ないで">()) && SurfaceIs(s, w + 1, Sj<"ね">()))) {
+  // Prohibition: ないでください, and a sentence that stops at ないで (ないでね, 気にしないで).
+  if (SurfaceIs(s, w + 1, Sj<"ください">()) || (SurfaceIs(s, w, Sj<"ないで">()) && EndsTheSentence(s, w))) {
     SetSlot(s, h, 2, zh::kProhibitive, w);
     return;
   }

@@ -135,4 +135,36 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
   ExpectEach(rows);
 }
 
+// A sentence that stops at ないで asks not to (别); asked when, where or with whom a past action
+// happened, the verb closes with 的 without の too.
+TEST_F(CasualSpeech, ProhibitionAndPastCircumstanceWithoutAnEnding) {
+  const Row rows[] = {
+      {"心配しないで。", "别担心。"},
+      {"泣かないで。", "别哭。"},
+      {"いつ来た？", "什么时候来的？"},
+      {"どこで買った？", "在哪里买的？"},
+      {"誰と話した？", "跟谁说的？ | 和谁说的？"},
+      // What was done is asked, not its circumstance: the past stays 了.
+      {"何買った？", "买了什么？ | 买什么了？"},
+  };
+  ExpectEach(rows);
+}
+
+// A question word with でも or も means any: 都 before the predicate, and with いい any will do; a
+// noun with でいい is what will do (就行), asked: 可以吗; a noun with でもいい keeps 也.
+TEST_F(CasualSpeech, AnyAndWhatWillDo) {
+  const Row rows[] = {
+      {"何でも食べる。", "什么都吃。"},
+      {"誰でも知っている。", "谁都知道。"},
+      {"何でも好きです。", "什么都喜欢。"},
+      {"どこでも行ける。", "哪里都能去。"},
+      {"誰でもいいです。", "谁都可以。 | 谁都行。"},
+      {"これでいいです。", "这个就行。 | 这样就行。"},
+      {"明日でいい？", "明天可以吗？ | 明天行吗？"},
+      {"ペンでいいですか。", "笔可以吗？ | 笔行吗？"},
+      {"自由席でもいいです。", "非对号座位也可以。 | 自由席也可以。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
