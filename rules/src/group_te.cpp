@@ -315,6 +315,14 @@ const TePattern kTePatterns[] = {
      }},
 };
 
+// A て form that ends the sentence, with nothing but marks and final particles after it (貸して。).
+bool EndsTheSentence(const JcSentence& s, const Anchor& a) {
+  for (int k = a.at(1); k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ExprGroupTe(JcSentence& s) {
@@ -326,6 +334,8 @@ void ExprGroupTe(JcSentence& s) {
         return;
       }
     }
+    // The casual request asks as てください does: what is handed over goes to the speaker (借给我).
+    if (Te(a) && EndsTheSentence(s, a)) GiveToSpeaker(s, a.at(0));
   });
 }
 

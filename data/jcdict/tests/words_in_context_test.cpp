@@ -221,4 +221,17 @@ TEST_F(WordsInContext, NoticeTimesAndPeople) {
   ExpectEach(rows);
 }
 
+// Asked for, a thing is given to the speaker: casual ちょうだい is 给我, and a verb of handing over
+// asked for with a bare て form hands it to the speaker (借给我).
+TEST_F(WordsInContext, AskingToBeGiven) {
+  const Row rows[] = {
+      {"切符をちょうだい。", "给我票。 | 请给我票。"},
+      {"辞書、貸して。", "借给我词典。 | 把词典借给我。"},
+      {"傘を貸してね。", "借给我伞。 | 把伞借给我。"},
+      // A favour asked keeps its own 帮我.
+      {"タクシーを呼んでもらえますか。", "能帮我叫出租车吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
