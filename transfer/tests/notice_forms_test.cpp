@@ -52,4 +52,16 @@ TEST_F(NoticeForms, FloorsAndThingsNotHad) {
   ExpectEach(rows);
 }
 
+// An incident that there is or was happens (发生); a meeting, a question or a thing that there is keeps 有.
+TEST_F(NoticeForms, AnIncidentThatThereIsHappens) {
+  const Row rows[] = {
+      {"先週、この町で大きな地震がありました。", "上个星期在这个城市发生了大地震。 | 上个星期这个城市发生了大地震。"},
+      {"ホテルで停電がありました。", "在酒店发生了停电。 | 酒店发生了停电。 | 酒店停电了。"},
+      {"近くで事件があったそうです。", "听说在附近发生了案件。 | 听说附近发生了案件。"},
+      {"明日、会議があります。", "明天有会议。"},
+      {"問題がありますか。", "有问题吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
