@@ -262,7 +262,11 @@ int LightVerbSaidBy(const JcSentence& s, int n) {
 // The verb whose translation carries the aspect of the past form k, or 0.
 int AspectTarget(const JcSentence& s, int k, bool masu) {
   int t = k;
-  if (FormIs(s, k - 1, "13")) t = k - 1;
+  if (FormIs(s, k - 1, "13")) {
+    // ちゃった says the past of the しまう spelled with it, whose 了 the rules gave already.
+    if (BaseFormIs(s, k, Sj<"しまう">())) return 0;
+    t = k - 1;
+  }
   if (masu) {
     --t;
     if (!FormIs(s, t, "7")) {

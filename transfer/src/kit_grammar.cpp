@@ -231,7 +231,11 @@ bool IsVerbBaseForm(const JcSentence& s, int n) {
 
 bool IsVerbRenyou(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|7|"}}); }
 bool IsVerbConditional(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|6|10|"}}); }
-bool IsVerbTeForm(const JcSentence& s, int n) { return RangeC(n) && FormMatches(s, n, {{kVerbTypes, "|11|"}}); }
+// The ちゃ form before the しまう speech spells with it (忘れちゃった: 忘れてしまった) is that て-form.
+bool IsVerbTeForm(const JcSentence& s, int n) {
+  return RangeC(n) && (FormMatches(s, n, {{kVerbTypes, "|11|"}}) ||
+                       (FormMatches(s, n, {{kVerbTypes, "|13|"}}) && BaseFormIs(s, n + 1, Sj<"しまう">())));
+}
 bool IsAdjectivePast(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|7|8|9|11|"}}); }
 
 bool IsNaAdjectivePast(const JcSentence& s, int n) {

@@ -63,6 +63,16 @@ bool SaysAHabit(const JcSentence& s, int predicate) {
   return false;
 }
 
+// ていて closing the sentence, with at most a final particle after it, asks the listener to stay or
+// go on so (待ってて, 先に行ってて).
+bool AsksToGoOn(const JcSentence& s, int w) {
+  if (Text(Word(s, w).conj_form) != "11") return false;
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
+  }
+  return true;
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
@@ -75,6 +85,15 @@ void TranslateProgressive(JcSentence& s, int w) {
     std::string_view code = Text(e->code);
     std::size_t position = past ? 2 : 1;
     char aspect = position < code.size() ? code[position] : '0';
+    if (AsksToGoOn(s, w)) {
+      // An action or a state goes on (等着, 拿着); a change is proposed (先去吧).
+      if (aspect == '2' || aspect == '3') {
+        SetSideText(s, t, SideText::kA, zh::kZhe);
+      } else if (int h = HeadOf(s, t); h != 0 && Text(Node(s, h).text_c).empty()) {
+        SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
+      }
+      aspect = '0';
+    }
     if (aspect == '1') SetSideText(s, t, SideText::kA, zh::kAspectFirst);
     if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);
     // After a place phrase with 在 the progressive 在 would say it twice (在车站等朋友).

@@ -167,4 +167,29 @@ TEST_F(CasualSpeech, AnyAndWhatWillDo) {
   ExpectEach(rows);
 }
 
+// The contracted forms of speech read as the forms they stand for: てる/てた as ている/ていた (the
+// verb's own aspect: 在, 着, 了), ちゃう/じゃう as てしまう (one 了), and ていて closing the sentence
+// asks to stay or go on so: an action or state that lasts takes 着, a change is proposed with 吧.
+TEST_F(CasualSpeech, ContractedFormsReadAsTheFullForms) {
+  const Row rows[] = {
+      {"今、テレビを見てる。", "现在在看电视。"},
+      {"子供が寝てる。", "孩子在睡觉。"},
+      {"窓が開いてる。", "窗户开着。"},
+      {"電車が遅れてる。", "火车晚点了。"},
+      {"鍵を忘れてた。", "忘了钥匙。"},
+      {"ケーキ、食べちゃった。", "吃了蛋糕。 | 蛋糕吃了。"},
+      {"全部飲んじゃった。", "全部喝了。"},
+      {"財布をなくしちゃった。", "钱包丢了。"},
+      {"駅で待ってて。", "在车站等着。"},
+      {"先に帰ってて。", "先回去吧。"},
+      // The full forms say the same.
+      {"今、テレビを見ている。", "现在在看电视。"},
+      {"全部飲んでしまった。", "全部喝了。"},
+      {"駅で待っていて。", "在车站等着。"},
+      // よ after a て-form stays the final particle of a request.
+      {"ちょっと待ってよ。", "等一下。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

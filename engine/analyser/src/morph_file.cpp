@@ -144,7 +144,10 @@ void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, in
     std::memcpy(out, surface, length);
     out += length;
   } else {
-    out = PutField(out, kWordTextSize, Text(w.surface), base_ending);
+    // A word whose stem speech dropped (持ってる: る) is reported by the stem its row is bound to (いる).
+    const std::string_view stem =
+        w.surface[0] == '\0' ? area.connections.RowWord(w.connection_row) : std::string_view(Text(w.surface));
+    out = PutField(out, kWordTextSize, stem, base_ending);
   }
   *out++ = '\t';
   out = PutCode(out, static_cast<std::uint8_t>(w.group));

@@ -7,7 +7,9 @@
 // <TAB> Chinese <TAB> class <TAB> code <TAB> semantic"; every part but the last gives its form. The headword of a conjugating word is its base form
 // (食べる, 高い, 静かだ); the builder stores its stem (食べ, 高, 静か) with form 0, or, when the
 // stem is empty (する, 来る, だ, ます), one entry per form under that form's ending. Every entry
-// gets the connection row the grammar tables give its part of speech, type and form.
+// gets the connection row the grammar tables give its part of speech, type and form. A stem in
+// brackets ("(い)る") is one speech drops: the word is stored as a stem-less one, without its
+// literary forms, on the rows the grammar binds to that stem.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -195,6 +195,38 @@ TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {
   EXPECT_EQ(items.size(), 1u);
 }
 
+// "(い)る" is いる with the stem speech drops (持ってる): one entry per spoken form under its
+// ending, on the rows bound to い, and no literary form (its よ would take the final particle).
+TEST_F(Builder, AStemSpeechDropsLeavesItsFormsOnTheRowsOfThatStem) {
+  BuildReport report;
+  auto items = Build("(い)る\t14.7\t1\t&\tG\t\t\n(しま)う\t14.7\t12\t&\tG\t\t\n", report);
+  ASSERT_TRUE(report.errors.empty()) << report.errors[0];
+  std::map<std::string, int> iru, shimau;  // ending: form
+  for (const DictionaryItem& item : items) {
+    const DictEntry& e = item.entry;
+    const int first = BlockRow(14, 7, e.conj_type, e.conj_type == 1 ? "い" : "しま");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(e.connection_row, first + e.conj_form - 1) << Utf8(e.headword);
+    (e.conj_type == 1 ? iru : shimau)[Utf8(e.headword)] = e.conj_form;
+  }
+  EXPECT_EQ(iru.at("る"), 2);
+  EXPECT_EQ(iru.at("た"), 8);
+  EXPECT_EQ(iru.at("て"), 11);
+  EXPECT_EQ(iru.count("よ"), 0u);
+  EXPECT_EQ(shimau.at("う"), 2);
+  EXPECT_EQ(shimau.at("った"), 8);
+  for (const char* line : {"(駅)駅\t6.1\t0\t车站\tN\t1\t\n", "(い)いる\t14.7\t1\t&\tG\t\t\n"}) {
+    BuildReport bad;
+    EXPECT_TRUE(Build(line, bad).empty()) << line;
+    ASSERT_EQ(bad.errors.size(), 1u) << line;
+    EXPECT_NE(bad.errors[0].find("only the stem"), std::string::npos) << bad.errors[0];
+  }
+  BuildReport unbound;
+  EXPECT_TRUE(Build("(たべ)る\t14.7\t1\t&\tG\t\t\n", unbound).empty());
+  ASSERT_EQ(unbound.errors.size(), 1u);
+  EXPECT_NE(unbound.errors[0].find("bound to the dropped stem"), std::string::npos) << unbound.errors[0];
+}
+
 TEST_F(Builder, CompoundsKeepTheirPartsAfterTheirHead) {
   BuildReport report;
   auto items = Build(
