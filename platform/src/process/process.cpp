@@ -11,7 +11,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "internal.h"
 #include "window_internal.h"
@@ -242,6 +244,24 @@ void Process::Kill() const {
   if (pid_ > 0 && !FinishedCode(pid_)) ::kill(pid_, SIGKILL);
 }
 
+namespace {
+
+// A program started by another has no console of its own: it reads nothing from the caller's standard
+// input and keeps no hold on its standard output, so a caller whose output is read to its end (a shell's
+// $(...), a pipe) is not kept waiting by an engine that goes on running. Standard error stays shared:
+// the engine's trace goes there.
+bool SpawnWithoutConsole(pid_t& pid, const std::string& program, std::vector<char*>& argv, std::vector<char*>& envp) {
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+  const bool ready = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+                     ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0;
+  const bool spawned = ready && ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+  ::posix_spawn_file_actions_destroy(&actions);
+  return spawned;
+}
+
+}  // namespace
+
 std::optional<Process> SpawnExecutable(const fs::path& executable, std::u16string_view commandLine) {
   ReapFinished();
   if (::access(executable.c_str(), X_OK) != 0) return std::nullopt;
@@ -256,7 +276,7 @@ std::optional<Process> SpawnExecutable(const fs::path& executable, std::u16strin
   envp.push_back(const_cast<char*>(device.c_str()));
   envp.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return std::nullopt;
+  if (!SpawnWithoutConsole(pid, program, argv, envp)) return std::nullopt;
   {
     std::lock_guard lock(State().mutex);
     State().spawned.insert(pid);

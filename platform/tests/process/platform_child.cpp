@@ -5,10 +5,13 @@
 //   hold-mutex <name>        creates and owns the named mutex, then runs window MutexChild
 //   stall                    a window StallChild that is never served (the program sleeps 20 s)
 //   write-loop <path>        replaces the device file <path> with 256 KiB over and over (20 s)
+//   stdio                    writes what its standard input, output and error are open on, one per line,
+//                            to the device file \child-stdio.txt
 // Every loop gives up after 20 s without messages, so a forgotten child ends by itself.
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 #include <string>
 
 #include "karavel/platform/codepage.h"
@@ -82,6 +85,12 @@ int WriteLoop(const std::u16string& path) {
   return 0;
 }
 
+std::string OpenedAs(int fd) {
+  char target[512] = {};
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string("closed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +107,9 @@ int main(int argc, char** argv) {
   if (mode == u"map-write") return MapWrite(arg, tail);
   if (mode == u"hold-mutex") return HoldMutex(arg);
   if (mode == u"write-loop") return WriteLoop(arg);
+  if (mode == u"stdio") {
+    return WriteFileBytes(u"\\child-stdio.txt", OpenedAs(0) + "\n" + OpenedAs(1) + "\n" + OpenedAs(2) + "\n") ? 0 : 1;
+  }
   if (mode == u"stall") {
     WindowOptions options;
     options.className = u"StallChild";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "karavel/platform/codepage.h"
 #include "karavel/platform/files.h"
@@ -44,6 +45,20 @@ TEST(StartProgramTest, TheChildReadsItsRawCommandLineBack) {
   ASSERT_TRUE(child->Wait(10000, &code));
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadFileBytes(u"\\child-cmdline.txt"), Utf16ToUtf8(line));
+}
+
+// A caller that reads a started program's output to its end (a shell's $(...)) would otherwise wait
+// as long as an engine it started goes on running.
+TEST(StartProgramTest, TheChildHoldsNoneOfTheCallersInputOrOutputButSharesItsErrors) {
+  ScopedDevice device;
+  const auto child = StartProgram(u"Platform_child.exe", u"stdio");
+  ASSERT_TRUE(child);
+  int code = -1;
+  ASSERT_TRUE(child->Wait(10000, &code));
+  ASSERT_EQ(code, 0);
+  char ours[512] = {};
+  ASSERT_GT(::readlink("/proc/self/fd/2", ours, sizeof ours - 1), 0);
+  EXPECT_EQ(ReadFileBytes(u"\\child-stdio.txt"), "/dev/null\n/dev/null\n" + std::string(ours) + "\n");
 }
 
 TEST(StartProgramTest, OnlySiblingsStart) {
