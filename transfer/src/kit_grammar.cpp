@@ -231,10 +231,14 @@ bool IsVerbBaseForm(const JcSentence& s, int n) {
 
 bool IsVerbRenyou(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|7|"}}); }
 bool IsVerbConditional(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kVerbTypes, "|6|10|"}}); }
-// The ちゃ form before the しまう speech spells with it (忘れちゃった: 忘れてしまった) is that て-form.
+// Where speech spells the て with the word after it, the form before stands for the て-form: the ちゃ
+// form before しまう (忘れちゃった), a stem or continuative before おく (買っとく, 食べとく).
 bool IsVerbTeForm(const JcSentence& s, int n) {
-  return RangeC(n) && (FormMatches(s, n, {{kVerbTypes, "|11|"}}) ||
-                       (FormMatches(s, n, {{kVerbTypes, "|13|"}}) && BaseFormIs(s, n + 1, Sj<"しまう">())));
+  if (!RangeC(n)) return false;
+  if (FormMatches(s, n, {{kVerbTypes, "|11|"}})) return true;
+  if (FormMatches(s, n, {{kVerbTypes, "|13|"}})) return BaseFormIs(s, n + 1, Sj<"しまう">());
+  return FormMatches(s, n, {{kVerbTypes, "|1|7|"}}) && RangeA(s, n + 1) && Group(s, n + 1) == "14" &&
+         BaseFormIs(s, n + 1, Sj<"おく">());
 }
 bool IsAdjectivePast(const JcSentence& s, int n) { return RangeA(s, n) && FormMatches(s, n, {{kIAdjectiveTypes, "|7|8|9|11|"}}); }
 

@@ -144,9 +144,10 @@ void CollectMorphemeLines(const AnalyzerWorkArea& area, Lattice& l, int node, in
     std::memcpy(out, surface, length);
     out += length;
   } else {
-    // A word whose stem speech dropped (持ってる: る) is reported by the stem its row is bound to (いる).
-    const std::string_view stem =
-        w.surface[0] == '\0' ? area.connections.RowWord(w.connection_row) : std::string_view(Text(w.surface));
+    // A word on a row bound to a stem is reported by that stem: the same one, or the one speech
+    // spells otherwise (持ってる: る, いる; 買っとく: っとく, おく).
+    const std::string_view bound = area.connections.RowWord(w.connection_row);
+    const std::string_view stem = bound.empty() ? std::string_view(Text(w.surface)) : bound;
     out = PutField(out, kWordTextSize, stem, base_ending);
   }
   *out++ = '\t';

@@ -53,7 +53,7 @@ bool IsStative(std::string_view headword_utf8) {
 }
 
 // The stem in brackets that opens a headword ("(い)る": い), empty when there is none.
-std::string_view DroppedStem(std::string_view headword) {
+std::string_view ReadAsStem(std::string_view headword) {
   if (!headword.starts_with('(')) return {};
   const std::size_t close = headword.find(')');
   return close == std::string_view::npos || close + 1 == headword.size() ? std::string_view() : headword.substr(1, close - 1);
@@ -263,18 +263,20 @@ bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
     return false;
   }
   if (f[1] == "c") return StartCompound(f, error);
-  // "(い)る": いる, whose stem speech drops after a て-form (持ってる). Indexed by its endings alone,
-  // on the connection rows bound to that stem, which also name the word the analysis reports.
-  const std::string_view dropped = DroppedStem(f[0]);
-  const std::string written = std::string(dropped) + std::string(f[0].substr(dropped.empty() ? 0 : dropped.size() + 2));
+  // "(い)る": the word written る that reads as the stem in brackets, い (いる), as speech spells it
+  // (持ってる; 買っとく: "(お)っとく"). It goes on the connection rows bound to that stem, which name
+  // the word the analysis reports.
+  const std::string_view read_as = ReadAsStem(f[0]);
+  const std::string written(f[0].substr(read_as.empty() ? 0 : read_as.size() + 2));
   f[0] = written;
   DictEntry entry;
   std::string stem;
   int fixed_form = 0;
   if (!ParseEntry(f, entry, stem, fixed_form, error)) return false;
-  const bool spoken = !dropped.empty();
-  if (spoken && (entry.conj_type == 0 || stem != FromUtf16(CodePage::ShiftJis, Utf8ToUtf16(dropped)))) {
-    error = "only the stem of a conjugating word may be dropped in speech";
+  const bool spoken = !read_as.empty();
+  const std::string row_stem = spoken ? FromUtf16(CodePage::ShiftJis, Utf8ToUtf16(read_as)) : stem;
+  if (spoken && entry.conj_type == 0) {
+    error = "only a conjugating word reads as another stem";
     return false;
   }
   if (fixed_form != 0) {
@@ -285,20 +287,20 @@ bool DictionaryBuilder::AddLine(std::string_view line, std::string& error) {
   auto add = [&](std::string_view word, int form) {
     DictEntry e = entry;
     e.conj_form = static_cast<std::uint8_t>(form);
-    e.connection_row = FindRow(e.group, e.subgroup, type, form, stem);
+    e.connection_row = FindRow(e.group, e.subgroup, type, form, row_stem);
     if (e.connection_row < 0) {
       error = "no connection row for part of speech " + std::string(f[1]) + " type " + std::to_string(type);
       return false;
     }
-    if (spoken && grammar_.connections.RowWord(e.connection_row) != stem) {
-      error = "no connection row bound to the dropped stem";
+    if (spoken && grammar_.connections.RowWord(e.connection_row) != row_stem) {
+      error = "no connection row bound to the stem it reads as";
       return false;
     }
     if (!Put(e.headword, word, 41, "headword", error)) return false;
     items_.push_back({e, {}});
     return true;
   };
-  if (!spoken && (type == 0 || !stem.empty())) return add(stem, 0);
+  if (type == 0 || !stem.empty()) return add(stem, 0);
   // No stem: one entry per form, under its ending. Speech drops no stem of a literary form.
   for (int form = 1; form < kMaxConjForms && grammar_.conjugations.forms[type][form].name[0] != '\0'; ++form) {
     std::string_view ending = grammar_.conjugations.forms[type][form].ending;

@@ -8,8 +8,9 @@
 // (食べる, 高い, 静かだ); the builder stores its stem (食べ, 高, 静か) with form 0, or, when the
 // stem is empty (する, 来る, だ, ます), one entry per form under that form's ending. Every entry
 // gets the connection row the grammar tables give its part of speech, type and form. A stem in
-// brackets ("(い)る") is one speech drops: the word is stored as a stem-less one, without its
-// literary forms, on the rows the grammar binds to that stem.
+// brackets before the headword ("(い)る", "(お)っとく") is the one the word reads as where speech
+// spells it otherwise: the written word is stored (a stem-less one without its literary forms) on
+// the rows the grammar binds to that stem.
 #include <string>
 #include <string_view>
 #include <vector>

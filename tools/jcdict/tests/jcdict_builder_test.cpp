@@ -195,36 +195,40 @@ TEST_F(Builder, FaultyLinesAreReportedWithTheirPlaceAndLeftOut) {
   EXPECT_EQ(items.size(), 1u);
 }
 
-// "(い)る" is いる with the stem speech drops (持ってる): one entry per spoken form under its
+// "(い)る" is the written る that reads as いる (持ってる): one entry per spoken form under its
 // ending, on the rows bound to い, and no literary form (its よ would take the final particle).
-TEST_F(Builder, AStemSpeechDropsLeavesItsFormsOnTheRowsOfThatStem) {
+// "(お)っとく" keeps its written stem っと on the rows bound to お (買っとく reads as おく).
+TEST_F(Builder, AWordSpeechSpellsOtherwiseGoesOnTheRowsOfTheStemItReadsAs) {
   BuildReport report;
-  auto items = Build("(い)る\t14.7\t1\t&\tG\t\t\n(しま)う\t14.7\t12\t&\tG\t\t\n", report);
+  auto items = Build(
+      "(い)る\t14.7\t1\t&\tG\t\t\n(しま)う\t14.7\t12\t&\tG\t\t\n(お)っとく\t14.7\t2\t&\tG\t\t\n", report);
   ASSERT_TRUE(report.errors.empty()) << report.errors[0];
-  std::map<std::string, int> iru, shimau;  // ending: form
+  std::map<int, std::map<std::string, int>> by_type;  // type: headword: form
   for (const DictionaryItem& item : items) {
     const DictEntry& e = item.entry;
-    const int first = BlockRow(14, 7, e.conj_type, e.conj_type == 1 ? "い" : "しま");
-    ASSERT_GE(first, 0);
-    EXPECT_EQ(e.connection_row, first + e.conj_form - 1) << Utf8(e.headword);
-    (e.conj_type == 1 ? iru : shimau)[Utf8(e.headword)] = e.conj_form;
+    const char* read_as = e.conj_type == 1 ? "い" : e.conj_type == 12 ? "しま" : "お";
+    const int first = BlockRow(14, 7, e.conj_type, read_as);
+    ASSERT_GE(first, 0) << read_as;
+    EXPECT_EQ(e.connection_row, first + (e.conj_form > 0 ? e.conj_form - 1 : 0)) << Utf8(e.headword);
+    by_type[e.conj_type][Utf8(e.headword)] = e.conj_form;
   }
-  EXPECT_EQ(iru.at("る"), 2);
-  EXPECT_EQ(iru.at("た"), 8);
-  EXPECT_EQ(iru.at("て"), 11);
-  EXPECT_EQ(iru.count("よ"), 0u);
-  EXPECT_EQ(shimau.at("う"), 2);
-  EXPECT_EQ(shimau.at("った"), 8);
-  for (const char* line : {"(駅)駅\t6.1\t0\t车站\tN\t1\t\n", "(い)いる\t14.7\t1\t&\tG\t\t\n"}) {
+  EXPECT_EQ(by_type[1].at("る"), 2);
+  EXPECT_EQ(by_type[1].at("た"), 8);
+  EXPECT_EQ(by_type[1].at("て"), 11);
+  EXPECT_EQ(by_type[1].count("よ"), 0u);
+  EXPECT_EQ(by_type[12].at("う"), 2);
+  EXPECT_EQ(by_type[12].at("った"), 8);
+  EXPECT_EQ(by_type[2], (std::map<std::string, int>{{"っと", 0}}));
+  const struct { const char* line; const char* message; } faulty[] = {
+      {"(駅)駅\t6.1\t0\t车站\tN\t1\t\n", "only a conjugating word"},
+      {"(たべ)る\t14.7\t1\t&\tG\t\t\n", "bound to the stem it reads as"},
+  };
+  for (const auto& c : faulty) {
     BuildReport bad;
-    EXPECT_TRUE(Build(line, bad).empty()) << line;
-    ASSERT_EQ(bad.errors.size(), 1u) << line;
-    EXPECT_NE(bad.errors[0].find("only the stem"), std::string::npos) << bad.errors[0];
+    EXPECT_TRUE(Build(c.line, bad).empty()) << c.line;
+    ASSERT_EQ(bad.errors.size(), 1u) << c.line;
+    EXPECT_NE(bad.errors[0].find(c.message), std::string::npos) << bad.errors[0];
   }
-  BuildReport unbound;
-  EXPECT_TRUE(Build("(たべ)る\t14.7\t1\t&\tG\t\t\n", unbound).empty());
-  ASSERT_EQ(unbound.errors.size(), 1u);
-  EXPECT_NE(unbound.errors[0].find("bound to the dropped stem"), std::string::npos) << unbound.errors[0];
 }
 
 TEST_F(Builder, CompoundsKeepTheirPartsAfterTheirHead) {
