@@ -5,6 +5,7 @@
 #include <array>
 
 #include "karavel/rules/rule_support.h"
+#include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/sentence.h"
 
@@ -258,10 +259,38 @@ bool SymptomComes(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 22> kChain1 = {
+// A noun with が or の and ある that the dictionary also gives as a quality says that quality (人気が
+// ある: 受欢迎, 人気のある店: 受欢迎的店): ある goes with its particle.
+bool QualityHad(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurfaceIn(0, {Sj<"が">(), Sj<"の">()}) || !a.ActiveBaseFormIn(1, {Sj<"ある">(), Sj<"有る">()})) {
+    return false;
+  }
+  // Denied, it stays a thing not had (人気がない: 没有人气).
+  int noun = a.at(-1);
+  if (!IsActive(s, noun) || Text(Word(s, noun).pos_group) != "6" || !MainTextEmpty(s, a.at(1)) ||
+      IsNegatedPhrase(s, a.PhraseHead(1))) {
+    return false;
+  }
+  if (!BringTranslationForward(s, noun, [](const TranslationEntry& e) { return Text(e.class_code).starts_with("A"); })) {
+    return false;
+  }
+  a.Off(0, 1);
+  return true;
+}
+
+// 新しくできる: a shop, a station or a hotel that has newly opened (新しくできたカフェ: 新开的咖啡馆).
+bool NewlyOpened(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"新しく">()) || !a.ActiveBaseFormIn(1, {Sj<"できる">(), Sj<"出来る">()})) return false;
+  if (!MainTextEmpty(s, a.at(0)) || !MainTextEmpty(s, a.at(1))) return false;
+  SetMainText(s, a.at(0), zh::kNewly);
+  SetMainText(s, a.at(1), zh::kOpened);
+  return true;
+}
+
+constexpr std::array<Case, 24> kChain1 = {
     SeeYou, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong, WhoIsIt,
     Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes};
+    SymptomComes, QualityHad, NewlyOpened};
 
 // ---- Chain 2 ----
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/generation.h"
+#include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/phases.h"
 #include "karavel/transfer/sentence.h"
 
@@ -36,8 +39,12 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
   return false;
 }
 
+// A sense that says its own 不 (天气不好, 味道不一样): negating it would say 不 twice, so a negated
+// predicate keeps its plain sense (天气不坏).
+bool SaysItsOwnNegation(const TranslationEntry& e) { return FindCode(Text(e.chinese), zh::kNegation) == 0; }
+
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front.
-void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes) {
+void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated) {
   const TranslationEntry* first = Node(s, w).translations;
   // A sense chosen already (by another argument) stays; a noun that says a verb (洗濯: 洗衣服) has its
   // own class in its first line.
@@ -47,8 +54,9 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes) {
   std::string_view class_code = Text(first->class_code);
   if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
   // A sense with a potential complement says its sense in the negative only (see NegativeComplementOf).
-  BringTranslationForward(s, w, [argument_classes](const TranslationEntry& e) {
-    return !IsPotentialComplement(Text(e.chinese)) && ClassesMatch(Text(e.semantic), argument_classes);
+  BringTranslationForward(s, w, [argument_classes, negated](const TranslationEntry& e) {
+    return !IsPotentialComplement(Text(e.chinese)) && !(negated && SaysItsOwnNegation(e)) &&
+           ClassesMatch(Text(e.semantic), argument_classes);
   });
 }
 
@@ -72,7 +80,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     int argument = HeadLeafOf(s, it->dependent);
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
     predicate = PastPolitePrefix(s, predicate);
-    PreferSenseFor(s, predicate, Text(Word(s, argument).semantic));
+    PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head));
   }
 }
 

@@ -45,15 +45,6 @@ std::string_view HonouredGoingOrComing(const JcSentence& s, int head) {
   return {};
 }
 
-// ない or ぬ in the head's phrase: the negated forms keep what the case rules gave them.
-bool IsNegatedPhrase(const JcSentence& s, int head) {
-  int last = ChainEnd(s, head);
-  for (int w = ChainStart(s, head); w >= 1 && w <= last; ++w) {
-    if (BaseFormIsOneOf(s, w, {&Sj<"ない">(), &Sj<"ぬ">()})) return true;
-  }
-  return false;
-}
-
 // A personal pronoun or a person's name: 彼はいますか asks where he is (他在吗), not whether there is one.
 bool IsNamedPerson(const JcSentence& s, int node) {
   int h = HeadLeafOf(s, node);

@@ -190,6 +190,14 @@ const TranslationEntry* NegativeComplementOf(const JcSentence& s, int w) {
   return nullptr;
 }
 
+bool IsNegatedPhrase(const JcSentence& s, int head) {
+  int last = ChainEnd(s, head);
+  for (int w = ChainStart(s, head); w >= 1 && w <= last; ++w) {
+    if (BaseFormIsOneOf(s, w, {&Sj<"ない">(), &Sj<"ぬ">()})) return true;
+  }
+  return false;
+}
+
 bool EndsWithCode(std::string_view text, std::string_view code) {
   if (code.empty() || text.size() < code.size()) return false;
   return FindCode(text, code, text.size() - code.size()) == text.size() - code.size();

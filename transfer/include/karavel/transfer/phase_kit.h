@@ -84,6 +84,8 @@ bool IsPotentialComplement(std::string_view chinese);
 // The complement sense that says w's chosen sense in the negative (開かない: 打不开 from 打得开): a further
 // translation with a potential complement and the same classes as w's first one; null when none.
 const TranslationEntry* NegativeComplementOf(const JcSentence& s, int w);
+// ない or ぬ in the phrase of `head`: its predicate is said in the negative.
+bool IsNegatedPhrase(const JcSentence& s, int head);
 // A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
 // carries the modal of ability itself (会说, 看得见, 能用).
 bool IsPotentialVerb(const JcSentence& s, int w);

@@ -1,0 +1,60 @@
+// Words whose Chinese depends on what they are said of, and words the analyser must keep whole, in
+// sentences of their own through the whole transfer. Each row's Chinese is what a speaker says
+// (written by hand, not taken from the engine); a row may accept more than one wording, separated
+// by " | ".
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class WordSenses : public karavel::morvandel::testing::SentenceTable {};
+
+// Bad weather or health is 不好, a bad person 坏; denied, the weather is 不坏, never 不不好.
+TEST_F(WordSenses, BadSaidOfWeatherOrHealth) {
+  const Row rows[] = {
+      {"明日は天気が悪いです。", "明天天气不好。"},
+      {"最近、体の調子が悪いです。", "最近身体不好。"},
+      {"天気は悪くないです。", "天气不坏。 | 天气不错。"},
+      {"悪い人ではありません。", "不是坏人。"},
+  };
+  ExpectEach(rows);
+}
+
+// 人気がある is a quality (受欢迎), also before a noun; denied it stays a thing not had.
+TEST_F(WordSenses, PopularityAndNewlyOpened) {
+  const Row rows[] = {
+      {"この店はとても人気があります。", "这家店非常受欢迎。 | 这家店很受欢迎。"},
+      {"人気のある料理を教えてください。", "请告诉我受欢迎的菜。"},
+      {"この店は人気がありません。", "这家店没有人气。 | 这家店不受欢迎。"},
+      {"新しくできたカフェに行きました。", "去了新开的咖啡馆。"},
+      {"新しくできた駅はきれいです。", "新开的车站很漂亮。"},
+  };
+  ExpectEach(rows);
+}
+
+// かなり after が is the adverb (相当), not the particles か and なり (或或).
+TEST_F(WordSenses, AdverbAfterGaStaysWhole) {
+  const Row rows[] = {
+      {"値段がかなり高いです。", "价格相当贵。"},
+      {"荷物がかなり重いです。", "行李相当重。"},
+      {"何がありますか。", "有什么？"},
+  };
+  ExpectEach(rows);
+}
+
+// A place is visited (去), a person called on (拜访); luggage is packed (收拾); a meeting drags on.
+TEST_F(WordSenses, VisitingPackingAndWork) {
+  const Row rows[] = {
+      {"友達が住んでいる町を訪ねました。", "去了朋友住的城市。"},
+      {"先生を訪ねました。", "拜访了老师。"},
+      {"荷物をまとめてください。", "请收拾行李。"},
+      {"会議が長引きました。", "会议拖长了。"},
+      {"この会議の資料を見せてください。", "请给我看这个会议的资料。"},
+      {"部署の人に聞いてください。", "请问部门的人。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
