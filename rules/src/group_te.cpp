@@ -89,6 +89,27 @@ void GiveToSpeaker(JcSentence& s, int verb) {
   SetMainText(s, verb, std::string(chinese) + std::string(zh::kGiveToSpeaker.substr(give.size())));
 }
 
+// What an action asked for with てください does for the speaker, said after 请: an exchange is made
+// for the speaker (部屋を替えてください: 请给我换房间), a car one rides is called for the speaker
+// (タクシーを呼んでください: 请帮我叫出租车). Empty when the action names whom it is for or does
+// nothing for the asker (救急車を呼んでください: 请叫救护车).
+std::string_view PleaseForTheSpeaker(const JcSentence& s, int verb) {
+  int head = HeadOf(s, verb);
+  if (RelationDependentByLabel(s, head, "D13") != 0) return {};
+  int word = BaseFormIs(s, verb, Sj<"する">()) ? verb - 1 : verb;
+  if (word < 1) return {};
+  if (BaseFormIsOneOf(s, word, {&Sj<"替える">(), &Sj<"換える">(), &Sj<"取り替える">(), &Sj<"取り換える">(),
+                                &Sj<"交換">()})) {
+    return zh::kKudasai;
+  }
+  int object = RelationDependentByLabel(s, head, "D11");
+  if (BaseFormIs(s, word, Sj<"呼ぶ">()) && object != 0 &&
+      SemanticBeginsOrHas(Text(Word(s, HeadLeafOf(s, object)).semantic), "14650")) {
+    return zh::kPleaseHelpMe;
+  }
+  return {};
+}
+
 // てくれる: a request (てくれますか) or a causative (させてくれる) changes the text on slot 6.
 void TeKureru(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
@@ -268,7 +289,8 @@ const TePattern kTePatterns[] = {
          SetSlotText(s, h, 2, zh::kPleaseDont);
          a.Off(0);
        } else {
-         SetSlotText(s, h, 2, zh::kPlease);
+         std::string_view for_speaker = PleaseForTheSpeaker(s, a.at(0));
+         SetSlotText(s, h, 2, for_speaker.empty() ? zh::kPlease : for_speaker);
          GiveToSpeaker(s, a.at(0));
        }
        a.Off(1);

@@ -268,11 +268,16 @@ void ExprKudasai(JcSentence& s) {
   AskWithOnegai(s);
 }
 
-// 違わない, 違いません.
+// 違わない, 違いません; 違う after a と phrase says how two things differ (予約と違う: 和预订的不一样),
+// where alone it says a thing is wrong (不对).
 void ExprChigau(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"違う">(), Sj<"ちがう">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.ActiveSurfaceIn(1, {Sj<"ない">(), Sj<"ませ">()})) SetMainText(s, k, zh::kChigau);
+    if (a.ActiveSurfaceIn(1, {Sj<"ない">(), Sj<"ませ">()})) {
+      SetMainText(s, k, zh::kChigau);
+    } else if (k > 1 && SurfaceIs(s, k - 1, Sj<"と">()) && IsParticle(s, k - 1)) {
+      SetMainText(s, k, zh::kChigauFrom);
+    }
     return k + 1;
   });
 }

@@ -14,6 +14,14 @@ bool EndsSentence(const Anchor& a, int n) {
   return a.PosGroupIs(next, "1") || (a.PosGroupIs(next, "9") && a.PosSubgroupIs(next, "4"));
 }
 
+// The word at offset n closes a clause of reason or contrast (高すぎるので, 多すぎますが): Chinese says
+// it as it would a sentence (太贵了，…).
+bool EndsReasonClause(const Anchor& a, int n) {
+  int next = a.ActiveSurfaceIn(n + 1, {Sj<"ます">()}) ? n + 2 : n + 1;
+  return a.PosGroupIs(next, "9") && a.PosSubgroupIs(next, "3") &&
+         a.ActiveSurfaceIn(next, {Sj<"ので">(), Sj<"から">(), Sj<"が">(), Sj<"けど">(), Sj<"けれど">()});
+}
+
 // にすぎない / にすぎません: the phrase before に takes "only" in slot 13 and both it and すぎる's
 // head close their phrases ('*'); すぎる's head loses its template.
 void RenderNiSuginai(JcSentence& s, const Anchor& a, int last, std::string_view first, std::string_view second) {
@@ -135,15 +143,16 @@ void ExprSugiru(JcSentence& s) {
           bool stem = a.Is(IsAdjectiveStem, 0) || a.Is(IsAdjectivalNounStem, 0) || a.Is(IsNaAdjectiveRenyou, 0);
           if (!stem || !IsSugiru(a, 1)) return false;
           SetSlotText(s, a.Head(0), 10, zh::kSugiruAdjective);
-          // As the predicate that closes the sentence, 太 needs 了 after it (太贵了, 吃太多了).
-          if (EndsSentence(a, 1)) SetSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
+          // As the predicate that closes the sentence or a clause of reason, 太 needs 了 after it
+          // (太贵了, 吃太多了).
+          if (EndsSentence(a, 1) || EndsReasonClause(a, 1)) SetSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
           a.Off(1);
           return true;
         },
         [&] {  // 食べすぎる
           if (!a.Is(IsVerbRenyou, 0) || !IsSugiru(a, 1)) return false;
           SetSideText(s, a.Head(0), SideText::kA, zh::kSugiruVerb);
-          if (EndsSentence(a, 1)) AppendSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
+          if (EndsSentence(a, 1) || EndsReasonClause(a, 1)) AppendSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
           a.Off(1);
           return true;
         },

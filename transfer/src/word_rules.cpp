@@ -447,7 +447,8 @@ void WordParticleNo(JcSentence& s) {
     int p = PhraseHeadOf(s, k - 2);
     if (ActiveSurfaceIs(s, k - 1, Sj<"と">())) return ToNo(s, k, p);
     if (ActiveSurfaceIs(s, k - 1, Sj<"まで">())) {
-      ParticleNo(s, k, p, zh::kMadeTime, zh::kUntilNo);
+      // Up to a time is 到…为止的 (到五点为止的营业); up to a place only 到…的 (到酒店的路).
+      ParticleNo(s, k, p, zh::kMadeTime, IsTimeNoun(s, k - 2) ? zh::kUntilNo : zh::kDe);
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"から">())) {
       if (IsTimeNoun(s, k - 2)) {
         ParticleNo(s, k, p, zh::kKara, zh::kSinceNo);

@@ -37,7 +37,7 @@ TEST_F(ProblemsAndRequests, ALookOrACheckAskedForIsBrief) {
       {"予約を確認してもらえますか。", "能帮我确认一下预订吗？"},
       {"この料理を説明してください。", "请说明一下这个菜。 | 请解释一下这个菜。"},
       {"かばんを探してもらえませんか。", "能帮我找一下包吗？ | 能不能帮我找一下包？"},
-      {"このシャツを交換してください。", "请换一下这件衬衫。"},
+      {"このシャツを交換してください。", "请给我换一下这件衬衫。"},
       {"医者に診てもらいました。", "让医生看病了。 | 医生给我看了病。 | 让医生看了。"},
   };
   ExpectEach(rows);
@@ -65,6 +65,26 @@ TEST_F(ProblemsAndRequests, LossWhatToDoAndAfterwards) {
       {"どうしたらいいですか。", "怎么办好呢？ | 怎么办？ | 怎么办才好？"},
       {"チケットをなくしたんですが、どうすればいいですか。", "票丢了，怎么办才好？ | 票丢了，怎么办？"},
       {"食事の後で、薬を飲んでください。", "吃饭以后，请吃药。 | 饭后请吃药。"},
+  };
+  ExpectEach(rows);
+}
+
+// An exchange asked for is made for the speaker (请给我换), and so is a car called to ride (请帮我叫);
+// an ambulance is called for whoever needs it (请叫救护车). A thing too much of closes its clause of
+// reason as a sentence would (太贵了，…); what differs from a thing named with と is 不一样, a thing
+// wrong alone 不对; up to a place is 到…的 with no 为止.
+TEST_F(ProblemsAndRequests, RequestsForTheSpeakerAndWhatIsWrong) {
+  const Row rows[] = {
+      {"席を替えてください。", "请给我换座位。"},
+      {"部屋を換えてください。", "请给我换房间。"},
+      {"駅でタクシーを呼んでください。", "请在车站帮我叫出租车。 | 请帮我在车站叫出租车。"},
+      {"すぐに救急車を呼んでください。", "请马上叫救护车。"},
+      {"タクシーを呼びました。", "叫了出租车。"},
+      {"高すぎるので、買いません。", "太贵了，不买。 | 因为太贵了，不买。"},
+      {"荷物が多すぎるので、手伝ってください。", "行李太多了，请帮忙。 | 因为行李太多了，请帮忙。"},
+      {"これは写真と違います。", "这个和照片不一样。"},
+      {"電話番号が違います。", "电话号码不对。"},
+      {"空港までのバスはありますか。", "有到机场的公共汽车吗？ | 有去机场的公共汽车吗？"},
   };
   ExpectEach(rows);
 }
