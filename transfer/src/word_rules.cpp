@@ -67,6 +67,13 @@ void AttachGaPhraseToPredicate(JcSentence& s, int k) {
   if (Text(Node(s, p).mark) != "K") SetText(EditNode(s, p).mark, "*");
 }
 
+// できますか asked as a clause of its own (食べたいのですが、できますか) asks whether one may: 可以吗.
+bool AsksAlone(const JcSentence& s, int k) {
+  if (k > 1 && !IsSymbolWord(s, k - 1)) return false;
+  int next = SurfaceIs(s, k + 1, Sj<"ます">()) ? k + 2 : k + 1;
+  return SurfaceIs(s, next, Sj<"か">()) || SurfaceIs(s, next, Sj<"？">());
+}
+
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
     bool negated = ActiveBaseFormIs(s, k + 1, Sj<"ない">());
@@ -82,6 +89,8 @@ void WordDekiru(JcSentence& s) {
       if (SetSlot(s, h, 5, zh::kFlagPotential, k)) SwitchOff(s, k);
     } else if (SurfaceIs(s, k - 1, Sj<"が">()) && negated) {
       AttachGaPhraseToPredicate(s, k);
+    } else if (AsksAlone(s, k)) {
+      SetMainText(s, k, zh::kMayOne);
     }
     return k + 1;
   });

@@ -89,4 +89,16 @@ TEST_F(ProblemsAndRequests, RequestsForTheSpeakerAndWhatIsWrong) {
   ExpectEach(rows);
 }
 
+// できますか asked as a clause of its own, after a wish, asks whether one may (可以吗); after what
+// can be done it asks whether it can (能预订吗). A thing left behind is 忘了东西.
+TEST_F(ProblemsAndRequests, AskingWhetherOneMayAndAThingLeftBehind) {
+  const Row rows[] = {
+      {"試着したいのですが、できますか。", "想试穿，可以吗？ | 我想试穿，可以吗？"},
+      {"できますか。", "可以吗？"},
+      {"予約はできますか。", "能预订吗？ | 可以预订吗？"},
+      {"昨日、忘れ物をしました。", "昨天忘了东西。 | 我昨天忘了东西。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
