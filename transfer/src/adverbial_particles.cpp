@@ -18,8 +18,12 @@ int PhraseBefore(const JcSentence& s, int w) { return PhraseHeadOf(s, w - 1); }
 void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
 void HandleNothing(JcSentence&, int) {}
 
+// なら after a predicate opens a clause of condition: 如果 before the clause, its subject too
+// (値段が同じなら: 如果价格一样), as the conjunctive なら's; after a noun it stays with the noun.
 void HandleNara(JcSentence& s, int w) {
-  if (SetSlot(s, PhraseBefore(s, w), 7, zh::kNaraTopic, w)) SwitchOff(s, w);
+  int p = PhraseBefore(s, w);
+  bool clause = IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1);
+  if (clause ? SetSlot(s, p, 1, zh::kNaraSlot, w) : SetSlot(s, p, 7, zh::kNaraTopic, w)) SwitchOff(s, w);
 }
 
 void HandleSae(JcSentence& s, int w) {

@@ -150,6 +150,21 @@ bool MoveAgendaItemAfter(JcSentence& s, int head, int dependent, int after) {
   return true;
 }
 
+bool RehangAgendaItem(JcSentence& s, int head, int dependent, int new_head) {
+  AgendaItem** link = &s.agenda;
+  for (int steps = 0; IsRealItem(*link) && steps < kListLimit; ++steps) {
+    if ((*link)->head == head && (*link)->dependent == dependent) break;
+    link = &(*link)->next;
+  }
+  AgendaItem* moved = *link;
+  if (!IsRealItem(moved)) return false;
+  *link = moved->next;
+  moved->next = nullptr;
+  moved->head = new_head;
+  InsertAgendaItem(s.agenda, s, moved);
+  return true;
+}
+
 void UnmarkAgendaItem(JcSentence& s, int dependent, int head) {
   AgendaItem* item = Walk(s.agenda, [&](AgendaItem* it) {
     return it->dependent == dependent && it->head == head && it->mark != 0;

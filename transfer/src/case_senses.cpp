@@ -1,6 +1,7 @@
 // The case-particle sense rules: the case-role scan hands every case-marked relation to the rule
 // of its particle, which reads the sense the parser gave the case, puts the Chinese relation on
 // the agenda and writes the Chinese preposition or marker that renders the particle in that sense.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -97,6 +98,23 @@ bool TakesNoTimeMarker(const JcSentence& s, int n) {
                                &Sj<"以内">(), &Sj<"中">()});
 }
 
+// A predicate that tells of the past (泊まりました), not one that describes a noun (座った人).
+bool TellsOfThePast(const JcSentence& s, int head) {
+  int last = std::min(HeadWordOf(s, head), kMaxNodes - 2);
+  for (int w = FirstWordOf(s, head); w > 0 && w <= last; ++w) {
+    if (IsPastForm(s, w)) return !IsNounLike(s, last + 1);
+  }
+  return false;
+}
+
+// Where one lives, stays or sits follows the verb in Chinese (住在东京, 坐在窗边): 在 and the
+// place are its complement. A past keeps the place before the verb, which carries the 了 (在这家
+// 酒店住了).
+bool SaysWhereOneStays(const JcSentence& s, int head) {
+  return !TellsOfThePast(s, head) && BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"住む">(), &Sj<"すむ">(), &Sj<"泊まる">(), &Sj<"とまる">(),
+                                                           &Sj<"座る">(), &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">()});
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -107,7 +125,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
   } else if (sense == "NI2") {
-    Label(s, c, "ADV");
+    bool after = verb && !niwa && !IsObjectTaken(s, c.head) && SaysWhereOneStays(s, c.head);
+    Label(s, c, after ? "COMP" : "ADV");
     WriteMarker(s, c, zh::kCaseC1);
     if (!IsClassGroupB(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC8C9);
   } else if (sense == "NI3") {

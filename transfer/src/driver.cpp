@@ -96,6 +96,7 @@ void ApplyTransferPasses(JcSentence& s) {
   Run(phases.case_roles, s, "case roles");
   RunTracedStep(s, "default governments", AddDefaultGovernments);
   Run(phases.particles, s, "particles");
+  RunTracedStep(s, "scenes before the thought", LiftScenesOutOfAThought);
   RunTracedStep(s, "clause order", OrderClauses);
   RunTracedStep(s, "linear order", LinearizeFromRoot);
   RunTracedStep(s, "hearsay first", PutHearsayFirst);

@@ -534,7 +534,9 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node) {
   for (int w = FirstWordOf(s, node); w > 0 && w <= last; ++w) {
     std::string_view group = Text(Word(s, w).pos_group);
     bool conjunctive = group == "9" && Text(Word(s, w).pos_subgroup) == "3";
-    if (group == "4" || conjunctive || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
+    // なら after a predicate (高いなら) opens a condition as the conjunctive なら does.
+    bool nara = group == "9" && SurfaceIs(s, w, Sj<"なら">()) && (IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1));
+    if (group == "4" || conjunctive || nara || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
   }
   return false;
 }

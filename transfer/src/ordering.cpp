@@ -11,6 +11,7 @@
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
+#include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/phrase_tree.h"
 
 namespace karavel::transfer {
@@ -282,6 +283,59 @@ void PutHearsayFirst(JcSentence& s) {
     Slot(EditNode(s, n), 15).Clear();
     Slot(EditNode(s, first->node), 1).Set(opened);
     return;
+  }
+}
+
+namespace {
+
+bool IsThinkingVerb(const JcSentence& s, int head) {
+  int w = HeadLeafOf(s, head);
+  return BaseFormIsOneOf(s, w, {&Sj<"思う">(), &Sj<"おもう">(), &Sj<"考える">(), &Sj<"かんがえる">()});
+}
+
+// A phrase that sets the scene of what follows: a clause of reason or condition, or a noun phrase
+// closed by a comma (日本に帰る前に、…), not an action of a chain (起きて、).
+bool SetsTheScene(const JcSentence& s, int node) {
+  if (IsReasonOrConditionClause(s, node)) return true;
+  int last = HeadWordOf(s, node);
+  return IsSymbolWord(s, last) && IsNounLike(s, HeadLeafOf(s, node));
+}
+
+// The quoted clause (…と) that a verb of thinking takes as its object, or 0.
+int QuoteThought(const JcSentence& s, const AgendaItem& it) {
+  if (Text(it.label) != "OBJ1" || Text(Word(s, it.dependent).relation) != "D21") return 0;
+  return IsThinkingVerb(s, it.head) ? it.dependent : 0;
+}
+
+}  // namespace
+
+// 想 of と思う (and of a wish folded into it) says the whole thought: a condition, a reason or a
+// scene set before the quoted clause is the thinker's, said before 想 (如果有时间，想去博物馆), not
+// inside what is thought (想如果有时间，去).
+void LiftScenesOutOfAThought(JcSentence& s) {
+  std::vector<std::pair<int, int>> thoughts;
+  int guard = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && guard < kListLimit;
+       it = it->next, ++guard) {
+    if (int q = QuoteThought(s, *it)) thoughts.emplace_back(it->head, q);
+  }
+  for (auto [thinker, quote] : thoughts) {
+    // The heads inside the quote, found breadth first over the agenda.
+    std::vector<int> inside{quote};
+    std::vector<std::pair<int, int>> lifted;
+    for (std::size_t k = 0; k < inside.size() && k < static_cast<std::size_t>(kMaxNodes); ++k) {
+      guard = 0;
+      for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && guard < kListLimit;
+           it = it->next, ++guard) {
+        if (it->head != inside[k] || it->dependent == it->head) continue;
+        if (Text(it->label) == "ADV" && SetsTheScene(s, it->dependent)) {
+          lifted.emplace_back(it->head, it->dependent);
+        } else {
+          inside.push_back(it->dependent);
+        }
+      }
+    }
+    for (auto [head, dependent] : lifted) RehangAgendaItem(s, head, dependent, thinker);
   }
 }
 

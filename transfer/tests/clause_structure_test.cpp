@@ -23,4 +23,35 @@ TEST_F(ClauseStructure, DoneBeforehandIsSaidAsReady) {
   ExpectEach(rows);
 }
 
+// と思う: 想 says the whole thought, so a condition, a reason or a time set before what is thought
+// is said before 想, not inside the thought; なら after a predicate is such a condition (如果…).
+TEST_F(ClauseStructure, AConditionComesBeforeTheThought) {
+  const Row rows[] = {
+      {"時間があれば、美術館に行きたいと思います。", "如果有时间，想去美术馆。"},
+      {"雨が降ったら、家で映画を見ようと思います。", "如果下雨，想在家看电影。"},
+      {"寒いので、今日は家で休もうと思います。", "因为很冷，今天想在家休息。"},
+      {"バスがないなら、タクシーで行きます。", "如果没有公共汽车，乘出租车去。 | 如果没有公共汽车，坐出租车去。"},
+      // The request's 请 stays after the condition.
+      {"暑いなら、窓を開けてください。", "如果热，请开窗户。"},
+      // After a noun なら stays with the noun.
+      {"明日なら大丈夫です。", "要是明天没事。"},
+  };
+  ExpectEach(rows);
+}
+
+// Where one lives, stays or sits follows the verb with 在, in a relative clause too; a past
+// statement keeps the place before the verb that carries its 了.
+TEST_F(ClauseStructure, WhereOneStaysFollowsTheVerb) {
+  const Row rows[] = {
+      {"兄は北京に住んでいます。", "哥哥住在北京。"},
+      {"大阪に住んでいる友達に会いました。", "见了住在大阪的朋友。"},
+      {"ここに座ってください。", "请坐在这里。"},
+      {"隣に座った人は学生でした。", "坐在旁边的人是学生。"},
+      {"昨日はこのホテルに泊まりました。", "昨天在这家酒店住了。"},
+      // Not a verb of staying: the place stays before it.
+      {"駅で友達に会いました。", "在车站见了朋友。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -27,6 +27,9 @@ int TakeObjectDependent(JcSentence& s, std::string_view prefix, int head, char* 
 // Moves the item (head, dependent) to just after the item (head, after) when it stands before it;
 // false when either is missing or the order already holds.
 bool MoveAgendaItemAfter(JcSentence& s, int head, int dependent, int after);
+// Moves the item (head, dependent) to the items of new_head, in their Japanese order; false when
+// there is no such item.
+bool RehangAgendaItem(JcSentence& s, int head, int dependent, int new_head);
 void UnmarkAgendaItem(JcSentence& s, int dependent, int head);
 int FindHeadOfDependent(const JcSentence& s, int dependent, char* label);
 bool IsNotAgendaHead(const JcSentence& s, int n);

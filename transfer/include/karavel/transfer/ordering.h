@@ -8,6 +8,8 @@
 
 namespace karavel::transfer {
 
+// Before the order: a condition or scene set inside the quote of と思う goes to the thinking verb.
+void LiftScenesOutOfAThought(JcSentence& s);
 void OrderClauses(JcSentence& s);
 void LinearizeTree(JcSentence& s, int root, std::string_view label);
 // The whole sentence from its linearisation root, under "GOV".
