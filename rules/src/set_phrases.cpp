@@ -29,6 +29,27 @@ bool SeeYou(JcSentence& s, const Anchor& a) {  // またね
   return true;
 }
 
+// また今度 closing a sentence puts off till another time (また今度ね: 下次吧).
+bool NextTime(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurface(0, Sj<"また">()) || !a.ActiveSurface(1, Sj<"今度">())) return false;
+  if (!a.Is(IsSymbolWord, 2) && !a.Is(IsFinalParticle, 2) && a.at(2) <= s.last_word) return false;
+  SetMainText(s, a.at(0), zh::kNextTime);
+  a.Off(1);
+  return true;
+}
+
+// どうした asked, plain or polite, with or without の (どうしたの, どうしましたか): 怎么了.
+bool WhatHappened(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"どう">()) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
+  const int end = a.Is(IsVerbTaForm, 1) ? 2 : a.PlainSurface(2, Sj<"ました">()) ? 3 : 0;
+  if (end == 0 || !(a.Is(IsSymbolWord, end) || a.Is(IsFinalParticle, end) || a.PlainSurfaceIn(end, {Sj<"の">(), Sj<"ん">()}))) {
+    return false;
+  }
+  SetMainText(s, a.at(0), zh::kWhatHappened);
+  a.Off(1, end - 1);
+  return true;
+}
+
 bool RegardsTo(JcSentence& s, const Anchor& a) {  // 田中さんによろしく
   if (!a.ActiveSurface(0, Sj<"に">()) || !a.ActiveSurfaceIn(1, {Sj<"よろしく">(), Sj<"宜しく">()})) return false;
   if (!a.Is(IsSymbolWord, 2) && Word(s, a.at(2)).right_sibling != 0) return false;
@@ -287,9 +308,9 @@ bool NewlyOpened(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 24> kChain1 = {
-    SeeYou, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong, WhoIsIt,
-    Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
+constexpr std::array<Case, 26> kChain1 = {
+    SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong,
+    WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
     SymptomComes, QualityHad, NewlyOpened};
 
 // ---- Chain 2 ----

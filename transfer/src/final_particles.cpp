@@ -46,20 +46,42 @@ void MarkPastCircumstance(JcSentence& s, int q, int ka) {
   if (Node(s, v).text_a[0] == '\0') SetSideText(s, v, SideText::kA, zh::kPastCircumstance);
 }
 
-// 一緒に食事をしませんか, 飲みに行きませんか: ませんか after an action, not after a state, an ability, a
-// thing known or a favour asked, invites the hearer to do it (要不要一起吃饭？), with no 不 and no 吗.
-bool InvitesWithMasenka(const JcSentence& s, int ka) {
-  int v = ka - 3;
-  if (!SurfaceIs(s, v + 1, Sj<"ませ">()) || !BaseFormIs(s, v + 2, Sj<"ぬ">())) return false;
-  if (Text(Word(s, v).pos_group) != "2" || !IsVerbRenyou(s, v) || IsPotentialVerb(s, v)) return false;
+// A verb of an action, not of a state, an ability, a thing known or a favour asked.
+bool IsActionOneInvitesTo(const JcSentence& s, int v) {
+  if (Text(Word(s, v).pos_group) != "2" || IsPotentialVerb(s, v)) return false;
   return !BaseFormIsOneOf(s, v, {&Sj<"ある">(), &Sj<"有る">(), &Sj<"いる">(), &Sj<"居る">(), &Sj<"できる">(),
                                  &Sj<"出来る">(), &Sj<"わかる">(), &Sj<"分かる">(), &Sj<"知る">(), &Sj<"くれる">(),
                                  &Sj<"もらえる">(), &Sj<"いただける">(), &Sj<"頂ける">(), &Sj<"くださる">(),
                                  &Sj<"下さる">(), &Sj<"なる">(), &Sj<"違う">()});
 }
 
-void Invite(JcSentence& s, int ka) {
-  int h = PhraseHeadOf(s, ka - 3);
+// 一緒に食事をしませんか, 飲みに行きませんか: ませんか after an action, not after a state, an ability, a
+// thing known or a favour asked, invites the hearer to do it (要不要一起吃饭？), with no 不 and no 吗.
+bool InvitesWithMasenka(const JcSentence& s, int ka) {
+  int v = ka - 3;
+  if (!SurfaceIs(s, v + 1, Sj<"ませ">()) || !BaseFormIs(s, v + 2, Sj<"ぬ">())) return false;
+  return IsVerbRenyou(s, v) && IsActionOneInvitesTo(s, v);
+}
+
+// The plain negative of an action asked with the tone alone invites as ませんか does (一緒に行かない？
+// 要不要一起去？), unless まだ asks whether it has still not happened, の asks why not (行かないの？)
+// or the sentence names who does it.
+bool InvitesWithPlainNegative(const JcSentence& s, int nai) {
+  const int v = nai - 1;
+  if (!BaseFormIs(s, nai, Sj<"ない">()) || Text(Word(s, nai).conj_form) != "2") return false;
+  // する denies with its continuative し (買い物しない).
+  const bool irrealis = Text(Word(s, v).conj_form) == "3" || (BaseFormIs(s, v, Sj<"する">()) && IsVerbRenyou(s, v));
+  if (!irrealis || !IsActionOneInvitesTo(s, v)) return false;
+  // Said of someone named with は or が it asks about them (彼は来ない？ 他不来吗？).
+  for (int k = 1; k < v; ++k) {
+    if (SurfaceIs(s, k, Sj<"まだ">())) return false;
+    if ((SurfaceIs(s, k, Sj<"は">()) || SurfaceIs(s, k, Sj<"が">())) && Text(Word(s, k).pos_group) == "9") return false;
+  }
+  return true;
+}
+
+void Invite(JcSentence& s, int verb) {
+  int h = PhraseHeadOf(s, verb);
   if (SlotText(Node(s, h), 8) != zh::kNegation || !SetSlotText(s, h, 7, zh::kInvitation)) return;
   Slot(EditNode(s, h), 8).Clear();
   if (std::int32_t* link = SlotLink(EditNode(s, h), 8)) *link = 0;
@@ -68,7 +90,7 @@ void Invite(JcSentence& s, int ka) {
 // A final か asks a question unless an earlier question word already does.
 void HandleKa(JcSentence& s, int w) {
   if (InvitesWithMasenka(s, w) && SlotText(Node(s, PhraseHeadOf(s, w - 3)), 8) == zh::kNegation) {
-    Invite(s, w);
+    Invite(s, w - 3);
     SwitchOff(s, w);
     return;
   }
@@ -386,6 +408,10 @@ void AskWithTheToneAlone(JcSentence& s) {
   // closes the verb with 的, as with の.
   if (int q = FindPrevAskingWord(s, last); q != 0) {
     if (IsActive(s, q)) MarkPastCircumstance(s, q, last + 1);
+    return;
+  }
+  if (InvitesWithPlainNegative(s, last) && !SurfaceIs(s, last + 1, Sj<"の">()) && SlotText(Node(s, PhraseHeadOf(s, last - 1)), 8) == zh::kNegation) {
+    Invite(s, last - 1);
     return;
   }
   int h = HeadOf(s, last);

@@ -196,4 +196,22 @@ TEST_F(CasualSpeech, ContractedFormsReadAsTheFullForms) {
   ExpectEach(rows);
 }
 
+// The plain negative of an action asked with the tone alone invites (要不要); a state, a thing
+// known, まだ, の or a named doer keep the question. どうした asked is 怎么了, また今度 puts off.
+TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
+  const Row rows[] = {
+      {"一緒に食べない？", "要不要一起吃？"},
+      {"駅まで一緒に歩かない？", "要不要一起走到车站？"},
+      {"知らない？", "不知道吗？"},
+      {"まだ来ない？", "还没来吗？"},
+      {"行かないの？", "不去吗？"},
+      {"彼は来ない？", "他不来吗？"},
+      {"どうしたんですか。", "怎么了？"},
+      {"どうした？", "怎么了？"},
+      {"どうしたらいいですか。", "怎么办好呢？ | 怎么办才好？ | 怎么办？"},
+      {"じゃあ、また今度。", "那么，下次吧。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
