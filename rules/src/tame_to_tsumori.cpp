@@ -275,7 +275,7 @@ void ExprTsumori(JcSentence& s) {
         },
         [&] {
           if (!a.Is(IsVerbBaseForm, -1)) return false;
-          RenderIntention(s, a.Head(-1), zh::kTsumorida, k);
+          RenderIntention(s, a.Head(-1), zh::kTsumori, k);
           a.Off(0);
           return true;
         },

@@ -263,7 +263,7 @@ TEST(NiGroupTest, HazuWakeHitsuyouBeki) {
       {"39 早ければ早いほど", ExprGroupNi,
        Sentence(hayakereba + "早い = 3.1.18.2 早 A 1; ほど = 9.2 | いい = 3.1.18.2 好 A 1"),
        {"H(1):s10=kG43", "H(1):A=kG43", "H(1):class=z", "2:active=0", "3:active=0",
-        "1:translations=\"早\"|A;@|1;"},
+        "1:translations=kEarly|A;@|1;"},
        ClassLettersT},
       {"39 another adjective: ほど's degree instead", ExprGroupNi,
        Sentence(hayakereba + "遅い = 3.1.18.2 晚 A 1; ほど = 9.2"), {"3:main=kG52"}},

@@ -163,7 +163,7 @@ TEST(TsumoriTest, BothScans) {
       {"the auxiliary つもりだ",
        ExprTsumori,
        Sentence("行く = 2.1.5.2 去 V1 1; つもりだ = 5.0.25.2"),
-       {"H(1):s2=kTsumorida", "H(1):s2@=2", "H(1):class=z", "2:active=0"},
+       {"H(1):s2=kTsumori", "H(1):s2@=2", "H(1):class=z", "2:active=0"},
        AllLettersT},
       {"the auxiliary after ている",
        ExprTsumori,

@@ -374,6 +374,14 @@ bool IsPurposeOfGoing(const JcSentence& s, int head, int dependent, int e) {
                                    &Sj<"戻る">(), &Sj<"出かける">()});
 }
 
+// 早く and 遅く before a verb say when it happens, not how it is done: Chinese puts 很早 or 很晚 before
+// the verb without 地 (很早起床, 很晚回家). 早く of speed (快) keeps it (快地跑).
+bool SaysWhenItHappens(const JcSentence& s, int e) {
+  std::string_view chinese = FirstTranslation(s, e);
+  return IsAdjectiveRenyou(s, e) && BaseFormIsOneOf(s, e, {&Sj<"早い">(), &Sj<"遅い">()}) &&
+         (EndsWithCode(chinese, zh::kEarly) || EndsWithCode(chinese, zh::kLate));
+}
+
 }  // namespace
 
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
@@ -410,7 +418,7 @@ void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
                           (type == "24" && form == "3") || Text(Word(s, e).pos_group) == "8";
     bool adverb_class = (cls.substr(0, 1) == "A" || cls.find(";A") != std::string_view::npos) &&
                         cls.find('@') == std::string_view::npos && cls.find('F') == std::string_view::npos;
-    bool marked = EndsWithCode(chinese, zh::kAdverbial) || EndsWithCode(chinese, zh::kDe);
+    bool marked = EndsWithCode(chinese, zh::kAdverbial) || EndsWithCode(chinese, zh::kDe) || SaysWhenItHappens(s, e);
     if (adverbial_form && adverb_class && !marked && chinese.size() + zh::kAdverbial.size() < sizeof t->chinese) {
       AppendText(t->chinese, zh::kAdverbial);
     }

@@ -51,6 +51,12 @@ bool HasSubjectRelation(const JcSentence& s, int head) {
   return false;
 }
 
+// 打算 of an intention (夏休みに何をするつもり) comes after the time it is had for (暑假打算做什么), as
+// 想 does.
+bool IsTimeBeforeIntention(const JcSentence& s, int head, int dependent) {
+  return SlotText(Node(s, head), 2) == zh::kTsumori && IsTimeNoun(s, HeadLeafOf(s, dependent));
+}
+
 bool TakesSlot2AsSubject(const JcSentence& s, int dependent, std::string_view label) {
   std::string_view relation = Text(Word(s, dependent).relation);
   return label == "SUB" || (label == "KK" && (relation == "D1" || relation == "D20"));
@@ -244,7 +250,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
       if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
-          !IsTimeSubject(s, dep)) {
+          !IsTimeSubject(s, dep) && !IsTimeBeforeIntention(s, t, dep)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
@@ -258,7 +264,8 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = false;
       continue;
     }
-    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsTimeSubject(s, dep)) {
+    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsTimeSubject(s, dep) &&
+        !IsTimeBeforeIntention(s, t, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
     }

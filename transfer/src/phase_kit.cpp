@@ -112,7 +112,19 @@ bool IsAskingWord(const JcSentence& s, int w) {
   return IsQuestionWord(surface) || CodeInList(Sj<"|なに|なん|どうやって|">(), surface) || AsksForNumber(s, w);
 }
 
+namespace {
+
+// Rain and snow said as the predicate fall (明日は雨だ: 明天下雨, 雪でした: 下雪).
+bool IsFallingWeather(const JcSentence& s, int w) {
+  return SemanticBeginsOrHas(Text(Word(s, w).semantic), "15210") &&
+         (SurfaceIs(s, w, Sj<"雨">()) || SurfaceIs(s, w, Sj<"雪">()) || SurfaceIs(s, w, Sj<"大雨">()) ||
+          SurfaceIs(s, w, Sj<"小雨">()) || SurfaceIs(s, w, Sj<"大雪">()));
+}
+
+}  // namespace
+
 std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
+  if (IsFallingWeather(s, w)) return zh::kFallingWeather;
   if (IsPronounOfClass(s, w, "117")) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
   // 受付は二階です: what is on a floor is there (在二楼); ここは二階です names the floor (是).
   if (IsFloorCounter(s, w)) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;

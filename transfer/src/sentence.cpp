@@ -516,6 +516,24 @@ void GiveHowWell(JcSentence& s, int i) {
   }
 }
 
+// A proposal, a wish or a request at v: a verb asked for or proposed, たい, or ませんか.
+bool ProposesOrWishes(const JcSentence& s, int v) {
+  return IsAskedFor(s, v) || BaseFormIs(s, v, Sj<"たい">()) ||
+         (SurfaceIs(s, v, Sj<"ませ">()) && BaseFormIs(s, v + 1, Sj<"ぬ">()) && SurfaceIs(s, v + 2, Sj<"か">()));
+}
+
+// 今度 before a proposal, a wish or a request is the next time (今度一緒に行きましょう: 下次一起去吧);
+// in a thing told it stays this time (今度は私が払います: 这次我来付).
+void GiveNextTime(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !SurfaceIs(s, i, Sj<"今度">()) || SurfaceIs(s, i + 1, Sj<"の">())) return;
+  for (int v = i + 1; v <= s.node_count && v < kMaxNodes && IsLeaf(s, v); ++v) {
+    if (ProposesOrWishes(s, v)) {
+      SetMainText(s, i, zh::kNextTime);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -553,6 +571,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveOnceMore(s, i);
     GiveImminentAction(s, i);
     GiveHowWell(s, i);
+    GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);
   }

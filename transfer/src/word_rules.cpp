@@ -113,8 +113,9 @@ void TranslateExpectation(JcSentence& s, int w) {
 void WordYotei(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"予定">()}, [&](int k) {
     if (IsPlainVerbForm(s, k - 1) && IsActiveCopula(s, k + 1)) {
-      // The slot names the verb, not 予定.
-      if (SetSlot(s, HeadOf(s, k - 1), 9, zh::kYotei, k - 1)) {
+      // The slot names the verb, not 予定. 打算 is said of the whole predicate: it stands after the
+      // subject and the time, before the manner (下个月打算和家人去旅行).
+      if (SetSlot(s, HeadOf(s, k - 1), 7, zh::kTsumori, k - 1)) {
         Consume(s, {k, k + 1});
         Neutralise(s, k - 1);
       }
@@ -260,6 +261,8 @@ class CopulaNegation {
       if (AppendContrast()) SwitchOff(s_, i);
     } else if (copula.empty() || SetSlot(s_, t, 13, copula, i)) {
       SwitchOff(s_, i);
+      // 雨でした: the rain fell (下雨了).
+      if (copula == zh::kFallingWeather && (SurfaceIs(s_, i, Sj<"でした">()) || SurfaceIs(s_, i, Sj<"だった">()))) SetSideText(s_, i - 1, SideText::kA, zh::kAspectFirst);
     }
   }
 

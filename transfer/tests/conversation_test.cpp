@@ -73,4 +73,48 @@ TEST_F(Conversation, TeiruOfAHabitSaysNoZai) {
   ExpectEach(rows);
 }
 
+// つもり and 予定 after a verb say what one intends: 打算 stands before the verb and its manner, after
+// the subject and the time it is meant for (明天打算在家休息), never before the time.
+TEST_F(Conversation, AnIntentionFollowsTheTimeAndLeadsThePredicate) {
+  const Row rows[] = {
+      {"明日は家で休むつもりです。", "明天打算在家休息。"},
+      {"冬休みに何をするつもりですか。", "寒假打算做什么？ | 寒假你打算做什么？"},
+      {"私は来年中国へ行く予定です。", "我明年打算去中国。"},
+      {"週末に何をする予定ですか。", "周末打算做什么？"},
+  };
+  ExpectEach(rows);
+}
+
+// Rain and snow said as the predicate fall (明天下雪); fair weather stays a noun after 是.
+TEST_F(Conversation, RainOrSnowAsThePredicateFalls) {
+  const Row rows[] = {
+      {"明日は雪です。", "明天下雪。"},
+      {"今日は雨ですか。", "今天下雨吗？"},
+      {"週末は大雨だそうです。", "听说周末下大雨。"},
+      {"明日は晴れです。", "明天是晴天。"},
+      {"先週は雪だった。", "上个星期下雪了。 | 上周下雪了。"},
+  };
+  ExpectEach(rows);
+}
+
+// 今度 before a proposal, a wish or a request is the next time (下次); of a thing told it is this time.
+TEST_F(Conversation, KondoOfAProposalIsTheNextTime) {
+  const Row rows[] = {
+      {"今度一緒に映画を見ましょう。", "下次一起看电影吧。"},
+      {"今度また来てください。", "请下次再来。 | 下次请再来。"},
+      {"今度は私が払います。", "这次我付。 | 这次我来付。"},
+      {"今度の旅行は楽しかったです。", "这次的旅行很开心。 | 这次旅行很开心。"},
+  };
+  ExpectEach(rows);
+}
+
+// 早く and 遅く before a verb say when it happens: 很早, 很晚 with no 地 (很早起床).
+TEST_F(Conversation, EarlyOrLateBeforeAVerbTakesNoDe) {
+  const Row rows[] = {
+      {"彼は毎日遅く起きます。", "他每天很晚起床。"},
+      {"父は毎晩遅く帰ります。", "父亲每天晚上很晚回去。 | 父亲每天晚上很晚回家。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
