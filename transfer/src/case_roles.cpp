@@ -168,8 +168,8 @@ int AmountEnd(const JcSentence& s, int node) {
   return e > 1 && IsAmountParticle(s, e) ? e - 1 : e;
 }
 
-// Minutes with no hour before them are how long (十分待つ: 等十分钟, 三十分ぐらい待つ: 等三十分钟左右);
-// 七時十分 is a time of day.
+// Minutes with no hour before them are how long (十分待つ, 三十分ぐらい待つ), not a time of day (七時十分);
+// the word rules say them as 分钟.
 bool IsMinutesSpan(const JcSentence& s, int node) {
   int e = AmountEnd(s, node);
   if (e < 1 || e > s.node_count || !SurfaceIs(s, e, Sj<"分">())) return false;
@@ -214,7 +214,6 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     CountPeopleBeforeTheirNoun(s, dependent);
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
-  if (IsMinutesSpan(s, dependent)) SetMainText(s, AmountEnd(s, dependent), zh::kMinutesSpan);
   ApplyLabel(s, head, dependent, "NUM");
 }
 

@@ -115,6 +115,22 @@ void TranslateWithin(JcSentence& s, int i) {
 bool OClock(const JcSentence& s, int i) { return AS(s, i, Sj<"時">()) && IsNumeral(s, i - 1); }
 void TranslateOClock(JcSentence& s, int i) { SetMainText(s, i, zh::kOClock); }
 
+// 2b: numeral 分 with no hour before it is how long (三十分も歩いた: 走了三十分钟, 五分で着く, 十分ぐらいの
+// ところ); 七時十分 is a time of day and 三分の一 a fraction.
+bool Minutes(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"分">()) && IsNumeral(s, i - 1) && IsCounterSuffix(s, i) && !S(s, i - 2, Sj<"時">()) &&
+         !(S(s, i + 1, Sj<"の">()) && IsNumeral(s, i + 2)) && Text(Node(s, i).main_text).empty();
+}
+void TranslateMinutes(JcSentence& s, int i) { SetMainText(s, i, zh::kMinutesSpan); }
+
+// 2c: 早く of the adjective before a verb says it as the adverb 早く does (早く寝たほうがいい: 最好早点睡),
+// never 很早地.
+bool EarlyBeforeAVerb(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"早く">()) && BaseFormIs(s, i, Sj<"早い">()) && IsAdjectiveRenyou(s, i) &&
+         IsVerbLike(s, i + 1) && Text(Node(s, i).main_text).empty();
+}
+void TranslateEarly(JcSentence& s, int i) { SetMainText(s, i, zh::kEarlyBeforeAVerb); }
+
 // 3: numeral の
 bool NumeralNo(const JcSentence& s, int i) { return IsNumeral(s, i) && AS(s, i + 1, Sj<"の">()); }
 void TranslateNumeralNo(JcSentence& s, int i) {
@@ -357,8 +373,18 @@ void TranslateTautology(JcSentence& s, int i) {
 
 // 24: 前で, 前の
 bool Mae(const JcSentence& s, int i) { return AS(s, i, Sj<"前">()) && IsNounWithoutText(s, i); }
+// An action said by its noun (出勤, 食事) or a gathering (会議): 前 after it and の is a time.
+bool IsActionOrGathering(const JcSentence& s, int w) {
+  if (w < 1 || !IsActive(s, w)) return false;
+  return (Text(Word(s, w).pos_group) == "6" && Text(Word(s, w).pos_subgroup) == "2") ||
+         SemanticOf(s, w).starts_with("13050");
+}
 void TranslateMae(JcSentence& s, int i) {
-  if (S(s, i + 1, Sj<"で">())) {
+  if (S(s, i - 1, Sj<"の">()) && IsActionOrGathering(s, i - 2)) {
+    if (!SetMainText(s, i, zh::kBeforeAction)) return;
+    SetClassLetter(s, HeadOf(s, i - 1), 'z');
+    SwitchOff(s, i - 1);
+  } else if (S(s, i + 1, Sj<"で">())) {
     SetMainText(s, i, zh::kFront);
   } else if (S(s, i + 1, Sj<"の">())) {
     SetMainText(s, i, zh::kFormer);
@@ -401,6 +427,8 @@ void TranslateTreat(JcSentence& s, int i) {
 constexpr Case kCases[] = {
     {Within, TranslateWithin},
     {OClock, TranslateOClock},
+    {Minutes, TranslateMinutes},
+    {EarlyBeforeAVerb, TranslateEarly},
     {NumeralNo, TranslateNumeralNo},
     {Versus, TranslateVersus},
     {Fraction, TranslateFraction},

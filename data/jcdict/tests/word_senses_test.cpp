@@ -57,4 +57,27 @@ TEST_F(WordSenses, VisitingPackingAndWork) {
   ExpectEach(rows);
 }
 
+// Minutes with no hour before them are how long (分钟), with an hour a time of day (三点二十分).
+TEST_F(WordSenses, MinutesAsASpanOrATime) {
+  const Row rows[] = {
+      {"五分で着きます。", "五分钟到。 | 五分钟就到。"},
+      {"駅まで歩いて二十分ぐらいです。", "到车站走二十分钟左右。 | 到车站走路二十分钟左右。"},
+      {"十分待ってください。", "请等十分钟。"},
+      {"三時二十分に出発します。", "三点二十分出发。"},
+  };
+  ExpectEach(rows);
+}
+
+// 前 after an action or a meeting and の is a time (上班前, 会议前); after a place it is where (前面).
+// The adjective 早く before a verb is 早点, never 很早地.
+TEST_F(WordSenses, BeforeAnActionAndEarly) {
+  const Row rows[] = {
+      {"食事の前に手を洗ってください。", "请在吃饭前洗手。 | 请饭前洗手。"},
+      {"会議の前に資料を読みます。", "在会议前读资料。 | 在会议前看资料。 | 会议前看资料。"},
+      {"駅の前で待っています。", "在车站前面等。 | 在车站前面等着。"},
+      {"明日は朝早く出かけます。", "明天早上早点出门。 | 明天一大早出门。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

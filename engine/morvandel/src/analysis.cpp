@@ -499,7 +499,17 @@ class Analyser {
       bool time_class = w.semantic.rfind("116", 0) == 0;  // the dictionary's time meanings
       if (IsTimeNoun(w) || ((IsNounLike(w) || IsCounter(w)) && time_class)) return true;
     }
-    return false;
+    return IsBeforeAnAction(i);
+  }
+
+  // 前 after an action's noun or a gathering and の (出勤の前に, 会議の前に) says when, not where.
+  bool IsBeforeAnAction(int i) const {
+    const Phrase& p = s_.phrases[i];
+    if (i < 1 || s_.words[p.first].surface != u"前") return false;
+    const Phrase& before = s_.phrases[i - 1];
+    if (before.last <= before.first || s_.words[before.last].surface != u"の") return false;
+    const Morpheme& noun = s_.words[before.last - 1];
+    return IsSahenNoun(noun) || noun.semantic.rfind("13050", 0) == 0;
   }
 
   static std::string Value(const std::string& sense) { return "<" + sense + ">"; }
