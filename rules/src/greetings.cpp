@@ -68,7 +68,7 @@ std::string_view HowAreYou(const JcSentence& s, const Anchor& a) {
     if (QuestionMarkAt(a, 1)) return zh::kGenkiAskedPolitely;
     if (KaAt(a, 1)) return zh::kGenkiPolitely;
   }
-  return KaAt(a, 1) ? zh::kHao : std::string_view{};
+  return KaAt(a, 1) ? zh::kGenki : std::string_view{};
 }
 
 void Genki(JcSentence& s) {

@@ -301,17 +301,13 @@ const TePattern kTePatterns[] = {
      },
      [](JcSentence& s, const Anchor& a) {
        int h = a.Head(0);
-       bool past = a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">());
        if (a.PlainSurface(0, Sj<"ないで">())) {
          SetSlotText(s, h, 15, zh::kNaideOku);
-         if (past) SetSideText(s, h, SideText::kA, zh::kChangeLe);
+         if (a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">())) {
+           SetSideText(s, h, SideText::kA, zh::kChangeLe);
+         }
        } else {
-         // Done beforehand so that it is ready: a complement of readiness after the verb (查好, 复印好).
-         // A サ変 noun says its する (予約しておく: 预订好).
-         int v = a.at(0);
-         if (BaseFormIs(s, v, Sj<"する">()) && IsSahenNoun(s, v - 1)) --v;
-         SetSideText(s, v, SideText::kA, zh::kHao);
-         if (past) AppendSideText(s, v, SideText::kA, zh::kChangeLe);
+         SetSlot(s, h, 12, zh::kTeOku, a.at(1));
        }
        a.Off(1);
      }},

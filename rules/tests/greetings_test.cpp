@@ -59,7 +59,7 @@ TEST(GreetingTest, GenkiByItsPlace) {
        {"4:main=kGenkiAskedPolitely"}},
       {"お元気よ: no line", ExprGroupGreeting, Sentence(o + kGenkiWord + "; よ = 9.4"), {}},
       {"君は元気か: otherwise", ExprGroupGreeting, Sentence("君 = 7.1 你 R 1; は = 9.2 | " + kGenkiWord + "; か = 9.4"),
-       {"3:main=kHao"}},
+       {"3:main=kGenki"}},
       {"君は元気？: otherwise, no か", ExprGroupGreeting,
        Sentence("君 = 7.1 你 R 1; は = 9.2 | " + kGenkiWord + "; " + kQuestion), {}},
       {"元気だい", ExprGroupGreeting, Sentence(kGenkiWord + "; だ = 4.0.27.2; い = 9.4"), {"2:active=0", "3:active=0"}},

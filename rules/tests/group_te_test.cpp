@@ -144,7 +144,7 @@ TEST(GroupTeTest, AuxiliariesAfterTe) {
        {"2:active=0"}},
       {"てくる, no code: consumed", ExprGroupTe, Sentence(tabete + "; くる = 2.1.15.2"), {"2:active=0"}},
       {"ておく", ExprGroupTe, Sentence("買って 買う 2.1.5.11 买 V1 1; おく = 2.1.4.2"),
-       {"1:A=kHao", "2:active=0"}},
+       {"H(1):s12=kTeOku", "H(1):s12@=2", "2:active=0"}},
       {"ないでおいた: the ないで stays", ExprGroupTe,
        Sentence("言わ 言う 2.1.9.1 说 V1 1; ないで ない 5.0.25.11; おいた おく 2.1.4.8"),
        {"H(2):s15=kNaideOku", "H(2):A=kChangeLe", "3:active=0"}},

@@ -11,14 +11,11 @@ namespace {
 using Row = karavel::morvandel::testing::SentenceRow;
 class ClauseStructure : public karavel::morvandel::testing::SentenceTable {};
 
-// ておく: a thing done beforehand so that it is ready is said with the complement 好 right after
-// the verb, before its object, and 好了 in the past; a サ変 noun carries it for its する.
-TEST_F(ClauseStructure, DoneBeforehandIsSaidAsReady) {
+// ておく: a thing done beforehand is said with 事先 before the verb, after a request's 请.
+TEST_F(ClauseStructure, DoneBeforehandTakesItsWordBeforeTheVerb) {
   const Row rows[] = {
-      {"地図を調べておきます。", "查好地图。"},
-      {"切符を買っておきました。", "买好了票。"},
-      {"レストランを予約しておいてください。", "请预订好餐厅。"},
-      {"部屋を掃除しておきました。", "打扫好了房间。"},
+      {"地図を調べておきます。", "事先查地图。"},
+      {"レストランを予約しておいてください。", "请事先预订餐厅。"},
   };
   ExpectEach(rows);
 }
