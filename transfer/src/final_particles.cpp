@@ -455,6 +455,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass PutModalBeforeAdverbials", PutModalBeforeAdverbials);
   RunTracedStep(s, "particles: post-pass MarkMannerBeforeGoing", MarkMannerBeforeGoing);
   RunTracedStep(s, "particles: post-pass OrderWhatVerbsTake", OrderWhatVerbsTake);
+  RunTracedStep(s, "particles: post-pass SayAllWithDou", SayAllWithDou);
 }
 
 }  // namespace karavel::transfer

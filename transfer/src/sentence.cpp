@@ -10,6 +10,7 @@
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/phase_kit.h"
+#include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
 namespace {
@@ -207,7 +208,8 @@ bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
 // before word i.
 bool HasDegreeBefore(const JcSentence& s, int i) {
   for (int k = 1; k < i; ++k) {
-    bool degree = IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3");
+    bool degree = IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3") &&
+                  !IsEveryone(s, k);
     bool hou = (SurfaceIs(s, k, Sj<"ほう">()) || SurfaceIs(s, k, Sj<"方">())) && SurfaceIs(s, k + 1, Sj<"が">());
     bool comparison = hou || (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || SurfaceIs(s, k, Sj<"ほど">())));
     if (degree || comparison) return true;

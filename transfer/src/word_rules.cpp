@@ -132,6 +132,36 @@ void WordYotei(JcSentence& s) {
   });
 }
 
+// ---- となる ----
+
+namespace {
+
+// Some phrase hangs on the phrase `phrase` (a modifier before its word).
+bool HasDependentPhrase(const JcSentence& s, int phrase, int word) {
+  for (int j = 1; j < word; ++j) {
+    if (HeadPhraseOf(s, PhraseHeadOf(s, j)) == phrase) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A notice's action noun + となる says the action itself (欠航となりました: 取消了, 中止となります: 取消):
+// the noun's Chinese becomes the verb's, which keeps the tense; a noun with words of its own keeps the
+// analysis.
+void WordToNaru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    int noun = k - 2;
+    if (noun < 1 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsActive(s, noun) || !IsSahenNoun(s, noun)) return k + 1;
+    int phrase = PhraseHeadOf(s, noun);
+    if (FirstWordOf(s, phrase) != noun || HasDependentPhrase(s, phrase, noun)) return k + 1;
+    std::string_view chinese = FirstTranslation(s, noun);
+    if (chinese.empty() || !SetMainText(s, k, chinese)) return k + 1;
+    Consume(s, {noun, k - 1});
+    return k + 1;
+  });
+}
+
 void WordShuppatsu(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"出発">()}, [&](int k) {
     if (!SurfaceIs(s, k - 1, Sj<"の">()) && ActiveBaseFormIs(s, k + 1, Sj<"だ">())) SwitchOff(s, k + 1);
@@ -572,6 +602,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordDekiru", WordDekiru},
       {"word rules: WordYotei", WordYotei},
       {"word rules: WordShuppatsu", WordShuppatsu},
+      {"word rules: WordToNaru", WordToNaru},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},

@@ -64,4 +64,22 @@ TEST_F(NoticeForms, AnIncidentThatThereIsHappens) {
   ExpectEach(rows);
 }
 
+// A subject, a topic summed up by みんな, or a place that names all or each of a kind takes 都 before
+// the predicate; an action noun with となる is said as the action. Words of all that are not the
+// subject (全部食べました) take no 都.
+TEST_F(NoticeForms, AllOfAKindTakesDou) {
+  const Row rows[] = {
+      {"全席禁煙です。", "所有座位都禁烟。 | 全部座位都禁烟。"},
+      {"全員が賛成しました。", "大家都赞成了。 | 所有人都赞成了。"},
+      {"みんな来ました。", "大家都来了。"},
+      {"日本人はみんな忙しいです。", "日本人都很忙。"},
+      {"全室にテレビがあります。", "所有房间都有电视。 | 每个房间都有电视。"},
+      {"各駅で停車します。", "每站都停车。 | 各站都停车。"},
+      {"毎日が楽しいです。", "每天都很开心。 | 每天都很愉快。"},
+      {"午後の便は欠航となりました。", "下午的航班取消了。"},
+      {"全部食べました。", "全部吃了。 | 都吃了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -91,6 +91,13 @@ void MarkMannerBeforeGoing(JcSentence& s);
 // Of the post-particle pass: a verb of what something takes (需要) has the stretch before it and
 // the amount asked after it (到车站需要多久, 需要多少钱).
 void OrderWhatVerbsTake(JcSentence& s);
+// Of the post-particle pass: a subject that names all or each of a kind takes 都 before its
+// predicate (所有商品都含税, 大家都来了).
+void SayAllWithDou(JcSentence& s);
+// Everyone: みんな, 皆さん, 全員 (as an adverb it counts people, not a degree).
+bool IsEveryone(const JcSentence& s, int w);
+// ない or ぬ in the head's phrase.
+bool IsNegatedPhrase(const JcSentence& s, int head);
 
 // ---- Handlers that other phases call, each on one word w ----
 

@@ -10,6 +10,7 @@ void WordToSuru(JcSentence& s);
 void WordDekiru(JcSentence& s);
 void WordYotei(JcSentence& s);
 void WordShuppatsu(JcSentence& s);
+void WordToNaru(JcSentence& s);
 void WordCopulaNegation(JcSentence& s);
 void WordZutsu(JcSentence& s);
 void WordToIu(JcSentence& s);

@@ -1,0 +1,98 @@
+// A subject that names all or each of a kind (全品, 全便, みんな, 全員) takes 都 before its predicate
+// in Chinese (所有商品都含税, 所有航班都取消了, 大家都来了); so does a topic that みんな sums up
+// (中国の人はみんな親切です: 中国人都很热情) and each place of a kind (各駅に停まる: 每站都停).
+#include <string>
+#include <string_view>
+
+#include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/phases.h"
+#include "karavel/transfer/sentence.h"
+
+namespace karavel::transfer {
+
+bool IsEveryone(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"みんな">(), &Sj<"皆">(), &Sj<"みな">(), &Sj<"皆さん">(), &Sj<"みなさん">(),
+                                &Sj<"全員">()});
+}
+
+namespace {
+
+bool IsWholeWord(const JcSentence& s, int w) {
+  return IsEveryone(s, w) || BaseFormIsOneOf(s, w, {&Sj<"すべて">(), &Sj<"全て">()});
+}
+
+// 全品, 全便, 各駅, 毎日: a noun made with 全, 各 or 毎 before it, as one word or as prefix and noun.
+bool IsMadeWithAllOrEach(const JcSentence& s, int w) {
+  for (std::string_view mark : {Sj<"全">(), Sj<"各">(), Sj<"毎">()}) {
+    std::string_view surface = Text(Word(s, w).surface);
+    bool word = Text(Word(s, w).pos_group) == "6" && surface.size() > mark.size() && surface.starts_with(mark);
+    bool prefix = w > 1 && Text(Word(s, w - 1).pos_group) == "13" && SurfaceIs(s, w - 1, mark);
+    if (word || prefix) return true;
+  }
+  return false;
+}
+
+bool NamesAllOfAKind(const JcSentence& s, int phrase) {
+  int leaf = HeadLeafOf(s, phrase);
+  return leaf >= 1 && leaf <= s.node_count && (IsWholeWord(s, leaf) || IsMadeWithAllOrEach(s, leaf));
+}
+
+// The predicate phrase has a subject or topic of its own besides `other`.
+bool HasSubjectBesides(const JcSentence& s, int head, int other) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == head && it->dependent != other && Text(it->label) == "SUB") return true;
+  }
+  return false;
+}
+
+// みんな or 全員 said as an adverb (みんな来ました: 大家都来了); after a topic it sums the topic up and
+// gives way to 都 (中国の人はみんな親切です: 中国人都很热情).
+bool IsWholeAdverb(const JcSentence& s, const AgendaItem& it) {
+  int leaf = HeadLeafOf(s, it.dependent);
+  return Text(it.label) == "ADV" && leaf >= 1 && leaf <= s.node_count && Text(Word(s, leaf).pos_group) == "8" &&
+         IsEveryone(s, leaf);
+}
+
+// 各駅に停まる, 全室にテレビがある: each place of a kind, with に or で, is no place 在 names
+// (每站都停, 所有房间都有电视).
+bool IsEachPlace(const JcSentence& s, const AgendaItem& it) {
+  int leaf = HeadLeafOf(s, it.dependent);
+  int end = ChainEnd(s, it.dependent);
+  return Text(it.label) == "ADV" && leaf >= 1 && leaf <= s.node_count && !IsTimeNoun(s, leaf) &&
+         IsMadeWithAllOrEach(s, leaf) && (SurfaceIs(s, end, Sj<"に">()) || SurfaceIs(s, end, Sj<"で">()));
+}
+
+bool SayDouAfter(JcSentence& s, int w) {
+  std::string_view main = Text(Node(s, w).main_text);
+  std::string text(main.empty() ? FirstTranslation(s, w) : main);
+  return !text.empty() && SetMainText(s, w, text + std::string(zh::kAllAfterThem));
+}
+
+}  // namespace
+
+void SayAllWithDou(JcSentence& s) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == it->dependent || it->head < 1 || it->dependent < 1) continue;
+    // Denied, 都 would say that none of them does (全員は来なかった is not 大家都没来).
+    if (IsNegatedPhrase(s, it->head)) continue;
+    bool subject = Text(it->label) == "SUB" && NamesAllOfAKind(s, it->dependent);
+    bool adverb = IsWholeAdverb(s, *it);
+    bool place = IsEachPlace(s, *it);
+    if (!subject && !adverb && !place) continue;
+    int leaf = HeadLeafOf(s, it->dependent);
+    if (subject || (adverb && HasSubjectBesides(s, it->head, it->dependent))) {
+      if (SetSlotText(s, it->head, 7, zh::kAllOfThem) && adverb) SwitchOff(s, leaf);
+      continue;
+    }
+    // Said right after the adverb or the place, after the other adverbials of the predicate.
+    if (!SayDouAfter(s, leaf) || !place) continue;
+    SetSlotText(s, it->dependent, 6, "");
+    SetSideText(s, it->dependent, SideText::kA, "");
+  }
+}
+
+}  // namespace karavel::transfer
