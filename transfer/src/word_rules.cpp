@@ -162,6 +162,39 @@ void WordToNaru(JcSentence& s) {
   });
 }
 
+// ---- の影響で ----
+
+// 台風の影響で: what a thing is under the influence of (受台风影响): 受 before a one-word cause, with
+// no 的, and the で, a particle or the copula before a comma, said by 受 and 影响.
+void WordEikyouDe(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"影響">()}, [&](int k) {
+    int cause = k - 2;
+    bool de = ActiveSurfaceIs(s, k + 1, Sj<"で">());
+    if (cause < 1 || !de || !ActiveSurfaceIs(s, k - 1, Sj<"の">()) || !IsActive(s, cause)) return k + 1;
+    if (Text(Word(s, cause).pos_group) != "6" || FirstWordOf(s, PhraseHeadOf(s, k)) != cause) return k + 1;
+    if (!PrefixFirstTranslation(s, cause, zh::kUnderInfluence)) return k + 1;
+    Consume(s, {k - 1, k + 1});
+    Neutralise(s, cause);
+    return k + 1;
+  });
+}
+
+// ---- のおそれがある ----
+
+// 大雨のおそれがあります: a thing that may come (可能有大雨): おそれ and its の and が go, and ある says
+// 可能有 of the thing, which follows it as a thing that there is.
+void WordOsoreGaAru(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"おそれ">(), Sj<"恐れ">()}, [&](int k) {
+    bool frame = ActiveSurfaceIs(s, k - 1, Sj<"の">()) && ActiveSurfaceIs(s, k + 1, Sj<"が">()) &&
+                 BaseFormIsOneOf(s, k + 2, {&Sj<"ある">(), &Sj<"有る">()});
+    if (!frame || k < 3 || Text(Word(s, k - 2).pos_group) != "6") return k + 1;
+    if (!SetMainText(s, k + 2, zh::kMayBe)) return k + 1;
+    Consume(s, {k - 1, k, k + 1});
+    Neutralise(s, k - 2);
+    return k + 1;
+  });
+}
+
 void WordShuppatsu(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"出発">()}, [&](int k) {
     if (!SurfaceIs(s, k - 1, Sj<"の">()) && ActiveBaseFormIs(s, k + 1, Sj<"だ">())) SwitchOff(s, k + 1);
@@ -603,6 +636,8 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordYotei", WordYotei},
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},
+      {"word rules: WordEikyouDe", WordEikyouDe},
+      {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},

@@ -11,6 +11,8 @@ void WordDekiru(JcSentence& s);
 void WordYotei(JcSentence& s);
 void WordShuppatsu(JcSentence& s);
 void WordToNaru(JcSentence& s);
+void WordEikyouDe(JcSentence& s);
+void WordOsoreGaAru(JcSentence& s);
 void WordCopulaNegation(JcSentence& s);
 void WordZutsu(JcSentence& s);
 void WordToIu(JcSentence& s);
