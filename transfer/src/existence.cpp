@@ -122,14 +122,6 @@ void OrderExistence(JcSentence& s, int head) {
 
 }  // namespace
 
-bool IsNegatedPhrase(const JcSentence& s, int head) {
-  int last = ChainEnd(s, head);
-  for (int w = ChainStart(s, head); w >= 1 && w <= last; ++w) {
-    if (BaseFormIsOneOf(s, w, {&Sj<"ない">(), &Sj<"ぬ">()})) return true;
-  }
-  return false;
-}
-
 void OrderExistenceVerbs(JcSentence& s) {
   int heads[kMaxNodes];
   int count = 0;

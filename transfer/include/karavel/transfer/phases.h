@@ -96,8 +96,6 @@ void OrderWhatVerbsTake(JcSentence& s);
 void SayAllWithDou(JcSentence& s);
 // Everyone: みんな, 皆さん, 全員 (as an adverb it counts people, not a degree).
 bool IsEveryone(const JcSentence& s, int w);
-// ない or ぬ in the head's phrase.
-bool IsNegatedPhrase(const JcSentence& s, int head);
 
 // ---- Handlers that other phases call, each on one word w ----
 
