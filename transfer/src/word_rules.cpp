@@ -113,9 +113,8 @@ void TranslateExpectation(JcSentence& s, int w) {
 void WordYotei(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"予定">()}, [&](int k) {
     if (IsPlainVerbForm(s, k - 1) && IsActiveCopula(s, k + 1)) {
-      // The slot names the verb, not 予定. 打算 is said of the whole predicate: it stands after the
-      // subject and the time, before the manner (下个月打算和家人去旅行).
-      if (SetSlot(s, HeadOf(s, k - 1), 7, zh::kTsumori, k - 1)) {
+      // The slot names the verb, not 予定.
+      if (SetSlot(s, HeadOf(s, k - 1), 9, zh::kYotei, k - 1)) {
         Consume(s, {k, k + 1});
         Neutralise(s, k - 1);
       }

@@ -73,14 +73,15 @@ TEST_F(Conversation, TeiruOfAHabitSaysNoZai) {
   ExpectEach(rows);
 }
 
-// つもり and 予定 after a verb say what one intends: 打算 stands before the verb and its manner, after
-// the subject and the time it is meant for (明天打算在家休息), never before the time.
+// つもり after a verb says what one intends: 打算 stands before the verb and its manner, after the
+// subject and the time it is meant for (明天打算在家休息), never before the time. 予定 of a plan says 要
+// just before the verb.
 TEST_F(Conversation, AnIntentionFollowsTheTimeAndLeadsThePredicate) {
   const Row rows[] = {
       {"明日は家で休むつもりです。", "明天打算在家休息。"},
       {"冬休みに何をするつもりですか。", "寒假打算做什么？ | 寒假你打算做什么？"},
-      {"私は来年中国へ行く予定です。", "我明年打算去中国。"},
-      {"週末に何をする予定ですか。", "周末打算做什么？"},
+      {"私は来年中国へ行く予定です。", "我明年要去中国。"},
+      {"週末に何をする予定ですか。", "周末要做什么？"},
   };
   ExpectEach(rows);
 }

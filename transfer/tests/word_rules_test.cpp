@@ -212,7 +212,7 @@ TEST(WordRulesTest, OtherRules) {
        OnePhrase("  お = 13.1\n  待ち 待つ 2.1.8.7 等 V1\n  でき できる 2.2.1.2 能 V\n"), {{3, "off"}, {4, "s5:能@3"}}},
       {"noun + できる", WordDekiru, OnePhrase("  本 = 6.1 书 N\n  でき できる 2.2.1.2 能 V\n"), {{2, ""}, {3, ""}}},
       {"予定だ", WordYotei, OnePhrase("  行く = 2.1.5.2 去 V1 1\n  予定 = 6.2 预定 N\n  だ = 4.0.25.2\n"),
-       {{1, ""}, {2, "off"}, {3, "off"}, {4, "class:z s7:打算@1"}}},
+       {{1, ""}, {2, "off"}, {3, "off"}, {4, "class:z s9:要@1"}}},
       {"見通しだ", WordYotei, OnePhrase("  終わる = 2.1.5.2 结束 V1 1\n  見通し = 6.1 预料 N\n  だ = 4.0.25.2\n"),
        {{2, "off"}, {3, "off"}, {4, "class:z s13:预计@2"}}},
       {"見込み", WordYotei, OnePhrase("  終わる = 2.1.5.2 结束 V1 1\n  見込み = 6.1 预料 N\n"),
