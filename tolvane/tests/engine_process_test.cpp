@@ -547,7 +547,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"ハンドクリームを買いました。", "买了护手霜。", "mǎi le hù shǒu shuāng 。"},
       {u"自撮り棒を忘れました。", "忘了自拍杆。", "wàng le zì pāi gǎn 。"},
       // A sight, the next station and a city are each one word too.
-      {u"金閣寺はきれいですね。", "金阁寺很漂亮。", "jīn gé sì hěn piào liang 。"},
+      {u"金閣寺はきれいですね。", "金阁寺很漂亮啊。", "jīn gé sì hěn piào liang a 。"},
       {u"次の駅で降りますか。", "在下一站下吗？", "zài xià yī zhàn xià ma ？"},
       {u"洛陽で火鍋を食べました。", "在洛阳吃了火锅。", "zài luò yáng chī le huǒ guō 。"},
       // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.

@@ -237,13 +237,31 @@ bool NamesAChoice(const JcSentence& s, int i) {
   return false;
 }
 
+// An adjective's て-form right after its own が phrase (部屋がうるさくて眠れない, 風が強くて寒い) says
+// a state of its own that the rest of the sentence follows from: a clause of cause, as after 、.
+bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k) {
+  return k > 1 && IsAdjectiveTeForm(s, k) && SurfaceIs(s, k - 1, Sj<"が">()) && IsParticle(s, k - 1) &&
+         Text(Word(s, k - 1).pos_subgroup) == "1";
+}
+
 // Qualities joined by a て-form (安くておいしい: 便宜又好吃) share one degree or none; a comma after
-// the て-form closes a clause of cause of its own (路很窄，很危险).
+// the て-form, or a subject of its own, closes a clause of cause (路很窄，很危险; 风很大，很冷).
 bool FollowsJoinedQuality(const JcSentence& s, int i) {
   for (int k = 1; k < i; ++k) {
-    if (Text(Word(s, k).pos_group) == "3" && IsAdjectiveTeForm(s, k) && !SurfaceIs(s, k + 1, Sj<"、">())) return true;
+    if (Text(Word(s, k).pos_group) == "3" && IsAdjectiveTeForm(s, k) && !SurfaceIs(s, k + 1, Sj<"、">()) &&
+        !ClosesClauseOfItsOwnSubject(s, k)) {
+      return true;
+    }
   }
   return false;
+}
+
+// Chinese pauses after such a clause of cause whether or not the Japanese writes its comma
+// (风很大，很冷; 工作很忙，没有休息).
+void GiveCommaToClauseOfCause(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !ClosesClauseOfItsOwnSubject(s, i) || i + 1 > s.node_count) return;
+  if (IsSymbolWord(s, i + 1) || IsParticle(s, i + 1)) return;
+  AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, zh::kComma);
 }
 
 // もう before a quality that ends a statement or a question: the quality has come to be (已经晚了,
@@ -262,8 +280,8 @@ void GiveStateReached(JcSentence& s, int i) {
 // clause of cause (うるさくて、眠れない): Chinese states it as a main clause would (行李很重，…).
 bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
   if (IsAdjectiveTeForm(s, i)) {
-    return SurfaceIs(s, i + 1, Sj<"、">()) || (i + 1 <= s.node_count && IsLeaf(s, i + 1) &&
-                                                Text(Word(s, i + 1).pos_group) == "2");
+    return SurfaceIs(s, i + 1, Sj<"、">()) || ClosesClauseOfItsOwnSubject(s, i) ||
+           (i + 1 <= s.node_count && IsLeaf(s, i + 1) && Text(Word(s, i + 1).pos_group) == "2");
   }
   if (!IsAdjectiveStatementEnd(s, i) && !IsNaAdjectiveAdnominal(s, i)) return false;
   int j = i + 1;
@@ -274,6 +292,14 @@ bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
     if (SurfaceIs(s, j, linker)) return Text(Word(s, j).pos_subgroup) == "3";
   }
   return false;
+}
+
+// A stated quality closed by ね (今日は寒いですね) shares it with the listener: 啊 (今天很冷啊).
+void GiveSharedStatementClose(JcSentence& s, int i) {
+  int j = BaseFormIs(s, i + 1, Sj<"だ">()) ? i + 2 : i + 1;
+  if (!SurfaceIs(s, j, Sj<"ね">()) || !IsFinalParticle(s, j)) return;
+  if (j < s.node_count && !IsSymbolWord(s, j + 1)) return;
+  SetMainText(s, j, zh::kExclaimedNe);
 }
 
 // Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
@@ -300,6 +326,7 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   }
   if (!clause && IsExclamation(s, i)) return;
   PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
+  if (!clause) GiveSharedStatementClose(s, i);
 }
 
 // A は topic before word i.
@@ -568,6 +595,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveAdverbialAdjective(s, i);
     GiveStateReached(s, i);
     GiveDegreeToStatedQuality(s, i);
+    GiveCommaToClauseOfCause(s, i);
     GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);
     GiveOnceMore(s, i);

@@ -118,4 +118,29 @@ TEST_F(Conversation, EarlyOrLateBeforeAVerbTakesNoDe) {
   ExpectEach(rows);
 }
 
+// An adjective's て-form after a が phrase of its own says a state the rest follows from: Chinese
+// states it with 很 and pauses after it, with or without the Japanese comma (路很窄，很危险).
+TEST_F(Conversation, AStateWithItsOwnSubjectClosesAClauseOfCause) {
+  const Row rows[] = {
+      {"道が狭くて危ないです。", "路很窄，很危险。"},
+      {"駅が遠くて不便です。", "车站很远，很不方便。 | 车站很远，不方便。"},
+      {"隣の部屋がうるさくて眠れません。", "旁边的房间很吵，睡不着。"},
+      {"仕事が忙しくて時間がありません。", "工作很忙，没有时间。"},
+      {"隣の部屋がうるさくて、眠れません。", "旁边的房间很吵，睡不着。"},
+  };
+  ExpectEach(rows);
+}
+
+// A quality stated with 很 and closed by ね is shared with the listener: 啊 (今天很凉快啊).
+TEST_F(Conversation, AStatedQualityClosedByNeSharesIt) {
+  const Row rows[] = {
+      {"今日は涼しいですね。", "今天很凉快啊。"},
+      {"この町は静かですね。", "这个城市很安静啊。"},
+      {"このカレーは辛いね。", "这个咖喱很辣啊。"},
+      {"道が狭くて危ないですね。", "路很窄，很危险啊。"},
+      {"このカレーは辛いですか。", "这个咖喱辣吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

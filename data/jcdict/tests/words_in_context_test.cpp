@@ -255,4 +255,19 @@ TEST_F(WordsInContext, TroubleVerbsByWhatTheyAreSaidOf) {
   ExpectEach(rows);
 }
 
+// A sport or pastime done with する is said as the activity (滑雪, 慢跑, 跳舞); getting married has
+// come about once it is said with ている (结婚了), and quitting one's job is 辞职.
+TEST_F(WordsInContext, PastimesMarriageAndQuitting) {
+  const Row rows[] = {
+      {"週末はスキーをします。", "周末滑雪。"},
+      {"毎晩ジョギングをします。", "每天晚上慢跑。"},
+      {"娘はダンスが好きです。", "女儿喜欢跳舞。"},
+      {"先生は結婚していますか。", "老师结婚了吗？"},
+      {"姉は去年結婚しました。", "姐姐去年结婚了。"},
+      {"私は来年結婚します。", "我明年结婚。"},
+      {"兄は来月仕事をやめます。", "哥哥下个月辞职。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
