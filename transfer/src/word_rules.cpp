@@ -496,7 +496,7 @@ int ToNo(JcSentence& s, int k, int p) {
 // after の's head in place of の's own 的 (到车站的路, never 的的).
 void ParticleNo(JcSentence& s, int k, int p, std::string_view marker, std::string_view ending) {
   if (!SetSlot(s, p, 6, marker, k - 1)) return;
-  AppendSideText(s, HeadOf(s, k), SideText::kA, ending);
+  if (!ending.empty()) AppendSideText(s, HeadOf(s, k), SideText::kA, ending);
   SwitchOff(s, k - 1);
   SwitchOff(s, k);
 }
@@ -512,6 +512,26 @@ std::string_view HeNoMarker(const JcSentence& s, int n) {
   if (place) return zh::kGoingTo;
   if (IsPersonOrOrganization(s, n) && !SemanticBeginsOrHas(semantic, "126")) return zh::kAte;
   return zh::kCaseC3;
+}
+
+// A word of refraining or forbidding (ご遠慮, お控え, 禁止, できない) from word w to the end of its
+// clause.
+bool ForbiddenLater(const JcSentence& s, int w) {
+  for (int j = w; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
+    if (BaseFormIsOneOf(s, j, {&Sj<"遠慮">(), &Sj<"控える">(), &Sj<"禁止">()})) return true;
+    bool cannot = BaseFormIsOneOf(s, j, {&Sj<"できる">(), &Sj<"出来る">()}) && BaseFormIs(s, j + 1, Sj<"ない">());
+    bool cannot_polite = BaseFormIsOneOf(s, j, {&Sj<"できる">(), &Sj<"出来る">()}) && SurfaceIs(s, j + 1, Sj<"ませ">()) &&
+                         SurfaceIs(s, j + 2, Sj<"ん">());
+    if (cannot || cannot_polite) return true;
+  }
+  return false;
+}
+
+// 車内での通話はご遠慮ください: an action noun after での that a notice forbids or rules out is the
+// action done there (请勿在车内通话, 不能在这里拍照), not a thing of the place (在东京的生活).
+bool IsForbiddenActionAt(const JcSentence& s, int n) {
+  return IsSahenNoun(s, n) && (ActiveSurfaceIs(s, n + 1, Sj<"は">()) || ActiveSurfaceIs(s, n + 1, Sj<"も">())) &&
+         ForbiddenLater(s, n + 2);
 }
 
 }  // namespace
@@ -530,7 +550,9 @@ void WordParticleNo(JcSentence& s) {
         ParticleNo(s, k, p, zh::kComeFrom, zh::kDe);
       }
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"で">())) {
-      ParticleNo(s, k, p, zh::kCaseC1, zh::kDe);
+      bool action = IsForbiddenActionAt(s, k + 1);
+      ParticleNo(s, k, p, zh::kCaseC1, action ? std::string_view() : zh::kDe);
+      if (action) SetClassLetter(s, p, 'z');
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"へ">())) {
       ParticleNo(s, k, p, HeNoMarker(s, k - 2), zh::kDe);
     }

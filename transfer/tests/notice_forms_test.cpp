@@ -93,4 +93,16 @@ TEST_F(NoticeForms, InfluenceAndWhatMayCome) {
   ExpectEach(rows);
 }
 
+// An action that a notice forbids or rules out where it is done (での) is said as the action there, with
+// no 的 (请勿在公园吸烟); a thing of a place that is not forbidden keeps it (在东京的生活).
+TEST_F(NoticeForms, AnActionForbiddenAtAPlace) {
+  const Row rows[] = {
+      {"公園での喫煙はご遠慮ください。", "请勿在公园吸烟。"},
+      {"店内での飲食はお控えください。", "请勿在店内饮食。 | 请勿在店里饮食。"},
+      {"ここでの撮影はできません。", "不能在这里拍照。"},
+      {"東京での生活は楽しいです。", "在东京的生活很开心。 | 在东京的生活很愉快。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -80,4 +80,15 @@ TEST_F(WordSenses, BeforeAnActionAndEarly) {
   ExpectEach(rows);
 }
 
+// 押す pushes (推门, 别推) and presses only a button (按按钮); a hand with で is what one does it with (用手).
+TEST_F(WordSenses, PushingPressingAndTheHand) {
+  const Row rows[] = {
+      {"ドアを押してください。", "请推门。"},
+      {"押さないでください。", "请别推。 | 请不要推。"},
+      {"このボタンを押してください。", "请按这个按钮。"},
+      {"手で洗ってください。", "请用手洗。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
