@@ -197,6 +197,12 @@ void ExprSahodo(JcSentence& s) {
              } else if (IsLeaf(s, n)) {
                SetMainText(s, k, key_text);
                DropNegation(s, n);
+               // A topic that there is not much of (時間はあまりありません) says how much: 不太多, never
+               // 不太有. With が the thing follows 有 (不太有钱) and stays so.
+               bool after_topic = SurfaceIs(s, k - 1, Sj<"は">()) || SurfaceIs(s, k - 1, Sj<"も">());
+               if (after_topic && (a.ActiveBaseForm(1, Sj<"ある">()) || a.ActiveBaseForm(1, Sj<"いる">()))) {
+                 SetMainText(s, k + 1, zh::kSahodoNai);
+               }
              }
              return k + 1;
            });

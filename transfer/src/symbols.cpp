@@ -112,8 +112,15 @@ bool ClosesOpeningBareNoun(const JcSentence& s, int i) {
   return time_or_pronoun || !IsNounLike(s, i + 1);
 }
 
+// A comma after the subject's が (東京に住んでいる姉が、来週来ます): Chinese runs a subject, however long,
+// straight into its predicate (住在东京的姐姐下周来).
+bool ClosesASubject(const JcSentence& s, int i) {
+  const WordRecord& before = Word(s, i - 1);
+  return i > 2 && SurfaceIs(s, i - 1, Sj<"が">()) && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "1";
+}
+
 void InnerMark(JcSentence& s, int i) {
-  if (SurfaceIs(s, i, Sj<"、">()) && ClosesOpeningBareNoun(s, i)) {
+  if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesASubject(s, i))) {
     SwitchOff(s, i);
     return;
   }

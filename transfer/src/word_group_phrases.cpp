@@ -242,6 +242,24 @@ bool TimeNounNoTimeNoun(const JcSentence& s, int i) {
          IsNounLike(s, i + 2);
 }
 
+// 来週の土曜日 → 下个星期六, 先週の金曜日 → 上个星期五: a week named by its Chinese 星期 says the day
+// after it by its number alone, without 的 and without a second 星期.
+bool EndsWithWeek(const JcSentence& s, int w) {
+  return IsTimeNoun(s, w) && FirstTranslation(s, w).ends_with(zh::kWeekWord);
+}
+int NamedWeekDay(const JcSentence& s, int i) {
+  int day = AS(s, i + 1, Sj<"の">()) ? i + 2 : i + 1;
+  std::string_view text = FirstTranslation(s, day);
+  bool named_day = IsTimeNoun(s, day) && text.size() > zh::kWeekWord.size() && text.starts_with(zh::kWeekWord);
+  return named_day && IsActive(s, day) ? day : 0;
+}
+bool DayOfANamedWeek(const JcSentence& s, int i) { return IsActive(s, i) && EndsWithWeek(s, i) && NamedWeekDay(s, i) != 0; }
+void SayTheDayByItsNumber(JcSentence& s, int i) {
+  int day = NamedWeekDay(s, i);
+  if (!SetMainText(s, day, FirstTranslation(s, day).substr(zh::kWeekWord.size()))) return;
+  if (day == i + 2) DropNoBeforeGroupC(s, i);
+}
+
 // 14: ので, or から, after a predicate
 bool NodeReason(const JcSentence& s, int i) {
   if (AS(s, i, Sj<"ので">())) return !IsNominalPhrase(s, i - 1);
@@ -443,6 +461,7 @@ constexpr Case kCases[] = {
     {NoBeforeGroupC, DropNoBeforeGroupC},
     {NextOne, CountTheNextOne},
     {KindBeforeNo, DropNoBeforeGroupC},
+    {DayOfANamedWeek, SayTheDayByItsNumber},
     {TimeNounNoTimeNoun, DropNoBeforeGroupC},
     {NodeReason, TranslateNodeReason},
     {OneHour, TranslateOneHour},

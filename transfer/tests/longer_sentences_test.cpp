@@ -1,0 +1,50 @@
+// Longer sentences of everyday narration through the analyser, our parser and the whole transfer:
+// days of a named week, how much there is of a topic, and a long subject before its predicate.
+// Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class LongerSentences : public karavel::morvandel::testing::SentenceTable {};
+
+// A week named with 星期 takes the day by its number, without 的 and a second 星期; a week word
+// alone, or one not said with 星期, is left as it is.
+TEST_F(LongerSentences, ADayOfANamedWeekTakesItsNumber) {
+  const Row rows[] = {
+      {"今週の土曜日に行きます。", "这个星期六去。"},
+      {"先週の月曜日に来ました。", "上个星期一来了。"},
+      {"来週の水曜日に会いましょう。", "下个星期三见吧。 | 下个星期三见面吧。"},
+      {"来週の何曜日に会いますか。", "下个星期几见？ | 下个星期几见面？"},
+      {"来週、行きます。", "下个星期去。"},
+      {"毎週日曜日に来ます。", "每周星期天来。"},
+  };
+  ExpectEach(rows);
+}
+
+// あまり with a denied ある or いる after a topic says there is not much of it (不太多); with が the
+// thing still follows 有, and other verbs keep 不太 before them.
+TEST_F(LongerSentences, NotMuchOfATopic) {
+  const Row rows[] = {
+      {"時間はあまりありません。", "时间不太多。"},
+      {"休みの日はあまりありません。", "休息日不太多。"},
+      {"この辺はコンビニもあまりありません。", "这附近便利店也不太多。"},
+      {"お金があまりありません。", "不太有钱。"},
+      {"あまり好きではありません。", "不太喜欢。"},
+  };
+  ExpectEach(rows);
+}
+
+// A comma after the subject's が is not said: Chinese runs the subject into its predicate. The が
+// of "but" keeps its comma.
+TEST_F(LongerSentences, ALongSubjectRunsIntoItsPredicate) {
+  const Row rows[] = {
+      {"大阪に住んでいる兄が、明日来ます。", "住在大阪的哥哥明天来。"},
+      {"高いですが、買います。", "很贵，但是买。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
