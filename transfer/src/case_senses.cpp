@@ -415,10 +415,24 @@ void TranslateDeCase(JcSentence& s, int head, int dependent) {
 }
 
 // A verb whose Chinese takes no object (class VI: 受伤): what Japanese marks with を is its
-// subject, said before it (足をけがした: 脚受伤了).
+// subject, said before it (足をけがした: 脚受伤了). So is the thing in the を phrase of a passive:
+// what one suffered is what Chinese says was done to it (財布を盗まれた: 钱包被偷了).
 bool TakesNoObject(const JcSentence& s, int head) {
   const TranslationEntry* t = Node(s, ChineseHeadLeafOf(s, head)).translations;
   return t != nullptr && Text(t->class_code) == "VI";
+}
+
+// The agent of a passive, said with 被, follows what suffered the action (钱包被小偷偷了).
+void PutAgentAfterSubject(JcSentence& s, int head, int subject) {
+  int agent = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == head && it->dependent != subject && SlotText(Node(s, it->dependent), 14) == zh::kFlagPassive) {
+      agent = it->dependent;
+    }
+  }
+  if (agent != 0) MoveAgendaItemAfter(s, head, agent, subject);
 }
 
 void TranslateWoCase(JcSentence& s, int head, int dependent) {
@@ -433,7 +447,9 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
       WriteMarker(s, c, zh::kCaseC1);
     }
   } else {
-    Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) ? "SUB" : "OBJ1");
+    bool passive = Word(s, head).frame_code == '2' && SemanticBeginsOrHas(Text(Word(s, c.n).semantic), "14");
+    Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) || passive ? "SUB" : "OBJ1");
+    if (passive && c.sense != "WO3") PutAgentAfterSubject(s, c.head, c.dependent);
   }
   SwitchOff(s, c.p);
 }

@@ -101,4 +101,19 @@ TEST_F(ProblemsAndRequests, AskingWhetherOneMayAndAThingLeftBehind) {
   ExpectEach(rows);
 }
 
+// A thing one suffers to be stolen or broken is what Chinese speaks of first, with 被 before the
+// agent (护照被偷了, 自行车被小偷偷了); a part of the body or an action with no object keeps the plain
+// passive (被他踩了脚, 被老师叫了).
+TEST_F(ProblemsAndRequests, AThingStolenOrBrokenComesFirst) {
+  const Row rows[] = {
+      {"パスポートを盗まれました。", "护照被偷了。"},
+      {"泥棒に自転車を盗まれた。", "自行车被小偷偷了。"},
+      {"スーツケースを壊されました。", "行李箱被弄坏了。 | 行李箱被弄坏。"},
+      {"かばんを盗まれたので、困っています。", "包被偷了，很为难。 | 因为包被偷了，为难。 | 包被偷了，为难。 | 因为包被偷了，很为难。"},
+      {"彼に足を踏まれた。", "被他踩了脚。 | 我被他踩了脚。"},
+      {"先生に呼ばれました。", "被老师叫了。 | 我被老师叫了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
