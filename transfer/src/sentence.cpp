@@ -565,6 +565,25 @@ void GiveNextTime(JcSentence& s, int i) {
 
 }  // namespace
 
+// 会う with no one named after に is meeting each other (また会いましょう: 再见面吧, 友達と会う: 跟朋友
+// 见面); 见 alone would need the one met after it (见朋友).
+void GiveMeetingEachOther(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"会う">(), &Sj<"逢う">()})) return;
+  if (Text(Word(s, i).pos_group) != "2") return;
+  for (int k = i - 1; k >= 1; --k) {
+    if (SurfaceIs(s, k, Sj<"、">()) || (k < i - 1 && IsPredicateWord(s, k))) break;
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"に">())) return;
+  }
+  // The word's Chinese may carry what another rule put before it (再见): only its 见 becomes 见面.
+  TranslationEntry* first = Node(s, i).translations;
+  constexpr std::size_t kOneCharacter = 2;
+  std::string_view see = zh::kMeetEachOther.substr(0, kOneCharacter);
+  if (first == nullptr || !EndsWithCode(Text(first->chinese), see)) return;
+  std::string met(Text(first->chinese));
+  met += zh::kMeetEachOther.substr(kOneCharacter);
+  SetText(first->chinese, met);
+}
+
 void PrepareTransferRecords(JcSentence& s) {
   ClauseState& c = s.clause;
   c.last_node = s.node_count;
@@ -604,6 +623,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);
+    GiveMeetingEachOther(s, i);
   }
 }
 

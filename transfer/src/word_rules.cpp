@@ -131,6 +131,27 @@ void WordYotei(JcSentence& s) {
   });
 }
 
+// ---- のは初めてだ ----
+
+namespace {
+
+// V のは初めてだ: doing it is a first (一人で旅行するのは初めてです). Chinese says 第一次 before the
+// action, after its subject and time and before its manner (第一次一个人旅行, 第一次来中国).
+void WordFirstTimeDoing(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"初めて">()}, [&](int k) {
+    bool topic = k > 3 && ActiveSurfaceIs(s, k - 1, Sj<"は">()) && IsParticle(s, k - 1) &&
+                 ActiveSurfaceIs(s, k - 2, Sj<"の">());
+    if (!topic || !IsPlainVerbForm(s, k - 3) || !IsActiveCopula(s, k + 1) || IsPastForm(s, k + 1)) return k + 1;
+    if (SetSlot(s, HeadOf(s, k - 3), 7, zh::kFirstTime, k - 3)) {
+      Consume(s, {k - 2, k - 1, k, k + 1});
+      Neutralise(s, k - 3);
+    }
+    return k + 1;
+  });
+}
+
+}  // namespace
+
 // ---- となる ----
 
 namespace {
@@ -655,6 +676,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordToSuru", WordToSuru},
       {"word rules: WordDekiru", WordDekiru},
       {"word rules: WordYotei", WordYotei},
+      {"word rules: WordFirstTimeDoing", WordFirstTimeDoing},
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},
       {"word rules: WordEikyouDe", WordEikyouDe},

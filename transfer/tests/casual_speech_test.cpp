@@ -36,7 +36,7 @@ TEST_F(CasualSpeech, QuestionsAskedByTheToneAlone) {
 TEST_F(CasualSpeech, ProposalsWithAVolitionalVerb) {
   const Row rows[] = {
       {"一緒に行こう。", "一起去吧。"},
-      {"明日また会おう。", "明天再见吧。"},
+      {"明日また会おう。", "明天再见面吧。 | 明天再见吧。"},
       {"雨だから、タクシーで行こう。", "因为下雨，坐出租车去吧。 | 因为下雨，乘出租车去吧。 | 下雨了，坐出租车去吧。"},
       // With か it asks, and a question word keeps its question.
       {"行こうか。", "去吗？ | 走吧。 | 去吧。"},

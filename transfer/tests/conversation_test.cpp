@@ -143,4 +143,25 @@ TEST_F(Conversation, AStatedQualityClosedByNeSharesIt) {
   ExpectEach(rows);
 }
 
+// V のは初めてだ says the action is done for the first time: 第一次 before it (第一次来这里), no 是.
+TEST_F(Conversation, DoingSomethingForTheFirstTime) {
+  const Row rows[] = {
+      {"ここに来るのは初めてです。", "第一次来这里。"},
+      {"日本料理を食べるのは初めてです。", "第一次吃日本菜。"},
+      {"彼女と会うのは初めてです。", "第一次跟她见面。 | 第一次和她见面。"},
+  };
+  ExpectEach(rows);
+}
+
+// 会う with no one named after に is meeting each other (见面); with a に phrase it is 见 + the one met.
+TEST_F(Conversation, MeetingWithNoOneNamedIsMeetingEachOther) {
+  const Row rows[] = {
+      {"明日駅で会いましょう。", "明天在车站见面吧。"},
+      {"昨日、友達と会いました。", "昨天跟朋友见面了。 | 昨天和朋友见面了。"},
+      {"また会いたいです。", "还想再见面。"},
+      {"先生に会いたいです。", "想见老师。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
