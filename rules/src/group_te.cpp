@@ -338,12 +338,7 @@ const TePattern kTePatterns[] = {
 };
 
 // A て form that ends the sentence, with nothing but marks and final particles after it (貸して。).
-bool EndsTheSentence(const JcSentence& s, const Anchor& a) {
-  for (int k = a.at(1); k <= s.last_word && k < kMaxNodes; ++k) {
-    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
-  }
-  return true;
-}
+bool EndsTheSentence(const JcSentence& s, const Anchor& a) { return NothingButEndingAfter(s, a.at(1) - 1); }
 
 }  // namespace
 

@@ -105,8 +105,18 @@ bool TakeAs(JcSentence& s, const Anchor& a) {  // 目標にする, 頼りにす�
   return true;
 }
 
+// 電話して asked with no one named calls the speaker (電話して。 電話してください: 给我打电话).
+bool AskedToCallMe(const Anchor& a) {
+  if (!a.PlainBaseForm(1, Sj<"する">()) || !a.Is(IsVerbTeForm, 1) || a.PlainSurface(-1, Sj<"に">())) return false;
+  return a.PlainSurfaceIn(2, {Sj<"ください">(), Sj<"下さい">()}) || a.Is(NothingButEndingAfter, 1);
+}
+
 bool Telephone(JcSentence& s, const Anchor& a) {  // 電話に出る, 電話をかける / 入れる / する
   if (!a.ActiveSurface(0, Sj<"電話">())) return false;
+  if (AskedToCallMe(a)) {
+    SetMainText(s, a.at(0), zh::kCallMe);
+    return true;
+  }
   int verb = a.at(2);
   bool wo = a.PlainSurface(1, Sj<"を">());
   if (a.PlainSurface(1, Sj<"に">()) && a.ActiveBaseFormIn(2, {Sj<"出る">(), Sj<"でる">()})) {

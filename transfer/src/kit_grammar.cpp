@@ -172,6 +172,12 @@ bool IsParticle(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n)
 bool IsAdverbialParticle(const JcSentence& s, int n) { return RangeA(s, n) && PosMatches(s, n, {{"9", "|2|"}}); }
 bool IsFinalParticle(const JcSentence& s, int n) { return RangeA(s, n) && PosMatches(s, n, {{"9", "|4|"}}); }
 bool IsConjunction(const JcSentence& s, int n) { return RangeA(s, n) && Group(s, n) == "10"; }
+bool NothingButEndingAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
+  }
+  return true;
+}
 bool IsAdverb(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n) == "8"; }
 bool IsSahenNoun(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|2|"}}); }
 bool IsNumeral(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|7|"}}); }

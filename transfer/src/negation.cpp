@@ -74,13 +74,8 @@ bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
   return true;
 }
 
-// Nothing but marks and final particles follow w: the sentence stops there (気にしないで。 押さないでよ).
-bool EndsTheSentence(const JcSentence& s, int w) {
-  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
-    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
-  }
-  return true;
-}
+// The sentence stops at w (気にしないで。 押さないでよ).
+bool EndsTheSentence(const JcSentence& s, int w) { return NothingButEndingAfter(s, w); }
 
 }  // namespace
 

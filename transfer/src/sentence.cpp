@@ -217,9 +217,10 @@ bool HasDegreeBefore(const JcSentence& s, int i) {
   return false;
 }
 
-// A plain adjective alone is an exclamation (危ない！), not a statement.
+// A plain adjective alone is an exclamation (危ない！), not a statement; in the past it tells how it
+// was (楽しかった！: 很开心！).
 bool IsExclamation(const JcSentence& s, int i) {
-  return i == 1 && !BaseFormIs(s, i + 1, Sj<"だ">()) && !IsNaAdjective(s, i);
+  return i == 1 && !BaseFormIs(s, i + 1, Sj<"だ">()) && !IsNaAdjective(s, i) && !IsAdjectivePast(s, i);
 }
 
 // 暑いね, すごいね: a quality exclaimed alone, shared with the listener by a closing ね.

@@ -50,27 +50,10 @@ bool HasZaiPlacePhrase(const JcSentence& s, int predicate) {
   return false;
 }
 
-// A word of how often (毎日, 毎朝, よく, 時々) hangs on the predicate: ている then tells a habit,
-// which Chinese says without the 在 of an action going on (每天吃饺子, 每天早上跑步).
-bool SaysAHabit(const JcSentence& s, int predicate) {
-  for (int k = 1; k < kMaxNodes && k <= s.node_count && IsLeaf(s, k); ++k) {
-    std::string_view surface = Text(Word(s, k).surface);
-    bool often = (surface.starts_with(Sj<"毎">()) && IsTimeNoun(s, k)) ||
-                 BaseFormIsOneOf(s, k, {&Sj<"よく">(), &Sj<"時々">(), &Sj<"ときどき">(),
-                                        &Sj<"たいてい">(), &Sj<"普段">(), &Sj<"ふだん">()});
-    if (often && HeadPhraseOf(s, PhraseHeadOf(s, k)) == predicate) return true;
-  }
-  return false;
-}
-
 // ていて closing the sentence, with at most a final particle after it, asks the listener to stay or
 // go on so (待ってて, 先に行ってて).
 bool AsksToGoOn(const JcSentence& s, int w) {
-  if (Text(Word(s, w).conj_form) != "11") return false;
-  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
-    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
-  }
-  return true;
+  return Text(Word(s, w).conj_form) == "11" && NothingButEndingAfter(s, w);
 }
 
 // The aspect of the verb before いる, read from its code field.
@@ -191,6 +174,19 @@ void SplitAroundPredicate(JcSentence& s, int h, int w, const TranslationEntry& e
 }
 
 }  // namespace
+
+// A word of how often (毎日, 毎朝, よく, 時々) hangs on the predicate: ている then tells a habit,
+// which Chinese says without the 在 of an action going on (每天吃饺子, 每天早上跑步).
+bool SaysAHabit(const JcSentence& s, int predicate) {
+  for (int k = 1; k < kMaxNodes && k <= s.node_count && IsLeaf(s, k); ++k) {
+    std::string_view surface = Text(Word(s, k).surface);
+    bool often = (surface.starts_with(Sj<"毎">()) && IsTimeNoun(s, k)) ||
+                 BaseFormIsOneOf(s, k, {&Sj<"よく">(), &Sj<"時々">(), &Sj<"ときどき">(),
+                                        &Sj<"たいてい">(), &Sj<"普段">(), &Sj<"ふだん">()});
+    if (often && HeadPhraseOf(s, PhraseHeadOf(s, k)) == predicate) return true;
+  }
+  return false;
+}
 
 void ApplySuffixTranslation(JcSentence& s, int w) {
   int h = HeadOf(s, w - 1);

@@ -158,14 +158,21 @@ FrameArgument FindFrameArgument(const JcSentence& s, int head, std::string_view 
   }
 }
 
-// The verb in the て-form before ください, くれる or いただく: a favour asked for the speaker
-// (てもらえる writes its own 帮我).
+// The verb (or a noun with する) in the て-form before ください, くれる or いただく, or closing the
+// sentence as a casual request (電話して。): a favour asked for the speaker (てもらえる writes its own
+// 帮我).
 bool IsFavourForSpeaker(const JcSentence& s, int verb) {
   int next = verb + 1;
-  if (!IsVerbTeForm(s, verb)) {
+  bool te = IsVerbTeForm(s, verb);
+  if (!te && BaseFormIs(s, next, Sj<"する">()) && IsVerbTeForm(s, next)) {
+    ++next;
+    te = true;
+  }
+  if (!te) {
     if (!SurfaceIs(s, next, Sj<"て">()) && !SurfaceIs(s, next, Sj<"で">())) return false;
     ++next;
   }
+  if (NothingButEndingAfter(s, next - 1)) return true;
   return SurfaceIs(s, next, Sj<"ください">()) || SurfaceIs(s, next, Sj<"下さい">()) ||
          BaseFormIsOneOf(s, next, {&Sj<"くださる">(), &Sj<"下さる">(), &Sj<"くれる">(), &Sj<"いただく">(),
                                    &Sj<"いただける">()});

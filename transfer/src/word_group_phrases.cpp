@@ -123,13 +123,25 @@ bool Minutes(const JcSentence& s, int i) {
 }
 void TranslateMinutes(JcSentence& s, int i) { SetMainText(s, i, zh::kMinutesSpan); }
 
-// 2c: 早く of the adjective before a verb says it as the adverb 早く does (早く寝たほうがいい: 最好早点睡),
-// never 很早地.
+// 2c: 早く before a verb, the adverb or the adjective, never 很早地: of a habit it is 很早 (毎朝早く
+// 起きる: 每天早上很早起床), urging in a casual request 快点 (早く来て: 快点来), otherwise a little earlier
+// than it might be, 早点 (早く寝たほうがいい: 最好早点睡).
 bool EarlyBeforeAVerb(const JcSentence& s, int i) {
-  return AS(s, i, Sj<"早く">()) && BaseFormIs(s, i, Sj<"早い">()) && IsAdjectiveRenyou(s, i) &&
-         IsVerbLike(s, i + 1) && Text(Node(s, i).main_text).empty();
+  bool adjective = BaseFormIs(s, i, Sj<"早い">()) && IsAdjectiveRenyou(s, i);
+  bool adverb = IsAdverb(s, i) && BaseFormIs(s, i, Sj<"早く">());
+  return AS(s, i, Sj<"早く">()) && (adjective || adverb) && IsVerbLike(s, i + 1) &&
+         Text(Node(s, i).main_text).empty();
 }
-void TranslateEarly(JcSentence& s, int i) { SetMainText(s, i, zh::kEarlyBeforeAVerb); }
+void TranslateEarly(JcSentence& s, int i) {
+  int own = PhraseHeadOf(s, i);  // the word of how often may hang on 早く itself
+  if (SaysAHabit(s, own) || SaysAHabit(s, HeadPhraseOf(s, own))) {
+    SetMainText(s, i, zh::kEarlyAsAHabit);
+  } else if (IsVerbTeForm(s, i + 1) && NothingButEndingAfter(s, i + 1)) {
+    SetMainText(s, i, zh::kEarlyUrged);
+  } else {
+    SetMainText(s, i, zh::kEarlyBeforeAVerb);
+  }
+}
 
 // 3: numeral の
 bool NumeralNo(const JcSentence& s, int i) { return IsNumeral(s, i) && AS(s, i + 1, Sj<"の">()); }
@@ -364,10 +376,10 @@ void DropVerbHou(JcSentence& s, int i) {
 }
 
 // 21, 22: たくさん, 何か as an adverbial (D2): text A of what they modify, the relation off
-void Quantity(JcSentence& s, int i, std::string_view text) {
+void Quantity(JcSentence& s, int i, std::string_view text, bool as_object = false) {
   int h = HeadOf(s, i);
   int f = HeadPhraseOf(s, h);
-  if (Text(Word(s, h).relation) != "D2" || !SetSideText(s, f, SideText::kA, text)) return;
+  if ((Text(Word(s, h).relation) != "D2" && !as_object) || !SetSideText(s, f, SideText::kA, text)) return;
   SwitchOff(s, i);
   SetRelationEnabled(s, f, h, 0);
 }
@@ -376,7 +388,15 @@ void TranslateMany(JcSentence& s, int i) { Quantity(s, i, zh::kMany); }
 bool Something(const JcSentence& s, int i) {
   return (AS(s, i, Sj<"何">()) || AS(s, i, Sj<"なに">())) && AS(s, i + 1, Sj<"か">());
 }
-void TranslateSomething(JcSentence& s, int i) { Quantity(s, i, zh::kSomething); }
+// 何か with no particle before a transitive verb is what is done, its を dropped in speech (何か
+// 飲む？: 喝点什么？), as an adverbial it is said the same way after the verb.
+void TranslateSomething(JcSentence& s, int i) {
+  int h = HeadOf(s, i);
+  int verb = HeadLeafOf(s, HeadPhraseOf(s, h));
+  bool bare_object = i + 2 == verb && IsTransitiveVerb(s, verb) && !IsParticle(s, i + 2);
+  if (bare_object) SwitchOff(s, i + 1);
+  Quantity(s, i, zh::kSomething, bare_object);
+}
 
 // 23: N は N at the end (仕事は仕事): "N是N"
 bool Tautology(const JcSentence& s, int i) {

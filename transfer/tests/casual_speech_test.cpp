@@ -104,7 +104,7 @@ TEST_F(CasualSpeech, OpeningBareNounTakesNoComma) {
 }
 
 // A quality exclaimed alone and shared with ね: 好…啊; いい is 好 itself; a question or a subject
-// keeps what it had.
+// keeps what it had; a past quality alone tells how it was.
 TEST_F(CasualSpeech, QualityExclaimedWithNe) {
   const Row rows[] = {
       {"眠いね。", "好困啊。"},
@@ -112,6 +112,10 @@ TEST_F(CasualSpeech, QualityExclaimedWithNe) {
       {"いいね。", "好啊。"},
       {"今日は暑いですね。", "今天很热。 | 今天很热啊。"},
       {"寒い？", "冷吗？ | 冷？"},
+      // Alone in the past it tells how it was, with 很; alone in the present it exclaims bare.
+      {"おいしかった！", "很好吃！"},
+      {"眠かった。", "很困。"},
+      {"危ない！", "危险！"},
   };
   ExpectEach(rows);
 }
@@ -210,6 +214,48 @@ TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
       {"どうした？", "怎么了？"},
       {"どうしたらいいですか。", "怎么办好呢？ | 怎么办才好？ | 怎么办？"},
       {"じゃあ、また今度。", "那么，下次吧。"},
+  };
+  ExpectEach(rows);
+}
+
+// 早く before a verb: of a habit 很早, urging in a casual request 快点, otherwise 早点; 急いで asked
+// is 快点 too.
+TEST_F(CasualSpeech, EarlyAndHurry) {
+  const Row rows[] = {
+      {"弟は毎日早く寝ます。", "弟弟每天很早睡觉。"},
+      {"毎朝早く起きる。", "每天早上很早起床。"},
+      {"早く食べて。", "快点吃。"},
+      {"早く起きてね。", "快点起床。"},
+      {"明日は早く起きたい。", "明天想早点起床。"},
+      {"早く寝てください。", "请早点睡觉。"},
+      {"急いで。", "快点。"},
+      {"急いでください。", "请快点。"},
+  };
+  ExpectEach(rows);
+}
+
+// Asked to call or contact with no one named, Chinese names the speaker; a named one or a
+// statement keeps what it has.
+TEST_F(CasualSpeech, CallMeAndContactMe) {
+  const Row rows[] = {
+      {"電話して。", "给我打电话。"},
+      {"電話してね。", "给我打电话。"},
+      {"電話してください。", "请给我打电话。"},
+      {"帰ったら電話して。", "回去了给我打电话。 | 回去以后给我打电话。"},
+      {"連絡して。", "联系我。"},
+      {"明日連絡してください。", "请明天联系我。"},
+      {"友達に連絡してください。", "请联系朋友。"},
+      {"さっき電話しました。", "刚才打了电话。"},
+  };
+  ExpectEach(rows);
+}
+
+// 何か with no particle before a transitive verb is what is done: 点什么 after the verb.
+TEST_F(CasualSpeech, SomethingAsTheObject) {
+  const Row rows[] = {
+      {"何か飲みたい。", "想喝点什么。"},
+      {"何か食べる？", "吃点什么？ | 要吃点什么吗？"},
+      {"何か書いて。", "写点什么。"},
   };
   ExpectEach(rows);
 }

@@ -49,7 +49,7 @@ TEST_F(SubordinateClauses, PleaseStaysWithTheRequestAfterATimeTopic) {
 // verb); of a state, a potential or an uncertain event it is a condition (如果).
 TEST_F(SubordinateClauses, TaraTellsWhenOrOnWhatCondition) {
   const Row rows[] = {
-      {"駅に着いたら電話してください。", "到了车站请打电话。"},
+      {"駅に着いたら電話してください。", "到了车站请给我打电话。"},
       {"駅に着いたらすぐ電話します。", "到了车站马上打电话。"},
       {"会議が終わったらすぐ帰ります。", "会议结束了马上回去。"},
       {"この服は洗ったら縮んだ。", "这件衣服洗了缩水了。"},

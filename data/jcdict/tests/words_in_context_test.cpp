@@ -212,7 +212,7 @@ TEST_F(WordsInContext, WaysOfDoingAndParticlesBeforeNo) {
 // a business that opens.
 TEST_F(WordsInContext, NoticeTimesAndPeople) {
   const Row rows[] = {
-      {"到着後、電話してください。", "到达后请打电话。 | 到达后，请打电话。 | 请到达后打电话。"},
+      {"到着後、電話してください。", "到达后请给我打电话。 | 到达后，请给我打电话。 | 请到达后给我打电话。"},
       {"開封後は早めに食べてください。", "开封后请早点吃。 | 开封后请尽早吃。"},
       {"関係者以外は入場できません。", "非工作人员不能入场。 | 非工作人员不能进场。"},
       {"貴重品はありますか。", "有贵重物品吗？"},

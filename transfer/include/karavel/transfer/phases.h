@@ -73,6 +73,8 @@ void TranslateGaCase(JcSentence& s, int head, int dependent);
 // May set `rescan` to 0 to have the case-role scan start again.
 void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan);
 void TranslateNoCase(JcSentence& s, int head, int dependent);
+// A word of how often (毎日, よく) hangs on the predicate phrase: what it says is a habit.
+bool SaysAHabit(const JcSentence& s, int predicate);
 // The head phrase begins with a wish (たい) and the dependent is no agent.
 bool IsWishWithoutAgent(const JcSentence& s, int head, int dependent);
 
