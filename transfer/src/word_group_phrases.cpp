@@ -85,8 +85,11 @@ bool IsJoiningAdjective(const JcSentence& s, int i) {
   }
   return false;
 }
+// A time word the parse hung on the adjective (先日、新しい駅が…) says when the predicate happens: it
+// is no word of the adjective's own.
 bool HasDependents(const JcSentence& s, int phrase, int first_word) {
   for (int j = 1; j < first_word; ++j) {
+    if (IsTimeNoun(s, j) || IsSymbolWord(s, j)) continue;
     if (HeadPhraseOf(s, PhraseHeadOf(s, j)) == phrase) return true;
   }
   return false;

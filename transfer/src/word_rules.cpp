@@ -182,6 +182,18 @@ void WordToNaru(JcSentence& s) {
   });
 }
 
+// 二倍になる: a number that grows so many times over becomes it (变成了去年的两倍), not 成为 as a person
+// becomes a doctor.
+namespace {
+void WordTimesOver(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">(), Sj<"成る">()}, [&](int k) {
+    bool times = k > 3 && ActiveSurfaceIs(s, k - 1, Sj<"に">()) && SurfaceIs(s, k - 2, Sj<"倍">()) && IsNumeral(s, k - 3);
+    if (times) SetMainText(s, k, zh::kBecomeTimes);
+    return k + 1;
+  });
+}
+}  // namespace
+
 // ---- の影響で ----
 
 // 台風の影響で: what a thing is under the influence of (受台风影响): 受 before a one-word cause, with
@@ -330,8 +342,23 @@ class CopulaNegation {
     return 0;
   }
 
+  // 駅から徒歩五分です: how far a place is, told in time, is said without 是 (从车站步行五分钟).
+  bool TellsDistanceInTime(int w) const {
+    bool span = (SurfaceIs(s_, w, Sj<"分">()) || SurfaceIs(s_, w, Sj<"分間">()) || SurfaceIs(s_, w, Sj<"時間">())) &&
+                IsNumeral(s_, w - 1);
+    if (!span) return false;
+    for (int j = w - 2; j >= 1 && !IsSymbolWord(s_, j); --j) {
+      if (SurfaceIs(s_, j, Sj<"から">()) || SurfaceIs(s_, j, Sj<"まで">()) || SurfaceIs(s_, j, Sj<"徒歩">())) return true;
+    }
+    return false;
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
+    if (TellsDistanceInTime(i - 1)) {
+      SwitchOff(s_, i);
+      return;
+    }
     int t = PhraseHeadOf(s_, i - 1);
     std::string_view copula = CopulaFor(s_, i - 1, TopicWordBefore(i - 1));
     if (IsActiveNominaliser(s_, i - 1) && IsVerbLike(s_, i - 2)) {
@@ -679,6 +706,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordFirstTimeDoing", WordFirstTimeDoing},
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},
+      {"word rules: WordTimesOver", WordTimesOver},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordCopulaNegation", WordCopulaNegation},

@@ -105,4 +105,29 @@ TEST_F(NoticeForms, AnActionForbiddenAtAPlace) {
   ExpectEach(rows);
 }
 
+// So many times over is what a number becomes (变成); a person still becomes what they are (成为). How
+// far a place is, told in time from or to somewhere, takes no 是; a span alone keeps it.
+TEST_F(NoticeForms, TimesOverAndDistanceInTime) {
+  const Row rows[] = {
+      {"値段が二倍になった。", "价格变成了两倍。 | 价格涨了一倍。"},
+      {"売上は去年の三倍になりました。", "销售额变成了去年的三倍。"},
+      {"息子は医者になりました。", "儿子成为了医生。 | 儿子当了医生。"},
+      {"美術館は駅から徒歩十五分です。", "美术馆从车站步行十五分钟。 | 美术馆离车站步行十五分钟。"},
+      {"ここから駅まで三十分です。", "从这里到车站三十分钟。 | 从这里到车站要三十分钟。"},
+      {"会議は二時間です。", "会议是两个小时。 | 会议两个小时。"},
+  };
+  ExpectEach(rows);
+}
+
+// A one-character adjective joins its noun (新车站) after a time word too, which says when the
+// predicate happens; a degree word of its own keeps 的.
+TEST_F(NoticeForms, AJoinedAdjectiveAfterATimeWord) {
+  const Row rows[] = {
+      {"先月、新しい空港が開業しました。", "上个月新机场开业了。 | 上个月新机场开通了。"},
+      {"昨日、新しい靴を買いました。", "昨天买了新鞋。"},
+      {"とても新しい車です。", "是非常新的汽车。 | 是很新的车。 | 是非常新的车。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
