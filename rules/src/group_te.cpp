@@ -266,7 +266,12 @@ const TePattern kTePatterns[] = {
      },
      [](JcSentence& s, const Anchor& a) {
        bool itadaku = a.ActiveBaseFormIn(1, {Sj<"頂く">(), Sj<"いただく">()});
-       SetSlot(s, a.Head(0), 13, itadaku ? zh::kPlease : zh::kCanPlease, a.at(1));
+       if (!itadaku && !AsksOrRequestsAfter(s, a.at(1))) {
+         // Stated, not asked, it says one may (無料でお使いいただけます: 可以免费用).
+         SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));
+       } else {
+         SetSlot(s, a.Head(0), 13, itadaku ? zh::kPlease : zh::kCanPlease, a.at(1));
+       }
        a.Off(1);
      }},
     // 17 (サ変 noun) いただき

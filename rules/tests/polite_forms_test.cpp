@@ -45,4 +45,14 @@ TEST_F(PoliteForms, HumbleVerbs) {
   ExpectEach(rows);
 }
 
+// いただける stated says what one may do (可以), with the adverbs after it; asked, it asks a favour (能请…吗).
+TEST_F(PoliteForms, WhatOneMayHave) {
+  const Row rows[] = {
+      {"こちらでお待ちいただけます。", "可以在这边等。 | 可以在这里等。"},
+      {"無料でお使いいただけます。", "可以免费用。 | 可以免费使用。"},
+      {"教えていただけますか。", "能请告诉我吗？ | 能告诉我吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

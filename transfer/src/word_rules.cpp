@@ -194,6 +194,33 @@ void WordTimesOver(JcSentence& s) {
 }
 }  // namespace
 
+// ---- 禁止 ----
+
+namespace {
+
+// An action noun at n that a notice bans: n は 禁止 (撮影は禁止です, 飲食は禁止されています), not denied.
+bool IsBannedAction(const JcSentence& s, int n) {
+  if (!IsSahenNoun(s, n) || !ActiveSurfaceIs(s, n + 1, Sj<"は">()) || !SurfaceIs(s, n + 2, Sj<"禁止">())) return false;
+  for (int j = n + 3; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
+    if (BaseFormIs(s, j, Sj<"ない">()) || SurfaceIs(s, j, Sj<"ませ">())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// 撮影は禁止です, 飲食は禁止されています: what a notice bans is said after 禁止 (禁止拍照), and the
+// copula or the passive of 禁止 goes with it.
+void WordBanned(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"禁止">()}, [&](int k) {
+    int noun = k - 2;
+    if (noun < 1 || !IsActive(s, noun) || !IsBannedAction(s, noun)) return k + 1;
+    if (!PrefixFirstTranslation(s, noun, zh::kBanned)) return k + 1;
+    for (int j = k; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) SwitchOff(s, j);
+    return k + 1;
+  });
+}
+
 // ---- の影響で ----
 
 // 台風の影響で: what a thing is under the influence of (受台风影响): 受 before a one-word cause, with
@@ -598,8 +625,10 @@ void WordParticleNo(JcSentence& s) {
         ParticleNo(s, k, p, zh::kComeFrom, zh::kDe);
       }
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"で">())) {
+      // A banned action follows its place with 禁止 (会场内禁止饮食): the place takes no 在.
       bool action = IsForbiddenActionAt(s, k + 1);
-      ParticleNo(s, k, p, zh::kCaseC1, action ? std::string_view() : zh::kDe);
+      bool banned = IsBannedAction(s, k + 1);
+      ParticleNo(s, k, p, banned ? std::string_view() : zh::kCaseC1, action ? std::string_view() : zh::kDe);
       if (action) SetClassLetter(s, p, 'z');
     } else if (ActiveSurfaceIs(s, k - 1, Sj<"へ">())) {
       ParticleNo(s, k, p, HeNoMarker(s, k - 2), zh::kDe);
@@ -707,6 +736,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},
       {"word rules: WordTimesOver", WordTimesOver},
+      {"word rules: WordBanned", WordBanned},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordCopulaNegation", WordCopulaNegation},

@@ -130,4 +130,16 @@ TEST_F(NoticeForms, AJoinedAdjectiveAfterATimeWord) {
   ExpectEach(rows);
 }
 
+// What a notice bans is said after 禁止, its place before it with no 在 (店内禁止拍照); a ban denied is
+// left as a statement.
+TEST_F(NoticeForms, WhatANoticeBans) {
+  const Row rows[] = {
+      {"駐車は禁止です。", "禁止停车。"},
+      {"写真撮影は禁止です。", "禁止拍照。"},
+      {"店内での撮影は禁止されています。", "店内禁止拍照。"},
+      {"喫煙は禁止されていません。", "吸烟没被禁止。 | 不禁止吸烟。 | 吸烟没有被禁止。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
