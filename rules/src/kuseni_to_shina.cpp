@@ -418,6 +418,19 @@ void ExprKotowaNai(JcSentence& s) {
 }
 
 // 行ったことがある (have been), 行くことがある (sometimes).
+namespace {
+
+// The word before こと that says the action, as an offset from こと: the verb, or a noun said as a
+// verb with する (スキーをした, 予約した), which carries the verb's texts itself once する goes.
+int WordSayingTheAction(const Anchor& a) {
+  if (!a.ActiveBaseForm(-1, Sj<"する">())) return -1;
+  if (a.PosGroupIs(-2, "6") && a.PosSubgroupIs(-2, "2")) return -2;
+  if (a.ActiveSurface(-2, Sj<"を">()) && a.PosGroupIs(-3, "6") && a.PosSubgroupIs(-3, "2")) return -3;
+  return -1;
+}
+
+}  // namespace
+
 void ExprKotogaAru(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     Anchor a(s, i);
@@ -428,7 +441,7 @@ void ExprKotogaAru(JcSentence& s) {
     int h = a.Head(-1);
     if (a.Is(IsVerbTaForm, -1)) {
       SetClassLetter(s, h, 'z');
-      SetSideText(s, i - 1, SideText::kA, zh::kKotoExperience);
+      SetSideText(s, i + WordSayingTheAction(a), SideText::kA, zh::kKotoExperience);
     } else if (a.Is(IsPlainVerbForm, -1)) {
       SetClassLetter(s, h, 'z');
       SetSlot(s, h, 2, zh::kKotogaAruT2, i);

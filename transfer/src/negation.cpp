@@ -77,6 +77,16 @@ bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
 // The sentence stops at w (気にしないで。 押さないでよ).
 bool EndsTheSentence(const JcSentence& s, int w) { return NothingButEndingAfter(s, w); }
 
+// たことがある at `ari` said as V过: the verb before こと, or 0. Its 没 stands just before that verb, after
+// whatever the clause puts before it (一次也没来过中国, not 没一次也来过中国).
+int ExperiencedVerb(const JcSentence& s, int ari) {
+  if (ari < 4 || IsActive(s, ari) || !SurfaceIs(s, ari - 1, Sj<"が">()) || !SurfaceIs(s, ari - 2, Sj<"こと">()) ||
+      IsActive(s, ari - 2)) {
+    return 0;
+  }
+  return IsVerbLike(s, ari - 3) ? ari - 3 : 0;
+}
+
 }  // namespace
 
 void TranslateNegation(JcSentence& s, int w) {
@@ -122,7 +132,8 @@ void TranslateNegation(JcSentence& s, int w) {
     return;
   }
   if (IsAri(s, w - 2) && IsMase(s, w - 1)) {
-    SetSlotWithPendingOverride(s, h, 8, zh::kNotHave, w);
+    int ever = ExperiencedVerb(s, w - 2);
+    SetSlotWithPendingOverride(s, ever != 0 ? HeadOf(s, ever) : h, 8, zh::kNotHave, w);
     return;
   }
   if (Word(s, w).left_sibling == 0 && Word(s, w).right_sibling == 0) {

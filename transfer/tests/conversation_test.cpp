@@ -164,4 +164,16 @@ TEST_F(Conversation, MeetingWithNoOneNamedIsMeetingEachOther) {
   ExpectEach(rows);
 }
 
+// Never having done a thing: 没 stands just before the verb with 过, after 一次也 (一次也没去过), and
+// a noun said as a verb with する takes the 过 itself (预订过).
+TEST_F(Conversation, NeverHavingDoneAThing) {
+  const Row rows[] = {
+      {"一度も行ったことがありません。", "一次也没去过。"},
+      {"寿司を食べたことがありません。", "没吃过寿司。"},
+      {"中国で予約したことがありますか。", "在中国预订过吗？"},
+      {"散歩をしたことがあります。", "散步过。 | 散过步。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
