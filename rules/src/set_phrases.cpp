@@ -3,6 +3,7 @@
 // guards further does not happen. Conditions have no side effects; each case tests its texts
 // before the grammar predicates, which cost more and are run at every position.
 #include <array>
+#include <string>
 
 #include "karavel/rules/rule_support.h"
 #include "karavel/transfer/phase_kit.h"
@@ -318,10 +319,78 @@ bool NewlyOpened(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 26> kChain1 = {
+// A word said alone as a casual reply, with nothing after it but marks and final particles: 無理 declines
+// (今日は無理: 今天不行), 本当に asks whether it is so (本当に？: 真的？), まだ asked whether it is still
+// not done (まだ？: 还没好吗？), and 本当 said of something named before it is 是真的 (それ、本当？: 那是
+// 真的吗？).
+bool ShortReply(JcSentence& s, const Anchor& a) {
+  if (!a.Is(NothingButEndingAfter, 0) || !MainTextEmpty(s, a.at(0))) return false;
+  bool named_before = a.PlainSurfaceIn(-1, {Sj<"、">(), Sj<"は">(), Sj<"が">()});
+  if (a.ActiveSurface(0, Sj<"無理">())) {
+    SetMainText(s, a.at(0), zh::kNoWay);
+  } else if (a.ActiveSurface(0, Sj<"本当に">())) {
+    SetMainText(s, a.at(0), zh::kReally);
+  } else if (a.ActiveSurface(0, Sj<"本当">())) {
+    SetMainText(s, a.at(0), named_before ? zh::kItIsTrue : zh::kReally);
+  } else if (a.ActiveSurface(0, Sj<"まだ">()) && a.at(0) == 1 && a.PlainSurface(1, Sj<"？">())) {
+    SetMainText(s, a.at(0), zh::kStillNot);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// 何 or 誰 before a pointing word, asked (何それ？ 誰あれ？): Chinese says what the thing is (那个是什么？).
+bool WhatIsThat(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurfaceIn(0, {Sj<"何">(), Sj<"なに">(), Sj<"誰">(), Sj<"だれ">()}) || a.at(0) != 1) return false;
+  if (!a.ActiveSurfaceIn(1, {Sj<"それ">(), Sj<"これ">(), Sj<"あれ">()}) || !a.Is(NothingButEndingAfter, 1)) {
+    return false;
+  }
+  std::string text(FirstTranslation(s, a.at(1)));
+  text += zh::kT1;  // 是
+  text += FirstTranslation(s, a.at(0));
+  SetMainText(s, a.at(1), text);
+  a.Off(0);
+  return true;
+}
+
+// もらえる of a thing, asked (水、もらえる？ 地図をもらえますか): 能给我…吗; after a て-form or denied it
+// is left to the favour rules.
+bool CanIHave(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseForm(0, Sj<"もらえる">()) || a.PlainSurfaceIn(-1, {Sj<"て">(), Sj<"で">()}) || a.Is(IsVerbTeForm, -1)) {
+    return false;
+  }
+  int end = a.PlainSurface(1, Sj<"ます">()) ? 2 : 1;
+  if (!a.PlainSurfaceIn(end, {Sj<"？">(), Sj<"か">()}) || !MainTextEmpty(s, a.at(0))) return false;
+  SetMainText(s, a.at(0), zh::kCanIHave);
+  return true;
+}
+
+// A verb alone in the て-form before ごめん says what one is sorry for: Chinese apologises first and
+// tells it as done (遅れてごめん: 对不起，迟到了).
+bool SorryFor(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurfaceIn(0, {Sj<"ごめん">(), Sj<"ごめんなさい">()}) || !a.Is(IsVerbTeForm, -1) ||
+      !a.Is(NothingButEndingAfter, 0)) {
+    return false;
+  }
+  int verb = a.at(-1);
+  for (int w = 1; w < verb; ++w) {
+    if (!IsSymbolWord(s, w)) return false;
+  }
+  std::string_view chinese = FirstTranslation(s, verb);
+  if (chinese.empty() || chinese.find('/') != std::string_view::npos || !MainTextEmpty(s, verb)) return false;
+  std::string text(zh::kSorryFirst);
+  text += chinese;
+  text += zh::kChangeLe;
+  SetMainText(s, verb, text);
+  a.Off(0);
+  return true;
+}
+
+constexpr std::array<Case, 30> kChain1 = {
     SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes, QualityHad, NewlyOpened};
+    SymptomComes, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor};
 
 // ---- Chain 2 ----
 

@@ -1,7 +1,10 @@
 // The rules of slots 44-60, それとも to てみる, with ことになる (slot 170) and the late mixed rule (slot
 // 183): formal nouns and auxiliaries that close a clause (限り, 傍ら, がち, ごと, ことができる, そうだ,
 // てみる) and the correlatives …か、それとも…か and …かと言えば.
+#include <string>
+
 #include "karavel/rules/rule_support.h"
+#include "karavel/transfer/phase_kit.h"
 
 namespace karavel::rules {
 namespace {
@@ -337,10 +340,33 @@ void ExprSoudaC(JcSentence& s) {
 }
 
 // (て-form) みる: try …
+namespace {
+
+// てみて asked, casually or with ください, of a verb of one character that opens the sentence:
+// Chinese doubles the verb and adds 看 (食べてみて: 吃吃看, 着てみてください: 请穿穿看).
+bool TryItAsked(JcSentence& s, const Anchor& a) {
+  if (!a.Is(IsVerbTeForm, 0)) return false;
+  if (!a.Is(NothingButEndingAfter, 0) && !a.PlainSurfaceIn(1, {Sj<"ください">(), Sj<"下さい">()})) return false;
+  int verb = a.at(-1);
+  for (int w = 1; w < verb; ++w) {
+    if (!IsSymbolWord(s, w)) return false;
+  }
+  std::string_view chinese = FirstTranslation(s, verb);
+  if (chinese.size() != 2 || !Text(Node(s, verb).main_text).empty()) return false;
+  std::string doubled(chinese);
+  doubled += chinese;
+  doubled += zh::kTryAndSee;
+  return SetMainText(s, verb, doubled);
+}
+
+}  // namespace
+
 void ExprTeMiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"見る">(), Sj<"みる">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.Is(IsVerbTeForm, -1)) {
+    if (a.Is(IsVerbTeForm, -1) && TryItAsked(s, a)) {
+      a.Off(0);
+    } else if (a.Is(IsVerbTeForm, -1)) {
       SetSlot(s, a.Head(-1), 13, zh::kTeMiru, k);
       a.Off(0);
     }

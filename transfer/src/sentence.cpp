@@ -434,6 +434,17 @@ void GiveOnceMore(JcSentence& s, int i) {
   if (SetSideText(s, verb, SideText::kA, zh::kOnceMore)) SetMainText(s, i, zh::kAgainToCome);
 }
 
+// ちょっと高くない？ asks the hearer to agree that it is so: 不是有点贵吗, the negation gone.
+void SuggestTheQualityAsked(JcSentence& s, int i) {
+  int negation = i + 2;
+  if (!BaseFormIs(s, negation, Sj<"ない">()) || !NothingButEndingAfter(s, negation) ||
+      !SurfaceIs(s, negation + 1, Sj<"？">())) {
+    return;
+  }
+  SetMainText(s, i, zh::kSuggestedSomewhat);
+  DropNegation(s, negation);
+}
+
 // ちょっと, 少し or もう少し before an action asked for: Chinese says "a little" after the verb
 // (请等一下, 休息一下吧, 请再等一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
@@ -447,6 +458,7 @@ void GiveALittle(JcSentence& s, int i) {
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
   if (!more && Text(Word(s, i + 1).pos_group) == "3") {
     SetMainText(s, i, zh::kSomewhat);
+    SuggestTheQualityAsked(s, i);
     return;
   }
   if (GiveMannerALittle(s, i, more)) return;

@@ -260,4 +260,26 @@ TEST_F(CasualSpeech, SomethingAsTheObject) {
   ExpectEach(rows);
 }
 
+// A word said alone as a reply (無理, 本当, まだ), a question word before a pointing word, a
+// negative question of a quality with a degree word, てみて asked of a verb alone, もらえる of a
+// thing asked, and a verb alone before ごめん.
+TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
+  const Row rows[] = {
+      {"明日は無理。", "明天不行。"},
+      {"本当に？", "真的？ | 真的吗？"},
+      {"その話、本当？", "那个话是真的吗？ | 那件事是真的吗？"},
+      {"まだ？", "还没好吗？"},
+      {"誰あれ？", "那个是谁？ | 那是谁？"},
+      {"少し寒くない？", "不是有点冷吗？"},
+      // Without a degree word the negative question stays one.
+      {"寒くない？", "不冷吗？"},
+      {"飲んでみて。", "喝喝看。"},
+      {"着てみてください。", "请穿穿看。"},
+      {"地図をもらえますか。", "能给我地图吗？"},
+      {"説明してもらえますか。", "能帮我说明一下吗？"},
+      {"忘れてごめん。", "对不起，忘了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
