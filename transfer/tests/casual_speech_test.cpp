@@ -278,6 +278,8 @@ TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
       {"地図をもらえますか。", "能给我地图吗？"},
       {"説明してもらえますか。", "能帮我说明一下吗？"},
       {"忘れてごめん。", "对不起，忘了。"},
+      // わかる of a way or a place is knowing it.
+      {"道がわかりません。", "不知道路。"},
   };
   ExpectEach(rows);
 }
