@@ -136,7 +136,7 @@ bool AskToBecome(JcSentence& s, const Anchor& a) {
 
 }  // namespace
 
-// 高くなる, 高くなった, 暑くなってきた, 行かなくなる; 安くなりませんか; then する made so (安くする).
+// 高くなる, 高くなった, 高くなっている, 暑くなってきた, 行かなくなる; 安くなりませんか; then する made so (安くする).
 void ExprNaruAdjective(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
     Anchor a(s, k);
@@ -146,9 +146,13 @@ void ExprNaruAdjective(JcSentence& s) {
     int e = DependentChainEnd(s, k - 1);
     if (AskToBecome(s, a)) return k + 1;
     int t = a.PlainSurfaceIn(-2, {Sj<"とても">(), Sj<"非常に">()}) ? a.Head(-2) : e;
-    bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
+    // なっている is the state reached, as the past says it (喉が痛くなっていた: 嗓子疼了).
+    bool reached = a.PlainSurface(0, Sj<"なって">()) && a.PlainBaseForm(1, Sj<"いる">());
+    bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">())) ||
+                reached;
     if (!past) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, zh::kNaru);
     a.Off(0);
+    if (reached) a.Off(1);
     if (past) {
       SetSideText(s, e, SideText::kC, zh::kChangeLe);
     } else if (a.Is(IsVerbTeForm, 0) &&

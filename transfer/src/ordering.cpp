@@ -110,9 +110,11 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
 }
 
+// A slot the head leaves empty keeps the dependent's own text (行かなくなった: the 不 of 不去了).
 void MoveAdverbialSlots(JcSentence& s, int head, int dependent) {
-  MoveSlot(s, head, dependent, 16);
-  MoveSlot(s, head, dependent, 8);
+  for (int k : {16, 8}) {
+    if (!SlotText(Node(s, head), k).empty()) MoveSlot(s, head, dependent, k);
+  }
 }
 
 int OpenHeads(const JcSentence& s, int node, bool& open) {

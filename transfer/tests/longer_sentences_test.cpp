@@ -1,5 +1,6 @@
 // Longer sentences of everyday narration through the analyser, our parser and the whole transfer:
-// days of a named week, how much there is of a topic, and a long subject before its predicate.
+// days of a named week, how much there is of a topic, a long subject before its predicate, and a
+// state reached with なる.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -43,6 +44,19 @@ TEST_F(LongerSentences, ALongSubjectRunsIntoItsPredicate) {
   const Row rows[] = {
       {"大阪に住んでいる兄が、明日来ます。", "住在大阪的哥哥明天来。"},
       {"高いですが、買います。", "很贵，但是买。"},
+  };
+  ExpectEach(rows);
+}
+
+// An adjective before なる is the state reached, said with 了 in the past and with なっている, never
+// as a manner with 地; a negation before なる stays with its verb (不去了).
+TEST_F(LongerSentences, AStateReachedWithNaru) {
+  const Row rows[] = {
+      {"寒くなりました。", "冷了。 | 变冷了。"},
+      {"部屋が暗くなった。", "房间暗了。 | 房间变暗了。"},
+      {"喉が痛くなっていました。", "嗓子疼了。 | 喉咙疼了。"},
+      {"食べなくなりました。", "不吃了。"},
+      {"薬を飲まなくなった。", "不吃药了。"},
   };
   ExpectEach(rows);
 }
