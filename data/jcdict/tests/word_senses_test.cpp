@@ -91,4 +91,13 @@ TEST_F(WordSenses, PushingPressingAndTheHand) {
   ExpectEach(rows);
 }
 
+// 子供のころ is one time word (小时候); a child's thing stays 孩子的.
+TEST_F(WordSenses, ChildhoodIsATime) {
+  const Row rows[] = {
+      {"子供の頃はよく遊びました。", "小时候经常玩了。 | 小时候经常玩。"},
+      {"子供の服を買いました。", "买了孩子的衣服。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
