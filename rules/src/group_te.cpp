@@ -78,6 +78,16 @@ void TeMorau(JcSentence& s, const Anchor& a) {
   a.Off(1);
 }
 
+// Help asked for with nothing and no one named is help for the speaker (手伝ってください: 请帮帮我);
+// 帮忙 alone leaves the Chinese listener asking whom to help.
+void HelpTheSpeaker(JcSentence& s, int verb) {
+  if (!BaseFormIsOneOf(s, verb, {&Sj<"手伝う">(), &Sj<"てつだう">()}) || !Text(Node(s, verb).main_text).empty()) return;
+  int head = HeadOf(s, verb);
+  if (RelationDependentByLabel(s, head, "D13") != 0 || RelationDependentByLabel(s, head, "D11") != 0) return;
+  if (SurfaceIs(s, verb - 1, Sj<"を">()) || SurfaceIs(s, verb - 1, Sj<"に">())) return;
+  SetMainText(s, verb, Text(Node(s, verb).text_a).empty() ? zh::kHelpMeOut : zh::kHelpMeBriefly);
+}
+
 // A verb that hands something over (貸す: 借给) asked for with no receiver named gives it to the
 // speaker: 借给我. 借给 alone lacks the receiver Chinese needs after 给.
 void GiveToSpeaker(JcSentence& s, int verb) {
@@ -297,6 +307,7 @@ const TePattern kTePatterns[] = {
          std::string_view for_speaker = PleaseForTheSpeaker(s, a.at(0));
          SetSlotText(s, h, 2, for_speaker.empty() ? zh::kPlease : for_speaker);
          GiveToSpeaker(s, a.at(0));
+         HelpTheSpeaker(s, a.at(0));
        }
        a.Off(1);
      }},

@@ -723,6 +723,49 @@ void WordMataAgain(JcSentence& s) {
   });
 }
 
+// ---- 方が分からない ----
+
+// The verb of a way of doing (買い方 买法, 使い方 用法): its Chinese without 方法 or 法, or "".
+std::string VerbOfAWay(const JcSentence& s, int w) {
+  std::string_view chinese = FirstTranslation(s, w);
+  if (!EndsWith(Text(Word(s, w).surface), Sj<"方">())) return {};
+  for (std::string_view tail : {zh::kWayEndingLong, zh::kWayEnding}) {
+    if (EndsWith(chinese, tail) && chinese.size() > tail.size()) {
+      return std::string(chinese.substr(0, chinese.size() - tail.size()));
+    }
+  }
+  return {};
+}
+
+// A noun with nothing before it in its clause but a particle or a mark (切符の, 、使い方は).
+bool StandsAlone(const JcSentence& s, int w) {
+  if (w < 1 || !IsActive(s, w) || Text(Word(s, w).pos_group) != "6") return false;
+  return w == 1 || IsSymbolWord(s, w - 1) || (IsParticle(s, w - 1) && !SurfaceIs(s, w - 1, Sj<"の">()));
+}
+
+// 切符の買い方が分からない: what one does not know is how to do it (不知道怎么买票). The way is said as
+// 怎么 and its verb, and a single noun before it with の is that verb's object (买票, not 票的买法).
+void WordWayOfDoing(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"分かる">(), Sj<"わかる">(), Sj<"知る">()}, [&](int k) {
+    int way = k - 2;
+    if (way < 1 || !IsActive(s, way) || !ActiveSurfaceIsAny(s, k - 1, {Sj<"が">(), Sj<"は">(), Sj<"を">()})) return k + 1;
+    std::string said = VerbOfAWay(s, way);
+    if (said.empty()) return k + 1;
+    said.insert(0, zh::kHowToDo);
+    int object = way - 2;
+    bool one_noun = ActiveSurfaceIs(s, way - 1, Sj<"の">()) && StandsAlone(s, object);
+    if (!one_noun && !StandsAlone(s, way)) return k + 1;
+    if (one_noun) said += FirstTranslation(s, object);
+    if (!SetMainText(s, way, said)) return k + 1;
+    if (one_noun) {
+      Consume(s, {object, way - 1});
+      Neutralise(s, object);
+    }
+    SetMainText(s, k, zh::kKnow);
+    return k + 1;
+  });
+}
+
 void RunWordRules(JcSentence& s) {
   struct Step {
     const char* name;
@@ -748,6 +791,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordRepeatedVerbNi", WordRepeatedVerbNi},
       {"word rules: WordHitsuyouda", WordHitsuyouda},
       {"word rules: WordMataAgain", WordMataAgain},
+      {"word rules: WordWayOfDoing", WordWayOfDoing},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

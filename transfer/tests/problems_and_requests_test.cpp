@@ -81,7 +81,7 @@ TEST_F(ProblemsAndRequests, RequestsForTheSpeakerAndWhatIsWrong) {
       {"すぐに救急車を呼んでください。", "请马上叫救护车。"},
       {"タクシーを呼びました。", "叫了出租车。"},
       {"高すぎるので、買いません。", "太贵了，不买。 | 因为太贵了，不买。"},
-      {"荷物が多すぎるので、手伝ってください。", "行李太多了，请帮忙。 | 因为行李太多了，请帮忙。"},
+      {"荷物が多すぎるので、手伝ってください。", "行李太多了，请帮帮我。 | 因为行李太多了，请帮帮我。"},
       {"これは写真と違います。", "这个和照片不一样。"},
       {"電話番号が違います。", "电话号码不对。"},
       {"空港までのバスはありますか。", "有到机场的公共汽车吗？ | 有去机场的公共汽车吗？"},
@@ -112,6 +112,32 @@ TEST_F(ProblemsAndRequests, AThingStolenOrBrokenComesFirst) {
       {"かばんを盗まれたので、困っています。", "包被偷了，很为难。 | 因为包被偷了，为难。 | 包被偷了，为难。 | 因为包被偷了，很为难。"},
       {"彼に足を踏まれた。", "被他踩了脚。 | 我被他踩了脚。"},
       {"先生に呼ばれました。", "被老师叫了。 | 我被老师叫了。"},
+  };
+  ExpectEach(rows);
+}
+
+// A way of doing that one does not know is said as how to do it (不知道怎么用); a single noun
+// before it with の is that verb's object (怎么做菜). A longer phrase before the way keeps the
+// plain noun, which still reads right (这个机械的用法).
+TEST_F(ProblemsAndRequests, NotKnowingHowToDoAThing) {
+  const Row rows[] = {
+      {"料理の作り方を知りません。", "不知道怎么做菜。"},
+      {"漢字の読み方がわかりません。", "不知道怎么读汉字。"},
+      {"使い方はわかりますか。", "知道怎么用吗？"},
+      {"私は料理の作り方を知りません。", "我不知道怎么做菜。"},
+      {"この機械の使い方が分かりません。", "不明白这个机械的用法。 | 不知道怎么用这个机械。"},
+      {"料理の作り方を教えてください。", "请告诉我菜的做法。 | 请告诉我怎么做菜。"},
+  };
+  ExpectEach(rows);
+}
+
+// Help asked for with nothing named to help with is help for the speaker (请帮帮我, 请帮我一下 with
+// a little of it); help told of keeps 帮忙.
+TEST_F(ProblemsAndRequests, HelpAskedForIsForTheSpeaker) {
+  const Row rows[] = {
+      {"重いので、手伝ってください。", "很重，请帮帮我。 | 因为很重，请帮帮我。"},
+      {"ちょっと手伝ってください。", "请帮我一下。"},
+      {"昨日、友達が手伝いました。", "昨天朋友帮忙了。 | 昨天朋友帮了忙。"},
   };
   ExpectEach(rows);
 }
