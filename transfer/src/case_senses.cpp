@@ -404,6 +404,10 @@ void TranslateDeCase(JcSentence& s, int head, int dependent) {
   if (SurfaceIs(s, c.p + 1, Sj<"は">())) {
     SwitchOff(s, c.p + 1);
     Label(s, c, "ADV");
+    // A place set apart with では before a request or a question is where it is done (駅では走らないで
+    // ください: 请别在车站跑); stated, it stays the scene (日本では…).
+    std::string sense = DictionaryDeSense(s, c.n);
+    if ((sense.empty() ? c.sense : sense) == "DE1" && AsksOrRequestsAfter(s, c.p)) WriteMarker(s, c, zh::kCaseC1);
     return SwitchOff(s, c.p);
   }
   if (SurfaceIs(s, c.p + 1, Sj<"も">())) return SwitchOff(s, c.p);

@@ -142,4 +142,16 @@ TEST_F(NoticeForms, WhatANoticeBans) {
   ExpectEach(rows);
 }
 
+// A place set apart with では before a request or a question is where it is done (在); a time with では
+// takes none.
+TEST_F(NoticeForms, APlaceSetApartBeforeARequest) {
+  const Row rows[] = {
+      {"駅では走らないでください。", "请别在车站跑。 | 请不要在车站跑。"},
+      {"図書館では静かにしてください。", "请在图书馆安静一点。 | 在图书馆请安静。"},
+      {"中国では何を食べますか。", "在中国吃什么？"},
+      {"今日では遅いですか。", "今天晚吗？ | 今天太晚了吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
