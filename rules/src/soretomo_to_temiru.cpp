@@ -189,13 +189,29 @@ void ExprIttara(JcSentence& s) {
            });
 }
 
+// A plain verb or adjective said in one character asks whether with its own yes-or-no form (来不来,
+// 贵不贵; 有没有 for ある), as Chinese does, rather than with 是不是 before it.
+bool SayWhetherWithThePredicate(JcSentence& s, int w) {
+  if (!IsActive(s, w) || Node(s, w).main_text[0] != '\0') return false;
+  if (!IsVerbTerminal(s, w) && !IsAdjectiveTerminal(s, w)) return false;
+  std::string_view word = FirstTranslation(s, w);
+  if (word.size() != 2 || (static_cast<unsigned char>(word[0]) & 0x80) == 0) return false;
+  bool have = BaseFormIs(s, w, Sj<"ある">());
+  std::string text(word);
+  text += have ? transfer::zh::kNotHave : transfer::zh::kNegation;
+  text += word;
+  return SetMainText(s, w, text);
+}
+
 // …かどうか (について): whether or not …
 void ExprKadoukaNitsuite(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"どうか">()}, [&](int k) {
     Anchor a(s, k);
     if (a.ActiveSurface(-1, Sj<"か">()) && (ClosesQuestionClause(a, -2) || a.ActiveBaseForm(-2, Sj<"だ">()))) {
       bool about = a.ActiveSurface(1, Sj<"について">());
-      SetSlot(s, a.PhraseHead(-2), 2, about ? zh::kKadoukaAbout : zh::kKadouka, k);
+      if (about || !SayWhetherWithThePredicate(s, k - 2)) {
+        SetSlot(s, a.PhraseHead(-2), 2, about ? zh::kKadoukaAbout : zh::kKadouka, k);
+      }
       a.Off(-1, 0);
     }
     return k + 1;

@@ -79,11 +79,15 @@ ExistenceRoles FindRoles(JcSentence& s, int head) {
   return roles;
 }
 
-// A thing named with は or が right before a denying ある, with no place (駐車場はありません: 没有停车场),
-// is not had; the other negated forms (私のではありません, 必要ありません, a place named) keep what the
-// case rules gave them.
+// A thing named with は or が right before a denying ある, with no place or after the place
+// (駐車場はありません: 没有停车场; この近くに銀行はありませんか: 这附近没有银行吗), is not had; the other
+// negated forms (私のではありません, 必要ありません, the thing before its place) keep what the case rules
+// gave them.
 bool IsDeniedThing(const JcSentence& s, int verb, const ExistenceRoles& roles) {
-  if (roles.thing == nullptr || roles.place != nullptr || IsAnimateExistenceVerb(s, verb)) return false;
+  if (roles.thing == nullptr || IsAnimateExistenceVerb(s, verb)) return false;
+  if (roles.place != nullptr && FirstWordOf(s, roles.place->dependent) > FirstWordOf(s, roles.thing->dependent)) {
+    return false;
+  }
   // The particle right before the verb: 高くありません and 本当ではありません deny a quality or a copula.
   int end = ChainEnd(s, roles.thing->dependent);
   return end == verb - 1 && (SurfaceIs(s, end, Sj<"は">()) || SurfaceIs(s, end, Sj<"が">()));

@@ -136,9 +136,15 @@ void FinishHead(JcSentence& s, int last) {
   if (last != 0 && last != t) {
     TransferRecord& head = EditNode(s, t);
     TransferRecord& dep = EditNode(s, last);
-    AppendText(head.text_b, Text(head.text_c));
-    AppendText(head.text_b, Text(head.text_d));
-    AppendText(dep.text_d, Text(head.text_b));
+    // A joining text B with its own comma (",但是") is written with the Chinese comma and stands for
+    // the comma text D would close with, as where the head's texts are written in place (…，但是还…;
+    // not …,但是，还…).
+    std::string b(Text(head.text_b));
+    bool joined = b.starts_with(',') && Text(head.text_c).empty() && Text(head.text_d) == zh::kComma;
+    if (joined) b = std::string(zh::kComma) + b.substr(1);
+    b += Text(head.text_c);
+    if (!joined) b += Text(head.text_d);
+    AppendText(dep.text_d, b);
     head.text_b[0] = head.text_c[0] = head.text_d[0] = '\0';
     std::swap(head.class_letter, dep.class_letter);
   }

@@ -1,0 +1,48 @@
+// Two clauses and a helper verb through the analyser, our parser and the whole transfer: how two clauses join
+// and what a helper verb after a て form says. Each row's Chinese is written by hand from the
+// grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class ClauseJoins : public karavel::morvandel::testing::SentenceTable {};
+
+// が joining two clauses says 但是 once, with one comma before it: a clause whose object follows
+// its verb in Chinese hands the joining word on without a second comma (…学法语，但是还…).
+TEST_F(ClauseJoins, ButJoinsWithOneComma) {
+  const Row rows[] = {
+      {"毎日英語を勉強していますが、まだ下手です。", "每天学习英语，但是还不擅长。 | 每天学英语，但是还不擅长。"},
+      {"公園に行きましたが、雨が降っていました。", "去了公园，但是在下雨。 | 去了公园，但是下雨了。"},
+  };
+  ExpectEach(rows);
+}
+
+// かどうか: a verb or an adjective said in one character asks with its own yes-or-no form (来不来,
+// 有没有, 贵不贵); a longer one keeps 是不是 before it.
+TEST_F(ClauseJoins, WhetherIsAskedWithTheVerbItself) {
+  const Row rows[] = {
+      {"彼女が来るかどうか分かりません。", "不知道她来不来。"},
+      {"駐車場があるかどうか聞いてください。", "请问有没有停车场。"},
+      {"そのホテルが高いかどうか知っていますか。", "知道那家酒店贵不贵吗？ | 你知道那家酒店贵不贵吗？"},
+      {"バスが駅に着くかどうか分かりません。", "不知道公共汽车到不到车站。"},
+      {"会議が始まるかどうか分かりません。", "不知道会议是不是开始。"},
+  };
+  ExpectEach(rows);
+}
+
+// A place named before a thing that ある denies says what is not there (这附近没有…); a thing named
+// before its place still says where it is.
+TEST_F(ClauseJoins, APlaceFirstSaysWhatIsNotThere) {
+  const Row rows[] = {
+      {"この近くに銀行はありませんか。", "这附近没有银行吗？"},
+      {"部屋に冷蔵庫がありません。", "房间没有冰箱。 | 房间里没有冰箱。"},
+      {"この近くに銀行はありますか。", "这附近有银行吗？"},
+      {"駐車場はありません。", "没有停车场。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
