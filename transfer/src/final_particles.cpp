@@ -364,6 +364,8 @@ void AddAspects(JcSentence& s) {
     if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
+    // What one heard said is reported, not done: 听说, never 听说了.
+    if (Text(Node(s, target).main_text) == zh::kSouHearsay) continue;
     RenderAspect(s, target);
   }
 }

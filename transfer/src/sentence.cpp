@@ -506,6 +506,14 @@ void GiveABriefAction(JcSentence& s, int i) {
   if (Text(Node(s, word).text_a).empty()) SetSideText(s, word, SideText::kA, zh::kBriefly);
 }
 
+// 聞く after a quoting と reports what one was told (寒いと聞きました: 听说很冷), not a listening.
+void GiveHeardSaid(JcSentence& s, int i) {
+  if (i < 3 || !IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"聞く">(), &Sj<"聞ける">()})) return;
+  if (!IsParticle(s, i - 1) || !SurfaceIs(s, i - 1, Sj<"と">())) return;
+  if (!IsPredicateWord(s, i - 2) && !IsInflectingSuffix(s, i - 2)) return;
+  SetMainText(s, i, zh::kSouHearsay);
+}
+
 // A verb's stem before に and 行く or 来る is what one goes or comes to do: Chinese says the going
 // first (買いに行く: 去买, 見に来てください: 请来看一下). The stem takes the moving verb's word and the
 // moving verb keeps only its endings.
@@ -637,6 +645,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);
     GiveMeetingEachOther(s, i);
+    GiveHeardSaid(s, i);
   }
 }
 

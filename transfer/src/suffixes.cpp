@@ -62,7 +62,9 @@ void TranslateProgressive(JcSentence& s, int w) {
                            SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());
   int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
   const TranslationEntry* e = Node(s, t).translations;
-  if (!negated_or_polite && e != nullptr && Text(e->class_code).starts_with("V") && !Text(e->code).empty()) {
+  // What one has heard said (と聞いている) is reported as 听说, with no aspect.
+  bool reported = Text(Node(s, t).main_text) == zh::kSouHearsay;
+  if (!negated_or_polite && !reported && e != nullptr && Text(e->class_code).starts_with("V") && !Text(e->code).empty()) {
     bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
                 (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
     std::string_view code = Text(e->code);
