@@ -189,6 +189,8 @@ void ExprIttara(JcSentence& s) {
            });
 }
 
+namespace {
+
 // A plain verb or adjective said in one character asks whether with its own yes-or-no form (来不来,
 // 贵不贵; 有没有 for ある), as Chinese does, rather than with 是不是 before it.
 bool SayWhetherWithThePredicate(JcSentence& s, int w) {
@@ -202,6 +204,8 @@ bool SayWhetherWithThePredicate(JcSentence& s, int w) {
   text += word;
   return SetMainText(s, w, text);
 }
+
+}  // namespace
 
 // …かどうか (について): whether or not …
 void ExprKadoukaNitsuite(JcSentence& s) {

@@ -586,6 +586,8 @@ void GiveNextTime(JcSentence& s, int i) {
 
 }  // namespace
 
+namespace {
+
 // 会う with no one named after に is meeting each other (また会いましょう: 再见面吧, 友達と会う: 跟朋友
 // 见面); 见 alone would need the one met after it (见朋友).
 void GiveMeetingEachOther(JcSentence& s, int i) {
@@ -604,6 +606,8 @@ void GiveMeetingEachOther(JcSentence& s, int i) {
   met += zh::kMeetEachOther.substr(kOneCharacter);
   SetText(first->chinese, met);
 }
+
+}  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
   ClauseState& c = s.clause;

@@ -67,12 +67,16 @@ void AttachGaPhraseToPredicate(JcSentence& s, int k) {
   if (Text(Node(s, p).mark) != "K") SetText(EditNode(s, p).mark, "*");
 }
 
+namespace {
+
 // できますか asked as a clause of its own (食べたいのですが、できますか) asks whether one may: 可以吗.
 bool AsksAlone(const JcSentence& s, int k) {
   if (k > 1 && !IsSymbolWord(s, k - 1)) return false;
   int next = SurfaceIs(s, k + 1, Sj<"ます">()) ? k + 2 : k + 1;
   return SurfaceIs(s, next, Sj<"か">()) || SurfaceIs(s, next, Sj<"？">());
 }
+
+}  // namespace
 
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
@@ -207,8 +211,6 @@ bool IsBannedAction(const JcSentence& s, int n) {
   return true;
 }
 
-}  // namespace
-
 // 撮影は禁止です, 飲食は禁止されています: what a notice bans is said after 禁止 (禁止拍照), and the
 // copula or the passive of 禁止 goes with it.
 void WordBanned(JcSentence& s) {
@@ -220,6 +222,8 @@ void WordBanned(JcSentence& s) {
     return k + 1;
   });
 }
+
+}  // namespace
 
 // ---- の影響で ----
 
@@ -725,6 +729,8 @@ void WordMataAgain(JcSentence& s) {
 
 // ---- 方が分からない ----
 
+namespace {
+
 // The verb of a way of doing (買い方 买法, 使い方 用法): its Chinese without 方法 or 法, or "".
 std::string VerbOfAWay(const JcSentence& s, int w) {
   std::string_view chinese = FirstTranslation(s, w);
@@ -765,6 +771,8 @@ void WordWayOfDoing(JcSentence& s) {
     return k + 1;
   });
 }
+
+}  // namespace
 
 void RunWordRules(JcSentence& s) {
   struct Step {
