@@ -415,6 +415,10 @@ void UiThread::RunUntil(const std::function<bool()>& done) {
       continue;
     }
     if (RunIdleHooks()) continue;
+    // A hook can end the wait while saying it did nothing: a message sent by another program is
+    // served inside the peek, and a box it opens may run the work posted meanwhile. Look again
+    // before sleeping, or the loop waits for input after its dialog has ended.
+    if (done()) return;
     std::unique_lock lock(mutex_);
     if (!queue_.empty()) continue;
     if (!externalInput_) throw UiStalled("the user-interface thread waits for input that cannot come");

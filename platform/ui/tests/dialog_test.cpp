@@ -111,6 +111,21 @@ TEST(Dialog, AStalledLoopFailsInsteadOfHanging) {
   EXPECT_THROW(again.DoModal(), UiStalled);
 }
 
+// Serving another program's message ends the dialog from inside an idle hook that reports no work.
+TEST(Dialog, ADialogEndedByAnIdleHookThatReportsNoWorkReturns) {
+  UiThread ui;
+  ui.SetExternalInput(true);
+  ui.SetStallTimeout(std::chrono::milliseconds(2000));
+  Outer outer(ui, 102, u"main");
+  bool served = false;
+  ui.AddIdleHook([&] {
+    if (!served) outer.EndDialog(kIdCancel);
+    served = true;
+    return false;
+  });
+  EXPECT_EQ(outer.DoModal(), kIdCancel);
+}
+
 TEST(Dialog, RunsWorkPostedFromOtherThreads) {
   UiThread ui;
   ui.SetExternalInput(true);
