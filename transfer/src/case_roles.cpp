@@ -83,6 +83,17 @@ void ApplyCopulaRule(JcSentence& s, int head, int dependent, int marker) {
   if (de) SwitchOff(s, w);
 }
 
+// 三十分も歩いた, 二時間も待った: も stresses how long it took; Chinese says the span after the verb
+// as it does without も (走了三十分钟, 等了两个小时).
+bool IsSpanOfTimeWithMo(const JcSentence& s, int head, int dependent, int marker) {
+  if (!SurfaceIs(s, marker, Sj<"も">()) || !HasVerbTranslation(s, ChineseHeadLeafOf(s, head))) return false;
+  int e = marker - 1;
+  if (e < 2 || !IsNumeral(s, FirstWordOf(s, dependent))) return false;
+  // Minutes after an hour (七時十分) are a time of day.
+  if (SurfaceIs(s, e, Sj<"分">())) return !SurfaceIs(s, e - 2, Sj<"時">());
+  return EndsWithCode(Text(Word(s, e).surface), Sj<"間">());
+}
+
 void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
   int marker = StepBackOverSymbols(s, Word(s, dependent).right_child);
   int p = RaisableParent(s, head, dependent);
@@ -94,6 +105,10 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
       if (h == 0) h = r;
     }
     RaiseDependent(s, head, dependent, "D1", h, p, r, rescan);
+    return;
+  }
+  if (IsSpanOfTimeWithMo(s, head, dependent, marker)) {
+    ApplyLabel(s, head, dependent, "NUM");
     return;
   }
   if (ActiveSurfaceIs(s, marker, Sj<"とも">()) &&

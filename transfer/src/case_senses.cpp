@@ -379,11 +379,21 @@ std::string_view ToSixLabel(JcSentence& s, const CaseContext& c) {
   return "ADV";
 }
 
+// 駅から遠い, 駅に近い: how far a thing is is measured from the place, 离车站很远, 离车站近的酒店.
+bool TranslateDistanceFrom(JcSentence& s, const CaseContext& c) {
+  if (!BaseFormIsOneOf(s, ChainStart(s, c.head), {&Sj<"遠い">(), &Sj<"とおい">(), &Sj<"近い">(), &Sj<"ちかい">()})) return false;
+  Label(s, c, "ADV");
+  WriteMarker(s, c, zh::kDistanceFrom);
+  SwitchOff(s, c.p);
+  return true;
+}
+
 }  // namespace
 
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
+  if (TranslateDistanceFrom(s, c)) return;
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";
@@ -564,6 +574,8 @@ bool IsVerbOfStarting(const JcSentence& s, int head) {
 void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"から">(), c)) return;
+  // 从家到车站很远 names both ends and keeps 从.
+  if (RelationDependentByLabel(s, head, "D16") == 0 && TranslateDistanceFrom(s, c)) return;
   Label(s, c, "ADV", true);
   if (c.sense == "KR3") {
     WriteMarker(s, c, zh::kCaseC22);

@@ -275,8 +275,9 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
     if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsTimeSubject(s, dep) &&
         !IsTimeBeforeIntention(s, t, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
-      if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
     }
+    // As for a dependent placed at once: 全然辛くありません says 完全不辣, not 完全辣不.
+    if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
     if (!PushWalkCell(s, dep, current)) return;
     first = true;
   }

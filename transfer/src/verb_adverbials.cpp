@@ -89,6 +89,20 @@ void MarkMannerOfGoing(JcSentence& s, int head, int verb) {
   });
 }
 
+// 荷物を持って歩く, 傘を持って出かける: what one carries in the te-form before another verb is held
+// while doing it, 拿着行李走. 持っていく and 持ってくる are auxiliaries, not such a manner.
+void MarkWhatIsHeld(JcSentence& s, int head) {
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    if (Text(it.label) != "ADV") return false;
+    int w = ChainStart(s, it.dependent);
+    if (w == ChainEnd(s, it.dependent) && IsVerbTeForm(s, w) && BaseFormIsOneOf(s, w, {&Sj<"持つ">(), &Sj<"もつ">()}) &&
+        Text(Node(s, w).text_a).empty()) {
+      SetSideText(s, w, SideText::kA, zh::kZhe);
+    }
+    return false;
+  });
+}
+
 bool IsAmountQuestion(const JcSentence& s, int node) {
   int w = HeadLeafOf(s, node);
   return w == ChainEnd(s, node) && IsQuestionWord(Text(Word(s, w).base_form));
@@ -124,7 +138,9 @@ void MarkMannerBeforeGoing(JcSentence& s) {
   for (int w = 1; w <= s.node_count && w < kMaxNodes; ++w) {
     if (!IsActive(s, w) || Text(Word(s, w).pos_group) != "2") continue;
     int head = PhraseHeadOf(s, w);
-    if (head != 0 && ChainStart(s, head) == w) MarkMannerOfGoing(s, head, w);
+    if (head == 0 || ChainStart(s, head) != w) continue;
+    MarkMannerOfGoing(s, head, w);
+    MarkWhatIsHeld(s, head);
   }
 }
 

@@ -1,0 +1,59 @@
+// Clauses of everyday narration through the analyser, our parser and the whole transfer: how far a
+// place is, how long it took, what one carried, a
+// denied adjective.
+// Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class StoryClauses : public karavel::morvandel::testing::SentenceTable {};
+
+// How far or near a thing is, is measured from a place with 离, whether the place takes から or に;
+// from one place to another (から … まで) keeps 从 … 到, and から before other predicates keeps 从.
+TEST_F(StoryClauses, ADistanceIsMeasuredFromThePlace) {
+  const Row rows[] = {
+      {"ホテルは空港から遠いです。", "酒店离机场很远。"},
+      {"この店は駅から近いです。", "这家店离车站很近。 | 这个店离车站很近。"},
+      {"駅に近いホテルに泊まりました。", "在离车站近的酒店住了。 | 住了离车站近的酒店。"},
+      {"家から駅まで遠いです。", "从家到车站很远。"},
+      {"駅から歩きました。", "从车站走了。"},
+  };
+  ExpectEach(rows);
+}
+
+// A span of time stressed with も is said after the verb as one without も is; a も after another
+// noun still means "also".
+TEST_F(StoryClauses, AStressedSpanFollowsTheVerb) {
+  const Row rows[] = {
+      {"二時間も待ちました。", "等了两个小时。"},
+      {"十五分も歩きました。", "走了十五分钟。"},
+      {"私も待ちました。", "我也等了。"},
+  };
+  ExpectEach(rows);
+}
+
+// What one carries before another verb is held while doing it (拿着); 持っていく keeps its own
+// Chinese.
+TEST_F(StoryClauses, WhatIsCarriedIsHeldWhileMoving) {
+  const Row rows[] = {
+      {"傘を持って歩きました。", "拿着伞走了。"},
+      {"カメラを持って出かけました。", "拿着相机出门了。"},
+  };
+  ExpectEach(rows);
+}
+
+// The 不 of a denied adjective stands before it when an adverb measures the adjective as when none
+// does (完全不辣, never 完全辣不).
+TEST_F(StoryClauses, ADeniedAdjectiveAfterAnAdverbKeepsItsNegation) {
+  const Row rows[] = {
+      {"全然辛くありません。", "完全不辣。 | 一点也不辣。"},
+      {"あまり高くありません。", "不太贵。"},
+      {"辛くありません。", "不辣。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
