@@ -158,6 +158,17 @@ void MoveIntoSlot16(JcSentence& s, int w, int target) {
   if (SetSlot(s, target, 16, Text(Node(s, w).main_text), w)) SwitchOff(s, w);
 }
 
+// An action tried in vain before ても (薬を飲んでも、よくならない; 何度電話しても出ない) was done: 了
+// after its verb (吃了药也不见好). Before a result that is not denied it is only supposed (雨が降っても
+// 行く: 下雨也去).
+void MarkActionDoneInVain(JcSentence& s, int w, int governor) {
+  int v = w - 1;
+  if (!IsVerbTeForm(s, v) || !IsActive(s, v) || SlotText(Node(s, governor), 8).empty()) return;
+  const TranslationEntry* e = Node(s, v).translations;
+  if (e == nullptr || e->code[0] != '1' || !Text(Node(s, v).text_a).empty()) return;
+  SetSideText(s, v, SideText::kA, zh::kAspectFirst);
+}
+
 }  // namespace
 
 void TranslateQuestionWord(JcSentence& s, int w) {
@@ -174,6 +185,7 @@ void TranslateQuestionWord(JcSentence& s, int w) {
   if (target == 0) return;
   if (target != g) return MoveIntoSlot16(s, w, target);
   if (RenderMoPair(s, w, g)) return;
+  MarkActionDoneInVain(s, w, g);
   MoveIntoSlot16(s, w, g);
 }
 

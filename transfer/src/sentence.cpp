@@ -544,7 +544,8 @@ bool IsDeniedVerb(const JcSentence& s, int v) {
 }
 
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
-// 不太知道) and a recovery before なる (よくなった: 好转了); elsewhere it says how often (经常).
+// 不太知道) and a recovery before なる (よくなった: 好转了, よくならない: 不见好); elsewhere it says how
+// often (经常).
 void GiveHowWell(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i) || !(SurfaceIs(s, i, Sj<"よく">()) || SurfaceIs(s, i, Sj<"良く">()))) return;
   int v = i + 1;
@@ -554,7 +555,7 @@ void GiveHowWell(JcSentence& s, int i) {
   if (BaseFormIs(s, v, Sj<"なる">())) {
     TranslationEntry* first = Node(s, v).translations;
     if (first == nullptr) return;
-    SetText(first->chinese, zh::kGetBetter);
+    SetText(first->chinese, IsDeniedVerb(s, v) ? zh::kNoSignOfBetter : zh::kGetBetter);
     SwitchOff(s, i);
     return;
   }

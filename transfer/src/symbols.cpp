@@ -119,8 +119,14 @@ bool ClosesASubject(const JcSentence& s, int i) {
   return i > 2 && SurfaceIs(s, i - 1, Sj<"が">()) && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "1";
 }
 
+// A comma after a concession (薬を飲んでも、よくならない): 也 carries the clause on, with no pause
+// before it (吃了药也不见好).
+bool ClosesAConcession(const JcSentence& s, int i) {
+  return i > 2 && SurfaceIs(s, i - 1, Sj<"も">()) && (IsVerbTeForm(s, i - 2) || IsAdjectiveTeForm(s, i - 2));
+}
+
 void InnerMark(JcSentence& s, int i) {
-  if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesASubject(s, i))) {
+  if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesASubject(s, i) || ClosesAConcession(s, i))) {
     SwitchOff(s, i);
     return;
   }

@@ -142,4 +142,18 @@ TEST_F(ProblemsAndRequests, HelpAskedForIsForTheSpeaker) {
   ExpectEach(rows);
 }
 
+// Something done in vain before ても was done (睡了觉也不见好): 了 after an action whose result is
+// denied, none after a thing only supposed (下雨也去) or a quality (即使热也…); 也 runs on with no
+// comma. A recovery denied is 不见好, one reached 好转了.
+TEST_F(ProblemsAndRequests, AnActionTriedInVain) {
+  const Row rows[] = {
+      {"寝ても、よくなりません。", "睡了觉也不见好。 | 睡觉了也不见好。"},
+      {"雨が降っても、行きます。", "下雨也去。 | 即使下雨也去。"},
+      {"暑くても、窓を開けません。", "即使热也不开窗户。 | 热也不开窗户。"},
+      {"風邪がよくなりません。", "感冒不见好。"},
+      {"風邪はよくなりましたか。", "感冒好转了吗？ | 感冒好了吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
