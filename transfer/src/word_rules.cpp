@@ -242,6 +242,74 @@ void WordEikyouDe(JcSentence& s) {
   });
 }
 
+// ---- 一人N個まで, お一人様N点限り ----
+
+namespace {
+
+// The word that says "per person": 一人 alone or, after お, before 様; the analyser may also glue the
+// count to it (一人一). Gives the Japanese left after 一人 in *rest.
+bool IsPerPerson(const JcSentence& s, int w, std::string_view* rest) {
+  std::string_view surface = Text(Word(s, w).surface);
+  const std::string& one_person = Sj<"一人">();
+  if (!IsActive(s, w) || !IsNumeral(s, w) || surface.substr(0, one_person.size()) != one_person) return false;
+  *rest = surface.substr(one_person.size());
+  return true;
+}
+
+// まで with the copula or nothing after it, or 限り/限る: the end of a limit.
+int LimitEndAfter(const JcSentence& s, int counter) {
+  int end = counter + 1;
+  if (ActiveSurfaceIs(s, end, Sj<"まで">())) {
+    for (int j = end + 1; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
+      if (!IsActiveCopula(s, j)) return 0;
+    }
+    return end;
+  }
+  return IsActive(s, end) && BaseFormIs(s, end, Sj<"限る">()) ? end : 0;
+}
+
+// The measure word the limited things are counted with: the topic noun's own, if the dictionary
+// gives one (手荷物: 件), else the counter's; goods counted by 点 are pieces (件).
+std::string_view LimitedMeasure(const JcSentence& s, int counter, int first) {
+  for (int j = first - 1; j >= 1; --j) {
+    if (!IsNounLike(s, j)) continue;
+    std::string_view measure = MeasureWordOf(s, j);
+    if (!measure.empty()) return measure;
+    break;
+  }
+  if (SurfaceIs(s, counter, Sj<"点">())) return zh::kPiecesOfGoods;
+  return FirstTranslation(s, counter);
+}
+
+// 手荷物は一人一個までです, お一人様一点限り: a limit of so many for each person, said 每人限 + the
+// count (随身行李每人限一件, 每人限一件): 一人 is 每人 and the まで or 限り with its copula goes.
+void WordPerPersonLimit(JcSentence& s) {
+  ScanPositions(s, [&](int w) {
+    std::string_view rest;
+    if (!IsPerPerson(s, w, &rest)) return;
+    bool honorific = ActiveSurfaceIs(s, w + 1, Sj<"様">());
+    int number = rest.empty() ? w + 1 + (honorific ? 1 : 0) : w;
+    if (number != w && !(IsActive(s, number) && IsNumeral(s, number))) return;
+    int counter = number + 1;
+    if (!IsActive(s, counter) || !(IsCounterSuffix(s, counter) || SurfaceIs(s, counter, Sj<"点">()))) return;
+    int end = LimitEndAfter(s, counter);
+    if (end == 0) return;
+    std::string_view measure = LimitedMeasure(s, counter, w > 1 && ActiveSurfaceIs(s, w - 1, Sj<"お">()) ? w - 1 : w);
+    std::string count(number == w ? FirstTranslation(s, w).substr(zh::kOnePersonCounted.size()) : FirstTranslation(s, number));
+    if (count == zh::kTwoCounted) count = zh::kTwoOfMeasure;
+    std::string said(zh::kEachPersonLimited);
+    said += count;
+    if (!SetMainText(s, w, said + std::string(measure))) return;
+    if (honorific) SwitchOff(s, w + 1);
+    if (number != w) SwitchOff(s, number);
+    if (w > 1 && ActiveSurfaceIs(s, w - 1, Sj<"お">())) SwitchOff(s, w - 1);
+    SwitchOff(s, counter);
+    for (int j = end; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) SwitchOff(s, j);
+  });
+}
+
+}  // namespace
+
 // ---- のおそれがある ----
 
 // 大雨のおそれがあります: a thing that may come (可能有大雨): おそれ and its の and が go, and ある says
@@ -790,6 +858,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordBanned", WordBanned},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
+      {"word rules: WordPerPersonLimit", WordPerPersonLimit},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},

@@ -154,4 +154,17 @@ TEST_F(NoticeForms, APlaceSetApartBeforeARequest) {
   ExpectEach(rows);
 }
 
+// A limit for each person (一人N個まで, お一人様N点限り) is 每人限 + the count, counted with the limited
+// thing's measure word where it has one; 一人 that is not a limit stays 一个人.
+TEST_F(NoticeForms, ALimitForEachPerson) {
+  const Row rows[] = {
+      {"お一人様三点限り", "每人限三件"},
+      {"お一人様二個まで。", "每人限两个。"},
+      {"一人二枚までです。", "每人限两张。"},
+      {"手荷物は一人二個までです。", "随身行李每人限两件。"},
+      {"一人で行きました。", "一个人去了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
