@@ -177,13 +177,34 @@ void ExprNaruNaStem(JcSentence& s) {
   });
 }
 
-// 春になる: the time comes. The first に なる after a nominal that is no time noun ends the rule.
+namespace {
+
+// A span of time counted (二年, 三か月, 十時間) or asked for (何年): what a time has lasted, not a time
+// of the day or a season that comes.
+bool IsSpanOfTime(const Anchor& a, int i) {
+  if (a.ActiveSurface(i, Sj<"何年">())) return true;
+  return a.Is(IsNumeral, i - 1) &&
+         a.ActiveSurfaceIn(i, {Sj<"年">(), Sj<"年間">(), Sj<"か月">(), Sj<"ヶ月">(), Sj<"カ月">(), Sj<"ケ月">(),
+                               Sj<"週間">(), Sj<"日間">(), Sj<"時間">()});
+}
+
+}  // namespace
+
+// 春になる: the time comes (春天到, past 春天到了). 二年になる: a span has passed, said with 了 after it (学汉语两年了, 在这里几年了).
+// The first に なる after a nominal that is no time noun ends the rule.
 void ExprNaruTime(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
     Anchor a(s, k);
     if (!a.Is(IsNominalPhrase, -2) || !a.ActiveSurface(-1, Sj<"に">())) return k + 1;
+    if (IsSpanOfTime(a, -2)) {
+      SetSlotText(s, a.PhraseHead(0), 13, zh::kChangeLe);
+      if (a.ActiveSurface(-2, Sj<"何年">())) SetMainText(s, a.at(-2), zh::kHowManyYears);
+      a.Off(-1, 0);
+      return k + 1;
+    }
     if (!a.Is(IsTimeNoun, -2)) return kEndRule;
-    SetSlotText(s, a.PhraseHead(0), 13, zh::kKaraMadeTo);
+    bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
+    SetSlotText(s, a.PhraseHead(0), 13, past ? zh::kTokoroMade : zh::kKaraMadeTo);
     a.Off(-1, 0);
     return k + 1;
   });

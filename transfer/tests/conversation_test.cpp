@@ -176,4 +176,18 @@ TEST_F(Conversation, NeverHavingDoneAThing) {
   ExpectEach(rows);
 }
 
+// A span of time that has passed since an action (勉強して二年になる) follows the action with 了
+// (学英语三年了); asked with 何年 it counts the years (几年了), where 春になる still says the time comes.
+TEST_F(Conversation, ASpanSinceAnActionTakesLe) {
+  const Row rows[] = {
+      {"英語を勉強して三年になります。", "学英语三年了。"},
+      {"日本に来て半年になりました。", "来日本半年了。"},
+      {"結婚して五年になります。", "结婚五年了。"},
+      {"東京に住んで何年になりますか。", "住在东京几年了？ | 在东京住了几年了？"},
+      {"働いて十か月になります。", "工作十个月了。"},
+      {"夏になりました。", "夏天到了。 | 到夏天了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

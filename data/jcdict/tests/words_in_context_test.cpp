@@ -270,4 +270,15 @@ TEST_F(WordsInContext, PastimesMarriageAndQuitting) {
   ExpectEach(rows);
 }
 
+// 勉強 of a language is learning it (学英语); of anything else, or with nothing named, studying (学习).
+TEST_F(WordsInContext, StudyingALanguageIsLearningIt) {
+  const Row rows[] = {
+      {"英語を勉強したいです。", "想学英语。"},
+      {"毎晩日本語を勉強しています。", "每天晚上学日语。"},
+      {"歴史を勉強しています。", "在学习历史。 | 学习历史。"},
+      {"図書館で勉強します。", "在图书馆学习。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
