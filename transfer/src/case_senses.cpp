@@ -534,6 +534,54 @@ bool TopicBefore(const JcSentence& s, int head, int w) {
   return false;
 }
 
+// The quality word of an action compared with より, alone in its phrase right after the standard
+// and right before the verb: an i-adjective's continuative (速く) or an adverb of a little more (早く:
+// 早点). 0 when there is none.
+int ComparedQualityOfAction(const JcSentence& s, int dependent, int verb) {
+  int q = verb - 1;
+  if (q <= 1 || ChainEnd(s, dependent) != q - 1 || !IsActive(s, q)) return 0;
+  int phrase = PhraseHeadOf(s, q);
+  if (FirstWordOf(s, phrase) != q || ChainEnd(s, phrase) != q) return 0;
+  bool adjective = IsIAdjective(s, q) && IsAdjectiveRenyou(s, q);
+  bool a_little_more = IsAdverb(s, q) && EndsWithCode(FirstTranslation(s, q), zh::kOClock);
+  return adjective || a_little_more ? q : 0;
+}
+
+// The verb of an action compared with より: the head itself, or the verb right after an adjective's
+// continuative that the standard hangs on (私より速く走る). 0 when there is none.
+int ComparedVerb(const JcSentence& s, int head) {
+  int w = ChainStart(s, head);
+  if (w <= 0) return 0;
+  if (IsVerbLike(s, w)) return w;
+  bool quality = IsIAdjective(s, w) && IsAdjectiveRenyou(s, w) && ChainEnd(s, head) == w;
+  return quality && IsVerbLike(s, w + 1) ? w + 1 : 0;
+}
+
+// 例年より早く咲いた, 私より速く走る: an action done more so than another, stated, says the quality
+// after the verb with 得 (比往年开得早, 他比我跑得快), which takes no 了. A verb with an object, a
+// verb-object verb, a denied verb or a て-form (a request) is left as it was.
+bool SayQualityAsComplement(JcSentence& s, int head, int dependent) {
+  int verb = ComparedVerb(s, head);
+  if (verb <= 0 || IsVerbTeForm(s, verb)) return false;
+  int verb_phrase = PhraseHeadOf(s, verb);
+  const TranslationEntry* e = Node(s, verb).translations;
+  if (e == nullptr || Text(e->class_code) == "V1/N" || IsNegatedPhrase(s, verb_phrase)) return false;
+  for (int k = 2; k < verb && k < kMaxNodes; ++k) {
+    if (SurfaceIs(s, k, Sj<"を">()) && IsParticle(s, k) && HeadPhraseOf(s, PhraseHeadOf(s, k)) == verb_phrase) return false;
+  }
+  int q = ComparedQualityOfAction(s, dependent, verb);
+  if (q == 0) return false;
+  std::string_view quality = FirstTranslation(s, q);
+  for (std::string_view ending : {std::string_view(zh::kAdverbial), std::string_view(zh::kOClock)}) {
+    if (EndsWithCode(quality, ending)) quality.remove_suffix(ending.size());
+  }
+  std::string said(zh::kComplementDe);
+  said += quality;
+  if (!SetSideText(s, verb, SideText::kA, said)) return false;
+  SwitchOff(s, q);
+  return true;
+}
+
 // 去年より今年のほうが忙しい: what is compared comes first in Chinese and 比 stands before the
 // standard it is measured against (今年比去年忙). The label "G" is taken after the subject.
 void TranslateYoriCase(JcSentence& s, int head, int dependent) {
@@ -543,7 +591,8 @@ void TranslateYoriCase(JcSentence& s, int head, int dependent) {
   Label(s, c, compared_after ? "G" : "ADV");
   if (c.sense == "YR1") WriteMarker(s, c, SurfaceIs(s, c.p + 1, Sj<"大きな">()) ? zh::kCaseC18 : zh::kCaseC20);
   if (c.sense == "YR2") {
-    bool next_to_head = compared_after || Word(s, dependent).right_sibling == head;
+    bool complement = SayQualityAsComplement(s, head, dependent);
+    bool next_to_head = compared_after || complement || Word(s, dependent).right_sibling == head;
     WriteMarker(s, c, next_to_head ? zh::kCaseC18 : zh::kCaseC19);
   }
   if (c.sense == "YR3") WriteMarker(s, c, zh::kCaseC5);

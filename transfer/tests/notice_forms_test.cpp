@@ -167,4 +167,16 @@ TEST_F(NoticeForms, ALimitForEachPerson) {
   ExpectEach(rows);
 }
 
+// An action done more so than another, compared with より, says its quality after the verb with 得
+// and no 了 (开得早, 跑得快); a request, a denied verb and a quality of a state keep their form.
+TEST_F(NoticeForms, AQualityOfAComparedAction) {
+  const Row rows[] = {
+      {"今年は去年より遅く咲きました。", "今年比去年开得晚。"},
+      {"彼は私より速く走ります。", "他比我跑得快。"},
+      {"バスより早く着きました。", "比公共汽车到得早。"},
+      {"今年は去年より寒いです。", "今年比去年冷。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
