@@ -425,11 +425,27 @@ bool IsAskedOfSomeone(const JcSentence& s, int v) {
 
 // もう一度 before an action asked for: 再 before the verb and 一次 after it (请再说一次).
 // A noun said as a verb with する (確認してください) carries the verb's texts itself.
+// Wished or planned, not yet done (もう一度行きたい, もう一度食べに行こう): the first verb of the clause
+// after もう一度 takes 一次 (想再去一次, 再去吃一次饺子); a clause told in the past (又…了一次) is left alone.
+int VerbDoneOnceMore(const JcSentence& s, int i) {
+  constexpr int kLongestReach = 8;
+  int verb = 0;
+  for (int k = i + 1; k <= s.node_count && k <= i + kLongestReach && !IsSymbolWord(s, k); ++k) {
+    if (verb == 0 && (Text(Word(s, k).pos_group) == "2" || BaseFormIs(s, k + 1, Sj<"する">()))) verb = k;
+  }
+  if (verb == 0) return 0;
+  for (int k = verb; k <= s.node_count && !IsSymbolWord(s, k); ++k) {
+    if (IsPastForm(s, k)) return 0;
+  }
+  return verb;
+}
+
 void GiveOnceMore(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう一度">())) return;
   int verb = i + 1;
   bool noun_verb = BaseFormIs(s, i + 2, Sj<"する">()) && IsAskedOfSomeone(s, i + 2);
-  if (!noun_verb && !IsAskedFor(s, verb)) return;
+  if (!noun_verb && !IsAskedFor(s, verb)) verb = VerbDoneOnceMore(s, i);
+  if (verb == 0) return;
   if (!Text(Node(s, verb).text_a).empty()) return;
   if (SetSideText(s, verb, SideText::kA, zh::kOnceMore)) SetMainText(s, i, zh::kAgainToCome);
 }

@@ -1,0 +1,52 @@
+// Going home and going far, going again: 帰る to a place, 遠く as a place, a potential verb of
+// motion with its destination, and もう一度 of a wish or a plan, through the analyser, our parser and
+// the whole transfer. Each row's Chinese is written by hand, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class GoingBackAndAgain : public karavel::morvandel::testing::SentenceTable {};
+
+// 帰る to a named place is 回 + the place (回家, 回北京); with no place it stays 回去.
+TEST_F(GoingBackAndAgain, ReturningToAPlace) {
+  const Row rows[] = {
+      {"家に帰ります。", "回家。"},
+      {"北京に帰りたい。", "想回北京。"},
+      {"ホテルに帰りました。", "回酒店了。 | 回了酒店。"},
+      {"早く帰りたい。", "想早点回去。"},
+      {"父は毎晩遅く帰ります。", "父亲每天晚上很晚回去。 | 父亲每天晚上很晚回家。"},
+  };
+  ExpectEach(rows);
+}
+
+// 遠く before へ / に / から is a place, 远的地方; 遠い itself stays 远. A potential verb of motion takes
+// its destination as 去 does: 不能去东京, never 去到.
+TEST_F(GoingBackAndAgain, FarAwayAndWhereOneCanGo) {
+  const Row rows[] = {
+      {"遠くへ行きたい。", "想去远的地方。"},
+      {"遠くから来ました。", "从远的地方来了。"},
+      {"駅は遠くないです。", "车站不远。"},
+      {"明日は大阪へは行けません。", "明天不能去大阪。"},
+      {"駅へ来られますか。", "能来车站吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// もう一度 of something wished, planned or asked is 再 before the verb and 一次 after it; told in the
+// past it is left as it was (再一次…了).
+TEST_F(GoingBackAndAgain, OnceMoreOfAWishOrAPlan) {
+  const Row rows[] = {
+      {"もう一度あの映画を見たいです。", "再想看一次那部电影。 | 想再看一次那部电影。"},
+      {"もう一度確認します。", "再确认一次。"},
+      {"もう一度言ってください。", "请再说一次。"},
+      {"もう一度あの店のラーメンを食べに行きたい。", "想再去吃一次那家店的拉面。 | 再想去吃一次那家店的拉面。"},
+      {"もう一度行こう。", "再去一次吧。"},
+      {"もう一度行きました。", "再一次去了。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
