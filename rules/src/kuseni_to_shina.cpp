@@ -336,6 +336,13 @@ void ExprShikaNai(JcSentence& s) {
           a.Off(0);
           DropNegation(s, n);
           return true;
+        },
+        [&] {  // 水しか飲まない, 会話しかできない: 只 before the verb, which is said affirmative
+          if (a.Is(IsPersonOrOrganization, -1) || a.Is(IsAdverb, -1) || !a.Is(IsVerbLike, 1)) return false;
+          SetSlot(s, neg.PhraseHead(0), 7, zh::kNiKagirazu, k);
+          a.Off(0);
+          DropNegation(s, n);
+          return true;
         });
     return n + 1;
   });

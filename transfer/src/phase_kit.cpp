@@ -309,6 +309,8 @@ bool IsDemonstrative(const JcSentence& s, int w) {
 bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
   int marker = ChainEnd(s, dependent);
   while (marker > 1 && IsSymbolWord(s, marker)) --marker;
+  // 水しか飲まない: the thing that is all there is of the action is its object too (只喝水).
+  if (marker > 1 && SurfaceIs(s, marker, Sj<"しか">()) && IsParticle(s, marker)) --marker;
   if (Text(Word(s, dependent).case_value) != "***" || IsParticle(s, marker)) return false;
   int first = ChainStart(s, head);
   int leaf = HeadLeafOf(s, dependent);

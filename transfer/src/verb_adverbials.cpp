@@ -30,12 +30,21 @@ std::string_view ChineseOf(const JcSentence& s, int w) {
   return t == nullptr ? std::string_view{} : Text(t->chinese);
 }
 
-// The first adverbial of the head in Japanese order that is not a time (明天 stays before 能) or a
-// reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去).
+// あまり and its kind say how far the denial goes (不太能去): they stay before the modal.
+bool IsDegreeOfTheDenial(const JcSentence& s, int node) {
+  int w = ChainStart(s, node);
+  return w == ChainEnd(s, node) && IsAdverb(s, w) &&
+         BaseFormIsOneOf(s, w, {&Sj<"あまり">(), &Sj<"余り">(), &Sj<"たいして">(), &Sj<"大して">(), &Sj<"さほど">()});
+}
+
+// The first adverbial of the head in Japanese order that is not a time (明天 stays before 能), a
+// reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去) or the degree of a
+// denial (不太能去).
 int FirstMannerAdverbial(JcSentence& s, int head) {
   int found = 0;
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
-    if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent)) {
+    if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent) ||
+        IsDegreeOfTheDenial(s, it.dependent)) {
       return false;
     }
     found = it.dependent;

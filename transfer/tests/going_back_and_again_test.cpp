@@ -1,5 +1,5 @@
 // Going home and going far, going again: 帰る to a place, 遠く as a place, a potential verb of
-// motion with its destination, and もう一度 of a wish or a plan, through the analyser, our parser and
+// motion with its destination, もう一度 of a wish or a plan, and しか…ない, through the analyser, our parser and
 // the whole transfer. Each row's Chinese is written by hand, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -45,6 +45,20 @@ TEST_F(GoingBackAndAgain, OnceMoreOfAWishOrAPlan) {
       {"もう一度あの店のラーメンを食べに行きたい。", "想再去吃一次那家店的拉面。 | 再想去吃一次那家店的拉面。"},
       {"もう一度行こう。", "再去一次吧。"},
       {"もう一度行きました。", "再一次去了。"},
+  };
+  ExpectEach(rows);
+}
+
+// しか…ない is 只 before the verb, said affirmative, with the しか phrase as its object (只喝水); a
+// denial of how far one can go keeps 不太 before the modal (不太能去), a manner still comes after it.
+TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
+  const Row rows[] = {
+      {"水しか飲みません。", "只喝水。"},
+      {"野菜しか食べません。", "只吃蔬菜。"},
+      {"英語しか話せません。", "只会说英语。"},
+      {"千円しかありません。", "只有一千日元。"},
+      {"あまり遠くへ行けません。", "不太能去远的地方。"},
+      {"カードで払えません。", "不能用卡付。"},
   };
   ExpectEach(rows);
 }
