@@ -388,12 +388,27 @@ bool TranslateDistanceFrom(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// 雑誌に載る: what is in print is on the page (登在杂志上); in a relative clause the paper introduced
+// the thing (旅游指南上介绍的店), which is what a Chinese speaker says of a shop or a dish.
+bool TranslatePrintedIn(JcSentence& s, const CaseContext& c) {
+  int verb = ChainStart(s, c.head);
+  if (!BaseFormIs(s, verb, Sj<"載る">())) return false;
+  bool adnominal = Text(Word(s, c.head).relation) == "D3" || Text(Word(s, c.head).relation) == "D7";
+  bool after = !adnominal && !TellsOfThePast(s, c.head);
+  Label(s, c, after ? "COMP" : "ADV");
+  if (!adnominal) WriteMarker(s, c, zh::kCaseC1);
+  WriteSide(s, c, SideText::kA, zh::kCaseC8);
+  if (adnominal) SetMainText(s, verb, zh::kIntroducedIn);
+  SwitchOff(s, c.p);
+  return true;
+}
+
 }  // namespace
 
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
-  if (TranslateDistanceFrom(s, c)) return;
+  if (TranslateDistanceFrom(s, c) || TranslatePrintedIn(s, c)) return;
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";

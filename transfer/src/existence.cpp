@@ -98,9 +98,21 @@ void Relabel(JcSentence& s, AgendaItem& item, std::string_view label) {
   SetText(EditNode(s, item.dependent).relation_label, label);
 }
 
+// 地元の人に人気がある: the people a thing is popular with are the ones who like it, said as the
+// subject of 喜欢 (当地人很喜欢, 年轻人喜欢的店); 受欢迎 cannot take them as its subject.
+bool SayWhoLikesIt(JcSentence& s, const ExistenceRoles& roles) {
+  if (roles.thing == nullptr || roles.place == nullptr) return false;
+  int popularity = HeadLeafOf(s, roles.thing->dependent);
+  if (!BaseFormIs(s, popularity, Sj<"人気">()) || !IsAgentClass(s, HeadLeafOf(s, roles.place->dependent))) return false;
+  Relabel(s, *roles.place, "SUB");
+  SetMainText(s, popularity, zh::kLikedBy);
+  return true;
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
+  if (SayWhoLikesIt(s, FindRoles(s, head))) return;
   if (std::string_view moving = HonouredGoingOrComing(s, head); !moving.empty()) {
     SetMainText(s, verb, moving);
     return;

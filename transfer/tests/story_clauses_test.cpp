@@ -1,6 +1,6 @@
 // Clauses of everyday narration through the analyser, our parser and the whole transfer: how far a
 // place is, how long it took, what one carried, a
-// denied adjective.
+// denied adjective, whom a thing is popular with, what is in print.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -52,6 +52,28 @@ TEST_F(StoryClauses, ADeniedAdjectiveAfterAnAdverbKeepsItsNegation) {
       {"全然辛くありません。", "完全不辣。 | 一点也不辣。"},
       {"あまり高くありません。", "不太贵。"},
       {"辛くありません。", "不辣。"},
+  };
+  ExpectEach(rows);
+}
+
+// The people a thing is popular with are the ones who like it (年轻人很喜欢); without them it is
+// 受欢迎.
+TEST_F(StoryClauses, WhoAThingIsPopularWithLikesIt) {
+  const Row rows[] = {
+      {"この料理は子供にもとても人気があります。", "这个菜孩子也非常喜欢。 | 这个菜，孩子也非常喜欢。"},
+      {"子供に人気がある料理を食べました。", "吃了孩子喜欢的菜。 | 吃了孩子们喜欢的菜。"},
+      {"この店はとても人気があります。", "这家店非常受欢迎。"},
+  };
+  ExpectEach(rows);
+}
+
+// What is in print is on the page (登在杂志上); a paper introduces the thing a relative clause names
+// (杂志上介绍的店). 電車に乗る is another verb.
+TEST_F(StoryClauses, WhatIsInPrintIsOnThePage) {
+  const Row rows[] = {
+      {"新聞に載っている店に行きました。", "去了报纸上介绍的店。"},
+      {"この店は雑誌に載っています。", "这家店登在杂志上。"},
+      {"電車に乗りました。", "坐了火车。 | 乘了电车。 | 坐了电车。 | 乘了火车。"},
   };
   ExpectEach(rows);
 }
