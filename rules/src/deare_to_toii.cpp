@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "karavel/rules/rule_support.h"
+#include "karavel/transfer/chinese_texts.h"
 
 namespace karavel::rules {
 namespace {
@@ -402,12 +403,35 @@ void ExprToAreba(JcSentence& s) {
   });
 }
 
-// 聞くといい: 最好 goes before the verb (slot 1 of its own record), which keeps its Chinese.
+namespace {
+
+// といいですね, といいな, といいけど: いい closes a wish, not advice (といいですよ). Returns the ね, な or
+// なあ to switch off with it, or a けど or のに that ends the sentence; -1 for one that goes on (its
+// 但是 stays), 0 when no such word follows.
+int WishCloserAfter(const Anchor& a, int n) {
+  if (a.PlainSurface(n, Sj<"です">())) ++n;
+  if (a.PlainSurfaceIn(n, {Sj<"ね">(), Sj<"な">(), Sj<"なあ">(), Sj<"なぁ">()})) return n;
+  if (!a.PlainSurfaceIn(n, {Sj<"けど">(), Sj<"けれど">(), Sj<"のに">()})) return 0;
+  bool ends = !a.Is(IsLeaf, n + 1) || a.PlainSurfaceIn(n + 1, {Sj<"。">(), Sj<"！">(), Sj<"…">()});
+  return ends ? n : -1;
+}
+
+}  // namespace
+
+// 聞くといい: 最好 is said of the whole predicate, before its manner and means (最好早点睡觉, 最好坐公共汽车
+// 去); the verb keeps its Chinese. Closed by
+// ね, な or けど it is a wish: 希望, said of the whole sentence (希望明天天晴).
 void ExprToIi(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     Anchor a(s, i);
     if (!a.Is(IsVerbTerminal, 0) || !a.ActiveSurface(1, Sj<"と">()) || !a.ActiveBaseFormIn(2, {Sj<"いい">(), Sj<"よい">(), Sj<"良い">(), Sj<"よろしい">()})) return;
-    SetSlot(s, i, 1, zh::kToIi, i + 1);
+    int closer = WishCloserAfter(a, 3);
+    if (closer != 0) {
+      SetSlotText(s, a.Head(0), 15, transfer::zh::kHopeThat);
+      if (closer > 0) a.Off(closer);
+    } else {
+      SetSlot(s, a.Head(0), 7, zh::kToIi, i + 1);
+    }
     a.Off(1, 2);
   });
 }

@@ -164,14 +164,22 @@ TEST(ToRulesTest, AimatteArebaIi) {
        {"P(1):s7=kToAimatte", "P(1):s7@=2", "2:active=0", "3:active=0"}},
       {"仕事とあれば", ExprToAreba, Sentence("仕事 = 6.1 工作 N 1; と = 9.1; あれば ある 2.1.6.6" + kIku),
        {"P(1):s7=kToAreba", "P(1):s7@=2", "2:active=0", "3:active=0", "H(3):class=z"}, AllLettersT},
-      // 问 stays: 最好 goes before it.
+      // 问 stays: 最好 is said of its whole predicate.
       {"聞くといい", ExprToIi, Sentence(kiku + "いい = 3.0.18.2"),
-       {"3:s1=kToIi", "3:s1@=4", "4:active=0", "5:active=0"}},
+       {"H(3):s7=kToIi", "H(3):s7@=4", "4:active=0", "5:active=0"}},
       {"聞くとよろしい", ExprToIi, Sentence(kiku + "よろしい = 3.0.18.2"),
-       {"3:s1=kToIi", "3:s1@=4", "4:active=0", "5:active=0"}},
+       {"H(3):s7=kToIi", "H(3):s7@=4", "4:active=0", "5:active=0"}},
       {"聞いたといい: not terminal... a ta-form is", ExprToIi,
        Sentence("聞いた 聞く 2.1.4.8 问 V1 1; と = 9.3; いい = 3.0.18.2"),
-       {"1:s1=kToIi", "1:s1@=2", "2:active=0", "3:active=0"}},
+       {"H(1):s7=kToIi", "H(1):s7@=2", "2:active=0", "3:active=0"}},
+      {"聞くといいですよ: advice", ExprToIi, Sentence(kiku + "いい = 3.0.18.2; です だ 4.0.25.24; よ = 9.4"),
+       {"H(3):s7=kToIi", "H(3):s7@=4", "4:active=0", "5:active=0"}},
+      // A wish: 希望, said of the whole sentence, and the ね with it.
+      {"晴れるといいですね", ExprToIi,
+       Sentence("晴れる = 2.1.1.2 天晴 V1 1; と = 9.3; いい = 3.0.18.2; です だ 4.0.25.24; ね = 9.4"),
+       {"H(1):s15=kHopeThat", "2:active=0", "3:active=0", "5:active=0"}},
+      {"来るといいな", ExprToIi, Sentence("来る = 2.2.15.2 来 V1 1; と = 9.3; いい = 3.0.18.2; な = 9.4"),
+       {"H(1):s15=kHopeThat", "2:active=0", "3:active=0", "4:active=0"}},
       {"聞けばいい: no と", ExprToIi, Sentence("聞けば 聞く 2.1.4.6 问 V1 1; いい = 3.0.18.2"), {}},
       {"味といい値段といい", ExprToIiToIi,
        Sentence("味 = 6.1 味道 N 1; と = 9.1; いい 言う 2.1.9.7 | 値段 = 6.1 价格 N 1; と = 9.1; いい 言う 2.1.9.7 |"

@@ -190,4 +190,17 @@ TEST_F(Conversation, ASpanSinceAnActionTakesLe) {
   ExpectEach(rows);
 }
 
+// といい closed by ね, な or けど wishes: 希望 opens the sentence (希望雨停); with よ or alone it advises,
+// 最好 before the whole predicate (最好坐出租车去).
+TEST_F(Conversation, ToIiWishesOrAdvises) {
+  const Row rows[] = {
+      {"雨が止むといいですね。", "希望雨停。"},
+      {"彼が早く来るといいな。", "希望他早点来。"},
+      {"みんなが来るといいけど。", "希望大家都来。"},
+      {"駅員に聞くといいですよ。", "最好问车站工作人员。 | 最好问站务员。"},
+      {"早く寝るといいです。", "最好早点睡觉。 | 最好早点睡。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
