@@ -17,6 +17,8 @@ bool AfterHonorificPrefix(const Anchor& a) { return a.ActiveSurfaceIn(-2, {Sj<"�
 // its Chinese; it is consumed only once its Chinese has moved.
 void TakeInVerbBefore(JcSentence& s, int k) {
   std::string_view verb = Text(Node(s, k - 1).main_text);
+  // A noun asked for after the prefix is the action (お持ち帰りください: 带回去, not the takeaway 打包).
+  if (verb.empty()) PreferVerbTranslation(s, k - 1);
   if (verb.empty()) verb = FirstTranslation(s, k - 1);
   if (!verb.empty()) {
     if (!AppendMainText(s, k, verb)) return;

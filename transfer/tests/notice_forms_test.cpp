@@ -179,4 +179,15 @@ TEST_F(NoticeForms, AQualityOfAComparedAction) {
   ExpectEach(rows);
 }
 
+// A noun asked for after お with ください is the action its verb line names (お持ち帰りください: 带回去);
+// alone the noun keeps its own sense (持ち帰り: 打包).
+TEST_F(NoticeForms, ANounAskedForAfterThePrefixIsTheAction) {
+  const Row rows[] = {
+      {"傘はお持ち帰りください。", "伞请带回去。"},
+      {"この本はお持ち帰りください。", "这本书请带回去。"},
+      {"持ち帰りにできますか？", "能打包吗？ | 可以打包吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
