@@ -120,7 +120,8 @@ std::string_view PleaseForTheSpeaker(const JcSentence& s, int verb) {
   return {};
 }
 
-// てくれる: a request (てくれますか) or a causative (させてくれる) changes the text on slot 6.
+// てくれる: a request (てくれますか, asked as てもらえますか is) or a causative (させてくれる) changes
+// the text on slot 6.
 void TeKureru(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
   bool request = (a.PlainSurface(2, Sj<"ます">()) && a.PlainSurface(3, Sj<"か">())) ||
@@ -132,8 +133,13 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     a.Off(0);
     SetSlotText(s, h, 6, zh::kSaseteKuremasuka);
     if (treat) SetMainText(s, a.at(-1), zh::kOgoruTreat);
+  } else if (request && BaseFormIsOneOf(s, a.at(0), {&Sj<"手伝う">(), &Sj<"てつだう">()})) {
+    // Help asked for is help for the speaker: 能帮我吗, not 能帮我帮忙吗.
+    SetSlotText(s, h, 6, zh::kY6);
+    SetMainText(s, a.at(0), zh::kHelpMeBriefly);
   } else if (request) {
-    SetSlotText(s, h, 6, zh::kPlease);
+    // Asked as a question: 能帮我开窗户吗; 请 cannot stand in a question with 吗.
+    SetSlotText(s, h, 6, zh::kTeMoraeru);
   } else if (causative) {
     a.Off(0);
     if (treat) {

@@ -1,6 +1,7 @@
 // Clauses of everyday narration through the analyser, our parser and the whole transfer: how far a
 // place is, how long it took, what one carried, a
-// denied adjective, whom a thing is popular with, what is in print.
+// denied adjective, whom a thing is popular with, what is in print, a favour
+// asked.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -74,6 +75,18 @@ TEST_F(StoryClauses, WhatIsInPrintIsOnThePage) {
       {"新聞に載っている店に行きました。", "去了报纸上介绍的店。"},
       {"この店は雑誌に載っています。", "这家店登在杂志上。"},
       {"電車に乗りました。", "坐了火车。 | 乘了电车。 | 坐了电车。 | 乘了火车。"},
+  };
+  ExpectEach(rows);
+}
+
+// A favour asked with てくれますか or てくれませんか is asked as one with てもらえますか is: 能帮我…吗,
+// never 请…吗.
+TEST_F(StoryClauses, AFavourAskedIsAQuestionOfCan) {
+  const Row rows[] = {
+      {"窓を開けてくれませんか。", "能帮我开窗户吗？"},
+      {"写真を撮ってくれますか。", "能帮我拍照片吗？ | 能帮我拍照吗？"},
+      {"窓を開けてもらえませんか。", "能帮我开窗户吗？"},
+      {"手伝ってくれませんか。", "能帮我吗？ | 能帮帮我吗？"},
   };
   ExpectEach(rows);
 }
