@@ -231,6 +231,16 @@ bool TaraTellsWhen(const JcSentence& s, int p, int tara) {
          IsVerbOfReaching(s, tara);
 }
 
+// What then happened, told in the past after a たら clause, followed at once: 就 before it
+// (洗ったら縮んだ: 洗了就缩水了). A request or a reaching told after it keeps its plain form.
+void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
+  int main = HeadPhraseOf(s, p);
+  if (main == p || IsRequest(s, main) || IsCasualRequest(s, main) || !HasPastForm(s, main) || SuguAfter(s, tara)) {
+    return;
+  }
+  if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);
+}
+
 // A conditional clause says 如果; a たら clause that tells when says it with 了 after its verb
 // (駅に着いたら電話してください: 到了车站请打电话).
 void AddClassJTexts(JcSentence& s) {
@@ -240,6 +250,7 @@ void AddClassJTexts(JcSentence& s) {
     int tara = TaraVerb(s, p);
     if (tara != 0 && TaraTellsWhen(s, p, tara) && Text(Node(s, tara).text_a).empty()) {
       SetSideText(s, tara, SideText::kA, zh::kAspectFirst);
+      SayWhatFollowedAtOnce(s, p, tara);
       continue;
     }
     AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);

@@ -90,6 +90,15 @@ void PrefixSlot7(JcSentence& s, int head, int from, int dependent) {
   TakeOverLink(s, head, from, dependent, 7);
 }
 
+// A favour asked with てもらえる or ていただける (能帮我, 能请: slot 13, linked to the word that asks)
+// is asked for the whole action, so it too stands before the action's adverbials (能帮我一起查吗,
+// 能帮我再开一张吗).
+bool AsksAFavour(const JcSentence& s, int head) {
+  int asking = SlotLinkValue(Node(s, head), 13);
+  return !SlotText(Node(s, head), 13).empty() && asking > 0 && asking <= s.node_count &&
+         BaseFormIsOneOf(s, asking, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()});
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so does 想 of a wish that nothing negates: they stand before the adverbials placed in
 // front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息), after its subject, a
@@ -97,7 +106,8 @@ void PrefixSlot7(JcSentence& s, int head, int from, int dependent) {
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   bool wish = SlotText(Node(s, head), 5) == zh::kDesire && SlotText(Node(s, head), 8).empty();
-  if (!said_of_all && !wish) return;
+  bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty();
+  if (!said_of_all && !wish && !favour) return;
   std::string_view group = Text(Word(s, HeadLeafOf(s, head)).pos_group);
   if (group != "2" && group != "3") return;
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
@@ -107,6 +117,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来).
   int end = ChainEnd(s, dependent);
   if (wish && !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1")) PrefixSlot7(s, head, 5, dependent);
+  if (favour) PrefixSlot7(s, head, 13, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
 }
 

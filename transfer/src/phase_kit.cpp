@@ -417,6 +417,8 @@ bool TakesEmbeddedQuestion(const JcSentence& s, int w) {
 int EmbeddedQuestionVerb(const JcSentence& s, int k) {
   if (k < 2 || k > s.node_count || !IsParticle(s, k) || !SurfaceIs(s, k, Sj<"か">())) return 0;
   if (!IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1)) return 0;
+  // A polite question (どこですか、…) is asked of the hearer; a question inside is plain (どこにあるか).
+  if (SurfaceIs(s, k - 1, Sj<"です">()) || SurfaceIs(s, k - 1, Sj<"ます">())) return 0;
   int clause = PhraseHeadOf(s, k);
   int head = HeadPhraseOf(s, clause);
   if (head <= 0 || head == clause) return 0;

@@ -461,8 +461,13 @@ void SuggestTheQualityAsked(JcSentence& s, int i) {
   DropNegation(s, negation);
 }
 
-// ちょっと, 少し or もう少し before an action asked for: Chinese says "a little" after the verb
-// (请等一下, 休息一下吧, 请再等一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
+// A verb that one wishes to do (休みたい, 横になりたい).
+bool IsWishedFor(const JcSentence& s, int v) {
+  return Text(Word(s, v).pos_group) == "2" && IsActive(s, v) && BaseFormIs(s, v + 1, Sj<"たい">());
+}
+
+// ちょっと, 少し or もう少し before an action asked for or wished: Chinese says "a little" after the
+// verb (请等一下, 休息一下吧, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
 void GiveALittle(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i)) return;
@@ -478,10 +483,12 @@ void GiveALittle(JcSentence& s, int i) {
     return;
   }
   if (GiveMannerALittle(s, i, more)) return;
-  if (!IsAskedFor(s, i + 1)) {
+  bool wished = IsWishedFor(s, i + 1);
+  if (!IsAskedFor(s, i + 1) && !wished) {
     if (!more) GiveALittleOfTheObject(s, i);
     return;
   }
+  if (wished && !more && GiveALittleOfTheObject(s, i)) return;
   if (!Text(Node(s, i + 1).text_a).empty() || !SetSideText(s, i + 1, SideText::kA, zh::kBriefly)) return;
   if (!more) SwitchOff(s, i);
 }
@@ -510,6 +517,19 @@ bool IsBriefActionWord(const JcSentence& s, int w) {
                                 &Sj<"点検">(), &Sj<"検査">(), &Sj<"チェック">(), &Sj<"紹介">()});
 }
 
+// 一緒に right before an action asked for: the two do it together, which is no brief look (请一起找,
+// 能帮我一起查吗).
+bool IsDoneTogether(const JcSentence& s, int word) {
+  for (int k = word - 1; k >= 1 && k >= word - 3; --k) {
+    if (IsSymbolWord(s, k)) return false;
+    if (SurfaceIs(s, k, Sj<"一緒に">()) || SurfaceIs(s, k, Sj<"いっしょに">()) ||
+        ((SurfaceIs(s, k, Sj<"一緒">()) || SurfaceIs(s, k, Sj<"いっしょ">())) && SurfaceIs(s, k + 1, Sj<"に">()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The te-form at v asks someone for its action: てください, て closing a request, てもらえますか and
 // the like.
 // Such a word asked of someone (見てください, 掃除してください, 確認してもらえますか) is a brief
@@ -518,6 +538,7 @@ void GiveABriefAction(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsVerbTeForm(s, i)) return;
   int word = BaseFormIs(s, i, Sj<"する">()) ? i - 1 : i;
   if (word < 1 || !IsActive(s, word) || !IsBriefActionWord(s, word) || !IsAskedOfSomeone(s, i)) return;
+  if (IsDoneTogether(s, word)) return;
   if (BaseFormIs(s, word, Sj<"診る">())) SetMainText(s, word, zh::kLookAt);
   if (Text(Node(s, word).text_a).empty()) SetSideText(s, word, SideText::kA, zh::kBriefly);
 }

@@ -156,4 +156,49 @@ TEST_F(ProblemsAndRequests, AnActionTriedInVain) {
   ExpectEach(rows);
 }
 
+// A little of an action one wishes to do is a short while of it after the verb (想休息一下); with an
+// object it is a little of the object (想吃一点米饭). Before a quality it stays "somewhat".
+TEST_F(ProblemsAndRequests, ALittleOfAnActionWished) {
+  const Row rows[] = {
+      {"少し休みたいです。", "想休息一下。 | 想休息一会儿。"},
+      {"ご飯を少し食べたいです。", "想吃一点米饭。"},
+      {"少し高いです。", "有点贵。"},
+  };
+  ExpectEach(rows);
+}
+
+// Done together with the speaker, a search or a check is no brief look (请一起找, not 一起找一下),
+// and the favour asked stands before the company (能帮我一起找吗, 能帮我跟朋友一起等吗). Alone it stays
+// brief.
+TEST_F(ProblemsAndRequests, SomethingDoneTogether) {
+  const Row rows[] = {
+      {"一緒に探してもらえますか。", "能帮我一起找吗？"},
+      {"一緒に確認してください。", "请一起确认。"},
+      {"友達と一緒に待ってもらえますか。", "能帮我跟朋友一起等吗？"},
+      {"かばんを確認してもらえますか。", "能帮我确认一下包吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// What then happened, told in the past after a たら clause, followed at once: 就 (按了按钮，门就开了).
+// Before a request the たら clause only says when (到了车站，请给我打电话).
+TEST_F(ProblemsAndRequests, WhatFollowedAtOnce) {
+  const Row rows[] = {
+      {"ボタンを押したら、ドアが開きました。", "按了按钮，门就开了。"},
+      {"薬を飲んだら、よくなりました。", "吃了药，就好转了。 | 吃了药就好转了。 | 吃了药就好了。"},
+      {"駅に着いたら、電話してください。", "到了车站，请给我打电话。 | 到了车站请给我打电话。"},
+  };
+  ExpectEach(rows);
+}
+
+// A polite question followed by a comma is asked of the hearer (出口在哪里？), not a question inside
+// the next clause; a plain one inside stays the object of its verb (请告诉我车站在哪里).
+TEST_F(ProblemsAndRequests, APoliteQuestionBeforeAReason) {
+  const Row rows[] = {
+      {"出口はどこですか、電車に乗りたいのです。", "出口在哪里？想坐火车。 | 出口在哪里？想坐电车。"},
+      {"駅がどこにあるか教えてください。", "请告诉我车站在哪里。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -281,4 +281,21 @@ TEST_F(WordsInContext, StudyingALanguageIsLearningIt) {
   ExpectEach(rows);
 }
 
+// Set phrases of the clinic and the police box: telling the police is 报警, going to a doctor is
+// going to be seen (去看医生, 去看牙医), lying down is 躺, a date run out has expired (过期), and a
+// thing broken is told as a change that has come about (坏了).
+TEST_F(WordsInContext, SetPhrasesOfTheClinicAndThePolice) {
+  const Row rows[] = {
+      {"自転車を盗まれたので、警察に届けました。", "因为自行车被偷了，报警了。 | 自行车被偷了，报警了。"},
+      {"目が痛いので、医者に行きます。", "因为眼睛疼，去看医生。 | 眼睛疼，去看医生。"},
+      {"子供の歯が痛いので、歯医者に行きました。", "因为孩子的牙疼，去看牙医了。 | 孩子的牙疼，去看牙医了。"},
+      {"少し横になりたい。", "想躺一下。 | 想躺一会儿。"},
+      {"この牛乳は賞味期限が切れています。", "这个牛奶过期了。"},
+      {"血圧の薬を飲みました。", "吃了降压药。"},
+      {"エレベーターが壊れています。", "电梯坏了。"},
+      {"警察を呼んでください。", "请叫警察。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
