@@ -664,7 +664,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"これは辛いですか。", "这个辣吗？", "zhè ge là ma ？"},
       {u"今日はとても寒いです。", "今天非常冷。", "jīn tiān fēi cháng lěng 。"},
       {u"この料理は辛くないです。", "这个菜不辣。", "zhè ge cài bù là 。"},
-      {u"安くておいしいです。", "便宜好吃。", "pián yi hǎo chī 。"},
+      {u"安くておいしいです。", "便宜又好吃。", "pián yi yòu hǎo chī 。"},
       {u"値段は同じです。", "价格一样。", "jià gé yī yàng 。"},
       {u"入場は無料です。", "入场免费。", "rù chǎng miǎn fèi 。"},
       {u"頭が痛いです。", "头疼。", "tóu téng 。"},

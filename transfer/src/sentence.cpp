@@ -257,6 +257,14 @@ bool FollowsJoinedQuality(const JcSentence& s, int i) {
   return false;
 }
 
+// The second of two qualities joined by a て-form takes 又 (便宜又好吃, 离车站近又方便).
+void GiveAlsoToJoinedQuality(JcSentence& s, int i) {
+  int k = i - 1;
+  if (k < 1 || !IsActive(s, i) || Text(Word(s, i).pos_group) != "3" || Text(Word(s, k).pos_group) != "3") return;
+  if (!IsAdjectiveTeForm(s, k) || ClosesClauseOfItsOwnSubject(s, k) || FirstTranslation(s, i).empty()) return;
+  PrefixFirstTranslation(s, i, zh::kMata);
+}
+
 // Chinese pauses after such a clause of cause whether or not the Japanese writes its comma
 // (风很大，很冷; 工作很忙，没有休息).
 void GiveCommaToClauseOfCause(JcSentence& s, int i) {
@@ -678,6 +686,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveStateReached(s, i);
     GiveDegreeToStatedQuality(s, i);
     GiveCommaToClauseOfCause(s, i);
+    GiveAlsoToJoinedQuality(s, i);
     GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);
     GiveOnceMore(s, i);

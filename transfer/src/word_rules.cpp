@@ -795,6 +795,19 @@ void WordMataAgain(JcSentence& s) {
   });
 }
 
+// いつも read as いつ and も is the adverb "always" (いつもここに泊まる 总是住在这里), not "at any time
+// too"; いつもの (the usual) is left as it is.
+void WordItsumoAlways(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"いつ">()}, [&](int k) {
+    if (!IsActive(s, k) || !ActiveSurfaceIs(s, k + 1, Sj<"も">()) || !IsParticle(s, k + 1) ||
+        SurfaceIs(s, k + 2, Sj<"の">())) {
+      return k + 1;
+    }
+    if (SetMainText(s, k, zh::kAlways)) SwitchOff(s, k + 1);
+    return k + 2;
+  });
+}
+
 // ---- 方が分からない ----
 
 namespace {
@@ -867,6 +880,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordArimasen", WordArimasen},
       {"word rules: WordRepeatedVerbNi", WordRepeatedVerbNi},
       {"word rules: WordHitsuyouda", WordHitsuyouda},
+      {"word rules: WordItsumoAlways", WordItsumoAlways},
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
   };

@@ -63,4 +63,19 @@ TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
   ExpectEach(rows);
 }
 
+// いつも read as いつ + も is "always" (总是); two qualities joined by a て-form take 又 before the
+// second, while a subject of its own or a comma keeps a clause of cause (房间很宽敞，很漂亮).
+TEST_F(GoingBackAndAgain, AlwaysAndJoinedQualities) {
+  const Row rows[] = {
+      {"彼はいつも遅れます。", "他总是迟到。"},
+      {"いつもここで食べます。", "总是在这里吃。"},
+      {"いつ来ますか。", "什么时候来？"},
+      {"この店は安くておいしい。", "这家店便宜又好吃。"},
+      {"大きくて重い荷物があります。", "有大又重的行李。"},
+      {"部屋が広くてきれいです。", "房间很宽敞，很漂亮。"},
+      {"道が狭くて、危ないです。", "路很窄，很危险。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
