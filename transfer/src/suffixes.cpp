@@ -56,6 +56,13 @@ bool AsksToGoOn(const JcSentence& s, int w) {
   return Text(Word(s, w).conj_form) == "11" && NothingButEndingAfter(s, w);
 }
 
+// ていてください asks the same politely (ここで待っていてください: 请在这里等着, 座っていてください: 请坐着).
+bool AsksPolitelyToGoOn(const JcSentence& s, int w) {
+  return Text(Word(s, w).conj_form) == "11" &&
+         (SurfaceIs(s, w + 1, Sj<"ください">()) || SurfaceIs(s, w + 1, Sj<"下さい">())) &&
+         NothingButEndingAfter(s, w + 1);
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
@@ -78,6 +85,9 @@ void TranslateProgressive(JcSentence& s, int w) {
         SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
       }
       aspect = '0';
+    } else if (AsksPolitelyToGoOn(s, w)) {
+      // 请 already asks: an action or a state goes on (请等着); a change is only asked for (请先去).
+      aspect = (aspect == '2' || aspect == '3') ? '2' : '0';
     }
     if (aspect == '1') SetSideText(s, t, SideText::kA, zh::kAspectFirst);
     if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);

@@ -257,6 +257,15 @@ bool TimeNounNoTimeNoun(const JcSentence& s, int i) {
          IsNounLike(s, i + 2);
 }
 
+// 地下鉄の駅 → 地铁站, 電車の駅 → 火车站: a station named by its vehicle is that vehicle's 站.
+bool StationOfAVehicle(const JcSentence& s, int i) {
+  return IsClassGroupE(s, i) && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && AS(s, i + 2, Sj<"駅">());
+}
+void SayStationOfAVehicle(JcSentence& s, int i) {
+  if (!SetMainText(s, i + 2, zh::kStationOfVehicle)) return;
+  DropNoBeforeGroupC(s, i);
+}
+
 // 来週の土曜日 → 下个星期六, 先週の金曜日 → 上个星期五: a week named by its Chinese 星期 says the day
 // after it by its number alone, without 的 and without a second 星期.
 bool EndsWithWeek(const JcSentence& s, int w) {
@@ -483,6 +492,7 @@ constexpr Case kCases[] = {
     {NounNoHou, DropNounNoHou},
     {NoBeforeGroupC, DropNoBeforeGroupC},
     {NextOne, CountTheNextOne},
+    {StationOfAVehicle, SayStationOfAVehicle},
     {KindBeforeNo, DropNoBeforeGroupC},
     {DayOfANamedWeek, SayTheDayByItsNumber},
     {TimeNounNoTimeNoun, DropNoBeforeGroupC},

@@ -186,16 +186,52 @@ void WordToNaru(JcSentence& s) {
   });
 }
 
-// 二倍になる: a number that grows so many times over becomes it (变成了去年的两倍), not 成为 as a person
-// becomes a doctor.
+// 二倍になる: a number that grows so many times over becomes it (变成了去年的两倍), and a place or a
+// thing turns into another (公园变成了公寓, 信号变成了红灯); 成为 stays for a person becoming what
+// they become (成为医生).
 namespace {
+
+// A place or a made thing: the semantic codes 117… and 14….
+bool IsPlaceOrThing(const JcSentence& s, int n) {
+  std::string_view code = Text(Word(s, n).semantic);
+  return code.starts_with("117") || code.starts_with("14");
+}
+
 void WordTimesOver(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">(), Sj<"成る">()}, [&](int k) {
-    bool times = k > 3 && ActiveSurfaceIs(s, k - 1, Sj<"に">()) && SurfaceIs(s, k - 2, Sj<"倍">()) && IsNumeral(s, k - 3);
-    if (times) SetMainText(s, k, zh::kBecomeTimes);
+    if (k < 3 || !ActiveSurfaceIs(s, k - 1, Sj<"に">())) return k + 1;
+    bool times = k > 3 && SurfaceIs(s, k - 2, Sj<"倍">()) && IsNumeral(s, k - 3);
+    bool turns_into = IsActive(s, k - 2) && IsNounLike(s, k - 2) && IsPlaceOrThing(s, k - 2);
+    if (times || turns_into) SetMainText(s, k, zh::kBecomeTimes);
     return k + 1;
   });
 }
+}  // namespace
+
+// ---- 見える, 聞こえる before the noun they describe ----
+
+namespace {
+
+// The clause between the previous comma and w names no subject or topic of its own.
+bool NoSubjectBefore(const JcSentence& s, int w) {
+  for (int j = w - 1; j >= 1 && j > w - kWalkLimit; --j) {
+    if (IsSymbolWord(s, j)) return true;
+    if (IsParticle(s, j) && (SurfaceIs(s, j, Sj<"が">()) || SurfaceIs(s, j, Sj<"は">()))) return false;
+  }
+  return true;
+}
+
+// 窓から見える景色: the noun is what is seen, so the clause says it is seen (从窗户看到的景色, 隣から聞こえる音:
+// 从隔壁听到的声音); 看得见 stays where it ends a clause or has a subject of its own.
+void WordSeenFromThere(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"見える">(), Sj<"聞こえる">()}, [&](int k) {
+    if (!IsActive(s, k) || !IsAdnominalForm(s, k) || !IsNounLike(s, k + 1) || !NoSubjectBefore(s, k)) return k + 1;
+    bool seen = BaseFormIs(s, k, Sj<"見える">());
+    SetMainText(s, k, seen ? zh::kSeenThere : zh::kHeardThere);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- 禁止 ----
@@ -868,6 +904,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},
       {"word rules: WordTimesOver", WordTimesOver},
+      {"word rules: WordSeenFromThere", WordSeenFromThere},
       {"word rules: WordBanned", WordBanned},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},

@@ -1,0 +1,68 @@
+// Narrated sentences through the analyser, our parser and the whole transfer: how often after a time
+// word, a place or thing that turns into another, a wait asked for politely, what is seen
+// from somewhere, and the station of a vehicle.
+// Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class NarratedClauses : public karavel::morvandel::testing::SentenceTable {};
+
+// よく after a time word says how often (经常), as it does elsewhere; before a verb of knowing it
+// still says how well.
+TEST_F(NarratedClauses, OftenAfterATimeWord) {
+  const Row rows[] = {
+      {"昔よく行った店です。", "是以前经常去的店。"},
+      {"子供のころよく遊んだ川です。", "是小时候经常玩的河。"},
+      {"公園でよく遊んだ。", "在公园经常玩了。 | 经常在公园玩。"},
+      {"今はよくわかります。", "现在很明白。"},
+  };
+  ExpectEach(rows);
+}
+
+// A place or a thing that turns into another is 变成; a person still becomes what they become (成为).
+TEST_F(NarratedClauses, APlaceOrThingTurnsIntoAnother) {
+  const Row rows[] = {
+      {"駅前の広場は駐車場になりました。", "车站前的广场变成了停车场。 | 站前的广场变成了停车场。"},
+      {"この公園は大きな駐車場になっています。", "这个公园变成了大停车场。"},
+      {"兄は医者になりました。", "哥哥成为了医生。 | 哥哥当了医生。"},
+  };
+  ExpectEach(rows);
+}
+
+// ていてください asks the listener to go on waiting or sitting (着), and asks a change with no 了.
+TEST_F(NarratedClauses, AWaitAskedForPolitely) {
+  const Row rows[] = {
+      {"ここで待っていてください。", "请在这里等着。"},
+      {"座っていてください。", "请坐着。"},
+      {"先に行っていてください。", "请先去。"},
+      {"ここで待ってください。", "请在这里等。"},
+  };
+  ExpectEach(rows);
+}
+
+// 見える or 聞こえる before the noun that is seen or heard says it is seen (看到) or heard (听到); at a
+// clause's end, or with a subject of its own, it stays 看得见.
+TEST_F(NarratedClauses, WhatIsSeenFromSomewhere) {
+  const Row rows[] = {
+      {"窓から見える山がきれいです。", "从窗户看到的山很漂亮。"},
+      {"隣から聞こえる音がうるさいです。", "从隔壁听到的声音很吵。 | 从旁边听到的声音很吵。"},
+      {"窓から山が見えます。", "从窗户看得见山。"},
+  };
+  ExpectEach(rows);
+}
+
+// A station named by the vehicle that serves it is that vehicle's 站.
+TEST_F(NarratedClauses, TheStationOfAVehicle) {
+  const Row rows[] = {
+      {"地下鉄の駅はどこですか。", "地铁站在哪里？"},
+      {"電車の駅まで歩きます。", "走到火车站。"},
+      {"駅はどこですか。", "车站在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
