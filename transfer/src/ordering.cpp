@@ -114,9 +114,12 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
       IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent))) {
     return;
   }
-  // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来).
+  // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来);
+  // 再 of doing a thing again is part of what is wished (もう一泊したい: 想再住一晚).
   int end = ChainEnd(s, dependent);
-  if (wish && !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1")) PrefixSlot7(s, head, 5, dependent);
+  std::string_view said = Text(Node(s, end).main_text).empty() ? FirstTranslation(s, end) : Text(Node(s, end).main_text);
+  bool again = said.starts_with(zh::kAgainToCome);
+  if (wish && (again || !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1"))) PrefixSlot7(s, head, 5, dependent);
   if (favour) PrefixSlot7(s, head, 13, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
 }

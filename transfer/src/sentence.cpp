@@ -653,6 +653,26 @@ void GiveMeetingEachOther(JcSentence& s, int i) {
   SetText(first->chinese, met);
 }
 
+// する after a count of nights (二泊する, 一泊したい) is staying: 住两晚, not 做.
+void GiveStayingTheNight(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIs(s, i, Sj<"する">()) || Text(Word(s, i).pos_group) != "2" || i < 2) return;
+  bool nights = (SurfaceIs(s, i - 1, Sj<"泊">()) && Text(Word(s, i - 1).pos_group) == "14") ||
+                BaseFormIs(s, i - 1, Sj<"一泊">());
+  TranslationEntry* first = Node(s, i).translations;
+  if (nights && first != nullptr) SetText(first->chinese, zh::kStayTheNight);
+}
+
+// 降り before ます or たい is written alike for getting off (降ります) and for rain falling: with no
+// rain or snow before it and nothing got off named with を, it is getting off (在下一站下车).
+void GiveGettingOff(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIs(s, i, Sj<"降る">()) || !SurfaceIs(s, i, Sj<"降り">())) return;
+  for (int k = 1; k < i; ++k) {
+    if (Text(Word(s, k).semantic).starts_with("152") || SurfaceIs(s, k, Sj<"を">())) return;
+  }
+  TranslationEntry* first = Node(s, i).translations;
+  if (first != nullptr) SetText(first->chinese, zh::kGetOffAVehicle);
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -696,6 +716,8 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);
     GiveMeetingEachOther(s, i);
+    GiveStayingTheNight(s, i);
+    GiveGettingOff(s, i);
     GiveHeardSaid(s, i);
   }
 }

@@ -201,4 +201,21 @@ TEST_F(ProblemsAndRequests, APoliteQuestionBeforeAReason) {
   ExpectEach(rows);
 }
 
+// Nights counted before する are stayed (住两晚); 降り before ます or たい is getting off unless rain or
+// snow falls (下车, 下雪了). 再 of doing a thing again is part of the wish (想再住一晚), as it is
+// not in 还想再来.
+TEST_F(ProblemsAndRequests, StayingAnotherNightAndGettingOff) {
+  const Row rows[] = {
+      {"三泊したいです。", "想住三晚。"},
+      {"二泊します。", "住两晚。"},
+      {"もう一泊します。", "再住一晚。"},
+      {"ここで降りたいです。", "想在这里下车。"},
+      {"この駅で降ります。", "在这个车站下车。 | 在这站下车。"},
+      {"雪が降りました。", "下雪了。"},
+      {"もう一度見たいです。", "想再看一次。 | 想再一次看。"},
+      {"また来たいです。", "还想再来。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -235,14 +235,15 @@ TEST_F(WordsInContext, AskingToBeGiven) {
 }
 
 // Verbs of trouble chosen by who or what they are said of: a person who collapses (晕倒) and a tree
-// that falls (倒); 降ります, which says both getting off and falling (下), and going down a mountain (下山);
+// that falls (倒); 降ります, which is written alike for getting off (下车) and for falling (下), and going
+// down a mountain (下山);
 // going back to a place (回) and coming back (回来); an incident witnessed (看到) and a film watched
 // (看); one gone missing (不见了).
 TEST_F(WordsInContext, TroubleVerbsByWhatTheyAreSaidOf) {
   const Row rows[] = {
       {"父が倒れました。", "父亲晕倒了。 | 我父亲晕倒了。"},
       {"木が倒れました。", "树倒了。"},
-      {"ここで降ります。", "在这里下。"},
+      {"ここで降ります。", "在这里下车。"},
       {"明日は降るでしょう。", "明天会下吧。"},
       {"雪が降っています。", "在下雪。 | 正在下雪。"},
       {"山を降りました。", "下了山。 | 下山了。"},
