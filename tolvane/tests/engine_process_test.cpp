@@ -548,7 +548,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"自撮り棒を忘れました。", "忘了自拍杆。", "wàng le zì pāi gǎn 。"},
       // A sight, the next station and a city are each one word too.
       {u"金閣寺はきれいですね。", "金阁寺很漂亮啊。", "jīn gé sì hěn piào liang a 。"},
-      {u"次の駅で降りますか。", "在下一站下吗？", "zài xià yī zhàn xià ma ？"},
+      {u"次の駅で降りますか。", "在下一站下车吗？", "zài xià yī zhàn xià chē ma ？"},
       {u"洛陽で火鍋を食べました。", "在洛阳吃了火锅。", "zài luò yáng chī le huǒ guō 。"},
       // Through the expression rules: ことができる, そうだ after a stem, ではありません's copula.
       {u"日本語を話すことができますか。", "会说日语吗？", "huì shuō rì yǔ ma ？"},
