@@ -551,6 +551,8 @@ bool TopicBefore(const JcSentence& s, int head, int w) {
   return false;
 }
 
+namespace {
+
 // The quality word of an action compared with より, alone in its phrase right after the standard
 // and right before the verb: an i-adjective's continuative (速く) or an adverb of a little more (早く:
 // 早点). 0 when there is none.
@@ -598,6 +600,8 @@ bool SayQualityAsComplement(JcSentence& s, int head, int dependent) {
   SwitchOff(s, q);
   return true;
 }
+
+}  // namespace
 
 // 去年より今年のほうが忙しい: what is compared comes first in Chinese and 比 stands before the
 // standard it is measured against (今年比去年忙). The label "G" is taken after the subject.

@@ -831,6 +831,8 @@ void WordMataAgain(JcSentence& s) {
   });
 }
 
+namespace {
+
 // いつも read as いつ and も is the adverb "always" (いつもここに泊まる 总是住在这里), not "at any time
 // too"; いつもの (the usual) is left as it is.
 void WordItsumoAlways(JcSentence& s) {
@@ -843,6 +845,8 @@ void WordItsumoAlways(JcSentence& s) {
     return k + 2;
   });
 }
+
+}  // namespace
 
 // ---- 方が分からない ----
 
