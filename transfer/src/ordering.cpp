@@ -117,8 +117,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来);
   // 再 of doing a thing again is part of what is wished (もう一泊したい: 想再住一晚).
   int end = ChainEnd(s, dependent);
-  std::string_view said = Text(Node(s, end).main_text).empty() ? FirstTranslation(s, end) : Text(Node(s, end).main_text);
-  bool again = said.starts_with(zh::kAgainToCome);
+  bool again = SaidChinese(s, end).starts_with(zh::kAgainToCome);
   if (wish && (again || !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1"))) PrefixSlot7(s, head, 5, dependent);
   if (favour) PrefixSlot7(s, head, 13, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);

@@ -187,6 +187,11 @@ std::string_view FirstTranslation(const JcSentence& s, int w) {
   return e == nullptr ? std::string_view() : Text(e->chinese);
 }
 
+std::string_view SaidChinese(const JcSentence& s, int w) {
+  std::string_view main = Text(Node(s, w).main_text);
+  return main.empty() ? FirstTranslation(s, w) : main;
+}
+
 bool IsPotentialComplement(std::string_view chinese) {
   std::string_view de = zh::kComplementDe;
   return chinese.size() == 3 * de.size() && chinese.substr(de.size(), de.size()) == de;
@@ -369,8 +374,7 @@ std::string_view LastCharacter(std::string_view qx_text) {
 }
 
 bool EndsWithNoText(const JcSentence& s, int n) {
-  std::string_view chinese = Text(Node(s, n).main_text);
-  if (chinese.empty()) chinese = FirstTranslation(s, n);
+  std::string_view chinese = SaidChinese(s, n);
   return !chinese.empty() && LastCharacter(chinese) == zh::kDe;
 }
 

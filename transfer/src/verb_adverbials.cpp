@@ -22,14 +22,6 @@ void ForEachRelationOf(JcSentence& s, int head, Visit visit) {
   }
 }
 
-// The Chinese the potential verb w is written with: its main text, else its first translation.
-std::string_view ChineseOf(const JcSentence& s, int w) {
-  std::string_view main = Text(Node(s, w).main_text);
-  if (!main.empty()) return main;
-  const TranslationEntry* t = Node(s, w).translations;
-  return t == nullptr ? std::string_view{} : Text(t->chinese);
-}
-
 // あまり and its kind say how far the denial goes (不太能去): they stay before the modal.
 bool IsDegreeOfTheDenial(const JcSentence& s, int node) {
   int w = ChainStart(s, node);
@@ -65,7 +57,7 @@ bool TakeNegation(JcSentence& s, int head, int verb) {
 }
 
 void MoveModal(JcSentence& s, int head, int verb) {
-  std::string_view chinese = ChineseOf(s, verb);
+  std::string_view chinese = SaidChinese(s, verb);
   if (chinese.size() <= zh::kFlagPotential.size() || chinese.substr(0, zh::kFlagPotential.size()) != zh::kFlagPotential) {
     return;
   }
@@ -78,7 +70,7 @@ void MoveModal(JcSentence& s, int head, int verb) {
 }
 
 bool IsGoOrCome(const JcSentence& s, int verb) {
-  std::string_view chinese = ChineseOf(s, verb);
+  std::string_view chinese = SaidChinese(s, verb);
   return chinese == zh::kGoVerb || chinese == zh::kComeVerb;
 }
 

@@ -70,6 +70,8 @@ bool AppendOutput(JcSentence& s, std::string_view text);
 
 // The Chinese of a word's first translation ("" when it has none).
 std::string_view FirstTranslation(const JcSentence& s, int w);
+// The Chinese word w is said with so far: its main text, else its first translation.
+std::string_view SaidChinese(const JcSentence& s, int w);
 // QX or Shift-JIS text ending with a whole character `code`.
 bool EndsWithCode(std::string_view text, std::string_view code);
 
