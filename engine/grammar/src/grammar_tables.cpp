@@ -96,6 +96,10 @@ bool ParseConjugationTable(std::span<const std::uint8_t> text, ConjugationTable&
       return false;
     }
     std::vector<std::string_view> words = Words(line);
+    if (words.empty()) {
+      error = "KATUYOU_TBL: a line of spaces where a type's name or a form belongs";
+      return false;
+    }
     if (expect_name) {
       BoundedCopy(table.type_names[type], words[0], ByteCode::ShiftJis);
       table.type_count = type;

@@ -67,6 +67,9 @@ TEST(GrammarTextTables, OverflowingCountsAndFieldsAreRefusedOrBounded) {
   EXPECT_FALSE(ParsePartOfSpeechTable(Sjis("\r\nname cost\r\n"), *pos, error));
   EXPECT_FALSE(ParseConjugationTable(Sjis(many_forms), *conj, error));
   EXPECT_FALSE(ParseConjugationTable(Sjis("form before any type\r\n"), *conj, error));
+  // A line of spaces where a type's name or a form stands is refused, not read as a word.
+  EXPECT_FALSE(ParseConjugationTable(Sjis("\r\n  \r\n"), *conj, error));
+  EXPECT_FALSE(ParseConjugationTable(Sjis("\r\nT\r\n \t \r\n"), *conj, error));
   // A name longer than its field is cut on a character boundary, never beyond the field.
   std::string long_name = "\r\n" + std::string(20, 'x') + "名前名前名前名前 10 0\r\n";
   ASSERT_TRUE(ParsePartOfSpeechTable(Sjis(long_name), *pos, error));
