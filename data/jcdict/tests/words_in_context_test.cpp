@@ -221,6 +221,17 @@ TEST_F(WordsInContext, NoticeTimesAndPeople) {
   ExpectEach(rows);
 }
 
+// Adverbs of scope made of 的 and に are said before the verb with no 地: news of the whole country
+// (全国会下雪), a rule that holds as a rule (基本上免费); their adjective before a noun is 全国性的.
+TEST_F(WordsInContext, AdverbsOfScope) {
+  const Row rows[] = {
+      {"明日は全国的に雪が降るでしょう。", "明天全国会下雪吧。 | 明天全国会下雪。"},
+      {"子供は基本的に無料です。", "孩子基本上免费。 | 儿童基本上免费。"},
+      {"全国的な問題です。", "是全国性的问题。"},
+  };
+  ExpectEach(rows);
+}
+
 // Asked for, a thing is given to the speaker: casual ちょうだい is 给我, and a verb of handing over
 // asked for with a bare て form hands it to the speaker (借给我).
 TEST_F(WordsInContext, AskingToBeGiven) {
