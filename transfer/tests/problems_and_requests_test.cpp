@@ -218,4 +218,15 @@ TEST_F(ProblemsAndRequests, StayingAnotherNightAndGettingOff) {
   ExpectEach(rows);
 }
 
+// A topic right before a reason is what the reason is said of when the main clause asks or names a
+// topic of its own (这个房间很暗，有别的房间吗); alone before a statement it is the whole sentence's,
+// and 所以 follows the reason (钱包在家，所以没事).
+TEST_F(ProblemsAndRequests, ATopicBeforeAReason) {
+  const Row rows[] = {
+      {"この部屋は暗いので、ほかの部屋はありますか。", "这个房间很暗，有别的房间吗？"},
+      {"財布は家にあるので大丈夫です。", "钱包在家，所以没事。 | 钱包在家里，所以没事。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

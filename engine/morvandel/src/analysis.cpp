@@ -392,12 +392,34 @@ class Analyser {
     if (particle == u"まで") return Set(i, predicate, "<係:マデ格>", "<MADE1>");
     if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", Value(YoriSense(Scene(i, predicate))));
     if (info.wa || info.mo) {
-      int g = LastPredicate(i);
+      int g = TopicOfReasonClause(i, LastPredicate(i));
       topic_receivers_.push_back(g);
       return Set(i, g, "<係:未格>", info.wa ? "<WA1>" : "<WA2>");
     }
     if (IsTime(i) || IsQuantity(i)) return Set(i, predicate, "<係:無格>");
     Set(i, LastPredicate(i), "<係:未格>");
+  }
+
+  // A topic right before a reason clause (この部屋は暗いので、ほかの部屋はありますか) is what the reason
+  // is said of when the main clause names a topic or a subject of its own, or asks or requests:
+  // 这个房间很暗，有别的房间吗. Otherwise it is the whole sentence's (財布は家にあるので大丈夫です).
+  int TopicOfReasonClause(int i, int last) const {
+    int reason = NearestPredicate(i);
+    if (reason >= last) return last;
+    if (info_[reason].ending != Ending::kNode && info_[reason].ending != Ending::kKara) return last;
+    for (int j = reason + 1; j < last; ++j) {
+      if (info_[j].wa || info_[j].mo || info_[j].particle == u"が") return reason;
+    }
+    return AsksOrRequests(last) ? reason : last;
+  }
+
+  bool AsksOrRequests(int p) const {
+    const Phrase& phrase = s_.phrases[p];
+    for (int k = phrase.first; k <= phrase.last; ++k) {
+      const std::u16string& w = s_.words[k].surface;
+      if (w == u"ください" || w == u"下さい" || w == u"か" || w == u"？") return true;
+    }
+    return false;
   }
 
   // と after a noun: a coordination with the next noun, a quotation, or a companion.
