@@ -263,6 +263,13 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
   return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
+// A past form before とき / 時 / 際 / 場合 sets the time of the main clause and is said without 了
+// (日本に来たとき: 来日本的时候).
+bool SetsTheTimeOfTheMainClause(const JcSentence& s, int k) {
+  return IsNounLike(s, k + 1) && Text(Word(s, k + 1).pos_subgroup) == "9" &&
+         BaseFormIsOneOf(s, k + 1, {&Sj<"とき">(), &Sj<"時">(), &Sj<"際">(), &Sj<"さい">(), &Sj<"場合">()});
+}
+
 // A た-form before ほうがいい gives advice and says nothing of the past (最好是早点睡觉).
 bool AdvisesWithHou(const JcSentence& s, int k) {
   return (SurfaceIs(s, k + 1, Sj<"ほう">()) || SurfaceIs(s, k + 1, Sj<"方">())) &&
@@ -372,7 +379,7 @@ void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
-    if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k)) continue;
+    if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k) || SetsTheTimeOfTheMainClause(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.

@@ -104,6 +104,26 @@ void MarkWhatIsHeld(JcSentence& s, int head) {
   });
 }
 
+// 窓を開けたまま寝る: a state left as it was while the main verb is done (开着窗户睡觉). The past verb
+// before まま keeps its result with 着, まま says nothing, and its clause is a manner of the main verb,
+// not a noun described by a clause and made the subject.
+void KeepTheStateWhileDoing(JcSentence& s, int mama) {
+  int verb = mama - 1;
+  if (verb < 1 || !IsActive(s, verb) || !IsVerbTaForm(s, verb)) return;
+  if (!IsNounLike(s, mama) || Text(Word(s, mama).pos_subgroup) != "8") return;
+  SetSideText(s, verb, SideText::kA, zh::kZhe);
+  SwitchOff(s, mama);
+  if (int clause = PhraseHeadOf(s, verb); clause != 0 && Node(s, clause).class_letter == 't') SetClassLetter(s, clause, 'z');
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->dependent == it->head) continue;
+    std::string_view label = Text(it->label);
+    bool clause_of_mama = label == "ADJ" && HeadLeafOf(s, it->head) == mama && HeadLeafOf(s, it->dependent) == verb;
+    bool mama_as_subject = label == "SUB" && HeadLeafOf(s, it->dependent) == mama;
+    if (clause_of_mama || mama_as_subject) SetText(it->label, "ADV");
+  }
+}
+
 bool IsAmountQuestion(const JcSentence& s, int node) {
   int w = HeadLeafOf(s, node);
   return w == ChainEnd(s, node) && IsQuestionWord(Text(Word(s, w).base_form));
@@ -142,6 +162,9 @@ void MarkMannerBeforeGoing(JcSentence& s) {
     if (head == 0 || ChainStart(s, head) != w) continue;
     MarkMannerOfGoing(s, head, w);
     MarkWhatIsHeld(s, head);
+  }
+  for (int w = 2; w <= s.node_count && w < kMaxNodes; ++w) {
+    if (IsActive(s, w) && SurfaceIs(s, w, Sj<"まま">())) KeepTheStateWhileDoing(s, w);
   }
 }
 
