@@ -375,6 +375,15 @@ void RenderAspect(JcSentence& s, int target) {
   if (Node(s, target).text_a[0] == '\0') MarkAspect(s, target, code);
 }
 
+// A past told as a habit (子供のころよく泳いだ: 小时候经常游泳) or as a first time (京都に来たのは初めて:
+// 第一次来京都) is no single action that was finished: it takes no 了.
+// The past form k's own phrase counts too: a サ変 noun's light verb (ジョギングをした) has its own.
+bool TellsNoFinishedAction(const JcSentence& s, int k, int target) {
+  int predicate = PhraseHeadOf(s, target);
+  return SaysAHabit(s, predicate) || SaysAHabit(s, PhraseHeadOf(s, k)) ||
+         SlotText(Node(s, predicate), 7) == zh::kFirstTime;
+}
+
 void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
@@ -384,6 +393,7 @@ void AddAspects(JcSentence& s) {
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.
     if (Text(Node(s, target).main_text) == zh::kSouHearsay) continue;
+    if (TellsNoFinishedAction(s, k, target)) continue;
     RenderAspect(s, target);
   }
 }

@@ -108,8 +108,12 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool wish = SlotText(Node(s, head), 5) == zh::kDesire && SlotText(Node(s, head), 8).empty();
   bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty();
   if (!said_of_all && !wish && !favour) return;
-  std::string_view group = Text(Word(s, HeadLeafOf(s, head)).pos_group);
-  if (group != "2" && group != "3") return;
+  // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:
+  // 第一次一个人旅行).
+  int leaf = HeadLeafOf(s, head);
+  std::string_view group = Text(Word(s, leaf).pos_group);
+  bool first_time = IsSahenNoun(s, leaf) && SlotText(Node(s, head), 7) == zh::kFirstTime;
+  if (group != "2" && group != "3" && !first_time) return;
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
       IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent))) {
     return;

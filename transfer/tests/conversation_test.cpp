@@ -73,6 +73,30 @@ TEST_F(Conversation, TeiruOfAHabitSaysNoZai) {
   ExpectEach(rows);
 }
 
+// A past told with a word of how often is a habit of that time, not one finished action: no 了
+// (以前经常去海边, 小时候每天走路去学校). A single past keeps it, and so does よく of how well (很明白了).
+TEST_F(Conversation, AHabitOfThePastTakesNoLe) {
+  const Row rows[] = {
+      {"学生のころ、よく映画を見ました。", "学生的时候经常看电影。 | 学生的时候，经常看电影。"},
+      {"昔は毎朝コーヒーを飲みました。", "以前每天早上喝咖啡。"},
+      {"去年は毎日ジョギングをしました。", "去年每天慢跑。 | 去年每天跑步。"},
+      {"若いころは時々山に登りました。", "年轻的时候有时爬山。 | 年轻的时候有时登山。"},
+      {"昨日映画を見ました。", "昨天看了电影。"},
+      {"よくわかりました。", "很明白了。"},
+  };
+  ExpectEach(rows);
+}
+
+// Water one swims or fishes in is where one is: 在 + the water + 里 (在湖里游泳).
+TEST_F(Conversation, SwimmingInWaterIsInIt) {
+  const Row rows[] = {
+      {"夏は湖で泳ぎます。", "夏天在湖里游泳。"},
+      {"弟は川で魚を釣りました。", "弟弟在河里钓了鱼。"},
+      {"公園で遊びました。", "在公园玩了。"},
+  };
+  ExpectEach(rows);
+}
+
 // つもり after a verb says what one intends: 打算 stands before the verb and its manner, after the
 // subject and the time it is meant for (明天打算在家休息), never before the time. 予定 of a plan says 要
 // just before the verb.
@@ -143,12 +167,16 @@ TEST_F(Conversation, AStatedQualityClosedByNeSharesIt) {
   ExpectEach(rows);
 }
 
-// V のは初めてだ says the action is done for the first time: 第一次 before it (第一次来这里), no 是.
+// V のは初めてだ says the action is done for the first time: 第一次 before it and its manner
+// (第一次来这里, 第一次一个人出国), no 是, and no 了 after a past (第一次来上海).
 TEST_F(Conversation, DoingSomethingForTheFirstTime) {
   const Row rows[] = {
       {"ここに来るのは初めてです。", "第一次来这里。"},
       {"日本料理を食べるのは初めてです。", "第一次吃日本菜。"},
       {"彼女と会うのは初めてです。", "第一次跟她见面。 | 第一次和她见面。"},
+      {"上海に来たのは初めてです。", "第一次来上海。"},
+      {"雪を見たのは初めてです。", "第一次看雪。 | 第一次看到雪。"},
+      {"一人で運転するのは初めてです。", "第一次一个人开车。"},
   };
   ExpectEach(rows);
 }

@@ -11,13 +11,13 @@ namespace {
 using Row = karavel::morvandel::testing::SentenceRow;
 class NarratedClauses : public karavel::morvandel::testing::SentenceTable {};
 
-// よく after a time word says how often (经常), as it does elsewhere; before a verb of knowing it
-// still says how well.
+// よく after a time word says how often (经常), as it does elsewhere, and a past habit takes no 了;
+// before a verb of knowing it still says how well.
 TEST_F(NarratedClauses, OftenAfterATimeWord) {
   const Row rows[] = {
       {"昔よく行った店です。", "是以前经常去的店。"},
       {"子供のころよく遊んだ川です。", "是小时候经常玩的河。"},
-      {"公園でよく遊んだ。", "在公园经常玩了。 | 经常在公园玩。"},
+      {"公園でよく遊んだ。", "经常在公园玩。 | 在公园经常玩。"},
       {"今はよくわかります。", "现在很明白。"},
   };
   ExpectEach(rows);
