@@ -150,7 +150,8 @@ void ExprNaruAdjective(JcSentence& s) {
     int t = a.PlainSurfaceIn(-2, {Sj<"とても">(), Sj<"非常に">()}) ? a.Head(-2) : e;
     // なっている is the state reached, as the past says it (喉が痛くなっていた: 嗓子疼了).
     bool reached = a.PlainSurface(0, Sj<"なって">()) && a.PlainBaseForm(1, Sj<"いる">());
-    bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">())) ||
+    // なったら says the state once reached (暇になったら: 有空了), as the past does.
+    bool past = a.PlainSurface(0, Sj<"なった">()) || a.PlainSurface(0, Sj<"なったら">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">())) ||
                 reached;
     if (!past) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, zh::kNaru);
     a.Off(0);

@@ -2,6 +2,7 @@
 // of verbs in a past or perfective construction.
 #include <algorithm>
 
+#include "karavel/engine/qx_code.h"
 #include "karavel/transfer/generation.h"
 #include "karavel/transfer/phases.h"
 
@@ -221,20 +222,86 @@ bool SuguAfter(const JcSentence& s, int tara) {
   return false;
 }
 
+// The phrase whose predicate a たら clause hangs on: a quality in its adverbial form before なる (痛く
+// なっていた) hands it on to the phrase it modifies.
+int PredicateAfter(const JcSentence& s, int p) {
+  int main = HeadPhraseOf(s, p);
+  for (int steps = 0; main > 0 && steps < kWalkLimit; ++steps) {
+    int w = HeadWordOf(s, main);
+    if (!IsAdjectiveRenyou(s, w) && !IsNaAdjectiveRenyou(s, w)) break;
+    int up = HeadPhraseOf(s, main);
+    if (up == 0 || up == main) break;
+    main = up;
+  }
+  return main;
+}
+
+// A verb of a state or a quality reached, said in the past after a たら clause: what one found then
+// (朝起きたら喉が痛くなっていた: 早上起来嗓子疼了), with no 了 and no 就 on the たら clause.
+bool FoundAState(const JcSentence& s, int main) {
+  if (!HasPastForm(s, main)) return false;
+  int last = std::min(HeadWordOf(s, main), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, main); w > 0 && w <= last; ++w) {
+    if (IsIAdjective(s, w) || IsAdjectivePast(s, w) || IsNaAdjectivePast(s, w)) return true;
+    if (BaseFormIs(s, w, Sj<"いる">()) && Text(Word(s, w).pos_group) == "14") return true;
+  }
+  int before = FirstWordOf(s, main) - 1;
+  return before > 0 && (IsAdjectiveRenyou(s, before) || IsNaAdjectiveRenyou(s, before));
+}
+
+// もし before the clause keeps it a condition, whatever follows.
+bool SaysIf(const JcSentence& s, int p) {
+  for (int w = 1; w < FirstWordOf(s, p) + 3 && w <= s.last_word && w < kMaxNodes; ++w) {
+    if (SurfaceIs(s, w, Sj<"もし">()) || SurfaceIs(s, w, Sj<"もしも">())) return true;
+  }
+  return false;
+}
+
+// なったら after a quality (暇になったら, 暑くなったら): the state once reached, 有空了 (the rules
+// give its 了), not "if it becomes".
+bool ReachesAState(const JcSentence& s, int tara) {
+  return BaseFormIs(s, tara, Sj<"なる">()) && !IsActive(s, tara) &&
+         (IsAdjectiveRenyou(s, tara - 1) || IsNaAdjectiveRenyou(s, tara - 1) || SurfaceIs(s, tara - 1, Sj<"に">()));
+}
+
+// The clause has a subject of its own (雨が降ったら): what may or may not happen, a condition.
+bool HasOwnSubject(const JcSentence& s, int tara) {
+  // A set phrase that holds its subject (雨が降る).
+  std::string_view base = Text(Word(s, tara).base_form);
+  const std::string& ga = Sj<"が">();
+  for (std::size_t i = 0; i + 1 < base.size(); i += engine::IsSjisLeadByte(static_cast<unsigned char>(base[i])) ? 2 : 1) {
+    if (base.substr(i, ga.size()) == ga) return true;
+  }
+  for (int w = tara - 1; w >= 1 && !SurfaceIs(s, w, Sj<"、">()); --w) {
+    if (IsParticle(s, w) && (SurfaceIs(s, w, Sj<"が">()) || SurfaceIs(s, w, Sj<"は">()))) return true;
+  }
+  return false;
+}
+
+// The main clause proposes (行きましょう, 行こう).
+bool Proposes(const JcSentence& s, int main) {
+  int last = std::min(HeadWordOf(s, main), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, main); w > 0 && w <= last; ++w) {
+    if (IsVolitionalVerb(s, w)) return true;
+  }
+  return false;
+}
+
 // The たら clause of phrase p tells when, not on what condition: before a request (着いたら電話して
-// ください, 着いたら連絡して), before what then happened (洗ったら縮んだ), with すぐ after it, or of a
-// verb of reaching. A state or a potential keeps "if" (医者がいたら, 話せたら).
+// ください, 着いたら連絡して), before what then happened (洗ったら縮んだ), with すぐ after it, of a
+// verb of reaching, or of one's own action before a proposal (食べたら行きましょう). A state or a
+// potential keeps "if" (医者がいたら, 話せたら).
 bool TaraTellsWhen(const JcSentence& s, int p, int tara) {
   if (IsStateVerb(s, tara)) return false;
-  int main = HeadPhraseOf(s, p);
+  int main = PredicateAfter(s, p);
   return IsRequest(s, main) || IsCasualRequest(s, main) || HasPastForm(s, main) || SuguAfter(s, tara) ||
-         IsVerbOfReaching(s, tara);
+         IsVerbOfReaching(s, tara) || (Proposes(s, main) && !HasOwnSubject(s, tara));
 }
 
 // What then happened, told in the past after a たら clause, followed at once: 就 before it
 // (洗ったら縮んだ: 洗了就缩水了). A request or a reaching told after it keeps its plain form.
 void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
-  int main = HeadPhraseOf(s, p);
+  int main = PredicateAfter(s, p);
   if (main == p || IsRequest(s, main) || IsCasualRequest(s, main) || !HasPastForm(s, main) || SuguAfter(s, tara)) {
     return;
   }
@@ -242,12 +309,18 @@ void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
 }
 
 // A conditional clause says 如果; a たら clause that tells when says it with 了 after its verb
-// (駅に着いたら電話してください: 到了车站请打电话).
+// (駅に着いたら電話してください: 到了车站请打电话), one after which a state was found says the two side
+// by side (早上起来嗓子疼了), and a state reached says its own 了 (有空了想去…).
 void AddClassJTexts(JcSentence& s) {
   for (int i = 1; i <= s.node_count && i < kMaxNodes; ++i) {
     if (Node(s, i).class_letter != 'j') continue;
     int p = PhraseHeadOf(s, i);
     int tara = TaraVerb(s, p);
+    if (tara != 0 && SaysIf(s, p)) {
+      AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);
+      continue;
+    }
+    if (tara != 0 && (ReachesAState(s, tara) || FoundAState(s, PredicateAfter(s, p)))) continue;
     if (tara != 0 && TaraTellsWhen(s, p, tara) && Text(Node(s, tara).text_a).empty()) {
       SetSideText(s, tara, SideText::kA, zh::kAspectFirst);
       SayWhatFollowedAtOnce(s, p, tara);

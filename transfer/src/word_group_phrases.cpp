@@ -303,10 +303,28 @@ bool MainTopicBefore(const JcSentence& s, int i, int main) {
   return false;
 }
 
+// から or ので that closes the sentence after a clause and a comma gives its reason as an
+// afterthought (少し待ってください、すぐ戻りますから): Chinese says the two clauses side by side
+// (请稍等，我马上回来), never 因为 before the first.
+bool GivesReasonAsAfterthought(const JcSentence& s, int i, int clause) {
+  for (int w = i + 1; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (!IsSymbolWord(s, w) && !IsFinalParticle(s, w)) return false;
+  }
+  int comma = i - 1;
+  for (; comma > 1 && !SurfaceIs(s, comma, Sj<"、">()) && !SurfaceIs(s, comma, Sj<"，">()); --comma) {
+  }
+  int end = comma - 1;
+  for (int steps = 0; end > 1 && IsFinalParticle(s, end) && steps < kWalkLimit; ++steps) --end;
+  if (comma <= 1 || end < 1 || HeadPhraseOf(s, PhraseHeadOf(s, end)) != clause) return false;
+  // The clause before the comma ends as a sentence does: a statement, a request or a proposal.
+  return IsTerminalForm(s, end) || IsImperative(s, end) || IsVolitionalVerb(s, end);
+}
+
 void TranslateNodeReason(JcSentence& s, int i) {
   int clause = PhraseHeadOf(s, i);
   int main = HeadPhraseOf(s, clause);
   SetClassLetter(s, HeadOf(s, i - 1), 'z');
+  if (GivesReasonAsAfterthought(s, i, clause)) return SwitchOff(s, i);
   // Before a question or a request the reason needs no word: 窗户打不开，请看一下.
   if (IsSymbolWord(s, i + 1) && AsksOrRequestsAfter(s, i)) return SwitchOff(s, i);
   // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.

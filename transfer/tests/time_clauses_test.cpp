@@ -33,4 +33,34 @@ TEST_F(TimeClauses, AStateLeftAsItWasIsHeldWithZhe) {
   ExpectEach(rows);
 }
 
+// から or ので closing the sentence after a main clause and a comma gives the reason as an
+// afterthought: the clauses stand side by side with no 因为; a reason clause before its main clause,
+// or one said alone, keeps 因为.
+TEST_F(TimeClauses, AReasonAfterTheMainClauseTakesNoBecause) {
+  const Row rows[] = {
+      {"少し待ってください、すぐ戻りますから。", "请等一下，马上回来。 | 请稍等，我马上回来。 | 请等一下，我马上回来。"},
+      {"静かにしてください、赤ちゃんが寝ていますから。", "请安静一点，婴儿在睡觉。 | 请安静，宝宝在睡觉。"},
+      {"雨だから、タクシーで行こう。", "因为下雨，乘出租车去吧。 | 因为下雨，坐出租车去吧。"},
+      {"明日は早いから。", "因为明天很早。"},
+  };
+  ExpectEach(rows);
+}
+
+// たら of one's own action before a proposal tells when (吃了晚饭，看电影吧); with a subject of its
+// own, or after もし, it stays a condition (如果下雨). なったら after a quality is the state once
+// reached (有空了); before a state found in the past the two clauses stand side by side with no 如果
+// and no 了 (早上起床嗓子疼).
+TEST_F(TimeClauses, TaraTellsWhenOrOnWhatCondition) {
+  const Row rows[] = {
+      {"晩ご飯を食べたら、映画を見ましょう。", "吃了晚饭，看电影吧。 | 吃完晚饭，看电影吧。"},
+      {"雨が降ったら、家で映画を見よう。", "如果下雨，在家看电影吧。 | 下雨的话，在家看电影吧。"},
+      {"もし雨が降ったら、行きません。", "如果下雨，不去。 | 如果下雨，我不去。"},
+      {"暇になったら、本を読みたいです。", "有空了，想看书。 | 有空了，我想看书。"},
+      {"暑くなったら、窓を開けてください。", "热了，请开窗户。 | 热了，请打开窗户。"},
+      {"朝起きたら喉が痛かったです。", "早上起床嗓子疼。 | 早上起来嗓子疼。"},
+      {"空港に着いたら電話してください。", "到了机场请打电话。 | 到了机场请给我打电话。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
