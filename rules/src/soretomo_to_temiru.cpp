@@ -387,7 +387,10 @@ void ExprTeMiru(JcSentence& s) {
     if (a.Is(IsVerbTeForm, -1) && TryItAsked(s, a)) {
       a.Off(0);
     } else if (a.Is(IsVerbTeForm, -1)) {
-      SetSlot(s, a.Head(-1), 13, zh::kTeMiru, k);
+      // A サ変 noun's する has no word of its own: the noun takes the brief go (説明してみる: 说明一下).
+      int verb = k - 1;
+      if (a.PlainBaseForm(-1, Sj<"する">()) && k > 2 && IsActive(s, k - 2)) verb = k - 2;
+      SetSideText(s, verb, SideText::kA, zh::kTeMiru);
       a.Off(0);
     }
     return k + 1;

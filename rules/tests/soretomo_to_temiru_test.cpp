@@ -202,7 +202,9 @@ TEST(ClauseEndingsTest, KotoniSoudaTeMiru) {
        {"P(1):s15=kTonoKotoda", "2:active=0"}},
       {"降るそうだ is no look", ExprSoudaA, Sentence("降る = 2.1.5.2 下 V1 1; そうだ = 5.0.26.2"), {}},
       {"食べてみる", ExprTeMiru, Sentence("食べて 食べる 2.1.1.11 吃 V1 1; みる 見る 2.1.1.2"),
-       {"H(1):s13=kTeMiru", "H(1):s13@=2", "2:active=0"}},
+       {"1:A=kTeMiru", "2:active=0"}},
+      {"説明してみる: the noun takes it", ExprTeMiru,
+       Sentence("説明 = 6.2 说明 N 1; して する 2.1.16.11; みる 見る 2.1.1.2"), {"1:A=kTeMiru", "3:active=0"}},
       {"食べるを見る: nothing", ExprTeMiru, Sentence("食べる = 2.1.1.2 吃 V1 1; 見る = 2.1.1.2 看 V1 1"), {}},
   });
 }

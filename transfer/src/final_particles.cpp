@@ -403,6 +403,8 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
   int u = t - 1;
   if (FormIs(s, u, "11")) {
     if (BaseFormIs(s, t, Sj<"しまう">()) || BaseFormIs(s, t, Sj<"いる">()) || BaseFormIs(s, t, Sj<"る">())) return 0;
+    // A try of a サ変 noun (相談してみました): the noun says it, and takes the 了 (商量了一下).
+    if (int n = NounSayingLightVerb(s, u); n != 0 && BaseFormIsOneOf(s, t, {&Sj<"見る">(), &Sj<"みる">()})) return n;
     return SurfaceIs(s, u, Sj<"せて">()) || SurfaceIs(s, u, Sj<"させて">()) ? u - 1 : u;
   }
   if (FormIs(s, u, "3")) return u;
@@ -410,8 +412,13 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
 }
 
 // The aspect the dictionary gives in the first character of the code field, as text A or mark 2.
+// Its 了 goes between the verb and a brief go after it (问了一下, never 问一下了).
 void MarkAspect(JcSentence& s, int target, char code) {
-  if (code == '1') SetSideText(s, target, SideText::kA, zh::kAspectFirst);
+  if (code == '1' && Text(Node(s, target).text_a) == zh::kBriefly) {
+    SetSideText(s, target, SideText::kA, std::string(zh::kAspectFirst) + std::string(zh::kBriefly));
+  } else if (code == '1') {
+    SetSideText(s, target, SideText::kA, zh::kAspectFirst);
+  }
   if (code == '2') SetSideText(s, target, SideText::kA, zh::kZhe);
   if (code == '3') EditNode(s, target).mark2 = 'B';
 }
@@ -445,7 +452,7 @@ void RenderAspect(JcSentence& s, int target) {
     // Too long for the main text: the translation stays whole and carries the aspect beside it.
     if (SplitAroundAspect(s, target, chinese, code)) return;
   }
-  if (Node(s, target).text_a[0] == '\0') MarkAspect(s, target, code);
+  if (Node(s, target).text_a[0] == '\0' || Text(Node(s, target).text_a) == zh::kBriefly) MarkAspect(s, target, code);
 }
 
 // A past told as a habit (子供のころよく泳いだ: 小时候经常游泳) or as a first time (京都に来たのは初めて:

@@ -178,6 +178,42 @@ bool IsFavourForSpeaker(const JcSentence& s, int verb) {
                                    &Sj<"いただける">()});
 }
 
+// The verb (or a noun with する) at n ends a statement in the present with nothing asked: the plain or
+// polite form before the sentence's end, ので or から (後で連絡します, 着いたら電話するので).
+bool IsPresentStatement(const JcSentence& s, int n) {
+  int v = BaseFormIs(s, n + 1, Sj<"する">()) ? n + 1 : n;
+  int end = v;
+  if (SurfaceIs(s, v + 1, Sj<"ます">())) {
+    end = v + 1;
+  } else if (!IsVerbBaseForm(s, v)) {
+    return false;
+  }
+  if (SurfaceIs(s, end + 1, Sj<"ので">()) || SurfaceIs(s, end + 1, Sj<"から">())) return true;
+  return NothingButEndingAfter(s, end) && !SurfaceIs(s, end + 1, Sj<"か">());
+}
+
+// The verbs by which one reaches, tells or shows someone: said with no one named, the speaker does it
+// for the listener. Others (問う, 起こす, 助ける) may as well be done to someone else.
+bool IsDoneForSomeone(const JcSentence& s, int n) {
+  return BaseFormIsOneOf(s, n, {&Sj<"連絡">(), &Sj<"相談">(), &Sj<"教える">(), &Sj<"見せる">(), &Sj<"みせる">()});
+}
+
+// A noun with から before the verb names who the contact comes from (私から連絡します: 由我联系).
+bool NamesTheSender(const JcSentence& s, int n) {
+  for (int k = n - 1; k >= 2 && k > n - kWalkLimit; --k) {
+    if (IsSymbolWord(s, k) || IsPredicateWord(s, k) || IsInflectingSuffix(s, k)) return false;
+    if (SurfaceIs(s, k, Sj<"から">()) && !IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1)) return true;
+  }
+  return false;
+}
+
+// A thing the speaker says they will do for someone not named, in a statement with no subject: it is
+// done for the listener (後で連絡します: 待会儿联系你, 写真を見せます: 给你看照片).
+bool IsPromiseToListener(const JcSentence& s, int head, int n) {
+  return IsDoneForSomeone(s, n) && RelationDependentByLabel(s, head, "D20") == 0 &&
+         RelationDependentByLabel(s, head, "D1") == 0 && !NamesTheSender(s, n) && IsPresentStatement(s, n);
+}
+
 void SplitFrameTranslation(JcSentence& s, int head, int n) {
   const TranslationEntry* t = Node(s, n).translations;
   if (t == nullptr || !Text(Node(s, n).main_text).empty()) return;
@@ -214,6 +250,14 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
   // Asked for without naming whom: Chinese names the speaker (请给我看, 请告诉我).
   if (arg.dependent == 0 && IsFavourForSpeaker(s, n)) {
     SetMainText(s, n, std::string(before) + std::string(zh::kSpeakerAsRecipient) + std::string(after));
+    return;
+  }
+  if (arg.dependent == 0 && IsPromiseToListener(s, head, n)) {
+    // Right after a clause of when or why, or alone, the speaker says who will do it (到了我联系你);
+    // after an adverb or a time word 我 would stand between them and the verb.
+    bool says_who = n == 1 || IsSymbolWord(s, n - 1) || IsConditionalForm(s, n - 1);
+    std::string text = says_who ? std::string(zh::kSpeakerAsRecipient) : std::string();
+    SetMainText(s, n, text + std::string(before) + std::string(zh::kListenerAsRecipient) + std::string(after));
     return;
   }
   if (mode == 'B' || IsFrameSetText(before)) SetMainText(s, n, whole);

@@ -1,6 +1,6 @@
 // Narrated sentences through the analyser, our parser and the whole transfer: how often after a time
-// word, a place or thing that turns into another, a wait asked for politely, what is seen
-// from somewhere, and the station of a vehicle.
+// word, a place or thing that turns into another, a wait asked for politely, a contact promised, a
+// try, what is seen from somewhere, and the station of a vehicle.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -40,6 +40,36 @@ TEST_F(NarratedClauses, AWaitAskedForPolitely) {
       {"座っていてください。", "请坐着。"},
       {"先に行っていてください。", "请先去。"},
       {"ここで待ってください。", "请在这里等。"},
+  };
+  ExpectEach(rows);
+}
+
+// A contact the speaker promises with no one named is made to the listener (联系你); right after a
+// clause of when, the speaker is said too (到了我联系你). A request still asks to be contacted (联系我),
+// and a question or a named person keeps its own reading.
+TEST_F(NarratedClauses, AContactPromisedToTheListener) {
+  const Row rows[] = {
+      {"後で連絡します。", "待会儿联系你。 | 以后联系你。"},
+      {"着いたら連絡します。", "到了我联系你。"},
+      {"着いたら連絡してください。", "到了请联系我。"},
+      {"友達に連絡します。", "联系朋友。"},
+      {"すぐ連絡しますか。", "马上联系吗？"},
+      {"私から連絡します。", "由我联系。"},
+      {"明日、写真を見せます。", "明天给你看照片。"},
+  };
+  ExpectEach(rows);
+}
+
+// A try is a brief go after the verb (问一下, 等一下吧), with the 了 of a try made between them
+// (问了一下, never 问一下了); a サ変 noun takes it itself. A one-character verb tried out alone is
+// still doubled (吃吃看).
+TEST_F(NarratedClauses, ATryIsABriefGo) {
+  const Row rows[] = {
+      {"駅員に聞いてみました。", "问了一下站务员。 | 问了一下车站工作人员。"},
+      {"もう少し待ってみましょう。", "再等一下吧。"},
+      {"彼に聞いてみます。", "问一下他。"},
+      {"先生に相談してみました。", "跟老师商量了一下。"},
+      {"食べてみて。", "吃吃看。"},
   };
   ExpectEach(rows);
 }
