@@ -439,8 +439,11 @@ void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
       AppendText(t->chinese, zh::kAdverbial);
     }
   }
+  // A verb stem whose following verb was taken into it (読み終わる: 看完) is the predicate itself:
+  // the head's negation goes with it (还没看完).
+  bool stem_of_consumed = IsVerbRenyou(s, e) && !IsActive(s, ChainStart(s, head));
   bool advv = (t != nullptr && t->code[0] == 0x01) || SurfaceIs(s, e, Sj<"そんなに">()) ||
-              IsAdjectiveRenyou(s, e) || IsNaAdjectiveRenyou(s, e);
+              IsAdjectiveRenyou(s, e) || IsNaAdjectiveRenyou(s, e) || stem_of_consumed;
   ApplyLabel(s, head, dependent, advv ? "ADVV" : "ADV");
 }
 

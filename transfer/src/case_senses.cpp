@@ -403,12 +403,30 @@ bool TranslatePrintedIn(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// 友達に電話する / 電話をかける: the person, place or home one calls is who the call goes to, 给
+// before it (给朋友打电话, 给家里打了电话); without 给 the person would read as the one calling.
+bool TranslateCalledUp(JcSentence& s, const CaseContext& c) {
+  int verb = ChainStart(s, c.head);
+  bool call = SurfaceIs(s, verb, Sj<"電話">()) ||
+              (BaseFormIsOneOf(s, verb, {&Sj<"かける">(), &Sj<"掛ける">()}) && verb > 2 &&
+               SurfaceIs(s, verb - 1, Sj<"を">()) && SurfaceIs(s, verb - 2, Sj<"電話">()));
+  bool home = Text(Word(s, c.n).semantic).starts_with("144");
+  if (!call || !(IsPersonOrOrganization(s, c.n) || home)) return false;
+  Label(s, c, "ADV");
+  WriteMarker(s, c, zh::kCalledUp);
+  // A home or a shop of one character is called as the place with the people in it (家里, 店里).
+  bool place = home || Text(Word(s, c.n).semantic).starts_with("126");
+  if (place && FirstTranslation(s, c.n).size() == zh::kCaseC9.size()) WriteSide(s, c, SideText::kA, zh::kCaseC9);
+  SwitchOff(s, c.p);
+  return true;
+}
+
 }  // namespace
 
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
-  if (TranslateDistanceFrom(s, c) || TranslatePrintedIn(s, c)) return;
+  if (TranslateDistanceFrom(s, c) || TranslatePrintedIn(s, c) || TranslateCalledUp(s, c)) return;
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";

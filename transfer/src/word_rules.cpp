@@ -848,6 +848,26 @@ void WordItsumoAlways(JcSentence& s) {
 
 }  // namespace
 
+// ---- V-stem + 終わる / 終える ----
+
+namespace {
+
+// 読み終わる, 食べ終える: the action is done to its end, the complement 完 after the verb (看完了,
+// 还没吃完), never a second verb 结束. A past says its 了 after the complement.
+void WordFinishedDoing(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"終わる">(), Sj<"おわる">(), Sj<"終える">(), Sj<"おえる">()}, [&](int k) {
+    if (k < 2 || !IsActive(s, k) || !IsActive(s, k - 1) || !IsVerbRenyou(s, k - 1)) return k + 1;
+    if (!SetSideText(s, k - 1, SideText::kA, zh::kFinishedDoing)) return k + 1;
+    if (IsVerbTaForm(s, k) || ActiveSurfaceIs(s, k + 1, Sj<"ました">())) {
+      AppendSideText(s, k - 1, SideText::kA, zh::kAspectFirst);
+    }
+    SwitchOff(s, k);
+    return k + 1;
+  });
+}
+
+}  // namespace
+
 // ---- 方が分からない ----
 
 namespace {
@@ -922,6 +942,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordRepeatedVerbNi", WordRepeatedVerbNi},
       {"word rules: WordHitsuyouda", WordHitsuyouda},
       {"word rules: WordItsumoAlways", WordItsumoAlways},
+      {"word rules: WordFinishedDoing", WordFinishedDoing},
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
   };
