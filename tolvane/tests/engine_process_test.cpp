@@ -598,7 +598,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"音楽を聞きながら歩く。", "一边听音乐一边走。", "yī biān tīng yīn yuè yī biān zǒu 。"},
       // The に group: ほうがいい, ほかはない (only one way left: 只有), 必要がある, ～ば～ほど.
       {u"水を飲むほうがいい。", "最好喝水。", "zuì hǎo hē shuǐ 。"},
-      {u"タクシーで行くほかはない。", "只有乘出租车去。", "zhǐ yǒu chéng chū zū chē qù 。"},
+      {u"タクシーで行くほかはない。", "只有坐出租车去。", "zhǐ yǒu zuò chū zū chē qù 。"},
       {u"予約する必要がありますか。", "需要预订吗？", "xū yào yù dìng ma ？"},
       {u"早ければ早いほどいい。", "越早越好。", "yuè zǎo yuè hǎo 。"},
       // だけでいい and たらいい.
@@ -637,7 +637,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"何時に出発しますか。", "几点出发？", "jǐ diǎn chū fā ？"},
       {u"机をください。", "请给我桌子。", "qǐng gěi wǒ zhuō zi 。"},
       {u"椅子をください。", "请给我椅子。", "qǐng gěi wǒ yǐ zi 。"},
-      {u"汽車で行きます。", "乘火车去。", "chéng huǒ chē qù 。"},
+      {u"汽車で行きます。", "坐火车去。", "zuò huǒ chē qù 。"},
       {u"手紙を書きます。", "写信。", "xiě xìn 。"},
       {u"大丈夫ですか。", "没事吗？", "méi shì ma ？"},
       // Compound verbs and verb pairs in plain and polite, past and negative forms.

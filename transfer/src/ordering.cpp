@@ -105,7 +105,8 @@ bool AsksAFavour(const JcSentence& s, int head) {
 // time and a clause of reason or condition.
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
-  bool wish = SlotText(Node(s, head), 5) == zh::kDesire && SlotText(Node(s, head), 8).empty();
+  std::string_view wished = SlotText(Node(s, head), 5);
+  bool wish = (wished == zh::kDesire || wished == zh::kSpeakersWish) && SlotText(Node(s, head), 8).empty();
   bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty();
   if (!said_of_all && !wish && !favour) return;
   // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:

@@ -123,9 +123,33 @@ void TranslateAte(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
+// A wish the speaker explains before the clause that asks or tells the rest (上海に行きたいのですが、
+// …; もう一泊したいので、…) names its wisher, as one explains oneself: 我想去上海，…. Only a clause with
+// no subject or topic of its own but a time; a wish said alone (想休息一下) or asked keeps 想.
+bool ExplainsTheSpeakersWish(const JcSentence& s, int w) {
+  if (!SurfaceIs(s, w, Sj<"たい">())) return false;
+  int j = w + 1;
+  for (int steps = 0; steps < 3 && (SurfaceIs(s, j, Sj<"の">()) || SurfaceIs(s, j, Sj<"ん">()) ||
+                                    SurfaceIs(s, j, Sj<"です">()) || SurfaceIs(s, j, Sj<"だ">()));
+       ++steps) {
+    ++j;
+  }
+  bool joins = SurfaceIs(s, j, Sj<"ので">()) || SurfaceIs(s, j, Sj<"から">()) || SurfaceIs(s, j, Sj<"が">()) ||
+               SurfaceIs(s, j, Sj<"けど">()) || SurfaceIs(s, j, Sj<"けれど">()) || SurfaceIs(s, j, Sj<"けれども">());
+  if (!joins || !SurfaceIs(s, j + 1, Sj<"、">())) return false;
+  for (int k = w - 1, steps = 0; k >= 1 && steps < kWalkLimit; --k, ++steps) {
+    if (SurfaceIs(s, k, Sj<"、">()) || SurfaceIs(s, k, Sj<"。">())) break;
+    bool subject = IsParticle(s, k) && (SurfaceIs(s, k, Sj<"は">()) || SurfaceIs(s, k, Sj<"が">()) ||
+                                        SurfaceIs(s, k, Sj<"も">()));
+    if (subject && !IsTimeNoun(s, k - 1)) return false;
+  }
+  return true;
+}
+
 void TranslateDesire(JcSentence& s, int w) {
   int h = HeadOf(s, w - 1);
   if (!AppendSlot(s, h, 5, zh::kDesire, w)) return;
+  if (SlotText(Node(s, h), 5) == zh::kDesire && ExplainsTheSpeakersWish(s, w)) SetSlotText(s, h, 5, zh::kSpeakersWish);
   SwitchOff(s, w);
   if (Node(s, h).mark[0] != 'K') return;
   // The が phrase that the template names for the object is plain again: 水が飲みたい.

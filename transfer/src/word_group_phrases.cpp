@@ -111,6 +111,9 @@ void TranslateWithin(JcSentence& s, int i) {
     SetMainText(s, i, zh::kWithin);
   } else if (AS(s, i - 1, Sj<"一日">()) && SetMainText(s, i - 1, zh::kAllDay)) {
     SwitchOff(s, i);
+  } else if (S(s, i - 1, Sj<"の">()) && IsClassGroupE(s, i - 2)) {
+    // One is in a car, a train or a plane as one is on it (在车上, 在飞机上), not inside it.
+    SetMainText(s, i, zh::kAboardAVehicle);
   }
 }
 

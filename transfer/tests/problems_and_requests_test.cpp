@@ -229,4 +229,38 @@ TEST_F(ProblemsAndRequests, ATopicBeforeAReason) {
   ExpectEach(rows);
 }
 
+// A car, a bus, a train or a plane that takes one somewhere is ridden: 坐 before it, the going after
+// (坐地铁去, 坐飞机回国); what is paid or written with stays 用.
+TEST_F(ProblemsAndRequests, RidingToAPlace) {
+  const Row rows[] = {
+      {"地下鉄で行きます。", "坐地铁去。"},
+      {"飛行機で来ました。", "坐飞机来了。"},
+      {"タクシーでホテルに帰ります。", "坐出租车回酒店。"},
+      {"現金で払います。", "用现金付。 | 用现金付款。 | 用现金支付。"},
+  };
+  ExpectEach(rows);
+}
+
+// A wish the speaker explains before asking or telling the rest names who wishes (我想…，…); a wish
+// said alone or asked of the hearer keeps its plain 想.
+TEST_F(ProblemsAndRequests, AWishExplainedBeforeTheRest) {
+  const Row rows[] = {
+      {"北京に行きたいのですが、どのバスですか。", "我想去北京，是哪辆公共汽车？ | 我想去北京，哪辆公共汽车？"},
+      {"写真を撮りたいので、手伝ってください。", "我想拍照，请帮帮我。 | 因为我想拍照，请帮帮我。 | 我想拍照片，请帮帮我。 | 因为我想拍照片，请帮帮我。"},
+      {"水を飲みたいです。", "想喝水。"},
+      {"何を食べたいですか。", "想吃什么？"},
+  };
+  ExpectEach(rows);
+}
+
+// Inside a car, a bus or a train one is on it: 在车上, 在公共汽车上, not 里面.
+TEST_F(ProblemsAndRequests, InsideAVehicleIsOnIt) {
+  const Row rows[] = {
+      {"バスの中で寝ました。", "在公共汽车上睡觉了。 | 在公共汽车上睡了。 | 在公共汽车上睡了觉。"},
+      {"飛行機の中で映画を見ました。", "在飞机上看了电影。"},
+      {"部屋の中で待ってください。", "请在房间里面等。 | 请在房间里等。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

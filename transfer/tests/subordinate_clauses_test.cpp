@@ -91,7 +91,7 @@ TEST_F(SubordinateClauses, AdviceWithHougaiiSaysNothingOfThePast) {
   const Row rows[] = {
       {"早く寝たほうがいいです。", "最好是早点睡觉。 | 最好早点睡觉。"},
       {"薬を飲んだほうがいいですよ。", "最好是吃药。 | 最好吃药。"},
-      {"タクシーで行ったほうがいい。", "最好是乘出租车去。 | 最好坐出租车去。"},
+      {"タクシーで行ったほうがいい。", "最好是坐出租车去。 | 最好坐出租车去。"},
   };
   ExpectEach(rows);
 }
