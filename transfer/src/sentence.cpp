@@ -469,6 +469,12 @@ void SuggestTheQualityAsked(JcSentence& s, int i) {
   DropNegation(s, negation);
 }
 
+// A change of the body or the mood that Chinese says as a quality (疲れる 累, 太る 胖): its class
+// 23020 in the dictionary.
+bool SaysAQualityGained(const JcSentence& s, int v) {
+  return Text(Word(s, v).pos_group) == "2" && SemanticBeginsOrHas(Text(Word(s, v).semantic), "23020");
+}
+
 // A verb that one wishes to do (休みたい, 横になりたい).
 bool IsWishedFor(const JcSentence& s, int v) {
   return Text(Word(s, v).pos_group) == "2" && IsActive(s, v) && BaseFormIs(s, v + 1, Sj<"たい">());
@@ -485,7 +491,7 @@ void GiveALittle(JcSentence& s, int i) {
     return;
   }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
-  if (!more && Text(Word(s, i + 1).pos_group) == "3") {
+  if (!more && (Text(Word(s, i + 1).pos_group) == "3" || SaysAQualityGained(s, i + 1))) {
     SetMainText(s, i, zh::kSomewhat);
     SuggestTheQualityAsked(s, i);
     return;

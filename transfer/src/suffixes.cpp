@@ -63,6 +63,36 @@ bool AsksPolitelyToGoOn(const JcSentence& s, int w) {
          NothingButEndingAfter(s, w + 1);
 }
 
+// A time that comes round said as the topic of the predicate (休みの日は, 週末は, 夜は): ている then
+// tells what one does then, a habit; a time named from today (今日は, 明日は, 今は) does not.
+bool HasRecurringTimeTopic(const JcSentence& s, int predicate) {
+  for (int k = 1; k < kMaxNodes - 1 && k < s.node_count && IsLeaf(s, k); ++k) {
+    if (!IsTimeNoun(s, k) || !SurfaceIs(s, k + 1, Sj<"は">()) || HeadPhraseOf(s, PhraseHeadOf(s, k)) != predicate) continue;
+    std::string_view surface = Text(Word(s, k).surface);
+    bool from_today = false;
+    for (const std::string* first : {&Sj<"今">(), &Sj<"明">(), &Sj<"昨">(), &Sj<"来">(), &Sj<"先">(), &Sj<"去">(), &Sj<"翌">()}) {
+      if (surface.starts_with(*first)) from_today = true;
+    }
+    return !from_today;
+  }
+  return false;
+}
+
+// Asked what one does at such a time with no one named (休みの日は何をしていますか), the question is
+// put to the hearer: 你 after the time (休息日你做什么？). Only the asking word may follow the time: an
+// adverb there would stand before 你.
+void AskTheHearer(JcSentence& s, int predicate, int link) {
+  bool asks = false;
+  for (int k = 1; k < kMaxNodes - 2 && k < s.node_count && IsLeaf(s, k); ++k) {
+    bool marker = SurfaceIs(s, k + 1, Sj<"は">()) || SurfaceIs(s, k + 1, Sj<"が">()) || SurfaceIs(s, k + 1, Sj<"も">());
+    if (!marker || !IsParticle(s, k + 1)) continue;
+    if (!IsTimeNoun(s, k) || asks) return;
+    asks = IsAskingWord(s, k + 2) && HeadPhraseOf(s, PhraseHeadOf(s, k + 2)) == predicate;
+    if (!asks) return;
+  }
+  if (asks && SlotText(Node(s, predicate), 7).empty()) SetSlot(s, predicate, 7, zh::kHearerAsked, link);
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
@@ -89,12 +119,15 @@ void TranslateProgressive(JcSentence& s, int w) {
       // 请 already asks: an action or a state goes on (请等着); a change is only asked for (请先去).
       aspect = (aspect == '2' || aspect == '3') ? '2' : '0';
     }
-    if (aspect == '1') SetSideText(s, t, SideText::kA, zh::kAspectFirst);
+    int predicate = PhraseHeadOf(s, t);
+    bool recurring = !past && HasRecurringTimeTopic(s, predicate);
+    // A habit is neither going on nor done (星期天去教堂, 每天去学校).
+    bool habit = SaysAHabit(s, predicate) || recurring;
+    if (aspect == '1' && !habit) SetSideText(s, t, SideText::kA, zh::kAspectFirst);
     if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);
     // After a place phrase with 在 the progressive 在 would say it twice (在车站等朋友).
-    if (aspect == '3' && !HasZaiPlacePhrase(s, PhraseHeadOf(s, t)) && !SaysAHabit(s, PhraseHeadOf(s, t))) {
-      EditNode(s, t).mark2 = 'B';
-    }
+    if (aspect == '3' && !HasZaiPlacePhrase(s, predicate) && !habit) EditNode(s, t).mark2 = 'B';
+    if (recurring) AskTheHearer(s, predicate, w);
   }
   SwitchOff(s, w);
 }

@@ -488,10 +488,24 @@ class CopulaNegation {
     return false;
   }
 
+  // 九十歳です: an age, or the age asked (何歳), is said without 是 (爷爷九十岁了, 几岁？).
+  bool TellsAnAge(int w) const {
+    return Text(Word(s_, w).pos_group) == "14" && (SurfaceIs(s_, w, Sj<"歳">()) || SurfaceIs(s_, w, Sj<"才">())) &&
+           IsNumeral(s_, w - 1);
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
     if (TellsDistanceInTime(i - 1)) {
       SwitchOff(s_, i);
+      return;
+    }
+    if (TellsAnAge(i - 1)) {
+      SwitchOff(s_, i);
+      // Someone's age told now is one reached: 了 after it (爷爷九十岁了); an age alone answers (二十岁).
+      bool past = SurfaceIs(s_, i, Sj<"でした">()) || SurfaceIs(s_, i, Sj<"だった">());
+      bool told_of_someone = TopicWordBefore(i - 1) != 0 && !IsAskingWord(s_, i - 2);
+      if (told_of_someone && !past && Text(Node(s_, i - 1).text_a).empty()) SetSideText(s_, i - 1, SideText::kA, zh::kAspectFirst);
       return;
     }
     int t = PhraseHeadOf(s_, i - 1);

@@ -87,6 +87,44 @@ TEST_F(Conversation, AHabitOfThePastTakesNoLe) {
   ExpectEach(rows);
 }
 
+// ている after the topic of a time that comes round tells what one does then (星期天去教堂): no 在,
+// no 了; asked with no one named, the question is put to the hearer (周末你做什么？). A time named from
+// today keeps the action going on (现在在做什么？).
+TEST_F(Conversation, ATimeThatComesRoundTellsAHabit) {
+  const Row rows[] = {
+      {"週末は何をしていますか。", "周末你做什么？"},
+      {"夜は何を食べていますか。", "晚上你吃什么？"},
+      {"日曜日は教会に行っています。", "星期天去教堂。"},
+      {"兄は週末は何をしていますか。", "哥哥周末做什么？"},
+      {"今は何をしていますか。", "现在在做什么？"},
+  };
+  ExpectEach(rows);
+}
+
+// 少し or ちょっと before a change of the body or the mood that Chinese says as a quality is 有点
+// (有点累了, 有点醉了), as before an adjective.
+TEST_F(Conversation, ALittleOfAQualityGainedIsYoudian) {
+  const Row rows[] = {
+      {"今日は少し疲れました。", "今天有点累了。"},
+      {"ちょっと酔いました。", "有点醉了。"},
+      {"少し太りました。", "有点胖了。"},
+      {"少し寒いです。", "有点冷。"},
+  };
+  ExpectEach(rows);
+}
+
+// Someone's age is said without 是, and told now with 了 (妈妈六十岁了); an age alone, an age asked
+// or one of the past takes no 了.
+TEST_F(Conversation, AnAgeTakesNoShi) {
+  const Row rows[] = {
+      {"母は六十歳です。", "妈妈六十岁了。 | 母亲六十岁了。"},
+      {"娘は五歳でした。", "女儿五岁。"},
+      {"三十歳です。", "三十岁。"},
+      {"何歳ですか。", "几岁？"},
+  };
+  ExpectEach(rows);
+}
+
 // Water one swims or fishes in is where one is: 在 + the water + 里 (在湖里游泳).
 TEST_F(Conversation, SwimmingInWaterIsInIt) {
   const Row rows[] = {
