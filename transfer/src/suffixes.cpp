@@ -93,6 +93,17 @@ void AskTheHearer(JcSentence& s, int predicate, int link) {
   if (asks && SlotText(Node(s, predicate), 7).empty()) SetSlot(s, predicate, 7, zh::kHearerAsked, link);
 }
 
+// A time long gone hangs on the predicate (昔, 以前, 若い頃): ていた then tells what one did or was
+// at that time, which Chinese says as an experience (以前在大阪住过).
+bool TellsOfLongAgo(const JcSentence& s, int predicate) {
+  for (int k = 1; k < kMaxNodes && k <= s.node_count && IsLeaf(s, k); ++k) {
+    bool long_ago = SurfaceIs(s, k, Sj<"昔">()) || SurfaceIs(s, k, Sj<"以前">()) || SurfaceIs(s, k, Sj<"ころ">()) ||
+                    SurfaceIs(s, k, Sj<"頃">());
+    if (long_ago && HeadPhraseOf(s, PhraseHeadOf(s, k)) == predicate) return true;
+  }
+  return false;
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
@@ -120,6 +131,11 @@ void TranslateProgressive(JcSentence& s, int w) {
       aspect = (aspect == '2' || aspect == '3') ? '2' : '0';
     }
     int predicate = PhraseHeadOf(s, t);
+    if (past && !SaysAHabit(s, predicate) && TellsOfLongAgo(s, predicate) && Text(Node(s, t).text_a).empty()) {
+      SetSideText(s, t, SideText::kA, zh::kLongAgoGuo);
+      SwitchOff(s, w);
+      return;
+    }
     bool recurring = !past && HasRecurringTimeTopic(s, predicate);
     // A habit is neither going on nor done (星期天去教堂, 每天去学校).
     bool habit = SaysAHabit(s, predicate) || recurring;

@@ -125,6 +125,17 @@ TEST_F(Conversation, AnAgeTakesNoShi) {
   ExpectEach(rows);
 }
 
+// ていた after a time long gone tells what one did or was then as an experience: 过 (以前在大阪住过);
+// yesterday's rain was going on (在下雨), and a habit of that time keeps no 过.
+TEST_F(Conversation, WhatOneDidLongAgoIsAnExperience) {
+  const Row rows[] = {
+      {"昔、大阪に住んでいました。", "以前在大阪住过。"},
+      {"以前は銀行で働いていました。", "以前在银行工作过。"},
+      {"昨日は雨が降っていました。", "昨天在下雨。"},
+  };
+  ExpectEach(rows);
+}
+
 // Water one swims or fishes in is where one is: 在 + the water + 里 (在湖里游泳).
 TEST_F(Conversation, SwimmingInWaterIsInIt) {
   const Row rows[] = {
