@@ -246,6 +246,13 @@ int LastNounOfRun(const JcSentence& s, int x) {
   return h;
 }
 
+// People proper: a name, or the classes of people, relatives and callings (not places or firms).
+bool IsOnePerson(const JcSentence& s, int n) {
+  if (!IsPersonOrOrganization(s, n)) return false;
+  std::string_view sem = Text(Word(s, n).semantic);
+  return sem.size() < 3 || (sem[2] >= '0' && sem[2] <= '4');
+}
+
 // The と phrase joins its partner y (the head X, or X's right-hand neighbour B): moved out from
 // under X when X holds it, re-headed with the sense TO5, and the phrase tree rebuilt from it.
 void Reattach(JcSentence& s, const CaseContext& c, int y, bool y_is_x, int& rescan) {
@@ -302,7 +309,10 @@ std::string_view ToOneLabel(JcSentence& s, const CaseContext& c, int& rescan) {
     return {};
   }
   int b_last = b != 0 && b != c.head ? LastContentWord(s, b) : 0;
-  if (b_last != 0 && SurfaceIs(s, b_last, Sj<"に">()) && IsNounLike(s, b_last - 1) && HeadPhraseOf(s, b) == c.head) {
+  // 姉と買い物に行く: a person's と before a に phrase of a thing is the company, not a list.
+  bool company = b_last != 0 && IsOnePerson(s, n) && !IsOnePerson(s, b_last - 1);
+  if (b_last != 0 && SurfaceIs(s, b_last, Sj<"に">()) && IsNounLike(s, b_last - 1) && HeadPhraseOf(s, b) == c.head &&
+      !company) {
     Reattach(s, c, b, false, rescan);
     return {};
   }

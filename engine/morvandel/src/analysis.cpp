@@ -424,7 +424,8 @@ class Analyser {
 
   // と after a noun: a coordination with the next noun, a quotation, or a companion.
   void LinkTo(int i) {
-    if (i + 1 < Count() && StartsWithNoun(s_, s_.phrases[i + 1]) && !info_[i].comma && !IsTogether(i + 1)) {
+    if (i + 1 < Count() && StartsWithNoun(s_, s_.phrases[i + 1]) && !info_[i].comma && !IsTogether(i + 1) &&
+        !IsCompanion(i)) {
       coordinated_.push_back(i + 1);
       return Set(i, i + 1, "<係:ト格>", "<TO5>", 'P');
     }
@@ -498,6 +499,15 @@ class Analyser {
 
   // 一緒に after と: the と phrase names a companion, not a partner of a coordination.
   bool IsTogether(int j) const { return SurfaceIn(HeadWord(j), {u"一緒", u"いっしょ"}); }
+  // A person with と before a noun that is no person nor animal, and not the subject, is the one the
+  // act is done with, not a second member of a list: 姉と買い物に行く, 友達と映画を見る (父と母,
+  // 子供と犬が遊ぶ stay lists).
+  bool IsCompanion(int i) const {
+    const Morpheme& next = HeadWord(i + 1);
+    const std::u16string& particle = info_[i + 1].particle;
+    bool subject = particle == u"が" || info_[i + 1].wa || info_[i + 1].mo;
+    return IsPersonWord(MarkedWord(i)) && !IsPersonWord(next) && !next.semantic.starts_with("156") && !subject;
+  }
 
   static bool IsSayingVerb(const std::u16string& base) {
     for (std::u16string_view v : {u"言う", u"いう", u"思う", u"おもう", u"考える", u"聞く", u"書く", u"申す", u"答える"}) {
