@@ -120,8 +120,27 @@ std::string_view PleaseForTheSpeaker(const JcSentence& s, int verb) {
   return {};
 }
 
+// A person the favour is done to, named with に on the verb (弟に買ってくれた).
+bool ReceiverNamed(const JcSentence& s, int head) {
+  int to = RelationDependentByLabel(s, head, "D13");
+  return to != 0 && SemanticBeginsOrHas(Text(Word(s, HeadLeafOf(s, to)).semantic), "12");
+}
+
+// Coming, going or waiting for one is the whole favour: 朋友来了, 朋友等了, never 给我来.
+bool IsDoneByComingOrWaiting(const JcSentence& s, int verb) {
+  std::string_view chinese = FirstTranslation(s, verb);
+  return IsMovementVerb(s, verb) || chinese == transfer::zh::kGoVerb || chinese == transfer::zh::kComeVerb ||
+         BaseFormIsOneOf(s, verb, {&Sj<"待つ">(), &Sj<"まつ">()});
+}
+
+// A verb whose Chinese has a place for whom it is done (告诉…, 跟…搭话): the speaker goes there.
+bool NamesItsReceiver(const JcSentence& s, int verb) {
+  return FirstTranslation(s, verb).find(transfer::zh::kEllipsis) != std::string_view::npos;
+}
+
 // てくれる: a request (てくれますか, asked as てもらえますか is) or a causative (させてくれる) changes
-// the text on slot 6.
+// the text on slot 6. Told as done, the favour is done for the speaker (给我做的), unless the clause
+// names whom it was for; coming or going for one says no more than the coming (朋友来了).
 void TeKureru(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
   bool request = (a.PlainSurface(2, Sj<"ます">()) && a.PlainSurface(3, Sj<"か">())) ||
@@ -148,8 +167,8 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     } else {
       SetSlotText(s, h, 6, zh::kSaseteKureru);
     }
-  } else {
-    SetSlotText(s, h, 6, zh::kTeKureru);
+  } else if (!IsDoneByComingOrWaiting(s, a.at(0)) && !NamesItsReceiver(s, a.at(0))) {
+    SetSlotText(s, h, 6, ReceiverNamed(s, h) ? zh::kTeKureru : zh::kGiveToSpeaker);
   }
   if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
   SetSlotLink(s, h, 6, a.at(1));

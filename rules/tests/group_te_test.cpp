@@ -81,8 +81,12 @@ TEST(GroupTeTest, RequestsAndFavours) {
 
 TEST(GroupTeTest, KureruAndMiseru) {
   ExpectRuleCases({
-      {"てくれる", ExprGroupTe, Sentence("買って 買う 2.1.5.11 买 V1 1; くれる = 2.1.1.2"),
-       {"H(1):s6=kTeKureru", "H(1):s6@=2", "2:active=0"}},
+      {"てくれる: done for the speaker", ExprGroupTe, Sentence("買って 買う 2.1.5.11 买 V1 1; くれる = 2.1.1.2"),
+       {"H(1):s6=kGiveToSpeaker", "H(1):s6@=2", "2:active=0"}},
+      {"てくれる after coming: no text", ExprGroupTe, Sentence("来て 来る 2.3.1.11 来 V1 1; くれる = 2.1.1.2"),
+       {"H(1):s6@=2", "2:active=0"}},
+      {"てくれる after a verb with a place for its receiver", ExprGroupTe, Sentence("教えて 教える 2.1.1.11 告诉… VTB1 1; くれる = 2.1.1.2"),
+       {"H(1):s6@=2", "2:active=0"}},
       {"てくれませんか: くれ and ん go, ませ and か stay", ExprGroupTe,
        Sentence(kOshiete + "; くれ くれる 2.1.1.7; ませ ます 5.0.27.1; ん ぬ 5.0.28.2; か = 9.4"),
        {"H(1):s6=kTeMoraeru", "H(1):s6@=2", "2:active=0", "4:active=0"}},
@@ -101,7 +105,7 @@ TEST(GroupTeTest, KureruAndMiseru) {
        {"H(2):s6=kLet", "H(2):s6@=3", "1:main=kOgotteKureruMain", "2:active=0", "3:active=0"}},
       // The くれる after みせる stays active: the next position (みせて + くれる) takes it as てくれる.
       {"てみせてくれる", ExprGroupTe, Sentence("やって やる 2.1.5.11 做 V1 1; みせて みせる 2.1.1.11; くれる = 2.1.1.2"),
-       {"H(1):B=kTeMiseteKureru", "2:active=0", "H(2):s6=kTeKureru", "H(2):s6@=3", "3:active=0"}},
+       {"H(1):B=kTeMiseteKureru", "2:active=0", "H(2):s6=kGiveToSpeaker", "H(2):s6@=3", "3:active=0"}},
       {"てみせる", ExprGroupTe, Sentence("やって やる 2.1.5.11 做 V1 1; みせる = 2.1.1.2"),
        {"H(1):B=kTeMiseru", "2:active=0"}},
   });

@@ -26,4 +26,18 @@ TEST_F(CompanyAndRelatives, APersonWithToIsTheCompanyBeforeTheVerb) {
   ExpectEach(rows);
 }
 
+// A favour told as done (てくれた) is done for the speaker: 给我 before the verb, in a clause of its
+// own or before a noun. A verb that names whom it is for in its own Chinese (告诉我), a receiver
+// named with に, and coming or waiting for one keep no 给我.
+TEST_F(CompanyAndRelatives, AFavourToldAsDoneIsDoneForTheSpeaker) {
+  const Row rows[] = {
+      {"兄が時計を買ってくれました。", "哥哥给我买了手表。"},
+      {"姉が作ってくれたケーキを食べました。", "吃了姐姐给我做的蛋糕。"},
+      {"友達が写真を撮ってくれました。", "朋友给我拍了照片。"},
+      {"友達が道を教えてくれました。", "朋友告诉我了路。 | 朋友告诉了我路。"},
+      {"友達が駅に来てくれました。", "朋友来了车站。 | 朋友到车站来了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
