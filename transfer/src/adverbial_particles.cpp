@@ -169,6 +169,14 @@ void MarkActionDoneInVain(JcSentence& s, int w, int governor) {
   SetSideText(s, v, SideText::kA, zh::kAspectFirst);
 }
 
+// まで after a verb closes a clause of time (雨がやむまで待つ), whichever particle the analysis calls it.
+void HandleMade(JcSentence& s, int w) {
+  int g = HeadPhraseOf(s, PhraseHeadOf(s, w));
+  if (w > 1 && IsVerbLike(s, w - 1) && IsTerminalForm(s, w - 1) && g > 0 && IsVerbLike(s, FirstWordOf(s, g))) {
+    SayUntilTheClauseEnds(s, w);
+  }
+}
+
 }  // namespace
 
 void TranslateQuestionWord(JcSentence& s, int w) {
@@ -196,7 +204,7 @@ void RunAdverbialParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"も">(), TranslateQuestionWord},
       {KeyTest::kSurface, Sj<"さえ">(), HandleSae},       {KeyTest::kSurface, Sj<"でも">(), TranslateQuestionWord},
       {KeyTest::kSurface, Sj<"すら">(), HandleSura},      {KeyTest::kSurface, Sj<"だって">(), HandleDatte},
-      {KeyTest::kSurface, Sj<"まで">(), HandleNothing},   {KeyTest::kSurface, Sj<"だけ">(), HandleDake},
+      {KeyTest::kSurface, Sj<"まで">(), HandleMade},   {KeyTest::kSurface, Sj<"だけ">(), HandleDake},
       {KeyTest::kSurface, Sj<"ばかり">(), HandleBakari},  {KeyTest::kSurface, Sj<"ばっかり">(), HandleNothing},
       {KeyTest::kSurface, Sj<"のみ">(), HandleNomi},      {KeyTest::kSurface, Sj<"しか">(), HandleShika},
       {KeyTest::kSurface, Sj<"こそ">(), HandleKoso},      {KeyTest::kSurface, Sj<"など">(), HandleNado},

@@ -105,8 +105,11 @@ void HandleNoni(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
-// The clause before まで ends in time: its agenda relation becomes "HT".
-void HandleMade(JcSentence& s, int w) {
+}  // namespace
+
+// The clause before まで ends in time: its agenda relation becomes "HT", said after the verb with 到
+// before the clause (彼が来るまで待つ: 等到他来).
+void SayUntilTheClauseEnds(JcSentence& s, int w) {
   int q = PhraseHeadOf(s, w);
   int g = HeadPhraseOf(s, q);
   AgendaItem* found = nullptr;
@@ -125,8 +128,6 @@ void HandleMade(JcSentence& s, int w) {
   SetText(EditNode(s, q).relation_label, "HT");
   if (SetSlot(s, PhraseBefore(s, w), 1, zh::kMadeTime, w)) SwitchOff(s, w);
 }
-
-}  // namespace
 
 void RunConjunctiveParticleRules(JcSentence& s) {
   static const DispatchKey keys[] = {
@@ -147,7 +148,7 @@ void RunConjunctiveParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"なら">(), HandleNara},         {KeyTest::kSurface, Sj<"けど">(), HandleKedo},
       {KeyTest::kSurface, Sj<"けども">(), HandleKedo},       {KeyTest::kSurface, Sj<"けれど">(), HandleKedo},
       {KeyTest::kSurface, Sj<"けれども">(), HandleKedo},     {KeyTest::kSurface, Sj<"から">(), HandleKara},
-      {KeyTest::kSurface, Sj<"まで">(), HandleMade},         {KeyTest::kSurface, Sj<"より">(), HandleNothing},
+      {KeyTest::kSurface, Sj<"まで">(), SayUntilTheClauseEnds},         {KeyTest::kSurface, Sj<"より">(), HandleNothing},
       {KeyTest::kSurface, Sj<"まま">(), HandleNothing},      {KeyTest::kSurface, Sj<"きり">(), HandleNothing},
       {KeyTest::kSurface, Sj<"っきり">(), HandleNothing},    {KeyTest::kSurface, Sj<"つつ">(), HandleNothing},
       {KeyTest::kSurface, Sj<"ながら">(), HandleNothing},    {KeyTest::kSurface, Sj<"やいなや">(), HandleNothing},

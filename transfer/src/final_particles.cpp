@@ -343,6 +343,16 @@ bool SetsTheTimeOfTheMainClause(const JcSentence& s, int k) {
          BaseFormIsOneOf(s, k + 1, {&Sj<"とき">(), &Sj<"時">(), &Sj<"際">(), &Sj<"さい">(), &Sj<"場合">()});
 }
 
+// A verb said up to a time after it (学习到半夜, 等到三点) carries no 了 between the two.
+bool LastsUntilATimeAfter(const JcSentence& s, int target) {
+  int head = PhraseHeadOf(s, target);
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head == head && it->dependent != head && Text(it->label) == "HT") return true;
+  }
+  return false;
+}
+
 // A た-form before ほうがいい gives advice and says nothing of the past (最好是早点睡觉).
 bool AdvisesWithHou(const JcSentence& s, int k) {
   return (SurfaceIs(s, k + 1, Sj<"ほう">()) || SurfaceIs(s, k + 1, Sj<"方">())) &&
@@ -472,7 +482,7 @@ void AddAspects(JcSentence& s) {
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.
-    if (Text(Node(s, target).main_text) == zh::kSouHearsay) continue;
+    if (Text(Node(s, target).main_text) == zh::kSouHearsay || LastsUntilATimeAfter(s, target)) continue;
     if (TellsNoFinishedAction(s, k, target)) continue;
     RenderAspect(s, target);
   }

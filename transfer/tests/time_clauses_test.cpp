@@ -63,4 +63,17 @@ TEST_F(TimeClauses, TaraTellsWhenOrOnWhatCondition) {
   ExpectEach(rows);
 }
 
+// まで of a time or of a clause after a verb: the verb lasts until it, V到 + the time or the clause,
+// with no 了 between (学习到半夜, 等到他来); まで of a place is still how far one goes.
+TEST_F(TimeClauses, AVerbLastsUntilATimeOrAClause) {
+  const Row rows[] = {
+      {"夜中まで勉強しました。", "学习到半夜。"},
+      {"三時まで待ちました。", "等到三点。"},
+      {"彼が来るまで待ちます。", "等到他来。"},
+      {"バスが来るまで待ちましょう。", "等到公共汽车来吧。 | 等到公交车来吧。"},
+      {"駅まで歩きました。", "走到车站。 | 走到了车站。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -83,6 +83,8 @@ bool IsWishWithoutAgent(const JcSentence& s, int head, int dependent);
 void RunCaseParticleRules(JcSentence& s);
 void RunAdverbialParticleRules(JcSentence& s);
 void RunConjunctiveParticleRules(JcSentence& s);
+// まで closing a clause of the verb it hangs on: the clause is the time the verb lasts until.
+void SayUntilTheClauseEnds(JcSentence& s, int w);
 void RunFinalParticleRules(JcSentence& s);
 void RunPostParticlePass(JcSentence& s);
 // Of the post-particle pass: a potential verb written with 能 says it before a manner, means or
