@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "karavel/rules/rule_support.h"
+#include "karavel/transfer/agenda.h"
 
 namespace karavel::rules {
 namespace {
@@ -175,9 +176,48 @@ void TeKureru(JcSentence& s, const Anchor& a) {
   a.Off(1);
 }
 
-// ていく / てくる: the auxiliary goes unless the verb is one of movement.
+// The auxiliary at `aux` in the te-form asks for it (持ってきてください, 持ってきて。).
+bool AsksForTheDirection(const JcSentence& s, int aux) {
+  if (!IsVerbTeForm(s, aux)) return false;
+  return NothingButEndingAfter(s, aux) || SurfaceIs(s, aux + 1, Sj<"ください">()) ||
+         SurfaceIs(s, aux + 1, Sj<"下さい">());
+}
+
+// What verb v carries: the head word of its を phrase, 0 when it has none, or -1 when a に phrase
+// says where it goes (店に持って行く), which the direction alone does not say.
+int CarriedThing(const JcSentence& s, int v) {
+  int thing = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (ChainStart(s, it->head) != v) continue;
+    if (FindSurfaceInChain(s, it->dependent, Sj<"に">()) != 0) return -1;
+    if (Text(it->label) == "D11") thing = HeadLeafOf(s, it->dependent);
+  }
+  return thing;
+}
+
+// 持っていく / 持ってくる: what is carried goes along, 带…去 / 带…来 (带伞去, 带了厚大衣来); fetched on
+// request it is brought, 拿…来 (请拿水来). The direction follows the thing.
+bool CarryAlong(JcSentence& s, const Anchor& a) {
+  int verb = a.at(0);
+  if (!a.PlainBaseForm(0, Sj<"持つ">()) || !Text(Node(s, verb).main_text).empty()) return false;
+  int thing = CarriedThing(s, verb);
+  if (thing < 0 || thing >= verb) return false;
+  bool come = a.ActiveBaseFormIn(1, {Sj<"くる">(), Sj<"来る">()});
+  std::string carry(come && AsksForTheDirection(s, a.at(1)) ? FirstTranslation(s, verb) : zh::kCarryAlong);
+  std::string_view direction = come ? zh::kCome : transfer::zh::kGoVerb;
+  if (thing == 0) return SetMainText(s, verb, carry + std::string(direction));
+  if (!Text(Node(s, thing).text_a).empty() || !SetSideText(s, thing, SideText::kA, direction)) return false;
+  return SetMainText(s, verb, carry);
+}
+
+// ていく / てくる: the auxiliary goes unless the verb is one of movement; a thing carried takes the
+// direction (持っていく: 带去).
 void DropDirectionUnlessMoving(JcSentence& s, const Anchor& a) {
-  if (!IsMovementVerb(s, a.at(0))) a.Off(1);
+  if (IsMovementVerb(s, a.at(0))) return;
+  CarryAlong(s, a);
+  a.Off(1);
 }
 
 struct TePattern {

@@ -119,7 +119,8 @@ void SlotsNearlyFull(JcSentence& s) {
 }
 
 TEST(GroupTeTest, AuxiliariesAfterTe) {
-  const std::string motte = "持って 持つ 2.1.5.11 带 V1 1 ";
+  const std::string hashitte = "走って 走る 2.1.5.11 跑 V1 1 ";
+  const std::string motte = "持って 持つ 2.1.5.11 拿 V1 1";
   const std::string tabete = "食べて 食べる 2.1.1.11 吃 V1 1";
   ExpectRuleCases({
       {"てばかりいる", ExprGroupTe, Sentence(tabete + "; ばかり = 9.2; いる = 2.1.1.2"),
@@ -144,10 +145,14 @@ TEST(GroupTeTest, AuxiliariesAfterTe) {
        {"2:A=kTeAru", "3:active=0"}},
       {"ていい", ExprGroupTe, Sentence("座って 座る 2.1.5.11 坐 V1 1; いい = 3.1.18.2"),
        {"H(1):s2=kTeIi", "H(1):s2@=2", "2:active=0"}},
-      {"持っていく, code first: kept", ExprGroupTe, Sentence(motte + "21523; いく = 2.1.5.2"), {}},
-      {"持ってくる, code behind /: kept", ExprGroupTe, Sentence(motte + "11000/23391; くる = 2.1.15.2"), {}},
-      {"ていく, the code inside another: consumed", ExprGroupTe, Sentence(motte + "121523; いく = 2.1.5.2"),
+      {"走っていく, code first: kept", ExprGroupTe, Sentence(hashitte + "21523; いく = 2.1.5.2"), {}},
+      {"走ってくる, code behind /: kept", ExprGroupTe, Sentence(hashitte + "11000/23391; くる = 2.1.15.2"), {}},
+      {"ていく, the code inside another: consumed", ExprGroupTe, Sentence(hashitte + "121523; いく = 2.1.5.2"),
        {"2:active=0"}},
+      {"持っていく: carried along", ExprGroupTe, Sentence(motte + "; いく = 2.1.5.2"),
+       {"1:main=kCarryAlong+kGoVerb", "2:active=0"}},
+      {"持ってきてください: fetched", ExprGroupTe, Sentence(motte + "; きて くる 2.1.15.11; ください くださる 2.1.11.5"),
+       {"1:main=\"拿来\"", "2:active=0", "3:active=0", "4:s2=kPlease"}},
       {"てくる, no code: consumed", ExprGroupTe, Sentence(tabete + "; くる = 2.1.15.2"), {"2:active=0"}},
       {"ておく", ExprGroupTe, Sentence("買って 買う 2.1.5.11 买 V1 1; おく = 2.1.4.2"),
        {"H(1):s12=kTeOku", "H(1):s12@=2", "2:active=0"}},

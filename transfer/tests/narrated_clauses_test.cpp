@@ -1,6 +1,6 @@
 // Narrated sentences through the analyser, our parser and the whole transfer: how often after a time
 // word, a place or thing that turns into another, a wait asked for politely, a contact promised, a
-// try, what is seen from somewhere, and the station of a vehicle.
+// try, a thing taken along, what is seen from somewhere, and the station of a vehicle.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -70,6 +70,19 @@ TEST_F(NarratedClauses, ATryIsABriefGo) {
       {"彼に聞いてみます。", "问一下他。"},
       {"先生に相談してみました。", "跟老师商量了一下。"},
       {"食べてみて。", "吃吃看。"},
+  };
+  ExpectEach(rows);
+}
+
+// A thing taken along goes with the direction after it (带伞去, 带了厚大衣来); fetched on request it is
+// brought (请拿水来). Held while going elsewhere, it is held (拿着).
+TEST_F(NarratedClauses, AThingTakenAlong) {
+  const Row rows[] = {
+      {"傘を持っていきます。", "带伞去。"},
+      {"薄いセーターを持ってきました。", "带了薄毛衣来。"},
+      {"水を持ってきてください。", "请拿水来。"},
+      {"明日、持ってきます。", "明天带来。"},
+      {"弁当を持って出かけました。", "拿着盒饭出门了。 | 带着盒饭出门了。"},
   };
   ExpectEach(rows);
 }
