@@ -1,5 +1,6 @@
 // The negation handler: ない and ぬ vanish with the copula, polite and continuing-state words around
 // them that Chinese does not render, and leave one of four negation texts above the predicate.
+#include <algorithm>
 #include <string>
 
 #include "karavel/transfer/phases.h"
@@ -87,6 +88,30 @@ int ExperiencedVerb(const JcSentence& s, int ari) {
   return IsVerbLike(s, ari - 3) ? ari - 3 : 0;
 }
 
+// The sentence's last spoken word is a past form (出かけました, 寝てしまった).
+bool EndsInThePast(const JcSentence& s) {
+  int w = std::min(s.last_word, kMaxNodes - 1);
+  for (int steps = 0; w > 1 && IsSymbolWord(s, w) && steps < kWalkLimit; ++steps) --w;
+  return w > 1 && IsPastForm(s, w);
+}
+
+// ないで before another predicate told in the past: it was done without the first action (朝ご飯を
+// 食べないで出かけた: 没吃早饭就出门了), 没 for the action that did not happen and 就 before what was
+// done. A helper verb after ないで (いる, おく, ほしい) is another pattern.
+bool NegateWhatWasNotDone(JcSentence& s, int w, int h) {
+  if (!SurfaceIs(s, w, Sj<"ないで">()) || !IsActive(s, w + 1) || IsSymbolWord(s, w + 1) || !EndsInThePast(s)) {
+    return false;
+  }
+  if (BaseFormIsOneOf(s, w + 1, {&Sj<"いる">(), &Sj<"おく">(), &Sj<"ほしい">(), &Sj<"もらう">(), &Sj<"くれる">()})) {
+    return false;
+  }
+  int main = HeadPhraseOf(s, h);
+  if (main == 0 || main == h) return false;
+  SetSlotWithPendingOverride(s, h, 8, zh::kNotHave, w);
+  if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);
+  return true;
+}
+
 }  // namespace
 
 void TranslateNegation(JcSentence& s, int w) {
@@ -160,6 +185,7 @@ void TranslateNegation(JcSentence& s, int w) {
     }
     return;
   }
+  if (NegateWhatWasNotDone(s, w, h)) return;
   if (IsVerbTeForm(s, w - 1)) return NegateTeForm(s, w, w - 1);
   if (IsVerbTeForm(s, w - 2) && IsMase(s, w - 1)) {
     NegateTeForm(s, w, w - 2);

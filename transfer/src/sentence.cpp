@@ -595,7 +595,7 @@ bool IsDeniedVerb(const JcSentence& s, int v) {
 }
 
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
-// 不太知道) and a recovery before なる (よくなった: 好转了, よくならない: 不见好); elsewhere it says how
+// 不太知道, よく知っている: 很了解) and a recovery before なる (よくなった: 好转了, よくならない: 不见好); elsewhere it says how
 // often (经常).
 void GiveHowWell(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i) || !(SurfaceIs(s, i, Sj<"よく">()) || SurfaceIs(s, i, Sj<"良く">()))) return;
@@ -614,6 +614,12 @@ void GiveHowWell(JcSentence& s, int i) {
   if (IsDeniedVerb(s, v)) {
     if (PrefixFirstTranslation(s, v, zh::kRatherAdverbPrefix)) SwitchOff(s, i);
   } else if (understand && PrefixFirstTranslation(s, v, zh::kAdjectiveAdverbPrefix)) {
+    SwitchOff(s, i);
+  } else if (know) {
+    // Knowing a thing or a place well is 很了解 (这个城市我很了解), never 经常知道.
+    TranslationEntry* first = Node(s, v).translations;
+    if (first == nullptr) return;
+    SetText(first->chinese, zh::kKnowWell);
     SwitchOff(s, i);
   }
 }

@@ -1,5 +1,6 @@
 // Sentences of everyday narration whose Chinese needs a word Japanese leaves to the verb: whom a call
-// goes to (给), and an action done to its end (完). Through the analyser, our parser and the whole
+// goes to (给), an action done to its end (完), what was done without another action (没…就) and
+// knowing a thing well (很了解). Through the analyser, our parser and the whole
 // transfer; each row's Chinese is written by hand from the grammar of both languages, not taken from
 // the engine.
 #include <gtest/gtest.h>
@@ -37,6 +38,27 @@ TEST_F(CallsAndComplements, AnActionDoneToItsEnd) {
       {"その本はもう読み終わりましたか。", "那本书已经读完了吗？ | 那本书已经看完了吗？"},
       {"まだ読み始めていません。", "还没开始读。 | 还没开始看。"},
       {"会議は三時に終わります。", "会议三点结束。"},
+  };
+  ExpectEach(rows);
+}
+
+// ないで before a main clause told in the past: the first action did not happen (没) and the second
+// was done all the same (就). A prohibition with ないでください stays as it was.
+TEST_F(CallsAndComplements, WhatWasDoneWithoutAnotherAction) {
+  const Row rows[] = {
+      {"傘を持たないで出かけました。", "没拿伞就出门了。 | 没带伞就出门了。"},
+      {"何も言わないで帰ってしまった。", "什么都没说就回去了。 | 什么也没说就回去了。"},
+      {"写真を撮らないでください。", "请别拍照片。 | 请不要拍照。 | 请别拍照。"},
+  };
+  ExpectEach(rows);
+}
+
+// よく before 知っている says how well one knows a thing or a place (很了解); denied it is 不太知道.
+TEST_F(CallsAndComplements, KnowingAThingWell) {
+  const Row rows[] = {
+      {"彼のことをよく知っています。", "很了解他的事。 | 我很了解他。"},
+      {"この辺りはよく知っています。", "这一带很了解。 | 我很了解这一带。 | 这附近很了解。"},
+      {"よく知りません。", "不太知道。"},
   };
   ExpectEach(rows);
 }
