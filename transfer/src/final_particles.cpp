@@ -474,6 +474,30 @@ bool TellsNoFinishedAction(const JcSentence& s, int k, int target) {
          SlotText(Node(s, predicate), 7) == zh::kFirstTime;
 }
 
+// The clause of a past verb that only explains (先週買ったのですが, 昨日着いたんです) and tells when it was
+// done says so as 是…的 does: the time is what it tells (上个星期买的), so the verb closes with 的, not
+// with the 了 of the past. With an object the 的 would read as a relative clause: it keeps 了.
+bool TellsWhenAPastActWasDone(const JcSentence& s, int verb) {
+  int phrase = PhraseHeadOf(s, verb);
+  bool when = false;
+  for (int k = 1; k < verb; ++k) {
+    int q = PhraseHeadOf(s, k);
+    if (q == phrase || HeadPhraseOf(s, q) != phrase) continue;
+    if (SurfaceIs(s, k, Sj<"を">())) return false;
+    if (IsTimeClass(s, k)) when = true;
+  }
+  return when;
+}
+
+void SayWhenAnExplainedActWasDone(JcSentence& s) {
+  for (int n = 3; n <= s.last_word && n < kMaxNodes; ++n) {
+    if (!IsExplanatoryNo(s, n) || !IsVerbTaForm(s, n - 1)) continue;
+    int target = AspectTarget(s, n - 1, false);
+    if (target <= 0 || !IsActive(s, target) || Node(s, target).text_a[0] != '\0') continue;
+    if (TellsWhenAPastActWasDone(s, n - 1)) SetSideText(s, target, SideText::kA, zh::kPastCircumstance);
+  }
+}
+
 void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
@@ -571,6 +595,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass AskWithTheToneAlone", AskWithTheToneAlone);
   RunTracedStep(s, "particles: post-pass ProposeWithVolitional", ProposeWithVolitional);
   RunTracedStep(s, "particles: post-pass AddClassJTexts", AddClassJTexts);
+  RunTracedStep(s, "particles: post-pass SayWhenAnExplainedActWasDone", SayWhenAnExplainedActWasDone);
   RunTracedStep(s, "particles: post-pass AddAspects", AddAspects);
   RunTracedStep(s, "particles: post-pass PutModalBeforeAdverbials", PutModalBeforeAdverbials);
   RunTracedStep(s, "particles: post-pass MarkMannerBeforeGoing", MarkMannerBeforeGoing);

@@ -263,4 +263,17 @@ TEST_F(ProblemsAndRequests, InsideAVehicleIsOnIt) {
   ExpectEach(rows);
 }
 
+// A past act that only explains (のですが, んです) and says when it was done tells the time as 是…的
+// does: 上个月买的, not 上个月买了. Without a time, or with an object, it keeps the 了 of the past.
+TEST_F(ProblemsAndRequests, AnExplainedPastActTellsWhen) {
+  const Row rows[] = {
+      {"先月買ったのですが、もう壊れました。", "上个月买的，但是已经坏了。 | 上个月买的，可是已经坏了。"},
+      {"去年作ったのですが、まだ使えます。", "去年做的，但是还能用。"},
+      {"昨日着いたんです。", "昨天到的。"},
+      {"財布をなくしたんですが、どうすればいいですか。", "钱包丢了，怎么办才好？ | 钱包丢了，怎么办？"},
+      {"道に迷ったんですが、駅はどちらですか。", "迷路了，车站在哪边？ | 我迷路了，车站在哪边？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
