@@ -310,4 +310,15 @@ TEST_F(WordsInContext, SetPhrasesOfTheClinicAndThePolice) {
   ExpectEach(rows);
 }
 
+// What one needs or does not need is the object of 需要 (不需要袋子), whether it is the topic or the が
+// phrase: the thing comes after the verb.
+TEST_F(WordsInContext, WhatOneNeedsIsTheObject) {
+  const Row rows[] = {
+      {"レシートはいりません。", "不需要小票。 | 不要小票。"},
+      {"箸はいりますか。", "需要筷子吗？ | 要筷子吗？"},
+      {"パスポートが要ります。", "需要护照。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
