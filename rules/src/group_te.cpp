@@ -36,19 +36,21 @@ void RenderWish(JcSentence& s, const Anchor& a, int n, int k) {
   a.Off(2);
 }
 
-// The agent of a favour: the first から (else に) of the whole sentence after a person or an
-// organisation. 0 when there is none.
-int FavourAgentMarker(const JcSentence& s) {
-  int c = FindNextActiveSurface(s, 1, Sj<"から">());
-  if (c == 0) c = FindNextActiveSurface(s, 1, Sj<"に">());
-  if (c == 0 || !SemanticBeginsOrHas(Text(Word(s, c - 1).semantic), "12")) return 0;
-  return c;
+// The agent of a favour: the nearest から or に before the verb after a person or an organisation
+// (警察に来てもらいたい), passing a に of another clause that names no one (車にぶつけられたので). 0
+// when there is none.
+int FavourAgentMarker(const JcSentence& s, int verb) {
+  for (int c = verb - 1; c > 1; --c) {
+    if (!IsActive(s, c) || !(SurfaceIs(s, c, Sj<"から">()) || SurfaceIs(s, c, Sj<"に">()))) continue;
+    if (SemanticBeginsOrHas(Text(Word(s, c - 1).semantic), "12")) return c;
+  }
+  return 0;
 }
 
 // てもらう / ないでもらう: 让 on the agent's phrase (让朋友教), or, without an agent, 请 on the verb.
 void TeMorau(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
-  if (int c = FavourAgentMarker(s); c != 0) {
+  if (int c = FavourAgentMarker(s, a.at(0)); c != 0) {
     if (SurfaceIs(s, c, Sj<"に">())) SetText(EditWord(s, HeadOf(s, c - 1)).case_value, "NI0");
     int p = PhraseHeadOf(s, c - 1);
     SwitchOff(s, c);

@@ -109,6 +109,15 @@ bool SayWhoLikesIt(JcSentence& s, const ExistenceRoles& roles) {
   return true;
 }
 
+// A clause before the verb looks for a thing (薬局を探しているのですが): asked with no thing of its own, the
+// existence verb asks whether there is one at the place (附近有吗), not where a known thing is.
+bool FollowsASearch(const JcSentence& s, int verb) {
+  for (int k = 1; k < verb; ++k) {
+    if (BaseFormIsOneOf(s, k, {&Sj<"探す">(), &Sj<"さがす">(), &Sj<"捜す">()})) return true;
+  }
+  return false;
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -119,6 +128,10 @@ void OrderExistence(JcSentence& s, int head) {
   }
   ExistenceRoles roles = FindRoles(s, head);
   if (IsNegatedPhrase(s, head) && !IsDeniedThing(s, verb, roles)) return;
+  if (roles.thing == nullptr && roles.place != nullptr && FollowsASearch(s, verb)) {
+    Relabel(s, *roles.place, "ADV");
+    return;
+  }
   bool located = roles.place != nullptr &&
                  (roles.thing == nullptr ||
                   FirstWordOf(s, roles.thing->dependent) < FirstWordOf(s, roles.place->dependent));

@@ -106,7 +106,10 @@ bool TellsOfLongAgo(const JcSentence& s, int predicate) {
 
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
-  bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || IsNounLike(s, w + 1) ||
+  // A noun after ている is a relative clause's (待っている人), but the の of explanation is not one:
+  // 探しているんですが is still in progress (在找).
+  bool modifies_noun = IsNounLike(s, w + 1) && !IsExplanatoryNo(s, w + 1);
+  bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || modifies_noun ||
                            SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());
   int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
   const TranslationEntry* e = Node(s, t).translations;

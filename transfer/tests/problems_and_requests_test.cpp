@@ -131,6 +131,44 @@ TEST_F(ProblemsAndRequests, NotKnowingHowToDoAThing) {
   ExpectEach(rows);
 }
 
+// A past act that only explains (のですが, んです) and says when it was done tells the time as 是…的
+// does: 上个月买的, not 上个月买了. Without a time, or with an object, it keeps the 了 of the past.
+TEST_F(ProblemsAndRequests, AnExplainedPastActTellsWhen) {
+  const Row rows[] = {
+      {"先月買ったのですが、もう壊れました。", "上个月买的，但是已经坏了。 | 上个月买的，可是已经坏了。"},
+      {"去年作ったのですが、まだ使えます。", "去年做的，但是还能用。"},
+      {"昨日着いたんです。", "昨天到的。"},
+      {"財布をなくしたんですが、どうすればいいですか。", "钱包丢了，怎么办才好？ | 钱包丢了，怎么办？"},
+      {"道に迷ったんですが、駅はどちらですか。", "迷路了，车站在哪边？ | 我迷路了，车站在哪边？"},
+  };
+  ExpectEach(rows);
+}
+
+// A search explained with のですが or んです is still going on (在找); asked right after it with no thing
+// named, an existence verb asks whether there is one there (附近有吗). A thing known is where it is
+// (在附近吗), and one waiting before a noun is a relative clause's (等的人).
+TEST_F(ProblemsAndRequests, AnExplainedSearch) {
+  const Row rows[] = {
+      {"財布を探しているんです。", "在找钱包。 | 我在找钱包。"},
+      {"銀行を探しているのですが、駅の近くにありますか。", "在找银行，车站附近有吗？ | 我在找银行，车站附近有吗？"},
+      {"郵便局を探しているのですが、どこにありますか。", "在找邮局，哪里有？ | 在找邮局，在哪里？"},
+      {"近くにありますか。", "在附近吗？"},
+      {"待っている人が多いです。", "等的人很多。"},
+  };
+  ExpectEach(rows);
+}
+
+// The one asked for a favour is the person named with に or から nearest before the verb, not a
+// vehicle or a place of the clause before (被汽车撞了, 想让医生…).
+TEST_F(ProblemsAndRequests, TheOneAskedForAFavour) {
+  const Row rows[] = {
+      {"バスに乗り遅れたので、友達に来てもらいたいです。", "因为错过了公共汽车，想让朋友来。 | 因为错过了公共汽车，想请朋友来。"},
+      {"車にぶつけられたので、医者に診てもらいたいです。", "因为被汽车撞了，想让医生看一下。 | 因为被车撞了，想让医生看一下。"},
+      {"警察に来てもらいたいです。", "想让警察来。 | 想请警察来。"},
+  };
+  ExpectEach(rows);
+}
+
 // Help asked for with nothing named to help with is help for the speaker (请帮帮我, 请帮我一下 with
 // a little of it); help told of keeps 帮忙.
 TEST_F(ProblemsAndRequests, HelpAskedForIsForTheSpeaker) {
@@ -259,19 +297,6 @@ TEST_F(ProblemsAndRequests, InsideAVehicleIsOnIt) {
       {"バスの中で寝ました。", "在公共汽车上睡觉了。 | 在公共汽车上睡了。 | 在公共汽车上睡了觉。"},
       {"飛行機の中で映画を見ました。", "在飞机上看了电影。"},
       {"部屋の中で待ってください。", "请在房间里面等。 | 请在房间里等。"},
-  };
-  ExpectEach(rows);
-}
-
-// A past act that only explains (のですが, んです) and says when it was done tells the time as 是…的
-// does: 上个月买的, not 上个月买了. Without a time, or with an object, it keeps the 了 of the past.
-TEST_F(ProblemsAndRequests, AnExplainedPastActTellsWhen) {
-  const Row rows[] = {
-      {"先月買ったのですが、もう壊れました。", "上个月买的，但是已经坏了。 | 上个月买的，可是已经坏了。"},
-      {"去年作ったのですが、まだ使えます。", "去年做的，但是还能用。"},
-      {"昨日着いたんです。", "昨天到的。"},
-      {"財布をなくしたんですが、どうすればいいですか。", "钱包丢了，怎么办才好？ | 钱包丢了，怎么办？"},
-      {"道に迷ったんですが、駅はどちらですか。", "迷路了，车站在哪边？ | 我迷路了，车站在哪边？"},
   };
   ExpectEach(rows);
 }

@@ -245,6 +245,17 @@ TEST_F(WordsInContext, AskingToBeGiven) {
   ExpectEach(rows);
 }
 
+// What one needs or does not need is the object of 需要 (不需要袋子), whether it is the topic or the が
+// phrase: the thing comes after the verb.
+TEST_F(WordsInContext, WhatOneNeedsIsTheObject) {
+  const Row rows[] = {
+      {"レシートはいりません。", "不需要小票。 | 不要小票。"},
+      {"箸はいりますか。", "需要筷子吗？ | 要筷子吗？"},
+      {"パスポートが要ります。", "需要护照。"},
+  };
+  ExpectEach(rows);
+}
+
 // Verbs of trouble chosen by who or what they are said of: a person who collapses (晕倒) and a tree
 // that falls (倒); 降ります, which is written alike for getting off (下车) and for falling (下), and going
 // down a mountain (下山);
@@ -306,17 +317,6 @@ TEST_F(WordsInContext, SetPhrasesOfTheClinicAndThePolice) {
       {"血圧の薬を飲みました。", "吃了降压药。"},
       {"エレベーターが壊れています。", "电梯坏了。"},
       {"警察を呼んでください。", "请叫警察。"},
-  };
-  ExpectEach(rows);
-}
-
-// What one needs or does not need is the object of 需要 (不需要袋子), whether it is the topic or the が
-// phrase: the thing comes after the verb.
-TEST_F(WordsInContext, WhatOneNeedsIsTheObject) {
-  const Row rows[] = {
-      {"レシートはいりません。", "不需要小票。 | 不要小票。"},
-      {"箸はいりますか。", "需要筷子吗？ | 要筷子吗？"},
-      {"パスポートが要ります。", "需要护照。"},
   };
   ExpectEach(rows);
 }
