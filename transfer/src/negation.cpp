@@ -75,6 +75,30 @@ bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
   return true;
 }
 
+// A verb of going or coming in or out (出去, 回来: two characters, the last 去 or 来) that cannot be
+// done says so in its complement (出られない: 出不去, 入ってこられない: 进不来) rather than with 不能, which
+// would say it is not allowed. Only for られる of ability before ない at w.
+bool NegateDirectionOfAbility(JcSentence& s, int w) {
+  int v = IsMase(s, w - 1) ? w - 2 : w - 1;
+  if (v < 2 || !BaseFormIsOneOf(s, v, {&Sj<"られる">(), &Sj<"れる">()})) return false;
+  int verb = v - 1;
+  int h = HeadOf(s, verb);
+  if (!IsActive(s, verb) || !Text(Node(s, verb).main_text).empty() || SlotText(Node(s, h), 6) != zh::kFlagPotential) {
+    return false;
+  }
+  std::string_view chinese = FirstTranslation(s, verb);
+  std::size_t width = zh::kGoVerb.size();
+  if (chinese.size() != 2 * width) return false;
+  std::string_view last = chinese.substr(width);
+  if (last != zh::kGoVerb && last != zh::kComeVerb) return false;
+  std::string text(chinese.substr(0, width));
+  text += zh::kNegation;
+  text += last;
+  if (!SetMainText(s, verb, text)) return false;
+  SetSlotText(s, h, 6, "");
+  return true;
+}
+
 // The sentence stops at w (気にしないで。 押さないでよ).
 bool EndsTheSentence(const JcSentence& s, int w) { return NothingButEndingAfter(s, w); }
 
@@ -197,6 +221,7 @@ void TranslateNegation(JcSentence& s, int w) {
   bool not_yet = (past || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
                  !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb);
   if (NegateComplement(s, w, verb, not_yet)) return;
+  if (!past && NegateDirectionOfAbility(s, w)) return;
   SetSlotWithPendingOverride(s, h, 8, not_yet || Has(s, verb) ? zh::kNotHave : zh::kNegation, w);
 }
 

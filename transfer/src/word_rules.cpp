@@ -232,6 +232,22 @@ void WordSeenFromThere(JcSentence& s) {
   });
 }
 
+// 外に出る: 出去 says the going out by itself (外に出られない: 出不去, 外に出ない: 不出去), so 外 and its に
+// go.
+void WordGoOutside(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"出る">()}, [&](int k) {
+    if (k < 3 || !IsActive(s, k) || !Text(Node(s, k).main_text).empty() || !SurfaceIs(s, k - 1, Sj<"に">()) ||
+        !SurfaceIs(s, k - 2, Sj<"外">())) {
+      return k + 1;
+    }
+    std::string_view chinese = FirstTranslation(s, k);
+    if (chinese.size() != 2 * zh::kGoVerb.size() || chinese.substr(zh::kGoVerb.size()) != zh::kGoVerb) return k + 1;
+    SwitchOff(s, k - 2);
+    SwitchOff(s, k - 1);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- 禁止 ----
@@ -959,6 +975,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordFinishedDoing", WordFinishedDoing},
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
+      {"word rules: WordGoOutside", WordGoOutside},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

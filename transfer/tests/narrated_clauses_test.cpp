@@ -1,6 +1,7 @@
 // Narrated sentences through the analyser, our parser and the whole transfer: how often after a time
 // word, a place or thing that turns into another, a wait asked for politely, a contact promised, a
-// try, a thing taken along, what is seen from somewhere, and the station of a vehicle.
+// try, a thing taken along, what cannot go in or out, what is seen from somewhere, and the station of
+// a vehicle.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -83,6 +84,19 @@ TEST_F(NarratedClauses, AThingTakenAlong) {
       {"水を持ってきてください。", "请拿水来。"},
       {"明日、持ってきます。", "明天带来。"},
       {"弁当を持って出かけました。", "拿着盒饭出门了。 | 带着盒饭出门了。"},
+  };
+  ExpectEach(rows);
+}
+
+// Going in or out that cannot be done says so in the complement (出不去, 进不来); 外に出る is 出去
+// alone. Coming that cannot be done, a past, or a going out not denied keep their forms.
+TEST_F(NarratedClauses, WhatCannotGoInOrOut) {
+  const Row rows[] = {
+      {"雪で外に出られません。", "因雪出不去。 | 因为下雪出不去。 | 因为雪，出不去。"},
+      {"部屋から出られません。", "从房间出不去。"},
+      {"今日は外に出ません。", "今天不出去。"},
+      {"明日は来られません。", "明天不能来。"},
+      {"外で待ってください。", "请在外面等。"},
   };
   ExpectEach(rows);
 }
