@@ -115,6 +115,42 @@ bool SaysWhereOneStays(const JcSentence& s, int head) {
                                                            &Sj<"座る">(), &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">()});
 }
 
+// A thing one left or put somewhere, told in the past (電車に傘を忘れた, 部屋に財布を置いてきた), is what
+// Chinese speaks of first, and the place follows the verb: 伞忘在电车上了, 钱包放在房间里了.
+bool LeftAThingAtAPlace(const JcSentence& s, int head) {
+  return TellsOfThePast(s, head) &&
+         BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"忘れる">(), &Sj<"置く">(), &Sj<"置き忘れる">()});
+}
+
+// The に phrase of such a verb names where, whichever case the parse gave it, unless it is someone.
+bool IsPlaceOfLeaving(const JcSentence& s, std::string_view sense, int noun) {
+  return (sense == "NI2" || sense == "NI99") && !IsAgentClass(s, noun);
+}
+
+bool HasPlaceOfLeaving(const JcSentence& s, int head) {
+  for (std::string_view label : {"D12", "D13"}) {
+    int d = RelationDependentByLabel(s, head, label);
+    char name[sizeof(WordRecord::case_value)] = {};
+    CopyCaseName(s, d, name, sizeof name);
+    int p = d > 0 ? FindSurfaceInChain(s, d, Sj<"に">()) : 0;
+    if (p > 1 && IsPlaceOfLeaving(s, Text(name), p - 1)) return true;
+  }
+  return false;
+}
+
+// On a car or a train (电车上), in a room, a shop or a bag (房间里, 包里), on anything else (桌子上). The
+// past's 了 follows the place, not the verb (忘在电车上了): the aspects leave the verb bare.
+void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
+  Label(s, c, "COMP");
+  WriteMarker(s, c, zh::kCaseC1);
+  std::string_view code = Text(Word(s, c.n).semantic);
+  bool inside = !IsClassGroupE(s, c.n) &&
+                (code.starts_with("126") || code.starts_with("144") || code.starts_with("145"));
+  std::string side(inside ? zh::kCaseC9 : zh::kCaseC8);
+  side += zh::kAspectFirst;
+  WriteSide(s, c, SideText::kA, side);
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -124,6 +160,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     if (IsTimeClass(s, c.n)) return;
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
+  } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && LeftAThingAtAPlace(s, c.head)) {
+    PlaceWhereLeft(s, c);
   } else if (sense == "NI2") {
     bool after = verb && !niwa && !IsObjectTaken(s, c.head) && SaysWhereOneStays(s, c.head);
     Label(s, c, after ? "COMP" : "ADV");
@@ -505,7 +543,8 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
     }
   } else {
     bool passive = Word(s, head).frame_code == '2' && SemanticBeginsOrHas(Text(Word(s, c.n).semantic), "14");
-    Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) || passive ? "SUB" : "OBJ1");
+    bool left_at = LeftAThingAtAPlace(s, head) && HasPlaceOfLeaving(s, head);
+    Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) || passive || left_at ? "SUB" : "OBJ1");
     if (passive && c.sense != "WO3") PutAgentAfterSubject(s, c.head, c.dependent);
   }
   SwitchOff(s, c.p);

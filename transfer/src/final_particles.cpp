@@ -498,6 +498,12 @@ void SayWhenAnExplainedActWasDone(JcSentence& s) {
   }
 }
 
+// A thing left at a place took its 了 after the place with the case of に (忘在电车上了).
+bool AspectFollowsThePlace(const JcSentence& s, int target) {
+  int place = AgendaDependentByLabel(s, PhraseHeadOf(s, target), "COMP");
+  return place != 0 && EndsWithCode(Text(Node(s, place).text_a), zh::kAspectFirst);
+}
+
 void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
@@ -507,7 +513,7 @@ void AddAspects(JcSentence& s) {
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.
     if (Text(Node(s, target).main_text) == zh::kSouHearsay || LastsUntilATimeAfter(s, target)) continue;
-    if (TellsNoFinishedAction(s, k, target)) continue;
+    if (TellsNoFinishedAction(s, k, target) || AspectFollowsThePlace(s, target)) continue;
     RenderAspect(s, target);
   }
 }

@@ -301,4 +301,19 @@ TEST_F(ProblemsAndRequests, InsideAVehicleIsOnIt) {
   ExpectEach(rows);
 }
 
+// A thing one left or put somewhere, told in the past, is what Chinese speaks of first, and the place
+// follows the verb with 了 after it: on a car or a table (上), in a room or a hotel (里). Asked to put a
+// thing somewhere, or a thing forgotten with no place, keeps the plain order.
+TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
+  const Row rows[] = {
+      {"タクシーにかばんを忘れました。", "包忘在出租车上了。 | 我把包忘在出租车上了。"},
+      {"ホテルにパスポートを忘れました。", "护照忘在酒店里了。 | 我把护照忘在酒店里了。"},
+      {"財布を部屋に置いてきました。", "钱包放在房间里了。 | 我把钱包放在房间里了。"},
+      {"テーブルに携帯を置きました。", "手机放在桌子上了。 | 我把手机放在桌子上了。"},
+      {"傘を忘れました。", "忘了伞。 | 我忘了伞。 | 伞忘了。"},
+      {"かばんをここに置いてください。", "请在这里放包。 | 请把包放在这里。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
