@@ -189,13 +189,17 @@ bool IsCasualRequest(const JcSentence& s, int p) {
   return true;
 }
 
-bool HasPastForm(const JcSentence& s, int p) {
+// Some word of phrase p, from its first word to its head, is one the test picks.
+template <typename Test>
+bool AnyWordOfPhrase(const JcSentence& s, int p, Test picks) {
   int last = std::min(HeadWordOf(s, p), kMaxNodes - 1);
   for (int w = FirstWordOf(s, p); w > 0 && w <= last; ++w) {
-    if (IsPastForm(s, w)) return true;
+    if (picks(s, w)) return true;
   }
   return false;
 }
+
+bool HasPastForm(const JcSentence& s, int p) { return AnyWordOfPhrase(s, p, IsPastForm); }
 
 // A verb of a state, or one that says what can be done (いたら, あったら, 話せたら): its たら is
 // "if".
@@ -279,13 +283,7 @@ bool HasOwnSubject(const JcSentence& s, int tara) {
 }
 
 // The main clause proposes (行きましょう, 行こう).
-bool Proposes(const JcSentence& s, int main) {
-  int last = std::min(HeadWordOf(s, main), kMaxNodes - 1);
-  for (int w = FirstWordOf(s, main); w > 0 && w <= last; ++w) {
-    if (IsVolitionalVerb(s, w)) return true;
-  }
-  return false;
-}
+bool Proposes(const JcSentence& s, int main) { return AnyWordOfPhrase(s, main, IsVolitionalVerb); }
 
 // The たら clause of phrase p tells when, not on what condition: before a request (着いたら電話して
 // ください, 着いたら連絡して), before what then happened (洗ったら縮んだ), with すぐ after it, of a
