@@ -323,6 +323,23 @@ bool GivesReasonAsAfterthought(const JcSentence& s, int i, int clause) {
   return IsTerminalForm(s, end) || IsImperative(s, end) || IsVolitionalVerb(s, end);
 }
 
+// The sentence goes on to tell what followed in the past (选了这家酒店, 走了三十分钟): Chinese says the
+// outcome with 所以 after the reason's comma. A present or future main clause keeps 因为 before the
+// reason, and so does a question.
+bool TellsWhatFollowed(const JcSentence& s, int i) {
+  if (AsksOrRequestsAfter(s, i)) return false;
+  int k = s.last_word;
+  for (int steps = 0; k > i && steps < kWalkLimit; ++steps, --k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"です">())) break;
+  }
+  return k > i && (IsPastForm(s, k) || SurfaceIs(s, k, Sj<"でした">()));
+}
+
+bool SayResultWithSo(JcSentence& s, int i, int clause) {
+  if (!IsSymbolWord(s, i + 1) && !AppendSideText(s, clause, SideText::kD, zh::kClauseComma)) return false;
+  return AppendSideText(s, clause, SideText::kD, zh::kSoThen);
+}
+
 void TranslateNodeReason(JcSentence& s, int i) {
   int clause = PhraseHeadOf(s, i);
   int main = HeadPhraseOf(s, clause);
@@ -331,9 +348,8 @@ void TranslateNodeReason(JcSentence& s, int i) {
   // Before a question or a request the reason needs no word: 窗户打不开，请看一下.
   if (IsSymbolWord(s, i + 1) && AsksOrRequestsAfter(s, i)) return SwitchOff(s, i);
   // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.
-  if (main > 0 && MainTopicBefore(s, i, main)) {
-    if (!IsSymbolWord(s, i + 1) && !AppendSideText(s, clause, SideText::kD, zh::kClauseComma)) return;
-    if (AppendSideText(s, clause, SideText::kD, zh::kSoThen)) SwitchOff(s, i);
+  if (main > 0 && (MainTopicBefore(s, i, main) || TellsWhatFollowed(s, i))) {
+    if (SayResultWithSo(s, i, clause)) SwitchOff(s, i);
     return;
   }
   if (SetSlot(s, clause, 1, zh::kNodeReason, i)) SwitchOff(s, i);

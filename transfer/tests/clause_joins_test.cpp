@@ -50,7 +50,7 @@ TEST_F(ClauseJoins, APlaceFirstSaysWhatIsNotThere) {
 TEST_F(ClauseJoins, WhatOneHeardSaidIsReported) {
   const Row rows[] = {
       {"彼が来ると聞いています。", "听说他来。 | 听说他会来。"},
-      {"雨が降ると聞いたので、傘を持ってきました。", "因为听说下雨，带了伞来。 | 因为听说会下雨，带了伞。"},
+      {"雨が降ると聞いたので、傘を持ってきました。", "因为听说下雨，带了伞来。 | 因为听说会下雨，带了伞。 | 听说下雨，所以带了伞来。"},
       {"駅員に聞きました。", "问了车站工作人员。 | 问了站务员。"},
   };
   ExpectEach(rows);
