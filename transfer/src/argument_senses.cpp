@@ -69,6 +69,22 @@ int PastPolitePrefix(const JcSentence& s, int predicate) {
   return prefix && predicate < s.node_count ? predicate + 1 : predicate;
 }
 
+// The noun a relative clause describes is what its predicate is said of, the argument the clause
+// leaves out (洗濯したシャツ: 洗的衬衫, 遅れた飛行機: 晚点的飞机). It chooses only after the clause's own
+// arguments have chosen.
+void ChooseSensesByModifiedNoun(JcSentence& s) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (Text(it->label) != "D3") continue;
+    int predicate = ChainStart(s, it->dependent);
+    int noun = HeadLeafOf(s, it->head);
+    if (predicate < 1 || predicate > s.node_count || noun < 1 || noun > s.node_count) continue;
+    if (!IsVerbLike(s, predicate) && !IsSahenNoun(s, predicate)) continue;
+    PreferSenseFor(s, PastPolitePrefix(s, predicate), Text(Word(s, noun).semantic), IsNegatedPhrase(s, it->dependent));
+  }
+}
+
 }  // namespace
 
 void ChooseSensesByArgument(JcSentence& s) {
@@ -82,6 +98,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     predicate = PastPolitePrefix(s, predicate);
     PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head));
   }
+  ChooseSensesByModifiedNoun(s);
 }
 
 }  // namespace karavel::transfer

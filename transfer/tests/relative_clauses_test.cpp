@@ -1,0 +1,28 @@
+// Relative clauses through the analyser, our parser and the whole transfer: the noun a clause
+// describes and what the clause's verb says of it.
+// Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class RelativeClauses : public karavel::morvandel::testing::SentenceTable {};
+
+// The noun a clause describes is the argument the clause leaves out, and it chooses the verb's sense
+// as an object or a subject would: a verb-object verb keeps only its verb before the thing it was
+// done to. A place described keeps the whole verb, and so does the verb with an object of its own.
+TEST_F(RelativeClauses, TheDescribedNounChoosesTheSense) {
+  const Row rows[] = {
+      {"注文したビールが来ました。", "点的啤酒来了。"},
+      {"昨日洗濯したシャツを着ます。", "穿昨天洗的衬衫。"},
+      {"遅れた飛行機は何時に着きますか。", "晚点的飞机几点到？"},
+      {"散歩した公園はきれいでした。", "散步的公园很漂亮。"},
+      {"コーヒーを注文しました。", "点了咖啡。"},
+      {"注文をお願いします。", "请点菜。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
