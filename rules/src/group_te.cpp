@@ -47,6 +47,30 @@ int FavourAgentMarker(const JcSentence& s, int verb) {
   return 0;
 }
 
+bool IsDoneByComingOrWaiting(const JcSentence& s, int verb);
+bool NamesItsReceiver(const JcSentence& s, int verb);
+
+// A favour received that describes a noun (友達に紹介してもらった店) names the thing by what the
+// giver did for the speaker: the giver is the clause's subject (朋友给我介绍的店, 朋友告诉我的店), with
+// no 让 of a favour asked.
+bool DescribesAFavourReceived(const JcSentence& s, const Anchor& a) {
+  return Text(Word(s, a.Head(0)).relation) == "D3" && NegationLength(a, 2) == 0 && !Naide(a) &&
+         !a.ActiveBaseForm(2, Sj<"たい">());
+}
+
+// The giver is the clause's subject, as a が phrase is, not the one its verb reaches (告诉…): the
+// relation is labelled so and placed here, where no case rule turns it back into a に phrase.
+void ReadAsSubject(JcSentence& s, int head, int giver) {
+  int steps = 0;
+  for (AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != head || it->dependent != giver || Text(it->label) != "D13") continue;
+    SetText(it->label, "D20");
+    SetRelationEnabled(s, head, giver, 0);
+    AddAgenda(s, head, giver, "SUB");
+    return;
+  }
+}
+
 // てもらう / ないでもらう: 让 on the agent's phrase (让朋友教), or, without an agent, 请 on the verb.
 void TeMorau(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
@@ -54,7 +78,13 @@ void TeMorau(JcSentence& s, const Anchor& a) {
     if (SurfaceIs(s, c, Sj<"に">())) SetText(EditWord(s, HeadOf(s, c - 1)).case_value, "NI0");
     int p = PhraseHeadOf(s, c - 1);
     SwitchOff(s, c);
-    if (int neg = NegationLength(a, 2); neg > 0) {
+    if (DescribesAFavourReceived(s, a)) {
+      ReadAsSubject(s, h, p);
+      if (!IsDoneByComingOrWaiting(s, a.at(0)) && !NamesItsReceiver(s, a.at(0))) {
+        SetSlotText(s, h, 6, zh::kGiveToSpeaker);
+        SetSlotLink(s, h, 6, a.at(1));
+      }
+    } else if (int neg = NegationLength(a, 2); neg > 0) {
       SetSlotText(s, p, 13, zh::kTeMorawanai);
       a.Off(2, 1 + neg);
     } else {

@@ -25,4 +25,16 @@ TEST_F(RelativeClauses, TheDescribedNounChoosesTheSense) {
   ExpectEach(rows);
 }
 
+// A favour received that describes a noun names the giver as the one who did it for the speaker,
+// with no 让; a verb that reaches someone names the speaker there. A favour wished for keeps 让.
+TEST_F(RelativeClauses, AFavourReceivedNamesTheGiver) {
+  const Row rows[] = {
+      {"友達に紹介してもらった店に行きました。", "去了朋友给我介绍的店。"},
+      {"母に作ってもらった弁当を食べました。", "吃了母亲给我做的盒饭。 | 吃了妈妈给我做的盒饭。"},
+      {"姉に教えてもらった店は安いです。", "姐姐告诉我的店很便宜。"},
+      {"友達に手伝ってもらいたいです。", "想让朋友帮忙。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
