@@ -106,18 +106,20 @@ bool TellsOfLongAgo(const JcSentence& s, int predicate) {
 
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
+  int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
+  bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
+              (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
   // A noun after ている is a relative clause's (待っている人), but the の of explanation is not one:
-  // 探しているんですが is still in progress (在找).
-  bool modifies_noun = IsNounLike(s, w + 1) && !IsExplanatoryNo(s, w + 1);
+  // 探しているんですが is still in progress (在找). A relative clause of a time long gone tells an
+  // experience as a main clause does (昔住んでいた町: 以前住过的城市).
+  bool modifies_noun = IsNounLike(s, w + 1) && !IsExplanatoryNo(s, w + 1) &&
+                       !(past && TellsOfLongAgo(s, PhraseHeadOf(s, t)));
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || modifies_noun ||
                            SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());
-  int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
   const TranslationEntry* e = Node(s, t).translations;
   // What one has heard said (と聞いている) is reported as 听说, with no aspect.
   bool reported = Text(Node(s, t).main_text) == zh::kSouHearsay;
   if (!negated_or_polite && !reported && e != nullptr && Text(e->class_code).starts_with("V") && !Text(e->code).empty()) {
-    bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
-                (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
     std::string_view code = Text(e->code);
     std::size_t position = past ? 2 : 1;
     char aspect = position < code.size() ? code[position] : '0';

@@ -37,4 +37,16 @@ TEST_F(RelativeClauses, AFavourReceivedNamesTheGiver) {
   ExpectEach(rows);
 }
 
+// ていた in a clause of a time long gone (昔, 以前, ころ) tells an experience with 过, as a main clause
+// does; a state going on or one of yesterday takes nothing.
+TEST_F(RelativeClauses, ATimeLongGoneIsAnExperience) {
+  const Row rows[] = {
+      {"昔住んでいた町に行きました。", "去了以前住过的城市。"},
+      {"以前働いていた会社はここです。", "以前工作过的公司在这里。"},
+      {"駅で待っている人は誰ですか。", "在车站等的人是谁？"},
+      {"昨日読んでいた本はどこですか。", "昨天看的书在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
