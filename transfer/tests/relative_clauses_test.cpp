@@ -1,5 +1,5 @@
 // Relative clauses through the analyser, our parser and the whole transfer: the noun a clause
-// describes and what the clause's verb says of it.
+// describes and what the clause's verb says of it, and の standing for a noun after an adjective.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -45,6 +45,20 @@ TEST_F(RelativeClauses, ATimeLongGoneIsAnExperience) {
       {"以前働いていた会社はここです。", "以前工作过的公司在这里。"},
       {"駅で待っている人は誰ですか。", "在车站等的人是谁？"},
       {"昨日読んでいた本はどこですか。", "昨天看的书在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
+// の after an adjective is a noun, the thing the adjective describes (大的), before が, は or を
+// alike; it is never the copula, which cannot follow an adjective (was 很大好). The の of a noun
+// before a noun is still the possessor's or the kind's.
+TEST_F(RelativeClauses, NoAfterAnAdjectiveStandsForAThing) {
+  const Row rows[] = {
+      {"大きいのがいい。", "大的好。"},
+      {"新しいのがいいです。", "新的好。"},
+      {"小さいのはありますか。", "有小的吗？"},
+      {"赤いのをください。", "请给我红的。 | 请给我红色的。"},
+      {"友達の本はどこですか。", "朋友的书在哪里？"},
   };
   ExpectEach(rows);
 }
