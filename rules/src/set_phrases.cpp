@@ -278,14 +278,18 @@ bool HasVerbSense(const JcSentence& s, int w) {
 
 // A symptom with が and する or 出る, or with を and 出す, says itself (吐き気がする: 恶心, 咳が出る: 咳嗽,
 // 熱が出た: 发烧了, 熱を出した: 发烧了): the verb goes and the symptom takes its verb translation. Only
-// a symptom whose Chinese can be said as a verb has one.
+// a symptom whose Chinese can be said as a verb has one. Had, with が and ある, it says itself too
+// (熱がある: 发烧, never 有发烧).
 bool SymptomComes(JcSentence& s, const Anchor& a) {
   bool comes = a.PlainSurface(0, Sj<"が">()) && a.ActiveBaseFormIn(1, {Sj<"する">(), Sj<"出る">(), Sj<"でる">()});
   bool brought_on = a.PlainSurface(0, Sj<"を">()) && a.ActiveBaseFormIn(1, {Sj<"出す">(), Sj<"だす">()});
-  if (!comes && !brought_on) return false;
+  bool had = a.PlainSurface(0, Sj<"が">()) && a.ActiveBaseFormIn(1, {Sj<"ある">(), Sj<"有る">()});
+  if (!comes && !brought_on && !had) return false;
   int noun = a.at(-1);
   if (!IsActive(s, noun) || !Text(Word(s, noun).semantic).starts_with("15710") || !HasVerbSense(s, noun)) return false;
   if (!MainTextEmpty(s, a.at(1))) return false;
+  // A fever one has has come on: 发烧了, not the bare 发烧 of a habit.
+  if (had && !IsNegatedPhrase(s, a.PhraseHead(1))) MarkCompleted(s, noun);
   a.Off(0, 1);
   PreferVerbTranslation(s, noun);
   return true;

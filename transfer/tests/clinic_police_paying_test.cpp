@@ -1,0 +1,36 @@
+// The set phrases of the clinic, the police box and the till, through the analyser, our parser and
+// the whole transfer. Each row's Chinese is written by hand, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class ClinicPolicePaying : public karavel::morvandel::testing::SentenceTable {};
+
+// A fever one has is 发烧, come on (发烧了), never 有发烧; denied it is not had (没发烧).
+TEST_F(ClinicPolicePaying, AFeverHadSaysItself) {
+  const Row rows[] = {
+      {"子供は熱があります。", "孩子发烧了。"},
+      {"昨日から熱があります。", "从昨天开始发烧了。"},
+      {"熱があるので、休みたいです。", "因为发烧了，想休息。 | 发烧了，想休息。"},
+      {"熱がありますか。", "发烧了吗？"},
+      {"熱がありません。", "没发烧。 | 不发烧。"},
+      {"咳が出ます。", "咳嗽。"},
+  };
+  ExpectEach(rows);
+}
+
+// 止める of a machine switches it off (关掉); a vehicle stops (停).
+TEST_F(ClinicPolicePaying, StoppingAMachineSwitchesItOff) {
+  const Row rows[] = {
+      {"テレビを止めてください。", "请关掉电视。"},
+      {"暖房を止めてもいいですか。", "可以关掉暖气吗？"},
+      {"ここに車を止めてもいいですか。", "可以在这里停汽车吗？ | 可以在这里停车吗？"},
+      {"バスを止めました。", "停了公共汽车。 | 把公共汽车停了。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
