@@ -33,4 +33,16 @@ TEST_F(ClinicPolicePaying, StoppingAMachineSwitchesItOff) {
   ExpectEach(rows);
 }
 
+// A ticket, a pass, a coupon or a card one pays, rides or enters with is the means (用), not a place
+// (在票).
+TEST_F(ClinicPolicePaying, ATicketOrACouponIsTheMeans) {
+  const Row rows[] = {
+      {"この割引券で払えますか。", "能用这张优惠券付吗？ | 用这张优惠券能付吗？"},
+      {"交通カードで払います。", "用交通卡付。"},
+      {"チケットで入場できますか。", "能用票入场吗？ | 用票能入场吗？"},
+      {"この切符で乗れますか。", "能用这张票坐吗？ | 用这张票能坐吗？ | 能用这张票坐车吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
