@@ -45,4 +45,15 @@ TEST_F(ClinicPolicePaying, ATicketOrACouponIsTheMeans) {
   ExpectEach(rows);
 }
 
+// A dish that is not hot enough is 不够热 (ぬるい); a ticket or money given back is 退票 / 退钱.
+TEST_F(ClinicPolicePaying, ATepidDishAndARefund) {
+  const Row rows[] = {
+      {"スープがぬるいです。", "汤不够热。"},
+      {"料理がぬるいです。", "菜不够热。"},
+      {"切符を払い戻したいです。", "想退票。"},
+      {"お金を払い戻してください。", "请退钱。 | 请退款。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
