@@ -605,6 +605,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass MarkMannerBeforeGoing", MarkMannerBeforeGoing);
   RunTracedStep(s, "particles: post-pass OrderWhatVerbsTake", OrderWhatVerbsTake);
   RunTracedStep(s, "particles: post-pass SayAllWithDou", SayAllWithDou);
+  RunTracedStep(s, "particles: post-pass NameTheSpeakerOfAnExplainedAct", NameTheSpeakerOfAnExplainedAct);
 }
 
 }  // namespace karavel::transfer

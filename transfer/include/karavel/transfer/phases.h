@@ -98,6 +98,9 @@ void OrderWhatVerbsTake(JcSentence& s);
 // Of the post-particle pass: a subject that names all or each of a kind takes 都 before its
 // predicate (所有商品都含税, 大家都来了).
 void SayAllWithDou(JcSentence& s);
+// Of the post-particle pass: the speaker, left unsaid in a clause of reason or explanation that
+// tells what they did, lost or do not understand before a request or a question, is named (我在车站丢了钱包，…).
+void NameTheSpeakerOfAnExplainedAct(JcSentence& s);
 // Everyone: みんな, 皆さん, 全員 (as an adverb it counts people, not a degree).
 bool IsEveryone(const JcSentence& s, int w);
 
