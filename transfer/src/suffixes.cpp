@@ -177,6 +177,13 @@ void TranslateAte(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
+// 行き after a place before の names where a bus or a train goes, said as going there (空港行きのバス:
+// 去机场的公共汽车).
+void TranslateBoundFor(JcSentence& s, int w) {
+  if (w < 2 || !IsNounLike(s, w - 1) || !SurfaceIs(s, w + 1, Sj<"の">())) return;
+  if (AppendSlot(s, HeadOf(s, w - 1), 6, zh::kGoingTo, w)) SwitchOff(s, w);
+}
+
 // A wish the speaker explains before the clause that asks or tells the rest (上海に行きたいのですが、
 // …; もう一泊したいので、…) names its wisher, as one explains oneself: 我想去上海，…. Only a clause with
 // no subject or topic of its own but a time; a wish said alone (想休息一下) or asked keeps 想.
@@ -332,6 +339,7 @@ void RunSuffixRules(JcSentence& s) {
       {kS, Sj<"ずみ">(), kApply},
       {kS, Sj<"あて">(), TranslateAte},
       {kS, Sj<"宛">(), TranslateAte},
+      {kS, Sj<"行き">(), TranslateBoundFor},
       {kS, Sj<"ぞろい">(), kApply},
       {kS, Sj<"ずくめ">(), kApply},
       {kS, Sj<"尽くし">(), kApply},
