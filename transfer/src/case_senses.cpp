@@ -255,10 +255,37 @@ bool TranslateCopulaContinuation(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// A topic or a subject named before word w: the one who acts is already said.
+bool NamesWhoBefore(const JcSentence& s, int w) {
+  for (int k = 1; k < w && k < kMaxNodes; ++k) {
+    if (Text(Word(s, k).pos_group) == "9" && (SurfaceIs(s, k, Sj<"は">()) || SurfaceIs(s, k, Sj<"が">()))) return true;
+  }
+  return false;
+}
+
+// A group that does a thing together (DE4): everyone (みんなで食べる: 大家一起吃), the family (家族で
+// 行く: 跟家人一起去), or a counted number of people, told of ourselves or asked of the hearer
+// unless the sentence names who they are (三人で来た: 我们三个人来的, 何人で: 你们几个人).
+void WriteDoneTogether(JcSentence& s, const CaseContext& c) {
+  if (SurfaceIsOneOf(s, c.n, {&Sj<"みんな">(), &Sj<"皆">(), &Sj<"全員">()})) {
+    return WriteSide(s, c, SideText::kA, zh::kTogether);
+  }
+  if (SurfaceIs(s, c.n, Sj<"家族">())) {
+    WriteMarker(s, c, zh::kCaseC6);
+    return WriteSide(s, c, SideText::kA, zh::kTogether);
+  }
+  bool counted = IsAskingWord(s, c.n) || IsNumeral(s, c.n) || IsNumeral(s, c.n - 1);
+  if (!counted || NamesWhoBefore(s, c.p)) return;
+  bool asked = IsAskingWord(s, c.n) || AsksOrRequestsAfter(s, c.p);
+  WriteMarker(s, c, asked ? zh::kYouAll : zh::kWeCounted);
+}
+
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   if (sense == "DEC") return Label(s, c, "OBJ2");
   Label(s, c, "ADV");
-  if (sense == "DE1") {
+  if (sense == "DE4") {
+    WriteDoneTogether(s, c);
+  } else if (sense == "DE1") {
     WriteMarker(s, c, zh::kCaseC1);
   } else if (sense == "DE2") {
     WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseC15);
@@ -504,7 +531,8 @@ void TranslateDeCase(JcSentence& s, int head, int dependent) {
   if (SurfaceIs(s, c.p + 1, Sj<"も">())) return SwitchOff(s, c.p);
   if (TranslateCopulaContinuation(s, c)) return;
   if (IsReferencedWithoutTemplate(s, dependent)) return;
-  std::string sense = DictionaryDeSense(s, c.n);
+  // The parser's group who does it stands before the counter's own sense of an amount (三人で).
+  std::string sense = c.sense == "DE4" ? std::string() : DictionaryDeSense(s, c.n);
   ApplyDeSense(s, c, sense.empty() ? c.sense : sense);
   SwitchOff(s, c.p);
 }

@@ -123,11 +123,12 @@ std::string NiSense(const CaseScene& c) {
 
 std::string DeSense(const CaseScene& c) {
   const Morpheme& n = *c.noun;
+  // Who does it (自分で: 自己, みんなで: 大家, 家族で: 跟家人), a counted number of people among them:
+  // before the counter's own sense of an amount (三人で: 三个人, not 用三个人).
+  if (NounIn(c, {u"自分", u"みんな", u"皆", u"全員", u"各自", u"家族", u"何人"})) return "DE4";
+  if (c.quantity && (IsPersonWord(n) || NounIn(c, {u"人", u"名"}))) return "DE4";
   char own = DictionaryDe(n);
   if (own == '1' || own == '2' || own == '3' || own == '6') return std::string("DE") + own;
-  // Who does it (自分で: 自己, みんなで: 大家), a counted number of people among them.
-  if (NounIn(c, {u"自分", u"みんな", u"皆", u"全員", u"各自"})) return "DE4";
-  if (c.quantity && (IsPersonWord(n) || NounIn(c, {u"人", u"名"}))) return "DE4";
   if (NounIn(c, kMessages)) return "DE8";
   if (NounIn(c, kSurfaces)) return "DEA";
   if (NounIn(c, kEvents)) return "DE9";
