@@ -1,5 +1,8 @@
-// The greetings and short exchanges of slot 190: nine passes over the sentence, each a key scan of
-// its own (いってきます, …は？, すみません, 元気, だい, こちらは, これは, …てうれしい, と思うことではない).
+// The greetings and short exchanges of slot 190: ten passes over the sentence, each a key scan of
+// its own (いってきます, …は？, すみません, 元気, だい, こちらは, これは, …てうれしい, と思うことではない,
+// 家族は何人).
+#include <string>
+
 #include "karavel/rules/rule_support.h"
 
 namespace karavel::rules {
@@ -166,6 +169,45 @@ void NotToThink(JcSentence& s) {
   });
 }
 
+// A count of people: 何人, or a numeral with 人 read as one word (四人: 四个人).
+bool IsCountOfPeople(const JcSentence& s, int w) {
+  if (SurfaceIs(s, w, Sj<"何人">())) return true;
+  return IsNumeral(s, w) && Text(Word(s, w).surface).ends_with(Sj<"人">());
+}
+
+// 四个人 → 四口人: the members of a family are counted with 口.
+std::string FamilyCount(std::string_view counted) {
+  std::string_view tail = transfer::zh::kCountedPeopleTail;
+  if (!EndsWithCode(counted, tail)) return {};
+  std::string text = WithMeasureWord(counted.substr(0, counted.size() - tail.size()), zh::kFamilyMeasure);
+  return text.empty() ? text : text += tail;
+}
+
+// How many a family is, asked or told (家族は何人ですか, 何人家族ですか: 你家有几口人; 四人家族です,
+// 家族は四人です: 我家有四口人): the family has so many, counted with 口, and no copula.
+void HowManyInTheFamily(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"家族">()}, [&](int k) {
+    Anchor a(s, k);
+    bool topic = a.PlainSurface(1, Sj<"は">()) && a.Is(IsCountOfPeople, 2) && a.PlainBaseForm(3, Sj<"だ">());
+    bool compound = a.Is(IsCountOfPeople, -1) && a.PlainBaseForm(1, Sj<"だ">());
+    if (!topic && !compound) return k + 1;
+    int count = topic ? k + 2 : k - 1;
+    std::string counted = FamilyCount(SaidChinese(s, count));
+    if (counted.empty()) return k + 1;
+    std::string_view family = SurfaceIs(s, count, Sj<"何人">()) ? zh::kYourFamilyHas : zh::kMyFamilyHas;
+    if (topic) {
+      SetMainText(s, k, family);
+      SetMainText(s, count, counted);
+    } else if (SetMainPiecesWithPendingOverride(s, count, {family, counted})) {
+      a.Off(0);
+    }
+    a.Off(topic ? 3 : 1);
+    // うちは四人家族です: the home named as the topic is the 我家 said already.
+    if (compound && a.PlainSurface(-2, Sj<"は">()) && a.PlainSurfaceIn(-3, {Sj<"うち">(), Sj<"家">()})) a.Off(-3, -2);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 void ExprGroupGreeting(JcSentence& s) {
@@ -178,6 +220,7 @@ void ExprGroupGreeting(JcSentence& s) {
   ThisThat(s);
   Glad(s);
   NotToThink(s);
+  HowManyInTheFamily(s);
 }
 
 }  // namespace karavel::rules
