@@ -1,0 +1,62 @@
+// Greetings between people, how many a family or a party is, and what a group does together,
+// through the analyser, our parser and the whole transfer. Each row's Chinese is written by hand
+// from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class PeopleAndGreetings : public karavel::morvandel::testing::SentenceTable {};
+
+// A family's members are counted with 口, and the family has them: asked of the hearer's family
+// (你家), told of the speaker's (我家), with no copula; a count of people elsewhere keeps 个.
+TEST_F(PeopleAndGreetings, AFamilyIsCountedWithKou) {
+  const Row rows[] = {
+      {"家族は何人ですか。", "你家有几口人？"},
+      {"何人家族ですか。", "你家有几口人？"},
+      {"四人家族です。", "我家有四口人。"},
+      {"家族は二人です。", "我家有两口人。"},
+      {"うちは五人家族です。", "我家有五口人。"},
+      {"子供が三人います。", "有三个孩子。"},
+  };
+  ExpectEach(rows);
+}
+
+// A group with で does the thing together: everyone (大家一起), the family (跟家人一起), or a
+// counted party, ourselves when told and the hearers when asked, unless the sentence names them.
+TEST_F(PeopleAndGreetings, AGroupWithDeDoesItTogether) {
+  const Row rows[] = {
+      {"みんなで食べましょう。", "大家一起吃吧。"},
+      {"みんなで写真を撮りました。", "大家一起拍了照片。 | 大家一起拍了照。"},
+      {"家族で旅行します。", "跟家人一起旅行。 | 和家人一起旅行。"},
+      {"夏休みに家族で京都へ行きました。", "暑假跟家人一起去了京都。 | 暑假和家人一起去了京都。"},
+      {"三人で来ました。", "我们三个人来的。 | 我们三个人来了。"},
+      {"何人で来ましたか。", "你们几个人来的？"},
+      {"二人で行きましょう。", "我们两个人去吧。"},
+      {"子供たちは二人で遊んでいます。", "孩子们两个人在玩。"},
+      {"一人で来ました。", "一个人来的。 | 一个人来了。"},
+      {"自分で作りました。", "自己做了。"},
+  };
+  ExpectEach(rows);
+}
+
+// The greetings of meeting people are set phrases, however they are written, and どうぞ adds no
+// second 请 to one that holds it.
+TEST_F(PeopleAndGreetings, GreetingsAreSetPhrases) {
+  const Row rows[] = {
+      {"初めまして。", "初次见面。"},
+      {"はじめまして。", "初次见面。"},
+      {"どうぞよろしくお願いします。", "请多关照。"},
+      {"よろしくお願いします。", "请多关照。"},
+      {"お久しぶりです。", "好久不见。"},
+      {"お元気ですか。", "你好吗？"},
+      {"おかげさまで、元気です。", "托您的福，我很好。"},
+      {"お疲れ様でした。", "辛苦了。"},
+      {"お気をつけて。", "路上小心。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
