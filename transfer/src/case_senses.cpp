@@ -291,8 +291,10 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
     WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseC15);
   } else if (sense == "DE5") {
     WriteMarker(s, c, Text(Word(s, c.n).semantic).substr(0, 5) == "13510" ? zh::kCaseC1 : zh::kCaseC5);
-  } else if (sense == "DE6" || sense == "DE7") {
+  } else if (sense == "DE6") {
     WriteMarker(s, c, zh::kCaseC11);
+  } else if (sense == "DE7") {
+    WriteMarker(s, c, zh::kOnAccountOf);
   } else if (sense == "DE8") {
     WriteMarker(s, c, zh::kCaseC16);
   } else if (sense == "DE9" || sense == "DEA" || sense == "DEB") {
