@@ -143,10 +143,13 @@ void ThisThat(JcSentence& s) {
   });
 }
 
-// 会えてうれしい: glad to.
+// 会えてうれしい: glad to. Meeting no one named with に is meeting the one spoken to (见到你很高兴),
+// not the ability 能见.
 void Glad(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"うれしい">()}, [&](int k) {
-    if (IsVerbTeForm(s, k - 1) && Text(Node(s, k).main_text).empty()) SetMainText(s, k, zh::kGlad);
+    if (!IsVerbTeForm(s, k - 1) || !Text(Node(s, k).main_text).empty()) return k + 1;
+    SetMainText(s, k, zh::kGlad);
+    if (BaseFormIs(s, k - 1, Sj<"会える">()) && !SurfaceIs(s, k - 2, Sj<"に">())) SetMainText(s, k - 1, zh::kSeeingYou);
     return k + 1;
   });
 }

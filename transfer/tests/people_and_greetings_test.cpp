@@ -59,4 +59,22 @@ TEST_F(PeopleAndGreetings, GreetingsAreSetPhrases) {
   ExpectEach(rows);
 }
 
+// Glad to have met: with no one named, the one met is the hearer (见到你), not the ability 能见.
+TEST_F(PeopleAndGreetings, GladToMeetTheHearer) {
+  const Row rows[] = {
+      {"会えてうれしいです。", "见到你很高兴。 | 很高兴见到你。"},
+      {"また会えてうれしいです。", "又见到你很高兴。 | 很高兴又见到你。 | 再见到你很高兴。"},
+  };
+  ExpectEach(rows);
+}
+
+// An undertaking with で that is the reason for an act is said with 因为, as speech says it.
+TEST_F(PeopleAndGreetings, AnUndertakingIsTheReasonWithYinwei) {
+  const Row rows[] = {
+      {"仕事で中国に来ました。", "因为工作来了中国。 | 因为工作来中国了。"},
+      {"用事で遅れました。", "因为有事迟到了。 | 因为事情迟到了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
