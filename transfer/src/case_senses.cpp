@@ -531,7 +531,9 @@ void TranslateDeCase(JcSentence& s, int head, int dependent) {
     return SwitchOff(s, c.p);
   }
   if (SurfaceIs(s, c.p + 1, Sj<"も">())) return SwitchOff(s, c.p);
-  if (TranslateCopulaContinuation(s, c)) return;
+  // 私たちは三人で来た: a party that does the act, not a copula going on, unless a comma closes it.
+  bool party = c.sense == "DE4" && !IsSymbolWord(s, c.p + 1);
+  if (!party && TranslateCopulaContinuation(s, c)) return;
   if (IsReferencedWithoutTemplate(s, dependent)) return;
   // The parser's group who does it stands before the counter's own sense of an amount (三人で).
   std::string sense = c.sense == "DE4" ? std::string() : DictionaryDeSense(s, c.n);
