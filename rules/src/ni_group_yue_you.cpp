@@ -30,6 +30,35 @@ void SoThat(JcSentence& s, const Anchor& a) {
   SetClassLetter(s, a.Head(0), 'z');
 }
 
+// ように + なる reached: past, polite past or a state now (なっている), or told plainly to come
+// (ようになる。, ようになります). A wish or a condition on it is no change reached.
+bool ChangeIsTold(const JcSentence& s, const Anchor& a) {
+  if (a.PlainSurface(2, Sj<"なった">())) return true;
+  if (a.PlainSurface(2, Sj<"なって">())) return a.PlainBaseForm(3, Sj<"いる">());
+  if (a.PlainSurface(2, Sj<"なり">())) return a.PlainSurfaceIn(3, {Sj<"ました">(), Sj<"ます">()});
+  return a.PlainSurface(2, Sj<"なる">()) && NothingButEndingAfter(s, a.at(2));
+}
+
+// A verb of ability or of understanding (泳げる, 読める, 話せる, できる, わかる).
+bool IsAbility(const JcSentence& s, int w) {
+  return IsPotentialVerb(s, w) || IsPotentialHead(s, PhraseHeadOf(s, w)) ||
+         BaseFormIsOneOf(s, w, {&Sj<"わかる">(), &Sj<"分かる">(), &Sj<"できる">()});
+}
+
+// ようになる of a change: an ability gained is the ability with 了 (泳げるようになった: 会游泳了), any
+// other act has begun (毎朝走るようになった: 每天早上开始跑了).
+void BecomeAbleOrBegin(JcSentence& s, const Anchor& a) {
+  if (!ChangeIsTold(s, a)) {
+    SetSlot(s, a.Root(1), 13, zh::kNaru, a.at(1));
+    a.Off(1, 2);
+    return;
+  }
+  if (!IsAbility(s, a.at(0))) SetSlot(s, a.Head(0), 12, zh::kG37, a.at(1));
+  SetSideText(s, DependentChainEnd(s, a.at(0)), SideText::kC, zh::kChangeLe);
+  a.Off(1, 2);
+  if (a.PlainSurface(2, Sj<"なって">())) a.Off(3);
+}
+
 }  // namespace
 
 const std::vector<Row>& NiRowsYueYou() {
@@ -60,7 +89,7 @@ const std::vector<Row>& NiRowsYueYou() {
        {Slot(R::kR, 13, zh::kG73, 1), TextA(R::kR, zh::kG52)}, {1, 2, 3}, {}, {R::kH}},
       // No phrase and no class letter: the verb reads as it stands.
       {92, Plain, {S(1, {youni}), S(2, {Sj<"なって">()}), B(3, {Sj<"いる">()})}, {}, {1, 2, 3}},
-      {93, Plain, {S(1, {youni}), B(2, {Sj<"なる">()})}, {Slot(R::kR, 13, zh::kNaru, 1)}, {1, 2}},
+      {93, Plain, {S(1, {youni}), B(2, {Sj<"なる">()})}, {}, {}, {}, {}, BecomeAbleOrBegin},
       {94, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, Seem())}, {Slot(R::kR, 15, zh::kG75)}, {1, 2, 3}, {},
        {R::kH}},
       {95, Adn, {S(1, {youni}), B(2, Seem())}, {Slot(R::kR, 15, zh::kG75)}, {1, 2}, {}, {R::kH}},
