@@ -613,18 +613,35 @@ void TranslateHeCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+// 遅くまで, 早くまで: an adjective of the hour before まで names a time, as a time noun does (工作到很晚).
+bool IsHourReached(const JcSentence& s, int n) {
+  return IsAdjectiveRenyou(s, n) && BaseFormIsOneOf(s, n, {&Sj<"遅い">(), &Sj<"おそい">(), &Sj<"早い">(), &Sj<"はやい">()});
+}
+
+// A verb said up to a time after it (开到很晚, 等到三点) goes on by itself: no 着, 在 or 了 of its own.
+void LastsUntilTheTime(JcSentence& s, int head) {
+  int verb = ChineseHeadLeafOf(s, head);
+  if (verb <= 0) return;
+  std::string_view aspect = Text(Node(s, verb).text_a);
+  if (aspect == zh::kZhe || aspect == zh::kAspectFirst) SetSideText(s, verb, SideText::kA, "");
+  if (Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
+}
+
 void TranslateMadeCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"まで">(), c)) return;
   if (ActiveSurfaceIs(s, c.n, Sj<"これ">())) {
     Label(s, c, "ADV");
     SetMainText(s, c.n, zh::kUntilNow);
-  } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n)) {
+  } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n) || IsHourReached(s, c.n)) {
     bool after_kara = Text(Word(s, Word(s, dependent).left_sibling).relation) == "D22";
-    Label(s, c, !after_kara && CodeInList(Text(Word(s, head).ab_features), "A14") ? "HT" : "ADV");
+    bool lasts = !after_kara && CodeInList(Text(Word(s, head).ab_features), "A14");
+    Label(s, c, lasts ? "HT" : "ADV");
+    if (lasts) LastsUntilTheTime(s, head);
     int target = dependent;
     int f = FirstWordOf(s, dependent);
-    if (f > 1 && (!IsNotTimeWord(s, f - 1) || IsCounterSuffix(s, f - 1))) target = PhraseHeadOf(s, f - 1);
+    bool joins_time_before = !IsHourReached(s, c.n) && (!IsNotTimeWord(s, f - 1) || IsCounterSuffix(s, f - 1));
+    if (f > 1 && joins_time_before) target = PhraseHeadOf(s, f - 1);
     if (IsActive(s, c.p)) SetSlot(s, target, 6, zh::kMadeTime, c.p);
   } else {
     Label(s, c, "ADV");

@@ -251,6 +251,12 @@ Info Describe(const Sentence& s, const Phrase& p) {
   bool quotation = info.closing && !info.particle.empty() && info.kind != Kind::kVerbal &&
                    info.kind != Kind::kAdjectival && info.kind != Kind::kCopular;
   if (quotation) info.kind = Kind::kNominal;
+  // 遅くまで, 遠くまで: an adjective's continuative before まで names the time or the place reached, as
+  // a noun before まで does.
+  if (info.kind == Kind::kAdjectival && info.particle == u"まで" && head != nullptr && head->group == kAdjective &&
+      EndsWith(head->surface, u"く")) {
+    info.kind = Kind::kNominal;
+  }
   if (info.kind != Kind::kNominal) info.particle.clear();
   if (last_word > info.head && last_word >= 0) {
     const Morpheme& last = s.words[last_word];

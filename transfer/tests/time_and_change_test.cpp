@@ -1,0 +1,39 @@
+// Sentences of time and change: a change reached with ようになる and a verb that lasts until a late or
+// early hour. Through the analyser, our parser and the whole transfer; each row's Chinese is written
+// by hand from the grammar of both languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class TimeAndChange : public karavel::morvandel::testing::SentenceTable {};
+
+// ようになる told as reached: an ability gained is the ability with 了 (会游泳了), any other act has
+// begun (开始…了). A wish on it is no change reached and keeps what it said.
+TEST_F(TimeAndChange, AChangeReachedWithYouniNaru) {
+  const Row rows[] = {
+      {"泳げるようになりました。", "会游泳了。"},
+      {"漢字が読めるようになりました。", "会读汉字了。 | 能看懂汉字了。"},
+      {"日本語が話せるようになった。", "会说日语了。"},
+      {"野菜を食べるようになりました。", "开始吃蔬菜了。"},
+      {"毎晩本を読むようになりました。", "每天晚上开始看书了。 | 开始每天晚上看书了。"},
+  };
+  ExpectEach(rows);
+}
+
+// 遅くまで / 早くまで: the hour reached after the verb with 到 (工作到很晚), as a time noun's; a verb that
+// lasts until it takes no 着 (开到很晚). 遠くまで stays a place.
+TEST_F(TimeAndChange, AVerbLastsUntilALateHour) {
+  const Row rows[] = {
+      {"遅くまで働きました。", "工作到很晚。"},
+      {"昨日は遅くまで勉強していました。", "昨天学习到很晚。"},
+      {"彼は毎日夜遅くまで働いています。", "他每天晚上工作到很晚。"},
+      {"その店は遅くまで開いています。", "那家店开到很晚。 | 那家店开门到很晚。"},
+      {"遠くまで歩きました。", "走到远的地方。 | 走到了很远的地方。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
