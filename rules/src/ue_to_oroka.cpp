@@ -373,8 +373,16 @@ void ExprUchini(JcSentence& s) {
       a.Off(0);
       int h = a.Head(-1);
       SetClassLetter(s, h, 'z');
-      SetSlot(s, h, 2, zh::kUeIn, k);
-      SetSideText(s, h, SideText::kB, zh::kUchiniT3);
+      if (a.PlainBaseFormIn(-1, {Sj<"熱い">(), Sj<"あつい">(), Sj<"温かい">(), Sj<"暖かい">(), Sj<"あたたかい">()})) {
+        SetMainText(s, a.at(-1), zh::kWhileHot);  // a dish or a drink still warm: 趁热
+      } else if (a.PosGroupIs(-1, "3")) {  // a quality that will not last: 趁 and the quality (趁年轻)
+        SetSlot(s, h, 2, zh::kUchiniT1, k);
+      } else {
+        SetSlot(s, h, 2, zh::kUeIn, k);
+        SetSideText(s, h, SideText::kB, zh::kUchiniT3);
+      }
+      // The time is an adverbial of the verb after it, never its object.
+      if (a.ActiveSurface(1, Sj<"に">())) SetText(EditWord(s, a.PhraseHead(1)).case_value, "NI5");
     }
     return k + 1;
   });

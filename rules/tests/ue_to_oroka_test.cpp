@@ -237,7 +237,9 @@ TEST(SetWordsTest, AuthorMarkerAndUchini) {
       {"noun のうちに", ExprUchini, Sentence("夏 = 6.1 夏天 N 1; の = 9.1; うち = 6.8; に = 9.1 | " + iku),
        {"2:active=0", "H(2):class=z", "3:main=kUchiniT1", "4:active=0"}, AllLettersT},
       {"adnominal うちに", ExprUchini, Sentence("寝る = 2.1.1.2 睡 V1 1; うち = 6.8; に = 9.1 | " + iku),
-       {"2:active=0", "H(1):class=z", "H(1):s2=kUeIn", "H(1):s2@=2", "H(1):B=kUchiniT3"}, AllLettersT},
+       {"2:active=0", "H(1):class=z", "H(1):s2=kUeIn", "H(1):s2@=2", "H(1):B=kUchiniT3", "w5:case=NI5"}, AllLettersT},
+      {"a warm dish before うちに", ExprUchini, Sentence("熱い = 3.0.18.2 烫 A 1; うち = 6.8; に = 9.1 | " + iku),
+       {"2:active=0", "H(1):class=z", "1:main=kWhileHot", "w5:case=NI5"}, AllLettersT},
       {"うち at word 2 after の", ExprUchini, Sentence("の = 9.1; うち = 6.8; に = 9.1 | " + iku), {}},
   });
 }

@@ -36,4 +36,15 @@ TEST_F(TimeAndChange, AVerbLastsUntilALateHour) {
   ExpectEach(rows);
 }
 
+// うちに after a clause is while it lasts, an adverbial before the verb and never its object: a warm
+// dish or drink is eaten 趁热, an act going on is 在…的时候.
+TEST_F(TimeAndChange, WhileItLastsWithUchini) {
+  const Row rows[] = {
+      {"熱いうちに食べてください。", "请趁热吃。"},
+      {"温かいうちに飲んでください。", "请趁热喝。"},
+      {"寝ているうちに雨が降りました。", "在睡觉的时候下雨了。 | 睡觉的时候下雨了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
