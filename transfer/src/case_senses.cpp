@@ -281,6 +281,8 @@ void WriteDoneTogether(JcSentence& s, const CaseContext& c) {
 }
 
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
+  // A way taken up or down is decided by its verb, which the noun's own sense cannot see.
+  if (c.sense == "DED") sense = c.sense;
   if (sense == "DEC") return Label(s, c, "OBJ2");
   Label(s, c, "ADV");
   if (sense == "DE4") {
@@ -289,6 +291,8 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
     WriteMarker(s, c, zh::kCaseC1);
   } else if (sense == "DE2") {
     WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseC15);
+  } else if (sense == "DED") {
+    WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseWayWalked);
   } else if (sense == "DE5") {
     WriteMarker(s, c, Text(Word(s, c.n).semantic).substr(0, 5) == "13510" ? zh::kCaseC1 : zh::kCaseC5);
   } else if (sense == "DE6") {

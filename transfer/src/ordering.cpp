@@ -306,14 +306,14 @@ void LinearizeFromRoot(JcSentence& s) { LinearizeTree(s, s.clause.linear_root, "
 
 // 听说 of hearsay (寒いそうです, 雨だそうです) is said of the whole report, so it opens the sentence
 // (听说这里的冬天很冷) instead of standing before the predicate (冬天听说很冷); so does 希望 of a wish
-// (晴れるといいですね: 希望明天天晴).
+// (晴れるといいですね: 希望明天天晴), and 预计 of what a notice expects (预计明天会拥挤).
 void PutHearsayFirst(JcSentence& s) {
   const OrderNode* first = s.order_head == nullptr ? nullptr : s.order_head->next;
   if (first == nullptr) return;
   int last = std::min(s.clause.last_node, kMaxNodes - 1);
   for (int n = 1; n <= last; ++n) {
     std::string_view said_of_all = SlotText(Node(s, n), 15);
-    if (said_of_all != zh::kSouHearsay && said_of_all != zh::kHopeThat) continue;
+    if (said_of_all != zh::kSouHearsay && said_of_all != zh::kHopeThat && said_of_all != zh::kExpectedThat) continue;
     std::string opened(said_of_all);
     opened += SlotText(Node(s, first->node), 1);
     Slot(EditNode(s, n), 15).Clear();

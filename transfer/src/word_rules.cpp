@@ -378,6 +378,24 @@ void WordOsoreGaAru(JcSentence& s) {
   });
 }
 
+// ---- が予想される ----
+
+// 混雑が予想されます: what a notice expects (预计会拥挤). 预计 opens the sentence as 听说 does; the
+// expected action says 会 before it, a thing expected 会有 (预计会有大雨).
+void WordExpectedToCome(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"予想">(), Sj<"予測">()}, [&](int k) {
+    int noun = k - 2;
+    bool frame = noun >= 1 && ActiveSurfaceIs(s, k - 1, Sj<"が">()) && IsActive(s, noun) && IsNounLike(s, noun) &&
+                 BaseFormIs(s, k + 1, Sj<"する">()) && BaseFormIsOneOf(s, k + 2, {&Sj<"れる">(), &Sj<"られる">()});
+    if (!frame) return k + 1;
+    SetSlotText(s, HeadOf(s, k), 15, zh::kExpectedThat);
+    SetSlotText(s, noun, 5, IsSahenNoun(s, noun) ? zh::kLikelyToCome : zh::kLikelyToBeThere);
+    Consume(s, {k - 1, k, k + 1, k + 2});
+    Neutralise(s, noun);
+    return k + 3;
+  });
+}
+
 void WordShuppatsu(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"出発">()}, [&](int k) {
     if (!SurfaceIs(s, k - 1, Sj<"の">()) && ActiveBaseFormIs(s, k + 1, Sj<"だ">())) SwitchOff(s, k + 1);
@@ -962,6 +980,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordBanned", WordBanned},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
+      {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordZutsu", WordZutsu},

@@ -63,6 +63,10 @@ constexpr Words kSurfaces = {u"テレビ", u"新聞", u"雑誌", u"地図", u"�
                              u"黒板", u"世界", u"舞台"};
 // Means of sending a message (通过电话).
 constexpr Words kMessages = {u"電話", u"メール", u"インターネット", u"ファックス", u"郵便", u"無線"};
+// Ways up and down a building, and the verbs of going by them (階段で避難する: 走楼梯避难).
+constexpr Words kWaysUpAndDown = {u"階段", u"非常階段", u"エレベーター", u"エスカレーター"};
+constexpr Words kGoingUpOrDown = {u"上がる", u"上る", u"登る", u"降りる", u"下りる", u"避難", u"移動", u"逃げる",
+                                  u"向かう"};
 // Events within which something happens (在比赛中).
 constexpr Words kEvents = {u"試合", u"会議", u"旅行", u"パーティー", u"大会", u"競技", u"授業"};
 // Things that hold up or stop what a verb reports: a cause with で (渋滞で遅れる).
@@ -121,7 +125,7 @@ std::string NiSense(const CaseScene& c) {
   return "NI99";
 }
 
-std::string DeSense(const CaseScene& c) {
+static std::string DeSenseOfTheNoun(const CaseScene& c) {
   const Morpheme& n = *c.noun;
   // Who does it (自分で: 自己, みんなで: 大家, 家族で: 跟家人), a counted number of people among them:
   // before the counter's own sense of an amount (三人で: 三个人, not 用三个人).
@@ -141,6 +145,13 @@ std::string DeSense(const CaseScene& c) {
   if (SemanticBegins(n, "146")) return "DE2";
   if (IsTimeSemantic(n) || SemanticBegins(n, "119")) return "DE3";
   return "DE1";
+}
+
+// The way taken, decided by the verb before the noun's own sense: 階段で避難する, but 階段で転ぶ
+// stays a place.
+std::string DeSense(const CaseScene& c) {
+  if (NounIn(c, kWaysUpAndDown) && (PredicateIn(c, kGoing) || PredicateIn(c, kGoingUpOrDown))) return "DED";
+  return DeSenseOfTheNoun(c);
 }
 
 std::string WoSense(const CaseScene& c) {

@@ -32,7 +32,7 @@ struct SenseRow {
 // The value tag of the first phrase whose words, run together, begin with `phrase`; "" when the
 // phrase has none, "(no phrase)" when no phrase begins so.
 std::string ValueOfPhrase(const std::string& readable, const std::string& phrase) {
-  static const std::regex value(R"(<(NO|GA|WO|NI|DE|HE|KR|MADE|YR|TO|WA)([0-9A-C]*)>\s*$)");
+  static const std::regex value(R"(<(NO|GA|WO|NI|DE|HE|KR|MADE|YR|TO|WA)([0-9A-D]*)>\s*$)");
   std::vector<std::string> lines = testing::Lines(readable);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i][0] != '*') continue;
@@ -105,6 +105,7 @@ const SenseRow kSenses[] = {
     {"DEA", "テレビで見ました。", "テレビで", "在电视上看了。"},
     {"DEB", "お風呂で転びました。", "お風呂で", "在浴室里摔倒了。"},
     {"DEC", "日本円で払えますか。", "日本円で", "能付日元吗？"},
+    {"DED", "階段で避難してください。", "階段で", "请走楼梯避难。"},
     // を, へ
     {"WO1", "水をください。", "水を", "请给我水。"},
     {"WO2", "この橋を渡ってください。", "橋を", "请过这座桥。"},
@@ -141,7 +142,7 @@ TEST_F(CaseSenses, TheTableCoversEverySenseTheRulesRead) {
   for (const SenseRow& row : kSenses) covered.insert(row.sense);
   for (const char* sense : {"NI1", "NI2", "NI3", "NI4", "NI5", "NI6", "NI7", "NI8", "NI10", "NI11", "NI15", "NI16",
                             "NI98", "NI99", "DE1", "DE2", "DE3", "DE4", "DE5", "DE6", "DE7", "DE8", "DE9", "DEA",
-                            "DEB", "DEC", "WO1", "WO2", "WO3", "HE1", "HE2", "KR1", "KR3", "KR5", "KR6", "YR1",
+                            "DEB", "DEC", "DED", "WO1", "WO2", "WO3", "HE1", "HE2", "KR1", "KR3", "KR5", "KR6", "YR1",
                             "YR2", "YR3", "TO1", "TO2", "TO3", "TO4", "TO5", "TO6", "NO1", "NO2"}) {
     EXPECT_TRUE(covered.count(sense)) << sense;
   }

@@ -1,0 +1,37 @@
+// What notices and signs in stations, shops, museums and hotels say, through the analyser, our parser
+// and the whole transfer. Each row's Chinese is what a speaker says (written by hand, not taken from
+// the engine).
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class WrittenNotices : public karavel::morvandel::testing::SentenceTable {};
+
+// Stairs are walked (走楼梯) and a lift or an escalator ridden (坐电梯) when one goes up, down or away
+// by them; what merely happens on the stairs is there (在楼梯上).
+TEST_F(WrittenNotices, AWayUpOrDownIsTakenNotAPlace) {
+  const Row rows[] = {
+      {"階段で避難してください。", "请走楼梯避难。"},
+      {"エレベーターで五階に行きます。", "坐电梯去五楼。"},
+      {"エスカレーターで二階へ行ってください。", "请坐自动扶梯去二楼。 | 请坐扶梯去二楼。"},
+      {"階段で三階に上がってください。", "请走楼梯上三楼。"},
+      {"階段で転びました。", "在楼梯上摔倒了。 | 在楼梯摔倒了。"},
+  };
+  ExpectEach(rows);
+}
+
+// What a notice expects with が予想される opens with 预计: an action or a state expected says 会 before
+// it, a thing expected 会有.
+TEST_F(WrittenNotices, WhatANoticeExpects) {
+  const Row rows[] = {
+      {"明日は混雑が予想されます。", "预计明天会拥挤。"},
+      {"週末は渋滞が予想されます。", "预计周末会堵车。"},
+      {"今夜は大雨が予想されます。", "预计今晚会有大雨。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
