@@ -186,6 +186,36 @@ void WordToNaru(JcSentence& s) {
   });
 }
 
+// 料金は千円となります, 出口となっております: a notice's となる in the present after a thing it names
+// is the copula (费用是一千日元, 这里是出口); in the past it is a change and stays.
+namespace {
+
+// How many words after なる at k make it a polite or lasting present (ます, ております, ています), or 0.
+int PresentEndingLength(const JcSentence& s, int k) {
+  if (SurfaceIs(s, k + 1, Sj<"ます">())) return 1;
+  // なって + おり/い + ます: the analyser keeps て on the verb.
+  bool lasting = BaseFormIsOneOf(s, k + 1, {&Sj<"おる">(), &Sj<"いる">()});
+  if (lasting && SurfaceIs(s, k + 2, Sj<"ます">())) return 2;
+  return 0;
+}
+
+void WordNoticeCopula(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    int noun = k - 2;
+    if (noun < 1 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsActive(s, noun) || !IsNounLike(s, noun) ||
+        IsSahenNoun(s, noun)) {
+      return k + 1;
+    }
+    int ending = PresentEndingLength(s, k);
+    if (ending == 0) return k + 1;
+    SetSlotText(s, PhraseHeadOf(s, noun), 13, zh::kCopula);
+    for (int j = k - 1; j <= k + ending; ++j) SwitchOff(s, j);
+    return k + ending + 1;
+  });
+}
+
+}  // namespace
+
 // 二倍になる: a number that grows so many times over becomes it (变成了去年的两倍), and a place or a
 // thing turns into another (公园变成了公寓, 信号变成了红灯); 成为 stays for a person becoming what
 // they become (成为医生).
@@ -975,6 +1005,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordFirstTimeDoing", WordFirstTimeDoing},
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},
+      {"word rules: WordNoticeCopula", WordNoticeCopula},
       {"word rules: WordTimesOver", WordTimesOver},
       {"word rules: WordSeenFromThere", WordSeenFromThere},
       {"word rules: WordBanned", WordBanned},

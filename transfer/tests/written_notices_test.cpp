@@ -34,4 +34,16 @@ TEST_F(WrittenNotices, WhatANoticeExpects) {
   ExpectEach(rows);
 }
 
+// A notice's となります or となっております after what it names is the copula (是); in the past
+// となる of an action noun is what happened (取消了).
+TEST_F(WrittenNotices, ANoticeNamesWithToNarimasu) {
+  const Row rows[] = {
+      {"料金は千円となります。", "费用是一千日元。"},
+      {"こちらは出口となっております。", "这是出口。 | 这里是出口。"},
+      {"二階はレストランとなっております。", "二楼是餐厅。"},
+      {"全便が欠航となりました。", "所有航班都取消了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
