@@ -798,7 +798,10 @@ void TranslateGaCase(JcSentence& s, int head, int dependent) {
   bool negated = BaseFormIsOneOf(s, first, {&Sj<"ない">(), &Sj<"無い">()}) && !after_dewa;
   bool arimasen = SurfaceIsOneOf(s, first, {&Sj<"あり">(), &Sj<"有り">()}) && SurfaceIs(s, first + 1, Sj<"ませ">()) &&
                   BaseFormIs(s, first + 2, Sj<"ぬ">()) && !after_dewa;
-  bool liking = IsLikingWord(s, first) || BaseFormIsOneOf(s, first, {&Sj<"欲しい">(), &Sj<"ほしい">(), &Sj<"必要だ">()});
+  // A person who likes the thing a clause describes is its subject (兄が好きな料理: 哥哥喜欢的菜).
+  bool liker = IsLikingWord(s, first) && Text(Word(s, head).relation) == "D3" &&
+               IsOnePerson(s, HeadLeafOf(s, dependent)) && !IsOnePerson(s, HeadLeafOf(s, HeadPhraseOf(s, head)));
+  bool liking = !liker && (IsLikingWord(s, first) || BaseFormIsOneOf(s, first, {&Sj<"欲しい">(), &Sj<"ほしい">(), &Sj<"必要だ">()}));
   bool ability = IsAbilityObject(s, head, dependent);
   if (IsWishWithoutAgent(s, head, dependent) || negated || arimasen || liking || ability) {
     if (RelationDependentByLabel(s, head, "D11") == 0) Label(s, c, PhraseHeadOf(s, first) == head ? "OBJ1" : "SUB", true);

@@ -63,4 +63,16 @@ TEST_F(RelativeClauses, NoAfterAnAdjectiveStandsForAThing) {
   ExpectEach(rows);
 }
 
+// A person who likes the thing a clause describes is the one who likes, before 喜欢; a thing liked
+// by the person described stays the object (喜欢日本菜的人).
+TEST_F(RelativeClauses, APersonWhoLikesTheDescribedThing) {
+  const Row rows[] = {
+      {"兄が好きな料理はカレーです。", "哥哥喜欢的菜是咖喱。"},
+      {"私が好きな店は駅の近くにあります。", "我喜欢的店在车站附近。"},
+      {"日本料理が好きな人は多いです。", "喜欢日本菜的人很多。"},
+      {"子供が好きな先生です。", "是喜欢孩子的老师。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
