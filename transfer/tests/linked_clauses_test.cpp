@@ -23,4 +23,17 @@ TEST_F(LinkedClauses, AReasonBeforeWhatFollowed) {
   ExpectEach(rows);
 }
 
+// 聞く of a way of doing, a name or a price asks (问); of music or a talk it listens (听). A way asked
+// is 怎么 and its verb.
+TEST_F(LinkedClauses, WhatOneAsksAbout) {
+  const Row rows[] = {
+      {"使い方を聞きました。", "问了怎么用。"},
+      {"駅員に切符の買い方を聞きました。", "问了车站工作人员怎么买票。"},
+      {"値段を聞いてもいいですか。", "可以问价格吗？"},
+      {"音楽を聞きました。", "听了音乐。"},
+      {"先生の話を聞きました。", "听了老师的话。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
