@@ -86,14 +86,12 @@ bool NegateDirectionOfAbility(JcSentence& s, int w) {
   if (!IsActive(s, verb) || !Text(Node(s, verb).main_text).empty() || SlotText(Node(s, h), 6) != zh::kFlagPotential) {
     return false;
   }
+  if (!GoesInOrOut(s, verb)) return false;
   std::string_view chinese = FirstTranslation(s, verb);
   std::size_t width = zh::kGoVerb.size();
-  if (chinese.size() != 2 * width) return false;
-  std::string_view last = chinese.substr(width);
-  if (last != zh::kGoVerb && last != zh::kComeVerb) return false;
   std::string text(chinese.substr(0, width));
   text += zh::kNegation;
-  text += last;
+  text += chinese.substr(width);
   if (!SetMainText(s, verb, text)) return false;
   SetSlotText(s, h, 6, "");
   return true;

@@ -430,6 +430,14 @@ int EmbeddedQuestionVerb(const JcSentence& s, int k) {
   return TakesEmbeddedQuestion(s, first) ? first : 0;
 }
 
+bool GoesInOrOut(const JcSentence& s, int verb) {
+  std::string_view chinese = FirstTranslation(s, verb);
+  std::size_t width = zh::kGoVerb.size();
+  if (chinese.size() != 2 * width) return false;
+  std::string_view last = chinese.substr(width);
+  return last == zh::kGoVerb || last == zh::kComeVerb;
+}
+
 bool AsksOrRequestsAfter(const JcSentence& s, int w) {
   for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
     if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;

@@ -50,6 +50,8 @@ void SetMarkFirst(JcSentence& s, int n, char c);
 bool AsksForNumber(const JcSentence& s, int w);
 // A question or a request after word w in its sentence.
 bool AsksOrRequestsAfter(const JcSentence& s, int w);
+// A verb whose Chinese is a going or coming in or out: two characters, the last 去 or 来 (出去, 回来).
+bool GoesInOrOut(const JcSentence& s, int verb);
 // A verb whose object may be a question (知る, 分かる, 教える, 聞く, 調べる ...).
 bool TakesEmbeddedQuestion(const JcSentence& s, int w);
 // The verb of knowing, asking or telling whose object is the question that the か at k closes
