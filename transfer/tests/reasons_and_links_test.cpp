@@ -1,5 +1,5 @@
 // Clauses of reason and what cannot be done, through the analyser, our parser and the whole
-// transfer: going in or out that cannot be done.
+// transfer: a reason before a past event told, and going in or out that cannot be done.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,17 @@ namespace {
 
 using Row = karavel::morvandel::testing::SentenceRow;
 class ReasonsAndLinks : public karavel::morvandel::testing::SentenceTable {};
+
+// A reason before a past event told is followed by 所以 (雨很大，所以…了); before a present statement
+// or an intention it keeps 因为.
+TEST_F(ReasonsAndLinks, AReasonBeforeWhatFollowed) {
+  const Row rows[] = {
+      {"雨が強かったので、タクシーで帰りました。", "雨很大，所以坐出租车回去了。"},
+      {"疲れたので、早く寝ました。", "累了，所以早点睡了。 | 累了，所以早点睡了觉。 | 累了，所以很早就睡了。"},
+      {"疲れたので休みます。", "因为累了休息。"},
+  };
+  ExpectEach(rows);
+}
 
 // Going in or out that cannot be done says so in the complement in the plain form too (出不去);
 // a verb of one character keeps 不能.
