@@ -20,9 +20,12 @@ void HandleNothing(JcSentence&, int) {}
 
 // なら after a predicate opens a clause of condition: 如果 before the clause, its subject too
 // (値段が同じなら: 如果价格一样), as the conjunctive なら's; after a noun it stays with the noun.
+// Rain or snow before it falls, a condition as a clause's (雨なら: 如果下雨).
 void HandleNara(JcSentence& s, int w) {
   int p = PhraseBefore(s, w);
-  bool clause = IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1);
+  bool falls = CopulaFor(s, w - 1, 0) == zh::kFallingWeather;
+  if (falls && !SetSlot(s, p, 13, zh::kFallingWeather, w)) return;
+  bool clause = falls || IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1);
   if (clause ? SetSlot(s, p, 1, zh::kNaraSlot, w) : SetSlot(s, p, 7, zh::kNaraTopic, w)) SwitchOff(s, w);
 }
 

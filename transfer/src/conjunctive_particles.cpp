@@ -69,6 +69,25 @@ bool SetsTheScene(const JcSentence& s, int w) {
   return ends || AsksOrRequestsAfter(s, w);
 }
 
+bool IsCondition(const JcSentence& s, int k) {
+  return IsConditionalForm(s, k) || (IsParticle(s, k) && SurfaceIs(s, k, Sj<"なら">()));
+}
+
+bool IsClauseComma(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"、">()) || SurfaceIs(s, k, Sj<"，">()); }
+
+// A condition in the clause before w, back to the last comma, and one in the clause after it, up to
+// the next: two plans set side by side (晴れたら山に登るつもりですが、雨なら…: 如果天晴打算爬山，如果下雨…),
+// which Chinese joins with no "but".
+bool ContrastsTwoConditions(const JcSentence& s, int w) {
+  bool before = false;
+  for (int k = w - 1; k > 0 && !IsClauseComma(s, k); --k) before = before || IsCondition(s, k);
+  bool after = false;
+  int k = w + 1;
+  if (IsClauseComma(s, k)) ++k;
+  for (; k <= s.last_word && k < kMaxNodes && !IsClauseComma(s, k); ++k) after = after || IsCondition(s, k);
+  return before && after;
+}
+
 void HandleGa(JcSentence& s, int w) {
   int q = PhraseHeadOf(s, w);
   if (LeftChildOf(s, q) == w) {
@@ -76,7 +95,7 @@ void HandleGa(JcSentence& s, int w) {
     return;
   }
   SwitchOff(s, w);
-  if (SetsTheScene(s, w)) return;
+  if (SetsTheScene(s, w) || ContrastsTwoConditions(s, w)) return;
   if (SurfaceIs(s, w + 1, Sj<"、">())) SetSideText(s, q, SideText::kB, zh::kKedo);
 }
 
@@ -85,7 +104,7 @@ void HandleNara(JcSentence& s, int w) {
 }
 
 void HandleKedo(JcSentence& s, int w) {
-  if (SetsTheScene(s, w)) return SwitchOff(s, w);
+  if (SetsTheScene(s, w) || ContrastsTwoConditions(s, w)) return SwitchOff(s, w);
   if (SetSideText(s, PhraseBefore(s, w), SideText::kB, zh::kKedo)) SwitchOff(s, w);
 }
 

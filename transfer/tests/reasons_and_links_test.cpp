@@ -1,5 +1,6 @@
 // Clauses of reason and what cannot be done, through the analyser, our parser and the whole
-// transfer: a reason before a past event told, and going in or out that cannot be done.
+// transfer: a reason before a past event told, two plans each on its condition, rain or snow as a
+// condition, and going in or out that cannot be done.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,18 @@ TEST_F(ReasonsAndLinks, AReasonBeforeWhatFollowed) {
       {"雨が強かったので、タクシーで帰りました。", "雨很大，所以坐出租车回去了。"},
       {"疲れたので、早く寝ました。", "累了，所以早点睡了。 | 累了，所以早点睡了觉。 | 累了，所以很早就睡了。"},
       {"疲れたので休みます。", "因为累了休息。"},
+  };
+  ExpectEach(rows);
+}
+
+// Two plans, each on its own condition, are set side by side with no 但是; a contrast with only one
+// condition keeps it. Rain or snow before なら falls (如果下雨).
+TEST_F(ReasonsAndLinks, TwoPlansOnTheirConditions) {
+  const Row rows[] = {
+      {"晴れたら公園に行きますが、雨なら家で本を読みます。", "如果天晴去公园，如果下雨在家看书。"},
+      {"雨なら行きません。", "如果下雨不去。"},
+      {"雪なら、電車で行きます。", "如果下雪，坐火车去。"},
+      {"晴れたら行きますが、今日は雨です。", "如果天晴去，但是今天下雨。"},
   };
   ExpectEach(rows);
 }
