@@ -617,6 +617,8 @@ void TranslateHeCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+namespace {
+
 // 遅くまで, 早くまで: an adjective of the hour before まで names a time, as a time noun does (工作到很晚).
 bool IsHourReached(const JcSentence& s, int n) {
   return IsAdjectiveRenyou(s, n) && BaseFormIsOneOf(s, n, {&Sj<"遅い">(), &Sj<"おそい">(), &Sj<"早い">(), &Sj<"はやい">()});
@@ -630,6 +632,8 @@ void LastsUntilTheTime(JcSentence& s, int head) {
   if (aspect == zh::kZhe || aspect == zh::kAspectFirst) SetSideText(s, verb, SideText::kA, "");
   if (Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
 }
+
+}  // namespace
 
 void TranslateMadeCase(JcSentence& s, int head, int dependent) {
   CaseContext c;

@@ -13,6 +13,7 @@ void WordShuppatsu(JcSentence& s);
 void WordToNaru(JcSentence& s);
 void WordEikyouDe(JcSentence& s);
 void WordOsoreGaAru(JcSentence& s);
+void WordExpectedToCome(JcSentence& s);
 void WordCopulaNegation(JcSentence& s);
 void WordZutsu(JcSentence& s);
 void WordToIu(JcSentence& s);
