@@ -42,15 +42,17 @@ bool IsSuspend(const std::uint8_t* record, std::size_t size) {
          (ReadU32(record + 4) & kStateBitsMask) == platform::kPowerStateSuspend;
 }
 
+// The stop flag is read after each notification, never before the first: a release that comes
+// while the thread is still setting up ends the watch after the next notification, as any other.
 void Watch(platform::PowerEventQueue& queue, PowerWatchRecord& record) {
   std::array<std::uint8_t, kReadBufferSize> buffer;
-  while (record.stop.load() == 0) {
+  do {
     buffer.fill(0);
     const auto size = queue.Read(buffer);
     if (size && IsSuspend(buffer.data(), *size)) {
       platform::PostMessage(record.window.load(), record.message.load(), 0, 0);
     }
-  }
+  } while (record.stop.load() == 0);
 }
 
 void PowerWatchThread(PowerWatchRecord* record) {

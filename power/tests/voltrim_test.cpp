@@ -184,6 +184,22 @@ TEST_F(VoltrimTest, AReleasedWatchEndsAfterTheNextNotification) {
   EXPECT_FALSE(MoreArrives());
 }
 
+// A release before the thread has read anything (it may still be opening its queue) waits for a
+// notification all the same; it used to end the watch at once under load.
+TEST_F(VoltrimTest, AReleaseRightAfterTheStartStillWaitsForANotification) {
+  ASSERT_EQ(start_(window_, kPowerSuspendMessage), 1);
+  EXPECT_EQ(release_(), 1);
+  ASSERT_TRUE(WaitFor([] { return platform::PowerListenerCount() == 1; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(platform::PowerListenerCount(), 1u) << "ended before any notification";
+  EXPECT_TRUE(responder_->Shown().empty());
+
+  ExpectExitBox();
+  Feed(kPbtTransition, kPowerStateSuspend);
+  WaitForTheEnd();
+  EXPECT_EQ(Receive(1).size(), 1u);
+}
+
 TEST_F(VoltrimTest, StartingAgainAfterAReleaseWatchesAgain) {
   StartWatch();
   EndWatch();
