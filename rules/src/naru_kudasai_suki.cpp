@@ -193,7 +193,7 @@ bool IsSpanOfTime(const Anchor& a, int i) {
 
 }  // namespace
 
-// 春になる: the time comes (春天到, past 春天到了). 二年になる: a span has passed, said with 了 after it (学汉语两年了, 在这里几年了).
+// 春になる: the time comes (春天到, past 春天到了; with と, whenever it has come: 到了春天). 二年になる: a span has passed, said with 了 after it (学汉语两年了, 在这里几年了).
 // The first に なる after a nominal that is no time noun ends the rule.
 void ExprNaruTime(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
@@ -206,6 +206,13 @@ void ExprNaruTime(JcSentence& s) {
       return k + 1;
     }
     if (!a.Is(IsTimeNoun, -2)) return kEndRule;
+    // 春になると: whenever the time has come, said before it (到了春天，樱花很漂亮).
+    bool quoted = a.PlainBaseFormIn(2, {Sj<"思う">(), Sj<"言う">(), Sj<"いう">(), Sj<"聞く">()});
+    if (a.ActiveSurface(1, Sj<"と">()) && a.Is(IsParticle, 1) && !quoted) {
+      SetSlotText(s, a.PhraseHead(-2), 13, zh::kTokoroMade);
+      a.Off(-1, 1);
+      return k + 2;
+    }
     bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
     SetSlotText(s, a.PhraseHead(0), 13, past ? zh::kTokoroMade : zh::kKaraMadeTo);
     a.Off(-1, 0);
@@ -341,6 +348,29 @@ bool LikedActionWithNo(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// 写真を撮るのが趣味です: the pastime, dream or job is named first and the action after 是
+// (爱好是拍照片), as Chinese says it; the copula and the noun go from after the action.
+bool NamesWhatTheActionIs(const Anchor& a) {
+  return a.PlainSurfaceIn(1, {Sj<"趣味">(), Sj<"夢">(), Sj<"仕事">(), Sj<"楽しみ">(), Sj<"目標">(), Sj<"日課">()}) &&
+         a.PlainBaseForm(2, Sj<"だ">()) && a.PlainSurfaceIn(-1, {Sj<"の">(), Sj<"こと">()}) &&
+         a.Is(IsAdnominalForm, -2) && a.Is(IsVerbLike, -2);
+}
+
+void ActionIsThePastime(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"が">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.Is(IsParticle, 0) || !NamesWhatTheActionIs(a)) return k + 1;
+    int action = a.PhraseHead(0);
+    int predicate = a.PhraseHead(1);
+    std::string_view noun = FirstTranslation(s, a.at(1));
+    if (action == 0 || predicate == 0 || action == predicate || noun.empty()) return k + 1;
+    std::string text = std::string(noun) + std::string(transfer::zh::kCopula);
+    if (!SlotText(Node(s, action), 1).empty() || !SetSlotText(s, action, 1, text)) return k + 1;
+    a.Off(1, 2);
+    return k + 3;
+  });
+}
+
 }  // namespace
 
 void ExprSukiKirai(JcSentence& s) {
@@ -354,6 +384,7 @@ void ExprSukiKirai(JcSentence& s) {
     if (IsLikingAdnominal(a, 1)) HangLikingFromNounAfter(s, a.PhraseHead(0), a.Head(1));
     return k + 1;
   });
+  ActionIsThePastime(s);
 }
 
 }  // namespace karavel::rules

@@ -93,12 +93,13 @@ void AskTheHearer(JcSentence& s, int predicate, int link) {
   if (asks && SlotText(Node(s, predicate), 7).empty()) SetSlot(s, predicate, 7, zh::kHearerAsked, link);
 }
 
-// A time long gone hangs on the predicate (昔, 以前, 若い頃): ていた then tells what one did or was
+// A time long gone hangs on the predicate (昔, 以前, 若い頃, 前 said as 以前): ていた then tells what one did or was
 // at that time, which Chinese says as an experience (以前在大阪住过).
 bool TellsOfLongAgo(const JcSentence& s, int predicate) {
   for (int k = 1; k < kMaxNodes && k <= s.node_count && IsLeaf(s, k); ++k) {
     bool long_ago = SurfaceIs(s, k, Sj<"昔">()) || SurfaceIs(s, k, Sj<"以前">()) || SurfaceIs(s, k, Sj<"ころ">()) ||
-                    SurfaceIs(s, k, Sj<"頃">());
+                    SurfaceIs(s, k, Sj<"頃">()) ||
+                    (SurfaceIs(s, k, Sj<"前">()) && Text(Node(s, k).main_text) == zh::kBefore);
     if (long_ago && HeadPhraseOf(s, PhraseHeadOf(s, k)) == predicate) return true;
   }
   return false;

@@ -926,6 +926,35 @@ void WordItsumoAlways(JcSentence& s) {
 
 }  // namespace
 
+// ---- 前は of a time gone ----
+
+namespace {
+
+// The clause from w to the next comma or the end tells of the past (でした, 住んでいました).
+bool ClauseIsPast(const JcSentence& s, int w) {
+  for (int j = w; j <= s.last_word && j < w + kWalkLimit; ++j) {
+    if (IsSymbolWord(s, j)) return false;
+    bool past_copula = BaseFormIs(s, j, Sj<"だ">()) && (SurfaceIs(s, j, Sj<"でした">()) || SurfaceIs(s, j, Sj<"だった">()));
+    if (IsPastForm(s, j) || past_copula) return true;
+  }
+  return false;
+}
+
+// 前は opening a clause told in the past is the time gone (前は会社員でした: 以前是公司职员), not
+// the place in front, which the analyser prefers for a 前 that opens a phrase.
+void WordFormerly(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"前">()}, [&](int k) {
+    bool opens = k == 1 || IsSymbolWord(s, k - 1);
+    if (!opens || !IsActive(s, k) || !ActiveSurfaceIs(s, k + 1, Sj<"は">()) || !ClauseIsPast(s, k + 2)) {
+      return k + 1;
+    }
+    SetMainText(s, k, zh::kBefore);
+    return k + 2;
+  });
+}
+
+}  // namespace
+
 // ---- V-stem + 終わる / 終える ----
 
 namespace {
@@ -1023,6 +1052,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordRepeatedVerbNi", WordRepeatedVerbNi},
       {"word rules: WordHitsuyouda", WordHitsuyouda},
       {"word rules: WordItsumoAlways", WordItsumoAlways},
+      {"word rules: WordFormerly", WordFormerly},
       {"word rules: WordFinishedDoing", WordFinishedDoing},
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordWayOfDoing", WordWayOfDoing},

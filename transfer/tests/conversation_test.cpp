@@ -281,3 +281,49 @@ TEST_F(Conversation, ToIiWishesOrAdvises) {
 }
 
 }  // namespace
+
+namespace {
+
+// 前は opening a clause told in the past is a time gone (以前是老师, 以前在大阪住过, with the 过 of
+// long ago); told in the present it is the place in front (前面是车站).
+TEST_F(Conversation, MaeWaOfAPastClauseIsATimeGone) {
+  const Row rows[] = {
+      {"前は先生でした。", "以前是老师。"},
+      {"前は大阪に住んでいました。", "以前在大阪住过。 | 以前住在大阪。"},
+      {"前は駅です。", "前面是车站。"},
+  };
+  ExpectEach(rows);
+}
+
+// A season reached before と tells whenever it has come: 到了 before it (到了夏天，很热).
+TEST_F(Conversation, ASeasonReachedWithToSaysDaoLeBeforeIt) {
+  const Row rows[] = {
+      {"夏になると、とても暑いです。", "到了夏天，非常热。"},
+      {"秋になると、紅葉がきれいです。", "到了秋天，红叶很漂亮。"},
+  };
+  ExpectEach(rows);
+}
+
+// A pet kept is had (养了一只狗), and birds are counted with 只 too.
+TEST_F(Conversation, PetsKept) {
+  const Row rows[] = {
+      {"犬を一匹飼っています。", "养了一只狗。 | 我养了一只狗。"},
+      {"犬を飼っていません。", "没养狗。 | 我没养狗。"},
+      {"鳥を三羽飼っています。", "养了三只鸟。 | 我养了三只鸟。"},
+  };
+  ExpectEach(rows);
+}
+
+// An action made a noun before が and 趣味 or 夢 with the copula: the pastime or dream is named first,
+// the action after 是 (爱好是看书); the topic order of 私の趣味は…です needs no change.
+TEST_F(Conversation, APastimeIsNamedBeforeTheAction) {
+  const Row rows[] = {
+      {"本を読むのが趣味です。", "爱好是看书。 | 我的爱好是看书。"},
+      {"先生になるのが夢です。", "梦想是当老师。 | 梦想是成为老师。 | 我的梦想是当老师。"},
+      {"私の趣味は釣りです。", "我的爱好是钓鱼。"},
+      {"音楽を聞くのが好きです。", "喜欢听音乐。 | 我喜欢听音乐。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
