@@ -122,6 +122,23 @@ bool LeftAThingAtAPlace(const JcSentence& s, int head) {
          BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"忘れる">(), &Sj<"置く">(), &Sj<"置き忘れる">()});
 }
 
+// A thing written, stuck or put somewhere and left so (袋に書いてある, 壁に貼ってある), or handed over to be
+// kept (フロントに預ける), is told the same way in any tense: 写在袋子上, 请寄存在前台.
+bool ShownAtItsPlace(const JcSentence& s, int verb) {
+  bool puts = BaseFormIsOneOf(s, verb, {&Sj<"書く">(), &Sj<"かく">(), &Sj<"貼る">(), &Sj<"はる">(), &Sj<"置く">(),
+                                        &Sj<"おく">()});
+  return puts && IsVerbTeForm(s, verb) && BaseFormIs(s, verb + 1, Sj<"ある">());
+}
+
+bool HandedOverToKeep(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"預ける">(), &Sj<"あずける">()});
+}
+
+bool PutAThingAtAPlace(const JcSentence& s, int head) {
+  int verb = ChineseHeadLeafOf(s, head);
+  return LeftAThingAtAPlace(s, head) || (verb > 0 && (ShownAtItsPlace(s, verb) || HandedOverToKeep(s, verb)));
+}
+
 // The に phrase of such a verb names where, whichever case the parse gave it, unless it is someone.
 bool IsPlaceOfLeaving(const JcSentence& s, std::string_view sense, int noun) {
   return (sense == "NI2" || sense == "NI99") && !IsAgentClass(s, noun);
@@ -138,17 +155,30 @@ bool HasPlaceOfLeaving(const JcSentence& s, int head) {
   return false;
 }
 
-// On a car or a train (电车上), in a room, a shop or a bag (房间里, 包里), on anything else (桌子上). The
-// past's 了 follows the place, not the verb (忘在电车上了): the aspects leave the verb bare.
+// On a car or a train (电车上), in a room, a shop or a bag (房间里, 包里), on anything else (桌子上).
+// What is written or stuck is on its place (写在墙上); what is handed over is kept at the place, with no
+// side word (寄存在前台, 寄存在储物柜); a place that is itself a side (机の上, 駅の前) takes none.
+std::string SideWhereLeft(const JcSentence& s, const CaseContext& c, int verb) {
+  std::string_view code = Text(Word(s, c.n).semantic);
+  if (HandedOverToKeep(s, verb) || code.starts_with("1174")) return {};
+  bool on_it = ShownAtItsPlace(s, verb) && !BaseFormIsOneOf(s, verb, {&Sj<"置く">(), &Sj<"おく">()});
+  bool inside = !on_it && !IsClassGroupE(s, c.n) &&
+                (code.starts_with("126") || code.starts_with("144") || code.starts_with("145"));
+  return std::string(inside ? zh::kCaseC9 : zh::kCaseC8);
+}
+
+// The past's 了 follows the place, not the verb (忘在电车上了, 寄存在前台了): the aspects leave the verb
+// bare. A thing left so (写在袋子上) takes no 了 and loses its 着.
 void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   Label(s, c, "COMP");
   WriteMarker(s, c, zh::kCaseC1);
-  std::string_view code = Text(Word(s, c.n).semantic);
-  bool inside = !IsClassGroupE(s, c.n) &&
-                (code.starts_with("126") || code.starts_with("144") || code.starts_with("145"));
-  std::string side(inside ? zh::kCaseC9 : zh::kCaseC8);
-  side += zh::kAspectFirst;
+  int verb = ChineseHeadLeafOf(s, c.head);
+  std::string side = SideWhereLeft(s, c, verb);
+  if (TellsOfThePast(s, c.head) && !ShownAtItsPlace(s, verb)) side += zh::kAspectFirst;
   WriteSide(s, c, SideText::kA, side);
+  if (verb > 0 && ShownAtItsPlace(s, verb) && Text(Node(s, verb).text_a) == zh::kZhe) {
+    SetSideText(s, verb, SideText::kA, "");
+  }
 }
 
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
@@ -160,7 +190,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     if (IsTimeClass(s, c.n)) return;
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
-  } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && LeftAThingAtAPlace(s, c.head)) {
+  } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && PutAThingAtAPlace(s, c.head)) {
     PlaceWhereLeft(s, c);
   } else if (sense == "NI2") {
     bool after = verb && !niwa && !IsObjectTaken(s, c.head) && SaysWhereOneStays(s, c.head);
@@ -579,7 +609,7 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
     }
   } else {
     bool passive = Word(s, head).frame_code == '2' && SemanticBeginsOrHas(Text(Word(s, c.n).semantic), "14");
-    bool left_at = LeftAThingAtAPlace(s, head) && HasPlaceOfLeaving(s, head);
+    bool left_at = PutAThingAtAPlace(s, head) && HasPlaceOfLeaving(s, head);
     Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) || passive || left_at ? "SUB" : "OBJ1");
     if (passive && c.sense != "WO3") PutAgentAfterSubject(s, c.head, c.dependent);
   }

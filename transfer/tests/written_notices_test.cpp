@@ -46,4 +46,18 @@ TEST_F(WrittenNotices, ANoticeNamesWithToNarimasu) {
   ExpectEach(rows);
 }
 
+// Where a thing is written, stuck or put and left so (てある), or handed over to be kept (預ける), follows
+// the verb with 在: no 着 on the verb, 上 after a surface, no side word after a counter, and 了 after
+// the place only when it was handed over in the past.
+TEST_F(WrittenNotices, WhereAThingIsShownOrKept) {
+  const Row rows[] = {
+      {"名前はカードに書いてあります。", "名字写在卡上。"},
+      {"地図は壁に貼ってあります。", "地图贴在墙上。"},
+      {"鍵は机の上に置いてあります。", "钥匙放在桌子上。"},
+      {"コートはフロントにお預けください。", "大衣请寄存在前台。"},
+      {"荷物をフロントに預けました。", "行李寄存在前台了。 | 我把行李寄存在前台了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
