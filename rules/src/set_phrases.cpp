@@ -97,6 +97,21 @@ bool TalkWoSuru(JcSentence& s, const Anchor& a) {  // 話をする
   return true;
 }
 
+// 掃除はします: an action named with は before する is set against another, and it is still the
+// action (但是打扫, 不打扫, 打扫了吗): する says the noun's verb and keeps its tense and negation.
+bool ContrastedActionWaSuru(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"は">()) || !a.Is(IsParticle, 0) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
+  int noun = a.at(-1);
+  if (!a.Is(IsSahenNoun, -1) || !IsActive(s, noun) || !MainTextEmpty(s, a.at(1))) return true;
+  PreferVerbTranslation(s, noun);
+  // A verb and its object split by "/" (洗/衣服) are said together.
+  std::string verb(FirstTranslation(s, noun));
+  std::erase(verb, '/');
+  if (verb.empty() || !SetMainText(s, a.at(1), verb)) return true;
+  a.Off(-1, 0);
+  return true;
+}
+
 bool TakeAs(JcSentence& s, const Anchor& a) {  // 目標にする, 頼りにする
   if (!a.PlainSurface(0, Sj<"に">()) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
   if (a.PlainSurfaceIn(-1, {Sj<"目標">(), Sj<"頼り">()}) && MainTextEmpty(s, a.at(1))) {
@@ -391,8 +406,8 @@ bool SorryFor(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 30> kChain1 = {
-    SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, TakeAs, Telephone, Apology, HowLong,
+constexpr std::array<Case, 31> kChain1 = {
+    SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
     SymptomComes, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor};
 

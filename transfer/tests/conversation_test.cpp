@@ -327,3 +327,27 @@ TEST_F(Conversation, APastimeIsNamedBeforeTheAction) {
 }
 
 }  // namespace
+
+namespace {
+
+// An action named with は before する is set against another and is still done, left undone or
+// asked about: する says the noun's verb with its tense and negation (但是打扫, 不打扫, 洗衣服了吗).
+TEST_F(Conversation, AnActionNamedWithWaBeforeSuruIsStillTheAction) {
+  const Row rows[] = {
+      {"掃除はしますが、洗濯はしません。", "打扫，但是不洗衣服。"},
+      {"夫は掃除はしません。", "丈夫不打扫。"},
+      {"洗濯はしましたか。", "洗衣服了吗？ | 洗了衣服吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// A good smell is a quality of what smells (很香), not a smell that does something.
+TEST_F(Conversation, AGoodSmellIsFragrant) {
+  const Row rows[] = {
+      {"このお茶はいい匂いがします。", "这个茶很香。 | 这茶很香。"},
+      {"このパンはいい香りがしますね。", "这个面包很香。 | 这个面包很香啊。 | 这面包真香。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
