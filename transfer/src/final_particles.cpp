@@ -341,6 +341,12 @@ bool SetsTheTimeOfTheMainClause(const JcSentence& s, int k) {
          BaseFormIsOneOf(s, k + 1, {&Sj<"とき">(), &Sj<"時">(), &Sj<"際">(), &Sj<"さい">(), &Sj<"場合">()});
 }
 
+// ばかり after a past form says the act is just done with 刚, which takes no 了 (昨天刚买的相机, 刚到日本).
+bool SaysJustDone(const JcSentence& s, int k) {
+  return SurfaceIs(s, k + 1, Sj<"ばかり">()) || BaseFormIs(s, k + 1, Sj<"ばかりだ">()) ||
+         BaseFormIs(s, k + 1, Sj<"ばっかりだ">());
+}
+
 // A verb said up to a time after it (学习到半夜, 等到三点) carries no 了 between the two.
 bool LastsUntilATimeAfter(const JcSentence& s, int target) {
   int head = PhraseHeadOf(s, target);
@@ -507,6 +513,7 @@ void AddAspects(JcSentence& s) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
     if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k) || SetsTheTimeOfTheMainClause(s, k)) continue;
+    if (SaysJustDone(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.

@@ -280,7 +280,7 @@ TEST(AuxiliaryTest, Handlers) {
       {"べきだ", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  べきだ = 5.0.22.2\n"), {{2, "off"}, {3, "s6:应该@2"}}},
       {"べし", OnePhrase("  行く = 2.1.5.2 去 V1 1\n  べし = 5.0\n  。 = 1.1 。\n"), {{2, "off"}, {4, "class:z s6:应该@3"}}},
       {"ばかりだ after a past verb", OnePhrase("  着いた 着く 2.1.5.8 到 V1 1\n  ばかりだ = 5.0\n"),
-       {{2, "off"}, {3, "s12:刚刚@2"}}},
+       {{2, "off"}, {3, "s12:刚@2"}}},
       {"ばかりだ after a plain verb", OnePhrase("  泣く = 2.1.5.2 哭 V1 1\n  ばかりだ = 5.0\n"), {{2, "off"}, {3, "s12:不断@2"}}},
       {"らしい", OnePhrase("  雨 = 6.1 下雨 N\n  らしい = 5.0.18.2\n"), {{2, "off"}, {3, "s15:好像@2"}}},
       // でしょう, だろう after a plain verb: 会; not after a past, a potential verb or a noun.

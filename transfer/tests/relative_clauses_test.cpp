@@ -75,4 +75,14 @@ TEST_F(RelativeClauses, APersonWhoLikesTheDescribedThing) {
   ExpectEach(rows);
 }
 
+// ばかり after a past verb says the act is just done: 刚 before the verb, and no 了 after it.
+TEST_F(RelativeClauses, JustDoneWithBakari) {
+  const Row rows[] = {
+      {"先週買ったばかりの靴が壊れました。", "上个星期刚买的鞋坏了。"},
+      {"昨日買ったばかりのカメラです。", "是昨天刚买的相机。"},
+      {"日本に着いたばかりです。", "刚到日本。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
