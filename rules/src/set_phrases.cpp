@@ -329,8 +329,19 @@ bool QualityHad(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-// 新しくできる: a shop, a station or a hotel that has newly opened (新しくできたカフェ: 新开的咖啡馆).
+// A shop, a hotel, a bank or a hospital (semantic 126).
+bool IsShopOrInstitution(const JcSentence& s, int n) {
+  return IsNounLike(s, n) && Text(Word(s, n).semantic).starts_with("126");
+}
+
+// 新しくできる: a shop, a station or a hotel that has newly opened (新しくできたカフェ: 新开的咖啡馆). A
+// shop that できた describes has opened too, newly (近くにできたスーパー: 附近新开的超市).
 bool NewlyOpened(JcSentence& s, const Anchor& a) {
+  if (a.ActiveBaseFormIn(0, {Sj<"できる">(), Sj<"出来る">()}) && a.Is(IsVerbTaForm, 0) && a.Is(IsShopOrInstitution, 1) &&
+      !a.PlainSurface(-1, Sj<"新しく">()) && MainTextEmpty(s, a.at(0))) {
+    SetMainText(s, a.at(0), std::string(zh::kNewly) + std::string(zh::kOpened));
+    return true;
+  }
   if (!a.PlainSurface(0, Sj<"新しく">()) || !a.ActiveBaseFormIn(1, {Sj<"できる">(), Sj<"出来る">()})) return false;
   if (!MainTextEmpty(s, a.at(0)) || !MainTextEmpty(s, a.at(1))) return false;
   SetMainText(s, a.at(0), zh::kNewly);

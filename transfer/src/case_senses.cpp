@@ -181,6 +181,13 @@ void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   }
 }
 
+// The place where a shop or a building opens (駅の近くにできたカフェ: 车站附近新开的咖啡馆) stands before
+// the verb as the place of what is there does, with no 在; it is never what can be done.
+bool OpensAtAPlace(const JcSentence& s, const CaseContext& c) {
+  return BaseFormIsOneOf(s, ChineseHeadLeafOf(s, c.head), {&Sj<"できる">(), &Sj<"出来る">()}) && IsClassGroupF(s, c.n) &&
+         !IsAgentClass(s, c.n);
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -227,6 +234,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     Label(s, c, "ADV");
   } else if (sense == "NI16") {
     TranslateRenyouModifier(s, c.head, c.dependent);
+  } else if (sense == "NI99" && verb && OpensAtAPlace(s, c)) {
+    Label(s, c, "ADV");
   } else if (sense == "NI99") {
     Label(s, c, "OBJ1");
   } else if (sense == "NI98") {

@@ -85,4 +85,16 @@ TEST_F(RelativeClauses, JustDoneWithBakari) {
   ExpectEach(rows);
 }
 
+// A shop or a building that できた describes has newly opened, and the place where it opened stands
+// before the verb with no 在; できる of what one can do keeps 能.
+TEST_F(RelativeClauses, AShopThatHasOpened) {
+  const Row rows[] = {
+      {"駅の近くに新しくできたカフェは静かです。", "车站附近新开的咖啡馆很安静。"},
+      {"近くにできたスーパーは安いです。", "附近新开的超市很便宜。"},
+      {"このレストランは予約できますか。", "这家餐厅能预订吗？"},
+      {"この店は両替ができますか。", "这家店能换钱吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -157,6 +157,30 @@ TEST(MorvandelPolicy, APlaceBeforeAnAdjectiveAndItsNounGoesToTheExistenceVerb) {
   }
 }
 
+// An adjective's く form right before a verb is that verb's adverb: a place or a time before it is the
+// verb's (新しくできた, 早く着いた); a subject stays with the adjective that becomes (うまくなる), and
+// a comma makes the adjective a clause of its own.
+TEST(MorvandelPolicy, APlaceBeforeAnAdverbialAdjectiveGoesToTheVerb) {
+  struct Case {
+    const char* segmented;
+    int phrase;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"ホテル に 早く:早い 着き:着く ました:ます 。", 0, "* 2D <係:ニ格>"},
+      {"駅 の 近く に 新しく:新しい できる カフェ です:だ 。", 1, "* 3D <係:ニ格>"},
+      {"駅 で 安く:安い 買え:買える ます 。", 0, "* 2D <係:デ格>"},
+      {"日本語 が うまく:うまい なり:なる ました:ます 。", 0, "* 1D <係:ガ格>"},
+      {"ホテル に 早く:早い 、 着き:着く ました:ます 。", 0, "* 1D <係:ニ格>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segmented);
+    Parsed p = Parse(c.segmented);
+    ASSERT_EQ(p.result, kParseOk);
+    EXPECT_EQ(PhraseLineOf(p, c.phrase).rfind(c.line, 0), 0u) << PhraseLineOf(p, c.phrase);
+  }
+}
+
 TEST(MorvandelPolicy, PassiveAndCausativeGetTheirFrameCodes) {
   Parsed passive = Parse("財布 を 盗ま:盗む れ:れる ました:ます 。");
   EXPECT_NE(passive.buffer.find("\n/ 1D2\n"), std::string::npos) << passive.buffer;
