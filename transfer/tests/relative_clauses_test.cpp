@@ -97,4 +97,16 @@ TEST_F(RelativeClauses, AShopThatHasOpened) {
   ExpectEach(rows);
 }
 
+// Two nouns each described by a clause and joined by と are a list: each keeps its clause whole,
+// with its own place (在日本吃的拉面和在中国吃的拉面, never 在在日本).
+TEST_F(RelativeClauses, TwoDescribedNounsJoinedByTo) {
+  const Row rows[] = {
+      {"京都で撮った写真と大阪で撮った写真を見せてください。", "请给我看在京都拍的照片和在大阪拍的照片。"},
+      {"駅で買ったパンと家で作ったスープを食べました。", "吃了在车站买的面包和在家做的汤。"},
+      {"辛いカレーと甘いケーキを食べました。", "吃了辣的咖喱和甜的蛋糕。"},
+      {"昨日行った店と今日行った店は同じです。", "昨天去的店和今天去的店一样。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

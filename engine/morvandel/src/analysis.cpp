@@ -433,8 +433,12 @@ class Analyser {
 
   // と after a noun: a coordination with the next noun, a quotation, or a companion.
   void LinkTo(int i) {
+    if (int partner = DescribedPartner(i); partner != 0 && !info_[i].comma && !IsCompanion(i, partner)) {
+      coordinated_.push_back(partner);
+      return Set(i, partner, "<係:ト格>", "<TO5>", 'P');
+    }
     if (i + 1 < Count() && StartsWithNoun(s_, s_.phrases[i + 1]) && !info_[i].comma && !IsTogether(i + 1) &&
-        !IsCompanion(i)) {
+        !IsCompanion(i, i + 1)) {
       coordinated_.push_back(i + 1);
       return Set(i, i + 1, "<係:ト格>", "<TO5>", 'P');
     }
@@ -515,15 +519,28 @@ class Analyser {
     return verb;
   }
 
+  // A noun that a clause describes, before と and a second clause with the noun it describes, is
+  // coordinated with that noun (日本で食べるラーメンと中国で食べるラーメン, 辛いカレーと甘いケーキ): the
+  // phrase of that noun, or 0. Only the second clause's case phrases may stand between.
+  int DescribedPartner(int i) const {
+    if (!IsRelativeClause(i - 1)) return 0;
+    int j = i + 1;
+    while (j < Count() && info_[j].kind == Kind::kNominal && !info_[j].particle.empty() && info_[j].particle != u"の" &&
+           info_[j].particle != u"と" && !info_[j].comma) {
+      ++j;
+    }
+    return IsRelativeClause(j) ? j + 1 : 0;
+  }
+
   // 一緒に after と: the と phrase names a companion, not a partner of a coordination.
   bool IsTogether(int j) const { return SurfaceIn(HeadWord(j), {u"一緒", u"いっしょ"}); }
-  // A person with と before a noun that is no person nor animal, and not the subject, is the one the
-  // act is done with, not a second member of a list: 姉と買い物に行く, 友達と映画を見る (父と母,
-  // 子供と犬が遊ぶ stay lists).
-  bool IsCompanion(int i) const {
-    const Morpheme& next = HeadWord(i + 1);
-    const std::u16string& particle = info_[i + 1].particle;
-    bool subject = particle == u"が" || info_[i + 1].wa || info_[i + 1].mo;
+  // A person with と before a noun (next_noun) that is no person nor animal, and not the subject, is
+  // the one the act is done with, not a second member of a list: 姉と買い物に行く, 友達と映画を見る
+  // (父と母, 子供と犬が遊ぶ stay lists).
+  bool IsCompanion(int i, int next_noun) const {
+    const Morpheme& next = HeadWord(next_noun);
+    const std::u16string& particle = info_[next_noun].particle;
+    bool subject = particle == u"が" || info_[next_noun].wa || info_[next_noun].mo;
     return IsPersonWord(MarkedWord(i)) && !IsPersonWord(next) && !next.semantic.starts_with("156") && !subject;
   }
 

@@ -133,6 +133,28 @@ TEST(MorvandelPolicy, NounCoordinationWithTo) {
   EXPECT_NE(PhraseLineOf(p, 1).find("<名並終点>"), std::string::npos);
 }
 
+// Two nouns each described by a clause, joined by と: the right member is the second clause's noun,
+// past that clause's own case phrases; a person before と and a thing after stays a companion.
+TEST(MorvandelPolicy, CoordinationOfTwoDescribedNouns) {
+  struct Case {
+    const char* segmented;
+    int phrase;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"日本 で 食べる ラーメン と 中国 で 食べる ラーメン を 見:見る ます 。", 2, "* 5P <係:ト格>"},
+      {"辛い カレー と 甘い ケーキ を 食べ:食べる ます 。", 1, "* 3P <係:ト格>"},
+      {"コーヒー と お茶 を ください:くださる 。", 0, "* 1P <係:ト格>"},
+      {"日本 で 会う 友達 と 京都 で 撮る 写真 を 見:見る ます 。", 2, "* 4D <係:ト格>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segmented);
+    Parsed p = Parse(c.segmented);
+    ASSERT_EQ(p.result, kParseOk);
+    EXPECT_EQ(PhraseLineOf(p, c.phrase).rfind(c.line, 0), 0u) << PhraseLineOf(p, c.phrase);
+  }
+}
+
 // A に phrase before an adjective and its noun: the place where the noun is, taken by the existence
 // verb after them; an adjective that takes a に phrase of its own, or another verb, keeps it.
 TEST(MorvandelPolicy, APlaceBeforeAnAdjectiveAndItsNounGoesToTheExistenceVerb) {
