@@ -804,6 +804,16 @@ bool IsVerbOfStarting(const JcSentence& s, int head) {
                                                   &Sj<"開始">(), &Sj<"スタート">()});
 }
 
+namespace {
+
+// An act going on since a time (去年から習っている: 从去年开始学) is told by 开始: no progressive 在.
+void GoesOnSinceTheStart(JcSentence& s, int head) {
+  int verb = ChineseHeadLeafOf(s, head);
+  if (verb > 0 && Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
+}
+
+}  // namespace
+
 void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"から">(), c)) return;
@@ -825,6 +835,7 @@ void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   // verb of starting says it itself (从十点开始).
   if (IsTimeNoun(s, c.n) && RelationDependentByLabel(s, head, "D16") == 0 && !IsVerbOfStarting(s, head)) {
     WriteSide(s, c, SideText::kA, zh::kKaraTime);
+    GoesOnSinceTheStart(s, head);
   }
   SwitchOff(s, c.p);
 }
@@ -887,6 +898,11 @@ void TranslateNoCase(JcSentence& s, int head, int dependent) {
   if (!FindCaseContext(s, head, dependent, Sj<"の">(), c)) return;
   if (c.sense == "NO1") {
     Label(s, c, "ADJ", true);
+    // One of a series counts the noun with no 的 (三番目の駅: 第三个车站).
+    if (EndsOrdinalCount(s, c.p - 1)) {
+      SwitchOff(s, c.p);
+      SetClassLetter(s, dependent, 'z');
+    }
     bool title = Text(Word(s, c.p + 1).semantic) == "12490" || SurfaceIs(s, c.p + 2, Sj<"さん">()) ||
                  SurfaceIs(s, c.p + 2, Sj<"様">());
     if (IsAgentClass(s, c.n) && title) {

@@ -182,6 +182,12 @@ bool IsAdverb(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n) =
 bool IsSahenNoun(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|2|"}}); }
 bool IsNumeral(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|7|"}}); }
 bool IsCounterSuffix(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"14", "|3|"}}); }
+bool EndsOrdinalCount(const JcSentence& s, int n) {
+  if (!RangeB(s, n) || n < 2) return false;
+  if (SurfaceIs(s, n, Sj<"番目">())) return IsNumeral(s, n - 1);
+  if (!(SurfaceIs(s, n, Sj<"目">()) || SurfaceIs(s, n, Sj<"め">())) || Text(Word(s, n).pos_group) != "14") return false;
+  return IsNumeral(s, n - 1) || (IsCounterSuffix(s, n - 1) && IsNumeral(s, n - 2));
+}
 bool IsInflectingSuffix(const JcSentence& s, int n) {
   return RangeB(s, n) && PosMatches(s, n, {{"14", "|5|6|7|"}});
 }

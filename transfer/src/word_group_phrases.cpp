@@ -42,10 +42,19 @@ void SpellHundredsAndThousands(JcSentence& s, int i) {
   SetMainText(s, i, text);
 }
 
+// A numeral that numbers one of a series (三回目, 一つ目, 二番目).
+bool Ordinal(const JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsNumeral(s, i) || IsNumeral(s, i + 1)) return false;
+  int end = IsCounterSuffix(s, i + 1) && !AS(s, i + 1, Sj<"番目">()) ? i + 2 : i + 1;
+  return IsActive(s, end) && EndsOrdinalCount(s, end);
+}
+
 // 二枚 → 两张: a lone 二 counts with 两 before a measure word. 十二 and 二十 keep 二, and so does a
-// counter that numbers one of a series (二楼, 二号), which the dictionary does not class as a measure word.
+// counter that numbers one of a series (二楼, 二号, 二回目), which the dictionary does not class as a
+// measure word.
 void CountTwoWithLiang(JcSentence& s, int i) {
   if (!(AS(s, i, Sj<"二">()) || AS(s, i, Sj<"２">())) || IsNumeral(s, i - 1) || IsNumeral(s, i + 1)) return;
+  if (Ordinal(s, i)) return;
   if (!IsCounterSuffix(s, i + 1)) return;
   const TranslationEntry* t = Node(s, i + 1).translations;
   if (t != nullptr && Text(t->class_code) == "S") SetMainText(s, i, zh::kTwoOfMeasure);
@@ -458,6 +467,26 @@ void TranslateTautology(JcSentence& s, int i) {
   }
 }
 
+// One of a series, said with 第 before its count: 三回目 第三次, 一つ目 第一个, 三番目 第三个 (番目 counts
+// with 个); a day of a series is 天, never a date's 号 (二日目 第二天), a time 次 (二度目 第二次).
+void SayTheOrdinal(JcSentence& s, int i) {
+  std::string text(zh::kOrdinal);
+  text += SaidChinese(s, i);
+  if (!SetMainText(s, i, text)) return;
+  int counter = i + 1;
+  if (AS(s, counter, Sj<"番目">())) {
+    SetMainText(s, counter, zh::kGeneralMeasure);
+    return;
+  }
+  if (!IsCounterSuffix(s, counter)) {
+    SwitchOff(s, counter);
+    return;
+  }
+  if (AS(s, counter, Sj<"日">())) SetMainText(s, counter, zh::kDayOfASeries);
+  if (AS(s, counter, Sj<"度">())) SetMainText(s, counter, zh::kTimeOfASeries);
+  SwitchOff(s, counter + 1);
+}
+
 // 24: 前で, 前の
 bool Mae(const JcSentence& s, int i) { return AS(s, i, Sj<"前">()) && IsNounWithoutText(s, i); }
 // An action said by its noun (出勤, 食事) or a gathering (会議): 前 after it and の is a time.
@@ -543,6 +572,7 @@ constexpr Case kCases[] = {
     {Something, TranslateSomething},
     {Tautology, TranslateTautology},
     {Mae, TranslateMae},
+    {Ordinal, SayTheOrdinal},
     {ThatYear, TranslateThatYear},
     {Uchi, TranslateUchi},
     {Dialect, TranslateDialect},

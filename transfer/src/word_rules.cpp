@@ -510,7 +510,7 @@ class CopulaNegation {
       // 三時からです: what is spoken of starts then (从三点开始); 何時から asks when it starts (几点开始).
       SetMainText(s_, i, zh::kKaraTime);
       if (AsksForNumber(s_, i - 2)) SwitchOff(s_, i - 1);
-    } else if (IsNounLike(s_, i - 1) || StandsForTheOwned(i - 1) ||
+    } else if (IsNounLike(s_, i - 1) || StandsForTheOwned(i - 1) || EndsOrdinalCount(s_, i - 1) ||
                (IsSymbolWord(s_, i - 1) && HeadOf(s_, i - 1) == HeadOf(s_, i))) {
       AfterNoun(i);
     } else if (IsAdverb(s_, i - 1) && IsActive(s_, i - 1) && IsQuestionWord(Text(Word(s_, i - 1).surface)) &&

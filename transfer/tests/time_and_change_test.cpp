@@ -47,4 +47,30 @@ TEST_F(TimeAndChange, WhileItLastsWithUchini) {
   ExpectEach(rows);
 }
 
+// 目 after a count, or 番目, numbers one of a series with 第 before the count: a day of a series is
+// 天 and a time 次; the ordinal takes 是 as a noun does and no 的 before its noun. A plain count keeps
+// 两 and a date keeps 号.
+TEST_F(TimeAndChange, OneOfASeriesTakesDi) {
+  const Row rows[] = {
+      {"二日目は京都に行きました。", "第二天去了京都。"},
+      {"今日は三日目です。", "今天是第三天。"},
+      {"日本は二度目です。", "日本是第二次。"},
+      {"二回目は一人で行きました。", "第二次一个人去了。"},
+      {"三番目の駅で降りてください。", "请在第三个车站下车。 | 请在第三站下车。"},
+      {"京都には二回行きました。", "去了两次京都。 | 去了京都两次。"},
+      {"二日に出発します。", "二号出发。"},
+  };
+  ExpectEach(rows);
+}
+
+// An act going on since a time is told by 从…开始 with no progressive 在; without the start it keeps 在.
+TEST_F(TimeAndChange, AnActGoingOnSinceATime) {
+  const Row rows[] = {
+      {"去年から中国語を習っています。", "从去年开始学汉语。"},
+      {"朝から雨が降っています。", "从早上开始下雨。"},
+      {"今、雨が降っています。", "现在在下雨。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -66,6 +66,9 @@ bool IsAdverb(const JcSentence& s, int n);
 bool IsSahenNoun(const JcSentence& s, int n);
 bool IsNumeral(const JcSentence& s, int n);
 bool IsCounterSuffix(const JcSentence& s, int n);
+// The end of a count that numbers one of a series: 目 (め) after a count (三回目, 一つ目) or the counter
+// 番目 after a numeral (三番目).
+bool EndsOrdinalCount(const JcSentence& s, int n);
 // A conjugating suffix: POS 14 with subgroup 5, 6 or 7.
 bool IsInflectingSuffix(const JcSentence& s, int n);
 bool IsIntransitiveVerb(const JcSentence& s, int n);
