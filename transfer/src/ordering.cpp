@@ -175,8 +175,11 @@ bool IsSpecialLabel(std::string_view label) {
   return CodeInList("|QT|COMP|OBJ2|OBJ1|SOC|NUM|HT|VAA|PUNC|", label);
 }
 
+// A proposal closes with 吧; one that closes with it already (该走了吧) keeps what it has.
 int AddClassLSuffix(JcSentence& s, int node) {
-  if (Node(s, node).class_letter == 'l') SetText(EditNode(s, node).text_c, zh::kConjecturalSuffix);
+  if (Node(s, node).class_letter == 'l' && !EndsWithCode(Text(Node(s, node).text_c), zh::kConjecturalSuffix)) {
+    SetText(EditNode(s, node).text_c, zh::kConjecturalSuffix);
+  }
   return 1;
 }
 

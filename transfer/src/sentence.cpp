@@ -523,6 +523,56 @@ void GiveImminentAction(JcSentence& s, int i) {
   if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
 }
 
+// そろそろ before an act proposed (そろそろ帰ろう, そろそろ行かない？) says it is time for it: 该…了, with
+// 吧 (该回去了吧, 该走了吧？), the negative no invitation; 行く there with nowhere named is leaving (走).
+// Before a plain verb that closes the sentence it is about to happen: 快要…了 (快要到了).
+bool IsPlainNegativeAsked(const JcSentence& s, int v) {
+  return Text(Word(s, v).conj_form) == "3" && BaseFormIs(s, v + 1, Sj<"ない">()) &&
+         Text(Word(s, v + 1).conj_form) == "2" && SurfaceIs(s, v + 2, Sj<"？">());
+}
+
+bool NamesWhereOneGoes(const JcSentence& s, int v) {
+  for (int k = 1; k < v; ++k) {
+    if (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"に">()) || SurfaceIs(s, k, Sj<"へ">()) || SurfaceIs(s, k, Sj<"まで">()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first verb after word i in its clause (0 when a mark comes first).
+int NextVerbInClause(const JcSentence& s, int i) {
+  constexpr int kLongestReach = 6;
+  for (int k = i + 1; k <= s.node_count && k <= i + kLongestReach && IsLeaf(s, k) && !IsSymbolWord(s, k); ++k) {
+    if (Text(Word(s, k).pos_group) == "2") return k;
+  }
+  return 0;
+}
+
+void GiveTimeToAct(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"そろそろ">())) return;
+  int v = NextVerbInClause(s, i);
+  if (v == 0) return;
+  if (!IsActive(s, v) || !Text(Node(s, v).text_a).empty()) return;
+  bool volitional = IsVolitionalVerb(s, v) && EndsSentenceFrom(s, v + 1);
+  bool invited = IsPlainNegativeAsked(s, v);
+  bool proposed = volitional || invited || IsAskedFor(s, v);
+  if (!proposed && !(IsVerbBaseForm(s, v) && EndsSentenceFrom(s, v + 1))) return;
+  if (!proposed) {
+    SetSideText(s, v, SideText::kA, zh::kAspectFirst);
+    return;
+  }
+  // The 了 closes what is proposed, after its object or place (该去车站了吧).
+  if (!Text(Node(s, HeadOf(s, v)).text_c).empty() || !SetSideText(s, HeadOf(s, v), SideText::kC, zh::kTimeToActClose)) {
+    return;
+  }
+  SetMainText(s, i, zh::kTimeToAct);
+  if (BaseFormIsOneOf(s, v, {&Sj<"行く">(), &Sj<"いく">()}) && !NamesWhereOneGoes(s, v)) {
+    if (TranslationEntry* first = Node(s, v).translations; first != nullptr) SetText(first->chinese, zh::kLeave);
+  }
+  if (invited) DropNegation(s, v + 1);
+}
+
 // The words of a look or a check, asked of someone, that Chinese says as a brief action (请看一下,
 // 请确认一下, 能帮我找一下吗): to look, to examine, to check, to search, to explain, to clean, to wrap.
 bool IsBriefActionWord(const JcSentence& s, int w) {
@@ -723,6 +773,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveALittle(s, i);
     GiveOnceMore(s, i);
     GiveImminentAction(s, i);
+    GiveTimeToAct(s, i);
     GiveHowWell(s, i);
     GiveNextTime(s, i);
     GiveABriefAction(s, i);

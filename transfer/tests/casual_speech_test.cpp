@@ -218,6 +218,24 @@ TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
   ExpectEach(rows);
 }
 
+// そろそろ before an act proposed says it is time for it (该…了吧), the negative question no
+// invitation and 行く with nowhere named leaving; before a plain verb it is about to happen (快要…了).
+// もう少しで before a verb is soon, as もうすぐ.
+TEST_F(CasualSpeech, TimeToActAndAlmostThere) {
+  const Row rows[] = {
+      {"そろそろ行かない？", "该走了吧？"},
+      {"そろそろ帰らない？", "该回去了吧？"},
+      {"そろそろ帰ろう。", "该回去了吧。 | 该回去了。"},
+      {"そろそろ出かけましょう。", "该出门了吧。 | 该出去了吧。"},
+      {"そろそろ始まるよ。", "快要开始了。"},
+      {"もう少しで着くよ。", "马上就到。 | 快到了。"},
+      {"もう少しで終わる。", "马上就结束。 | 快结束了。"},
+      // A place named keeps 去.
+      {"そろそろ駅に行こう。", "该去车站了吧。"},
+  };
+  ExpectEach(rows);
+}
+
 // 早く before a verb: of a habit 很早, urging in a casual request 快点, otherwise 早点; 急いで asked
 // is 快点 too.
 TEST_F(CasualSpeech, EarlyAndHurry) {
