@@ -558,9 +558,25 @@ class CopulaNegation {
            IsNumeral(s_, w - 1);
   }
 
+  // A sum of money: a numeral and the currency after it (千円, 五ドル).
+  bool IsSumOfMoney(int w) const {
+    return IsNumeral(s_, w - 1) &&
+           (SurfaceIs(s_, w, Sj<"円">()) || SurfaceIs(s_, w, Sj<"ドル">()) || SurfaceIs(s_, w, Sj<"元">()));
+  }
+
+  // 大人千円、子供五百円です: prices listed side by side take no 是, the last no more than the first
+  // (成人一千日元，儿童五百日元).
+  bool ClosesAListOfPrices(int w) const {
+    if (!IsSumOfMoney(w)) return false;
+    for (int j = w - 2; j > 2 && !SurfaceIs(s_, j, Sj<"。">()); --j) {
+      if (SurfaceIs(s_, j, Sj<"、">()) && IsSumOfMoney(j - 1)) return true;
+    }
+    return false;
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
-    if (TellsDistanceInTime(i - 1)) {
+    if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1)) {
       SwitchOff(s_, i);
       return;
     }

@@ -60,4 +60,16 @@ TEST_F(WrittenNotices, WhereAThingIsShownOrKept) {
   ExpectEach(rows);
 }
 
+// Prices listed side by side after a comma take no 是, the last no more than the first; a price
+// told alone keeps it.
+TEST_F(WrittenNotices, PricesListedSideBySide) {
+  const Row rows[] = {
+      {"大人は千円、子供は五百円です。", "大人一千日元，孩子五百日元。 | 成人一千日元，儿童五百日元。 | 大人一千日元，儿童五百日元。"},
+      {"入場料は大人八百円、子供四百円です。",
+       "门票大人八百日元，孩子四百日元。 | 门票成人八百日元，儿童四百日元。 | 门票大人八百日元，儿童四百日元。"},
+      {"料金は千円です。", "费用是一千日元。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
