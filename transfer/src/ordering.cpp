@@ -102,7 +102,7 @@ bool AsksAFavour(const JcSentence& s, int head) {
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so does 想 of a wish that nothing negates: they stand before the adverbials placed in
 // front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息), after its subject, a
-// time and a clause of reason or condition.
+// time (a word said as one too: 早就想去) and a clause of reason or condition.
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   std::string_view wished = SlotText(Node(s, head), 5);
@@ -116,7 +116,8 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool first_time = IsSahenNoun(s, leaf) && SlotText(Node(s, head), 7) == zh::kFirstTime;
   if (group != "2" && group != "3" && !first_time) return;
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
-      IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent))) {
+      IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent)) ||
+      Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t") {
     return;
   }
   // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来);
