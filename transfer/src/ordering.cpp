@@ -100,15 +100,19 @@ bool AsksAFavour(const JcSentence& s, int head) {
 }
 
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
-// のに), and so does 想 of a wish that nothing negates: they stand before the adverbials placed in
-// front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息), after its subject, a
-// time (a word said as one too: 早就想去) and a clause of reason or condition.
+// のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
+// placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
+// after its subject, a time (a word said as one too: 早就想去) and a clause of reason or condition.
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   std::string_view wished = SlotText(Node(s, head), 5);
   bool wish = (wished == zh::kDesire || wished == zh::kSpeakersWish) && SlotText(Node(s, head), 8).empty();
   bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty();
-  if (!said_of_all && !wish && !favour) return;
+  // 也 of a noun's も said of the predicate: 我也在东京住过, never 在东京也住过 (the 也 of a concession,
+  // 吃了药也不见好, stays where it is).
+  int mo = SlotLinkValue(Node(s, head), 16);
+  bool also = SlotText(Node(s, head), 16) == zh::kMo && mo > 1 && mo <= s.node_count && IsNounLike(s, mo - 1);
+  if (!said_of_all && !wish && !favour && !also) return;
   // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:
   // 第一次一个人旅行).
   int leaf = HeadLeafOf(s, head);
@@ -126,6 +130,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool again = SaidChinese(s, end).starts_with(zh::kAgainToCome);
   if (wish && (again || !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1"))) PrefixSlot7(s, head, 5, dependent);
   if (favour) PrefixSlot7(s, head, 13, dependent);
+  if (also) PrefixSlot7(s, head, 16, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
 }
 

@@ -112,6 +112,14 @@ bool ClosesOpeningBareNoun(const JcSentence& s, int i) {
   return time_or_pronoun || !IsNounLike(s, i + 1);
 }
 
+// A comma after a time word that follows the opening topic (私も昔、…: 我以前也…): the time stands
+// between the subject and its predicate in Chinese, with no pause.
+bool ClosesTimeAfterTopic(const JcSentence& s, int i) {
+  if (i != 4 || !IsNounLike(s, 1) || !IsParticle(s, 2)) return false;
+  bool topic = SurfaceIs(s, 2, Sj<"は">()) || SurfaceIs(s, 2, Sj<"も">()) || SurfaceIs(s, 2, Sj<"が">());
+  return topic && Text(Word(s, 3).pos_group) == "6" && Text(Word(s, 3).pos_subgroup) == "10";
+}
+
 // A comma after the subject's が (東京に住んでいる姉が、来週来ます): Chinese runs a subject, however long,
 // straight into its predicate (住在东京的姐姐下周来).
 bool ClosesASubject(const JcSentence& s, int i) {
@@ -126,7 +134,8 @@ bool ClosesAConcession(const JcSentence& s, int i) {
 }
 
 void InnerMark(JcSentence& s, int i) {
-  if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesASubject(s, i) || ClosesAConcession(s, i))) {
+  if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesTimeAfterTopic(s, i) || ClosesASubject(s, i) ||
+                                     ClosesAConcession(s, i))) {
     SwitchOff(s, i);
     return;
   }

@@ -351,3 +351,22 @@ TEST_F(Conversation, AGoodSmellIsFragrant) {
 }
 
 }  // namespace
+
+namespace {
+
+// 也 of a noun's も stands before the predicate's place, manner and adverbs (我也在车站等, 我也经常去,
+// 我也想去中国), after a time said after the subject, which takes no comma then (我以前也在东京住过);
+// the 也 of a concession stays after its clause (吃了药也不见好).
+TEST_F(Conversation, YeOfMoStandsBeforeThePredicatesAdverbials) {
+  const Row rows[] = {
+      {"私も昔、東京に住んでいました。", "我以前也在东京住过。"},
+      {"私も駅で待ちます。", "我也在车站等。"},
+      {"私もよく行きます。", "我也经常去。 | 我也常去。"},
+      {"私も中国に行きたいです。", "我也想去中国。"},
+      {"私も行きません。", "我也不去。"},
+      {"薬を飲んでも、よくなりません。", "吃了药也不见好。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
