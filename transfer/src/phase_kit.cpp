@@ -265,8 +265,11 @@ bool IsDeQuality(const JcSentence& s, int w) {
 
 bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
   int first = ChainStart(s, head);
-  return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && !IsAgentHead(s, dependent) &&
-         !IsTimeNoun(s, HeadLeafOf(s, dependent));
+  int leaf = HeadLeafOf(s, dependent);
+  // 何 asks for a thing, never a person, though the dictionary gives it no class (会说什么, 流行什么).
+  bool what = SurfaceIs(s, leaf, Sj<"何">()) || SurfaceIs(s, leaf, Sj<"なに">());
+  return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && (what || !IsAgentHead(s, dependent)) &&
+         !IsTimeNoun(s, leaf);
 }
 
 bool IsLikingWord(const JcSentence& s, int w) {

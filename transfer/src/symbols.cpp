@@ -112,12 +112,16 @@ bool ClosesOpeningBareNoun(const JcSentence& s, int i) {
   return time_or_pronoun || !IsNounLike(s, i + 1);
 }
 
-// A comma after a time word that follows the opening topic (私も昔、…: 我以前也…): the time stands
-// between the subject and its predicate in Chinese, with no pause.
+// A comma after a time word that follows the opening topic (私も昔、…: 我以前也…; 中国では今、…: 在中国现在…):
+// the time stands between the topic and its predicate in Chinese, with no pause.
 bool ClosesTimeAfterTopic(const JcSentence& s, int i) {
-  if (i != 4 || !IsNounLike(s, 1) || !IsParticle(s, 2)) return false;
-  bool topic = SurfaceIs(s, 2, Sj<"は">()) || SurfaceIs(s, 2, Sj<"も">()) || SurfaceIs(s, 2, Sj<"が">());
-  return topic && Text(Word(s, 3).pos_group) == "6" && Text(Word(s, 3).pos_subgroup) == "10";
+  if (i < 4 || i > 5 || !IsNounLike(s, 1)) return false;
+  for (int w = 2; w <= i - 2; ++w) {
+    if (!IsParticle(s, w)) return false;
+  }
+  int marker = i - 2;
+  bool topic = SurfaceIs(s, marker, Sj<"は">()) || SurfaceIs(s, marker, Sj<"も">()) || SurfaceIs(s, marker, Sj<"が">());
+  return topic && Text(Word(s, i - 1).pos_group) == "6" && Text(Word(s, i - 1).pos_subgroup) == "10";
 }
 
 // A comma after the subject's が (東京に住んでいる姉が、来週来ます): Chinese runs a subject, however long,

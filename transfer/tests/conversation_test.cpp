@@ -370,3 +370,22 @@ TEST_F(Conversation, YeOfMoStandsBeforeThePredicatesAdverbials) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is in fashion, can be done or seen, asked with 何, is the object after the verb (流行什么,
+// 会说什么, 看得见什么), as a thing named would be; 誰 stays the subject (谁会说汉语). A time after
+// the opening topic takes no comma (在日本现在流行什么).
+TEST_F(Conversation, WhatIsInFashionOrCanBeDoneFollowsTheVerb) {
+  const Row rows[] = {
+      {"最近、何が流行っていますか。", "最近流行什么？"},
+      {"日本では今、何が流行っていますか。",
+       "在日本现在流行什么？ | 日本现在流行什么？ | 现在日本流行什么？ | 现在在日本流行什么？"},
+      {"何が話せますか。", "会说什么？"},
+      {"ここから何が見えますか。", "从这里看得见什么？ | 从这里能看见什么？"},
+      {"誰が中国語を話せますか。", "谁会说汉语？"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
