@@ -186,10 +186,31 @@ bool NegationAfterHodo(const JcSentence& s, int n) {
   return !bare_wa;
 }
 
+// 兄ほど背が高くない: the quality's own が phrase (背, 人口) comes first in Chinese and the comparison
+// right before the quality (我个子没有哥哥那么高): a lone noun before ほど moves, with 没有 and 那么,
+// into the quality's phrase.
+bool ComparedAfterOwnSubject(JcSentence& s, const Anchor& a) {
+  if (!a.Is(IsNounLike, 0) || !a.Is(IsNounLike, 2) || !a.ActiveSurface(3, Sj<"が">()) || !a.Is(IsParticle, 3)) {
+    return false;
+  }
+  bool alone = a.at(0) == 1 || a.Is(IsParticle, -1) || a.Is(IsSymbolWord, -1);
+  std::string_view noun = FirstTranslation(s, a.at(0));
+  int quality = a.PhraseHead(4);
+  if (!alone || noun.empty() || quality == 0 || !SlotText(Node(s, quality), 13).empty()) return false;
+  std::string text = std::string(zh::kNashide) + std::string(noun) + std::string(zh::kG52);
+  if (!SetSlot(s, quality, 13, text, a.at(4))) return false;
+  a.Off(0, 1);
+  return true;
+}
+
 // ほど, with a negation further on: 没有…那么. Nothing is switched off but the negation dropped.
 void Degree(JcSentence& s, const Anchor& a) {
   int hodo = a.at(1);
   int n = FindNextNegation(s, a.at(3));
+  if (NegationAfterHodo(s, n) && ComparedAfterOwnSubject(s, a)) {
+    DropNegation(s, n);
+    return;
+  }
   if (NegationAfterHodo(s, n)) {
     SetSlot(s, a.PhraseHead(1), 13, zh::kNashide, hodo);
     DropNegation(s, n);

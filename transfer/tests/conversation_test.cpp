@@ -389,3 +389,18 @@ TEST_F(Conversation, WhatIsInFashionOrCanBeDoneFollowsTheVerb) {
 }
 
 }  // namespace
+
+namespace {
+
+// Not as … as, with the quality's own が phrase (背が高い): that phrase comes first and 没有…那么 right
+// before the quality (妹妹个子没有我那么高); with none, 没有…那么 follows the topic (今天没有昨天那么冷).
+TEST_F(Conversation, NotAsTallAsSaysTheOwnSubjectFirst) {
+  const Row rows[] = {
+      {"妹は私ほど背が高くありません。", "妹妹个子没有我那么高。 | 妹妹个子没有我高。 | 妹妹没有我那么高。"},
+      {"弟は父ほど背が高くないです。", "弟弟个子没有爸爸那么高。 | 弟弟个子没有父亲那么高。 | 弟弟没有父亲那么高。"},
+      {"今日は昨日ほど寒くないです。", "今天没有昨天那么冷。 | 今天没有昨天冷。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
