@@ -107,6 +107,15 @@ bool TellsOfThePast(const JcSentence& s, int head) {
   return false;
 }
 
+// A past form in a clause that describes the noun after it (忘れた傘: the umbrella left).
+bool DescribesInThePast(const JcSentence& s, int head) {
+  int last = std::min(HeadWordOf(s, head), kMaxNodes - 2);
+  for (int w = FirstWordOf(s, head); w > 0 && w <= last; ++w) {
+    if (IsPastForm(s, w)) return IsNounLike(s, last + 1);
+  }
+  return false;
+}
+
 // Where one lives, stays or sits follows the verb in Chinese (住在东京, 坐在窗边): 在 and the
 // place are its complement. A past keeps the place before the verb, which carries the 了 (在这家
 // 酒店住了).
@@ -117,8 +126,9 @@ bool SaysWhereOneStays(const JcSentence& s, int head) {
 
 // A thing one left or put somewhere, told in the past (電車に傘を忘れた, 部屋に財布を置いてきた), is what
 // Chinese speaks of first, and the place follows the verb: 伞忘在电车上了, 钱包放在房间里了.
+// So is the thing a clause of leaving describes, with no 了 (バスに忘れた傘: 忘在公共汽车上的伞).
 bool LeftAThingAtAPlace(const JcSentence& s, int head) {
-  return TellsOfThePast(s, head) &&
+  return (TellsOfThePast(s, head) || DescribesInThePast(s, head)) &&
          BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"忘れる">(), &Sj<"置く">(), &Sj<"置き忘れる">()});
 }
 

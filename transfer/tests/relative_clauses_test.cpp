@@ -109,4 +109,15 @@ TEST_F(RelativeClauses, TwoDescribedNounsJoinedByTo) {
   ExpectEach(rows);
 }
 
+// A thing left somewhere that a clause describes is left at the place after the verb, with 在 and
+// no 了 (忘在公共汽车上的伞); a place word of its own (中) says where with no second 上.
+TEST_F(RelativeClauses, AThingLeftSomewhere) {
+  const Row rows[] = {
+      {"バスの中に忘れた傘はどこですか。", "忘在公共汽车上的伞在哪里？"},
+      {"電車に忘れたかばんが見つかりました。", "忘在火车上的包找到了。"},
+      {"バスの中に傘を忘れました。", "伞忘在公共汽车上了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
