@@ -143,11 +143,30 @@ void ExprToOmowareru(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"と">()}, [&](int k) { return ToSareruScan(s, k); });
 }
 
+// とおり after a verb that says or shows (言ったとおり, 言われたとおり, 書いてあるとおり): what the clause
+// says is what one follows.
+bool IsClauseOfWhatToFollow(const JcSentence& s, int k) {
+  return Text(Word(s, k).pos_group) == "6" && Text(Word(s, k).pos_subgroup) == "8" &&
+         (IsVerbTaForm(s, k - 1) || IsAuxPast(s, k - 1) || IsPlainVerbForm(s, k - 1));
+}
+
+// 按照 before the clause and 的 after it, with no 了 and no passive of its own: 医者に言われたとおり
+// is 按照医生说的, 先生が言ったとおりに 按照老师说的.
+void FollowWhatAClauseSays(JcSentence& s, const Anchor& a) {
+  SetSlot(s, a.PhraseHead(0), 7, zh::kToori, a.at(0));
+  a.Off(0);
+  if (a.ActiveSurface(1, Sj<"に">())) a.Off(1);
+}
+
 // 通り is looked for first, とおり only when no 通り is left: a のとおりに before the last の通りに
 // has been passed by then.
 void ExprToori(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"通り">(), Sj<"とおり">()}, [&](int k) {
     Anchor a(s, k);
+    if (IsClauseOfWhatToFollow(s, k)) {
+      FollowWhatAClauseSays(s, a);
+      return k + 1;
+    }
     if (!a.ActiveSurface(-1, Sj<"の">()) || !a.ActiveSurface(1, Sj<"に">())) return k + 1;
     int p = a.PhraseHead(-1);
     SetClassLetter(s, p, 'z');

@@ -198,6 +198,12 @@ bool OpensAtAPlace(const JcSentence& s, const CaseContext& c) {
          !IsAgentClass(s, c.n);
 }
 
+// とおりに: the way an act follows (言ったとおりにする: 按照…说的做) is said before the verb, never
+// as its object.
+bool IsWayFollowed(const JcSentence& s, int n) {
+  return Text(Word(s, n).pos_subgroup) == "8" && (SurfaceIs(s, n, Sj<"とおり">()) || SurfaceIs(s, n, Sj<"通り">()));
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -244,7 +250,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     Label(s, c, "ADV");
   } else if (sense == "NI16") {
     TranslateRenyouModifier(s, c.head, c.dependent);
-  } else if (sense == "NI99" && verb && OpensAtAPlace(s, c)) {
+  } else if (sense == "NI99" && verb && (OpensAtAPlace(s, c) || IsWayFollowed(s, c.n))) {
     Label(s, c, "ADV");
   } else if (sense == "NI99") {
     Label(s, c, "OBJ1");

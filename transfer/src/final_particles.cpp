@@ -347,6 +347,12 @@ bool SaysJustDone(const JcSentence& s, int k) {
          BaseFormIs(s, k + 1, Sj<"ばっかりだ">());
 }
 
+// A clause before とおり is what one follows (医者に言われたとおり: 按照医生说的), with no 了.
+bool SaysWhatToFollow(const JcSentence& s, int k) {
+  return Text(Word(s, k + 1).pos_subgroup) == "8" &&
+         (SurfaceIs(s, k + 1, Sj<"とおり">()) || SurfaceIs(s, k + 1, Sj<"通り">()));
+}
+
 // A verb said up to a time after it (学习到半夜, 等到三点) carries no 了 between the two.
 bool LastsUntilATimeAfter(const JcSentence& s, int target) {
   int head = PhraseHeadOf(s, target);
@@ -513,7 +519,7 @@ void AddAspects(JcSentence& s) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
     if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k) || SetsTheTimeOfTheMainClause(s, k)) continue;
-    if (SaysJustDone(s, k)) continue;
+    if (SaysJustDone(s, k) || SaysWhatToFollow(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.

@@ -98,6 +98,14 @@ void ClearLaterCausativeText(JcSentence& s, int n) {
   }
 }
 
+// A passive clause before とおり (医者に言われたとおり) tells what the agent said, which is followed:
+// the agent says it, with no 被 (按照医生说的).
+bool TellsWhatToFollow(const JcSentence& s, int head) {
+  int next = ChainEnd(s, head) + 1;
+  return next <= s.node_count && Text(Word(s, next).pos_subgroup) == "8" &&
+         (SurfaceIs(s, next, Sj<"とおり">()) || SurfaceIs(s, next, Sj<"通り">()));
+}
+
 void RenderAgent(JcSentence& s, int head, int dependent, int e) {
   char frame = FrameCode(s, head);
   AddAgenda(s, head, dependent, "ADV");
@@ -110,6 +118,10 @@ void RenderAgent(JcSentence& s, int head, int dependent, int e) {
   int leaf = HeadLeafOf(s, head);
   if (frame == '4' && BaseFormIs(s, leaf, Sj<"死ぬ">())) {
     SetMainText(s, leaf, zh::kDeath);
+    return;
+  }
+  if (frame == '2' && TellsWhatToFollow(s, head)) {
+    DropVoiceAuxiliary(s, head);
     return;
   }
   SetSlot(s, dependent, 14, zh::kFlagPassive, e);

@@ -120,4 +120,16 @@ TEST_F(RelativeClauses, AThingLeftSomewhere) {
   ExpectEach(rows);
 }
 
+// A clause before とおり is what one follows: 按照 before it and 的 after it, with no 了 and no 被 of
+// a passive (医者に言われたとおり: 按照医生说的); とおりにする says 做 after it.
+TEST_F(RelativeClauses, WhatAClauseSaysIsFollowed) {
+  const Row rows[] = {
+      {"医者に言われたとおり、薬を飲みました。", "按照医生说的，吃了药。"},
+      {"先生が言ったとおりにしてください。", "请按照老师说的做。"},
+      {"友達に言われたとおりに駅で待ちました。", "按照朋友说的在车站等了。"},
+      {"地図の通りに行きました。", "按照地图去了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
