@@ -600,10 +600,22 @@ bool YearsOld(JcSentence& s, const Anchor& a) {  // 二十歳
   return true;
 }
 
-constexpr std::array<Case, 20> kChain2 = {
+// 前から with no noun before it, before a verb, an adjective or a wish: since long before, 一直 (前から行きたかった
+// 島: 一直想去的岛, 前から知っている: 一直知道). After の it is a place (駅の前から: 从车站前面), before
+// a count a position (前から三番目).
+bool AllAlong(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"前">()) || !a.ActiveSurface(1, Sj<"から">()) || !MainTextEmpty(s, a.at(0))) return false;
+  if (a.at(0) > 1 && !a.PlainSurfaceIn(-1, {Sj<"、">(), Sj<"は">(), Sj<"も">()})) return false;
+  if (!a.PosGroupIs(2, "2") && !a.PosGroupIs(2, "3") && !a.PosGroupIs(2, "8")) return false;
+  SetMainText(s, a.at(0), transfer::zh::kAllAlong);
+  a.Off(1);
+  return true;
+}
+
+constexpr std::array<Case, 21> kChain2 = {
     WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase,
     Before,       PartOf,    Anew,         Following,   AfterDoing,   WithoutNoun, EvenIf,
-    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld};
+    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong};
 
 template <std::size_t N>
 void RunChain(JcSentence& s, const Anchor& a, const std::array<Case, N>& chain) {

@@ -119,9 +119,11 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   std::string_view group = Text(Word(s, leaf).pos_group);
   bool first_time = IsSahenNoun(s, leaf) && SlotText(Node(s, head), 7) == zh::kFirstTime;
   if (group != "2" && group != "3" && !first_time) return;
+  // 一直 of 前から says how long the wish has lasted: before 想 (一直想去).
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
       IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent)) ||
-      Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t") {
+      Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t" ||
+      Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;
   }
   // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来);

@@ -132,4 +132,15 @@ TEST_F(RelativeClauses, WhatAClauseSaysIsFollowed) {
   ExpectEach(rows);
 }
 
+// 前から with no noun before it says the wish or the state has lasted since long before: 一直, before
+// the 想 of a wish (一直想去的岛).
+TEST_F(RelativeClauses, AWishHeldSinceLongBefore) {
+  const Row rows[] = {
+      {"前から行きたかった島に行きます。", "去一直想去的岛。"},
+      {"前から欲しかったかばんを買いました。", "买了一直想要的包。"},
+      {"前から知っています。", "一直知道。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
