@@ -688,6 +688,14 @@ void LastsUntilTheTime(JcSentence& s, int head) {
   if (Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
 }
 
+// A place before まで and a verb that Chinese says as 去 is where one goes: its object (空港まで行きたい:
+// 想去机场, 駅まで一緒に行く？ 一起去车站吗), never 去到. A time stays a time; coming keeps 来到.
+bool IsPlaceGoneTo(const JcSentence& s, const CaseContext& c) {
+  if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsHourReached(s, c.n) || !IsClassGroupF(s, c.n)) return false;
+  if (IsSymbolWord(s, c.p + 1) || !IsVerbHead(s, c.head) || IsObjectTaken(s, c.head)) return false;
+  return TakesDestinationAsObject(s, c.head) && EndsWithCode(FirstTranslation(s, ChineseHeadLeafOf(s, c.head)), zh::kGoVerb);
+}
+
 }  // namespace
 
 void TranslateMadeCase(JcSentence& s, int head, int dependent) {
@@ -696,6 +704,8 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
   if (ActiveSurfaceIs(s, c.n, Sj<"これ">())) {
     Label(s, c, "ADV");
     SetMainText(s, c.n, zh::kUntilNow);
+  } else if (IsPlaceGoneTo(s, c)) {
+    Label(s, c, "OBJ1");
   } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n) || IsHourReached(s, c.n)) {
     bool after_kara = Text(Word(s, Word(s, dependent).left_sibling).relation) == "D22";
     bool lasts = !after_kara && CodeInList(Text(Word(s, head).ab_features), "A14");

@@ -236,6 +236,19 @@ TEST_F(CasualSpeech, TimeToActAndAlmostThere) {
   ExpectEach(rows);
 }
 
+// A place before まで and 行く is where one goes: 去 takes it as its object, never 去到; walking
+// there or waiting until a time keeps 到.
+TEST_F(CasualSpeech, PlaceGoneToWithMade) {
+  const Row rows[] = {
+      {"駅まで一緒に行く？", "一起去车站吗？"},
+      {"空港まで行きたい。", "想去机场。"},
+      {"空港までバスで行った。", "坐公共汽车去了机场。 | 坐公交车去了机场。 | 坐巴士去了机场。"},
+      {"ホテルまで歩いた。", "走到酒店。 | 走到了酒店。"},
+      {"三時まで待つ。", "等到三点。"},
+  };
+  ExpectEach(rows);
+}
+
 // 早く before a verb: of a habit 很早, urging in a casual request 快点, otherwise 早点; 急いで asked
 // is 快点 too.
 TEST_F(CasualSpeech, EarlyAndHurry) {
