@@ -644,6 +644,39 @@ bool IsDeniedVerb(const JcSentence& s, int v) {
   return false;
 }
 
+// Whether the sentence is asked: a question mark or a final か closes it.
+bool EndsAsked(const JcSentence& s) {
+  for (int k = s.node_count; k >= 1; --k) {
+    if (!IsLeaf(s, k)) continue;
+    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
+  }
+  return false;
+}
+
+// A time that comes round or a period of life before word i: よく after it says how often.
+bool FollowsATimeOfHabit(const JcSentence& s, int i) {
+  for (int k = 1; k < i; ++k) {
+    bool every = Text(Word(s, k).surface).starts_with(Sj<"毎">()) && IsTimeNoun(s, k);
+    std::string_view surface = Text(Word(s, k).surface);
+    bool period = surface.ends_with(Sj<"ころ">()) || surface.ends_with(Sj<"頃">());
+    if (every || period || BaseFormIs(s, k, Sj<"いつも">())) return true;
+  }
+  return false;
+}
+
+// よく before sleeping or resting, not denied, says how well it went: 睡得好吗, 睡得很好 (never 经常睡觉).
+bool GiveSleptWell(JcSentence& s, int i, int v) {
+  if (!BaseFormIsOneOf(s, v, {&Sj<"寝る">(), &Sj<"眠る">(), &Sj<"眠れる">()}) || IsDeniedVerb(s, v)) return false;
+  if (!Text(Node(s, v).text_a).empty() || FollowsATimeOfHabit(s, i)) return false;
+  bool asked = EndsAsked(s);
+  if (!SetSideText(s, v, SideText::kA, asked ? zh::kWentWell : zh::kWentVeryWell) || !SetMainText(s, v, zh::kSleep)) {
+    return false;
+  }
+  SwitchOff(s, i);
+  return true;
+}
+
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
 // 不太知道, よく知っている: 很了解) and a recovery before なる (よくなった: 好转了, よくならない: 不见好); elsewhere it says how
 // often (经常).
@@ -660,6 +693,7 @@ void GiveHowWell(JcSentence& s, int i) {
     SwitchOff(s, i);
     return;
   }
+  if (GiveSleptWell(s, i, v)) return;
   if (!understand && !know) return;
   if (IsDeniedVerb(s, v)) {
     if (PrefixFirstTranslation(s, v, zh::kRatherAdverbPrefix)) SwitchOff(s, i);

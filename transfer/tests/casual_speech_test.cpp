@@ -249,6 +249,17 @@ TEST_F(CasualSpeech, PlaceGoneToWithMade) {
   ExpectEach(rows);
 }
 
+// よく before sleeping says how well it went (睡得好); after a time that comes round it says how often.
+TEST_F(CasualSpeech, SleptWell) {
+  const Row rows[] = {
+      {"おはよう、よく寝た？", "早上好，睡得好吗？ | 早，睡得好吗？"},
+      {"よく眠れましたか。", "睡得好吗？"},
+      {"昨日はよく眠れた。", "昨天睡得很好。"},
+      {"子供のころはよく寝た。", "小时候经常睡觉。"},
+  };
+  ExpectEach(rows);
+}
+
 // 早く before a verb: of a habit 很早, urging in a casual request 快点, otherwise 早点; 急いで asked
 // is 快点 too.
 TEST_F(CasualSpeech, EarlyAndHurry) {
