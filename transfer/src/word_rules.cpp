@@ -278,6 +278,27 @@ void WordGoOutside(JcSentence& s) {
   });
 }
 
+// A request to 上がる with no place named is to come in, as a guest into a house (靴を脱いでお上がりください:
+// 请脱鞋进来); up to a floor or by the stairs it stays 上 (二階に上がってください: 请上二楼, 階段を上がる).
+bool NamesWhereTo(const JcSentence& s, int k) {
+  for (int j = k - 1; j >= 1 && !IsSymbolWord(s, j) && !IsVerbTeForm(s, j); --j) {
+    if (!IsParticle(s, j)) continue;
+    if (SurfaceIs(s, j, Sj<"に">()) || SurfaceIs(s, j, Sj<"へ">()) || SurfaceIs(s, j, Sj<"まで">()) ||
+        SurfaceIs(s, j, Sj<"を">())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WordComeInside(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"上がる">(), Sj<"あがる">()}, [&](int k) {
+    if (!IsActive(s, k) || !Text(Node(s, k).main_text).empty() || !BaseFormIs(s, k + 1, Sj<"くださる">())) return k + 1;
+    if (!NamesWhereTo(s, k)) SetMainText(s, k, zh::kComeInside);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- 禁止 ----
@@ -1073,6 +1094,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
       {"word rules: WordGoOutside", WordGoOutside},
+      {"word rules: WordComeInside", WordComeInside},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

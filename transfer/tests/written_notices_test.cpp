@@ -72,4 +72,16 @@ TEST_F(WrittenNotices, PricesListedSideBySide) {
   ExpectEach(rows);
 }
 
+// A guest asked to 上がる with no place named comes in (请进来); up to a floor or by the stairs it is
+// going up (请上二楼).
+TEST_F(WrittenNotices, AGuestAskedToComeIn) {
+  const Row rows[] = {
+      {"どうぞお上がりください。", "请进来。 | 请进。"},
+      {"どうぞ上がってください。", "请进来。 | 请进。"},
+      {"二階に上がってください。", "请上二楼。"},
+      {"階段を上がってください。", "请上楼梯。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
