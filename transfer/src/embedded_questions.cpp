@@ -15,6 +15,19 @@ AgendaItem* FindItem(JcSentence& s, int head, int dependent) {
   return nullptr;
 }
 
+// The subject of a question with its copula left out (トイレがどこか) is asked about inside it, with the
+// copula the question word takes (厕所在哪里, 那个人是谁).
+void TakeSubjectInside(JcSentence& s, int word, int clause, int verb_phrase) {
+  if (!AsksWithoutPredicate(s, word) || IsPredicateWord(s, word) || word < 3 || !IsParticle(s, word - 1)) return;
+  if (!SurfaceIs(s, word - 1, Sj<"が">()) && !SurfaceIs(s, word - 1, Sj<"は">())) return;
+  int subject = PhraseHeadOf(s, word - 2);
+  AgendaItem* item = FindItem(s, verb_phrase, subject);
+  if (subject == clause || item == nullptr) return;
+  item->head = clause;
+  std::string_view copula = CopulaFor(s, word, 0);
+  if (!copula.empty()) PrefixFirstTranslation(s, word, copula);
+}
+
 }  // namespace
 
 void MakeEmbeddedQuestionsObjects(JcSentence& s) {
@@ -24,6 +37,7 @@ void MakeEmbeddedQuestionsObjects(JcSentence& s) {
     int clause = PhraseHeadOf(s, k);
     AgendaItem* item = FindItem(s, HeadPhraseOf(s, clause), clause);
     if (item == nullptr) continue;
+    TakeSubjectInside(s, k - 1, clause, HeadPhraseOf(s, clause));
     SetText(item->label, "OBJ1");
     SetText(EditNode(s, clause).relation_label, "OBJ1");
     if (IsActive(s, k)) SwitchOff(s, k);

@@ -421,9 +421,25 @@ bool TakesEmbeddedQuestion(const JcSentence& s, int w) {
                                 &Sj<"覚える">(), &Sj<"忘れる">(), &Sj<"決める">(), &Sj<"考える">()});
 }
 
+namespace {
+bool HasSubjectBefore(const JcSentence& s, int w) {
+  return w >= 3 && IsParticle(s, w - 1) && (SurfaceIs(s, w - 1, Sj<"が">()) || SurfaceIs(s, w - 1, Sj<"は">()));
+}
+}  // namespace
+
+bool AsksWithoutPredicate(const JcSentence& s, int w) {
+  if (w < 1 || w > s.last_word || !IsActive(s, w)) return false;
+  if (BaseFormIsOneOf(s, w, {&Sj<"いくら">(), &Sj<"何時">(), &Sj<"何人">(), &Sj<"いくつ">(), &Sj<"幾つ">(),
+                             &Sj<"どれ">(), &Sj<"どちら">()})) {
+    return true;
+  }
+  return HasSubjectBefore(s, w) &&
+         BaseFormIsOneOf(s, w, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"何">(), &Sj<"なに">(), &Sj<"どこ">(), &Sj<"いつ">()});
+}
+
 int EmbeddedQuestionVerb(const JcSentence& s, int k) {
   if (k < 2 || k > s.node_count || !IsParticle(s, k) || !SurfaceIs(s, k, Sj<"か">())) return 0;
-  if (!IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1)) return 0;
+  if (!IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1) && !AsksWithoutPredicate(s, k - 1)) return 0;
   // A polite question (どこですか、…) is asked of the hearer; a question inside is plain (どこにあるか).
   if (SurfaceIs(s, k - 1, Sj<"です">()) || SurfaceIs(s, k - 1, Sj<"ます">())) return 0;
   int clause = PhraseHeadOf(s, k);

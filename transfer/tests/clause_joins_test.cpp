@@ -33,6 +33,19 @@ TEST_F(ClauseJoins, WhetherIsAskedWithTheVerbItself) {
   ExpectEach(rows);
 }
 
+// A question word before か with its copula left out is still the question asked of: it follows the
+// verb of telling or knowing, with its subject and the copula the word takes (在哪里, 是谁).
+TEST_F(ClauseJoins, AQuestionWordWithoutItsCopulaIsTheQuestion) {
+  const Row rows[] = {
+      {"いくらか教えてください。", "请告诉我多少钱。"},
+      {"次のバスが何時か教えてください。", "请告诉我下一趟公共汽车几点。 | 请告诉我下一辆公共汽车几点。"},
+      {"トイレがどこか教えてください。", "请告诉我厕所在哪里。"},
+      {"あの人が誰か知っていますか。", "你知道那个人是谁吗？ | 知道那个人是谁吗？"},
+      {"値段が書いていないので、いくらか教えてください。", "价格没写，请告诉我多少钱。 | 没写价格，请告诉我多少钱。"},
+  };
+  ExpectEach(rows);
+}
+
 // A place named before a thing that ある denies says what is not there (这附近没有…); a thing named
 // before its place still says where it is.
 TEST_F(ClauseJoins, APlaceFirstSaysWhatIsNotThere) {

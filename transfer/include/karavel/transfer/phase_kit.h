@@ -57,6 +57,9 @@ bool TakesEmbeddedQuestion(const JcSentence& s, int w);
 // The verb of knowing, asking or telling whose object is the question that the か at k closes
 // (何時に始まるか知っていますか, 空いているかどうか聞いてください), or 0.
 int EmbeddedQuestionVerb(const JcSentence& s, int k);
+// A question word before か with its copula left out (いくらか教えて, トイレがどこか教えて). The words that
+// also make indefinites with か (誰か someone, 何か, どこか, いつか someday) ask only after a subject.
+bool AsksWithoutPredicate(const JcSentence& s, int w);
 // A word that makes a sentence a question by itself, so a final か adds no 吗: the question words
 // of the kit, なに/なん, どうやって and the 何-words that ask for a number.
 bool IsAskingWord(const JcSentence& s, int w);
