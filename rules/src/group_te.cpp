@@ -215,27 +215,26 @@ bool AsksForTheDirection(const JcSentence& s, int aux) {
          SurfaceIs(s, aux + 1, Sj<"下さい">());
 }
 
-// What verb v carries: the head word of its を phrase, 0 when it has none, or -1 when a に phrase
-// says where it goes (店に持って行く), which the direction alone does not say.
+// What verb v carries or leads: the head word of its を phrase, 0 when it has none.
 int CarriedThing(const JcSentence& s, int v) {
   int thing = 0;
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
-    if (ChainStart(s, it->head) != v) continue;
-    if (FindSurfaceInChain(s, it->dependent, Sj<"に">()) != 0) return -1;
-    if (Text(it->label) == "D11") thing = HeadLeafOf(s, it->dependent);
+    if (ChainStart(s, it->head) == v && Text(it->label) == "D11") thing = HeadLeafOf(s, it->dependent);
   }
   return thing;
 }
 
-// 持っていく / 持ってくる: what is carried goes along, 带…去 / 带…来 (带伞去, 带了厚大衣来); fetched on
-// request it is brought, 拿…来 (请拿水来). The direction follows the thing.
+// 持っていく / 持ってくる, 連れていく / 連れてくる: what is carried or who is led goes along, 带…去 / 带…来
+// (带伞去, 带了厚大衣来, 带孩子去医院); fetched on request it is brought, 拿…来 (请拿水来). The direction
+// follows the thing, and a place it goes to follows the direction (带去医院).
 bool CarryAlong(JcSentence& s, const Anchor& a) {
   int verb = a.at(0);
-  if (!a.PlainBaseForm(0, Sj<"持つ">()) || !Text(Node(s, verb).main_text).empty()) return false;
+  if (!a.PlainBaseFormIn(0, {Sj<"持つ">(), Sj<"連れる">()}) || !Text(Node(s, verb).main_text).empty()) return false;
   int thing = CarriedThing(s, verb);
-  if (thing < 0 || thing >= verb) return false;
+  // Taken away by someone (持って行かれる): the に phrase names who, not where.
+  if (thing >= verb || a.ActiveBaseFormIn(2, {Sj<"れる">(), Sj<"られる">()})) return false;
   bool come = a.ActiveBaseFormIn(1, {Sj<"くる">(), Sj<"来る">()});
   std::string carry(come && AsksForTheDirection(s, a.at(1)) ? FirstTranslation(s, verb) : zh::kCarryAlong);
   std::string_view direction = come ? zh::kCome : transfer::zh::kGoVerb;

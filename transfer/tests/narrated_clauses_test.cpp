@@ -88,6 +88,19 @@ TEST_F(NarratedClauses, AThingTakenAlong) {
   ExpectEach(rows);
 }
 
+// A person led along goes as a thing carried does, and the place one goes to follows the direction
+// (带孩子去医院, 请带朋友来车站); taken away by someone, the に phrase names who takes it.
+TEST_F(NarratedClauses, APersonLedAlongToAPlace) {
+  const Row rows[] = {
+      {"子供を病院に連れて行きます。", "带孩子去医院。"},
+      {"友達を駅に連れて来てください。", "请带朋友来车站。"},
+      {"子供が熱を出したので、病院に連れて行きたいです。", "孩子发烧了，想带他去医院。 | 因为孩子发烧了，想带去医院。 | 孩子发烧了，想带去医院。"},
+      {"傘を学校に持って行きます。", "带伞去学校。"},
+      {"子供を連れて来ました。", "带了孩子来。 | 带孩子来了。"},
+  };
+  ExpectEach(rows);
+}
+
 // Going in or out that cannot be done says so in the complement (出不去, 进不来); 外に出る is 出去
 // alone. Coming that cannot be done, a past, or a going out not denied keep their forms.
 TEST_F(NarratedClauses, WhatCannotGoInOrOut) {
