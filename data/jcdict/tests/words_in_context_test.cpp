@@ -321,4 +321,19 @@ TEST_F(WordsInContext, SetPhrasesOfTheClinicAndThePolice) {
   ExpectEach(rows);
 }
 
+// A certificate or a receipt is issued, not written or taken out: 开, for the speaker when asked for
+// (请给我开证明); a letter is still written. Medicine one cannot take is not eaten either (不能吃药),
+// while water one can drink is drunk.
+TEST_F(WordsInContext, DocumentsIssuedAndMedicineTaken) {
+  const Row rows[] = {
+      {"証明書を書いてください。", "请给我开证明。"},
+      {"医者が診断書を書きました。", "医生开了诊断书。"},
+      {"領収書を出してもらえますか。", "能帮我开发票吗？ | 能给我开发票吗？"},
+      {"手紙を書いてください。", "请写信。"},
+      {"この薬は飲めません。", "不能吃这个药。 | 这个药不能吃。"},
+      {"この水は飲めますか。", "能喝这个水吗？ | 这个水能喝吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
