@@ -107,7 +107,7 @@ void ExprKamoshirenai(JcSentence& s) {
     } else {
       return;
     }
-    SetSlot(s, a.Head(0), 2, zh::kKamoshirenai, i + 1);
+    SetSlot(s, a.Head(0), 2, zh::kPossibly, i + 1);
     a.Off(1, last);
   });
 }

@@ -303,14 +303,26 @@ void ExprKudasai(JcSentence& s) {
   AskWithOnegai(s);
 }
 
-// 違わない, 違いません; 違う after a と phrase says how two things differ (予約と違う: 和预订的不一样),
-// where alone it says a thing is wrong (不对).
+namespace {
+
+// A word of how much (かなり違う, 少し違う, 全然違う): what differs by a measure is unlike, never wrong.
+bool DiffersByAMeasure(const Anchor& a) {
+  return a.Is(IsAdverb, -1) &&
+         a.ActiveSurfaceIn(-1, {Sj<"かなり">(), Sj<"少し">(), Sj<"すこし">(), Sj<"ちょっと">(), Sj<"全然">(), Sj<"全く">(),
+                                Sj<"まったく">(), Sj<"だいぶ">(), Sj<"大分">(), Sj<"ずいぶん">(), Sj<"随分">(), Sj<"とても">(),
+                                Sj<"大きく">()});
+}
+
+}  // namespace
+
+// 違わない, 違いません; 違う after a と phrase (予約と違う: 和预订的不一样) or a word of how much (味がかなり
+// 違う: 味道相当不一样) says how two things differ, where alone it says a thing is wrong (不对).
 void ExprChigau(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"違う">(), Sj<"ちがう">()}, [&](int k) {
     Anchor a(s, k);
     if (a.ActiveSurfaceIn(1, {Sj<"ない">(), Sj<"ませ">()})) {
       SetMainText(s, k, zh::kChigau);
-    } else if (k > 1 && SurfaceIs(s, k - 1, Sj<"と">()) && IsParticle(s, k - 1)) {
+    } else if ((k > 1 && SurfaceIs(s, k - 1, Sj<"と">()) && IsParticle(s, k - 1)) || DiffersByAMeasure(a)) {
       SetMainText(s, k, zh::kChigauFrom);
     }
     return k + 1;

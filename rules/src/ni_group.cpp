@@ -373,7 +373,7 @@ const std::vector<Row>& NiRows() {
                  B(4, {Sj<"ない">(), Sj<"無い">()})},
        {SlotAfterT2(R::kPH, 2, zh::kG39, 1)}, {2, 3, 1, 4}, {}, {R::kPH, R::kH}},
       {36, Adn, {S(1, {Sj<"はず">(), Sj<"わけ">()}), S(2, {Sj<"が">(), Sj<"は">()}), B(3, {Sj<"ない">(), Sj<"無い">()})},
-       {SlotAfterT2(R::kPH, 2, zh::kHazugaNaiT2, 1)}, {2, 1, 3}, {}, {R::kH}},
+       {SlotAfterT2(R::kPH, 2, zh::kPossibly, 1)}, {2, 1, 3}, {}, {R::kH}},
       {37, Adn, {S(1, {Sj<"筈">(), Sj<"はず">(), Sj<"わけ">(), Sj<"訳">()}), B(2, {Sj<"だ">()})}, {}, {}, {}, {},
        Expected},
       {38, NounLike, {S(1, {Sj<"の">()}), S(2, {Sj<"はず">(), Sj<"筈">(), Sj<"わけ">(), Sj<"訳">()}), B(3, {Sj<"だ">()})},

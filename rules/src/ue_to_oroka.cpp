@@ -397,7 +397,7 @@ void ExprHazugaNai(JcSentence& s) {
       return;
     }
     int h = a.Head(0);
-    SetOverrideThenAppend(s, h, 5, zh::kT2, zh::kHazugaNaiT2, i + 1);
+    SetOverrideThenAppend(s, h, 5, zh::kT2, zh::kPossibly, i + 1);
     SetClassLetter(s, h, 'z');
     a.Off(1, 3);
     SetClassLetter(s, i, 'z');

@@ -248,7 +248,7 @@ TEST(NiGroupTest, HazuWakeHitsuyouBeki) {
        ClassLettersT},
       {"36 来るはずがない through the override", ExprGroupNi,
        Sentence("来る = 2.1.15.2 来 V1 1; はず = 6.9; が = 9.1; ない = 3.1.18.2"),
-       {"P(1):s2=kOverride+kHazugaNaiT2", "P(1):s2@=2", "P(1):class=z", "2:active=0", "3:active=0", "4:active=0",
+       {"P(1):s2=kOverride+kPossibly", "P(1):s2@=2", "P(1):class=z", "2:active=0", "3:active=0", "4:active=0",
         "counter=0"},
        CounterOne},
       {"37 来るはずだ", ExprGroupNi, Sentence("来る = 2.1.15.2 来 V1 1; はず = 6.9; だ = 5.0.25.2"),

@@ -156,7 +156,7 @@ void CounterOne(JcSentence& s) {
 
 void FillTextA(JcSentence& s, int n) {
   for (int k = 0; k < 5; ++k) transfer::AppendSideText(s, n, transfer::SideText::kA, zh::kKawariniT2);
-  transfer::AppendSideText(s, n, transfer::SideText::kA, zh::kKamoshirenai);
+  transfer::AppendSideText(s, n, transfer::SideText::kA, zh::kHazuwaNai);
 }
 
 void AllLettersT(JcSentence& s) {

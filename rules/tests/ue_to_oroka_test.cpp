@@ -152,7 +152,7 @@ TEST(VolitionalTest, EachRuleOnItsPattern) {
       {"…うものなら", ExprMononara, Sentence("言おう 言う 2.1.9.4 说 V1 1; もの = 6.9; なら = 9.3 | " + kita),
        {"H(1):class=z", "H(1):s7=kMononara", "H(1):s7@=2", "2:active=0", "3:active=0"}, AllLettersT},
       {"来ようはずがない", ExprHazugaNai, Sentence("来よう 来る 2.1.15.4 来 V1 1; はず = 6.8; が = 9.1; ない = 3.1.18.2"),
-       {"H(1):s5=kT2+kHazugaNaiT2", "H(1):s5@=2", "H(1):class=z", "2:active=0", "3:active=0", "4:active=0",
+       {"H(1):s5=kT2+kPossibly", "H(1):s5@=2", "H(1):class=z", "2:active=0", "3:active=0", "4:active=0",
         "1:class=z"},
        AllLettersT},
   });

@@ -475,6 +475,9 @@ bool SaysAQualityGained(const JcSentence& s, int v) {
   return Text(Word(s, v).pos_group) == "2" && SemanticBeginsOrHas(Text(Word(s, v).semantic), "23020");
 }
 
+// 違う says a quality too: a little of it is 有点 (有点不一样, 有点不对).
+bool SaysHowItDiffers(const JcSentence& s, int v) { return BaseFormIsOneOf(s, v, {&Sj<"違う">(), &Sj<"ちがう">()}); }
+
 // A verb that one wishes to do (休みたい, 横になりたい).
 bool IsWishedFor(const JcSentence& s, int v) {
   return Text(Word(s, v).pos_group) == "2" && IsActive(s, v) && BaseFormIs(s, v + 1, Sj<"たい">());
@@ -491,7 +494,7 @@ void GiveALittle(JcSentence& s, int i) {
     return;
   }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
-  if (!more && (Text(Word(s, i + 1).pos_group) == "3" || SaysAQualityGained(s, i + 1))) {
+  if (!more && (Text(Word(s, i + 1).pos_group) == "3" || SaysAQualityGained(s, i + 1) || SaysHowItDiffers(s, i + 1))) {
     SetMainText(s, i, zh::kSomewhat);
     SuggestTheQualityAsked(s, i);
     return;

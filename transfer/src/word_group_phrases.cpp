@@ -256,10 +256,20 @@ void CountTheNextOne(JcSentence& s, int i) {
 
 // 英語のメニュー → 英语菜单, バスの切符 → 公共汽车票: a language or a vehicle before の names the kind of
 // the noun after it, which Chinese puts straight before the noun.
-// A machine before a machine's part (携帯電話の電源 → 手机电源, カメラの電池 → 相机电池) joins the same way.
+// A machine before a machine's part (携帯電話の電源 → 手机电源, カメラの電池 → 相机电池) joins the same way,
+// and so does a spot of a building before the counter or gate there (入口の受付 → 入口接待处).
+bool BothOfClass(const JcSentence& s, int i, std::string_view code) {
+  return SemanticBeginsOrHas(SemanticOf(s, i), code) && SemanticBeginsOrHas(SemanticOf(s, i + 2), code);
+}
+// Only nouns: a place pronoun keeps its 的 (这里的出口), and so does a place pointed at (这个城市的公园).
+bool SpotBeforeSpot(const JcSentence& s, int i) {
+  bool pointed = i > 1 && (S(s, i - 1, Sj<"この">()) || S(s, i - 1, Sj<"その">()) || S(s, i - 1, Sj<"あの">()));
+  return BothOfClass(s, i, "11700") && !pointed && Text(Word(s, i).pos_group) == "6" &&
+         Text(Word(s, i + 2).pos_group) == "6";
+}
 bool KindBeforeNo(const JcSentence& s, int i) {
-  bool machine_part = SemanticBeginsOrHas(SemanticOf(s, i), "146") && SemanticBeginsOrHas(SemanticOf(s, i + 2), "146");
-  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i) || machine_part;
+  bool part = BothOfClass(s, i, "146") || SpotBeforeSpot(s, i);
+  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i) || part;
   return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
 }
 

@@ -336,4 +336,23 @@ TEST_F(WordsInContext, DocumentsIssuedAndMedicineTaken) {
   ExpectEach(rows);
 }
 
+// 間に合う of a time, a train or a meeting is catching it, the thing after the verb (赶上, negated
+// 赶不上, not yet 没赶上); with nothing named it stays in time (来得及). かもしれない says 可能 before
+// the verb. 違う by a measure (かなり, 少し, 全然) is unlike, a little of it 有点; alone it is wrong.
+TEST_F(WordsInContext, CatchingInTimeMaybeAndUnlike) {
+  const Row rows[] = {
+      {"約束の時間に間に合わないかもしれません。", "可能赶不上约定的时间。"},
+      {"電車に間に合いました。", "赶上了火车。"},
+      {"会議に間に合わなかった。", "没赶上会议。"},
+      {"終電に間に合いませんでした。", "没赶上末班车。"},
+      {"まだ間に合います。", "还来得及。"},
+      {"明日は雨が降るかもしれません。", "明天可能下雨。"},
+      {"二人の意見はかなり違います。", "两个人的意见相当不一样。 | 两个人的意见很不一样。"},
+      {"サイズが少し違います。", "尺码有点不一样。"},
+      {"味が全然違う。", "味道完全不一样。"},
+      {"番号が違います。", "号码不对。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
