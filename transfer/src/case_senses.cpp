@@ -335,6 +335,12 @@ void WriteDoneTogether(JcSentence& s, const CaseContext& c) {
   WriteMarker(s, c, asked ? zh::kYouAll : zh::kWeCounted);
 }
 
+// The way a means with で is taken: a vehicle one sits in (坐), one ridden astride (骑), or a tool (用).
+std::string_view MeansTakenMarker(const JcSentence& s, int n) {
+  if (!IsClassGroupE(s, n)) return zh::kCaseC15;
+  return SemanticBeginsOrHas(Text(Word(s, n).semantic), "14652") ? zh::kCaseRidden : zh::kCaseC14;
+}
+
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   // A way taken up or down is decided by its verb, which the noun's own sense cannot see.
   if (c.sense == "DED") sense = c.sense;
@@ -345,7 +351,7 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   } else if (sense == "DE1") {
     WriteMarker(s, c, zh::kCaseC1);
   } else if (sense == "DE2") {
-    WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseC15);
+    WriteMarker(s, c, MeansTakenMarker(s, c.n));
   } else if (sense == "DED") {
     WriteMarker(s, c, IsClassGroupE(s, c.n) ? zh::kCaseC14 : zh::kCaseWayWalked);
   } else if (sense == "DE5") {

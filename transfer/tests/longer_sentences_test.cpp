@@ -61,4 +61,22 @@ TEST_F(LongerSentences, AStateReachedWithNaru) {
   ExpectEach(rows);
 }
 
+// A bicycle or a motorbike is ridden astride (骑), with で or 乗る; a car or a bus is sat in (坐). A
+// place before まで and a verb of going or coming is where one goes (去车站, never 去到车站); other
+// verbs and a time keep 到.
+TEST_F(LongerSentences, HowOneGoesAndWhereTo) {
+  const Row rows[] = {
+      {"自転車で行きます。", "骑自行车去。"},
+      {"バイクで来ました。", "骑摩托车来了。"},
+      {"自転車に乗れますか。", "能骑自行车吗？ | 会骑自行车吗？"},
+      {"タクシーで行きます。", "坐出租车去。"},
+      {"駅まで行きます。", "去车站。 | 到车站去。"},
+      {"空港まで行ってください。", "请去机场。"},
+      {"駅まで歩きました。", "走到车站了。 | 走到车站。"},
+      {"毎朝自転車で駅まで行っています。", "每天早上骑自行车去车站。"},
+      {"明日まで待ちます。", "等到明天。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
