@@ -134,6 +134,17 @@ bool NegateWhatWasNotDone(JcSentence& s, int w, int h) {
   return true;
 }
 
+// Denied in the past, an ability (話せる 会说: 不会说日语, never 没会说) and a thing that could not be
+// used (使える 能用, its が phrase the thing: 卡不能用) say what could not be with 不; a thing one
+// could not get or do (買える 能买, its が phrase the object) keeps 没能, what did not happen.
+bool DeniesAModalOfState(const JcSentence& s, int verb) {
+  if (verb == 0) return false;
+  const TranslationEntry* t = Node(s, verb).translations;
+  std::string_view chinese = FirstTranslation(s, verb);
+  if (chinese.starts_with(zh::kAbilityModal)) return true;
+  return t != nullptr && Text(t->class_code) == "V" && chinese.starts_with(zh::kFlagPotential);
+}
+
 }  // namespace
 
 void TranslateNegation(JcSentence& s, int w) {
@@ -216,7 +227,7 @@ void TranslateNegation(JcSentence& s, int w) {
   }
   int verb = NegatedVerb(s, w);
   bool past = IsPastForm(s, w) || IsPolitePastNegation(s, w);
-  bool not_yet = (past || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
+  bool not_yet = ((past && !DeniesAModalOfState(s, verb)) || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
                  !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb);
   if (NegateComplement(s, w, verb, not_yet)) return;
   if (!past && NegateDirectionOfAbility(s, w)) return;

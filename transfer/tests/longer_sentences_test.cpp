@@ -79,4 +79,18 @@ TEST_F(LongerSentences, HowOneGoesAndWhereTo) {
   ExpectEach(rows);
 }
 
+// Denied in the past, an ability and a thing that could not be used say what could not be with 不;
+// what one did not manage to get or do keeps 没能, and a complement keeps its 没.
+TEST_F(LongerSentences, WhatCouldNotBeInThePast) {
+  const Row rows[] = {
+      {"日本語が話せなかった。", "不会说日语。"},
+      {"カードが使えませんでした。", "卡不能用。 | 卡用不了。"},
+      {"電話が使えなかったので、メールを送りました。", "电话不能用，所以发了电子邮件。 | 电话不能用，所以发了邮件。"},
+      {"切符が買えなかった。", "没能买票。 | 没买到票。"},
+      {"行けなかった。", "没能去。"},
+      {"昨日は眠れなかった。", "昨天没睡着。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
