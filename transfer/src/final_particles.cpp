@@ -1,6 +1,7 @@
 // Final particles, and the pass that closes the particle phase: the class-j texts and the aspect
 // of verbs in a past or perfective construction.
 #include <algorithm>
+#include <string>
 
 #include "karavel/engine/qx_code.h"
 #include "karavel/transfer/generation.h"
@@ -306,6 +307,20 @@ void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
   if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);
 }
 
+// A thing tried before what was then found (着てみたら小さかった: 穿了一下，有点小): the try is told
+// done, its brief go after 了, and a comma sets the finding apart.
+void TellTheTryDone(JcSentence& s, int p, int tara) {
+  if (!BaseFormIsOneOf(s, tara, {&Sj<"みる">(), &Sj<"見る">()}) || !IsVerbTeForm(s, tara - 1)) return;
+  int verb = tara - 1;
+  if (BaseFormIs(s, verb, Sj<"する">()) && Text(Node(s, verb).text_a).empty() && verb > 1) --verb;
+  std::string_view brief = Text(Node(s, verb).text_a);
+  if (brief.empty() || brief.starts_with(zh::kAspectFirst)) return;
+  std::string done(zh::kAspectFirst);
+  done += brief;
+  SetSideText(s, verb, SideText::kA, done);
+  if (Text(Node(s, p).text_d).empty()) AppendSideText(s, p, SideText::kD, zh::kComma);
+}
+
 // A conditional clause says 如果; a たら clause that tells when says it with 了 after its verb
 // (駅に着いたら電話してください: 到了车站请打电话), one after which a state was found says the two side
 // by side (早上起来嗓子疼了), and a state reached says its own 了 (有空了想去…).
@@ -318,7 +333,11 @@ void AddClassJTexts(JcSentence& s) {
       AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);
       continue;
     }
-    if (tara != 0 && (ReachesAState(s, tara) || FoundAState(s, PredicateAfter(s, p)))) continue;
+    if (tara != 0 && ReachesAState(s, tara)) continue;
+    if (tara != 0 && FoundAState(s, PredicateAfter(s, p))) {
+      TellTheTryDone(s, p, tara);
+      continue;
+    }
     if (tara != 0 && TaraTellsWhen(s, p, tara) && Text(Node(s, tara).text_a).empty()) {
       SetSideText(s, tara, SideText::kA, zh::kAspectFirst);
       SayWhatFollowedAtOnce(s, p, tara);

@@ -93,4 +93,15 @@ TEST_F(LongerSentences, WhatCouldNotBeInThePast) {
   ExpectEach(rows);
 }
 
+// A thing tried before what was then found is told done, its brief go after 了, with a comma before
+// the finding; a たら clause with no try keeps the two side by side.
+TEST_F(LongerSentences, ATryThenWhatWasFound) {
+  const Row rows[] = {
+      {"着てみたら少し大きかったです。", "穿了一下，有点大。 | 试穿了一下，有点大。"},
+      {"使ってみたら便利でした。", "用了一下，很方便。 | 用了一下，挺方便的。"},
+      {"朝起きたら喉が痛くなっていました。", "早上起床嗓子疼了。 | 早上起来嗓子疼了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
