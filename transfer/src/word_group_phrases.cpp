@@ -505,17 +505,17 @@ bool IsActionOrGathering(const JcSentence& s, int w) {
   return (Text(Word(s, w).pos_group) == "6" && Text(Word(s, w).pos_subgroup) == "2") ||
          SemanticOf(s, w).starts_with("13050");
 }
-// 前 with nothing before it in its phrase is a time gone by: 前は 以前 (以前是公司职员); 前から, from then
-// until now, 早就 (早就想去). Both are said as a time, before a wish's 想.
+// 前から with nothing before it in its phrase is a time gone by, from then until now: 早就 (早就想去),
+// said as a time, before a wish's 想. (前は of a past clause is the word rules' 以前; before a present
+// one it is the place in front: 前は駅です 前面是车站.)
 bool StandsAloneAsATime(const JcSentence& s, int i) {
   bool alone = i == 1 || IsSymbolWord(s, i - 1) || (IsParticle(s, i - 1) && !S(s, i - 1, Sj<"の">()));
-  return alone && (S(s, i + 1, Sj<"は">()) || S(s, i + 1, Sj<"から">()));
+  return alone && S(s, i + 1, Sj<"から">());
 }
 void SayTheTimeGoneBy(JcSentence& s, int i) {
-  bool since = S(s, i + 1, Sj<"から">());
-  if (!SetMainText(s, i, since ? zh::kLongSince : zh::kBefore)) return;
+  if (!SetMainText(s, i, zh::kLongSince)) return;
   SetClassOverride(s, i, "t");
-  if (since) SwitchOff(s, i + 1);
+  SwitchOff(s, i + 1);
 }
 
 void TranslateMae(JcSentence& s, int i) {

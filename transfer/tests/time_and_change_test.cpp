@@ -73,13 +73,13 @@ TEST_F(TimeAndChange, AnActGoingOnSinceATime) {
   ExpectEach(rows);
 }
 
-// 前 alone before は or から is a time gone by: 以前, and 早就 for one lasting until now, said before a
-// wish's 想. 前 after a noun and の stays a place.
+// 前 alone before は in a past clause or before から is a time gone by: 以前, and 早就 or 一直 for one
+// lasting until now, said before a wish's 想. 前 after a noun and の stays a place.
 TEST_F(TimeAndChange, BeforeAloneIsATimeGoneBy) {
   const Row rows[] = {
       {"前は会社員でした。", "以前是公司职员。 | 我以前是公司职员。"},
       {"前はここに住んでいました。", "以前住在这里。 | 我以前住在这里。 | 以前在这里住过。"},
-      {"前から行きたかったです。", "早就想去。 | 早就想去了。"},
+      {"前から行きたかったです。", "早就想去。 | 早就想去了。 | 一直想去。"},
       {"家の前で待っています。", "在家前面等。 | 在家前面等着。 | 在家门口等着。"},
   };
   ExpectEach(rows);
