@@ -143,6 +143,8 @@ void ExprToOmowareru(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"と">()}, [&](int k) { return ToSareruScan(s, k); });
 }
 
+namespace {
+
 // とおり after a verb that says or shows (言ったとおり, 言われたとおり, 書いてあるとおり): what the clause
 // says is what one follows.
 bool IsClauseOfWhatToFollow(const JcSentence& s, int k) {
@@ -157,6 +159,8 @@ void FollowWhatAClauseSays(JcSentence& s, const Anchor& a) {
   a.Off(0);
   if (a.ActiveSurface(1, Sj<"に">())) a.Off(1);
 }
+
+}  // namespace
 
 // 通り is looked for first, とおり only when no 通り is left: a のとおりに before the last の通りに
 // has been passed by then.
