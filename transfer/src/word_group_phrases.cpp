@@ -505,23 +505,9 @@ bool IsActionOrGathering(const JcSentence& s, int w) {
   return (Text(Word(s, w).pos_group) == "6" && Text(Word(s, w).pos_subgroup) == "2") ||
          SemanticOf(s, w).starts_with("13050");
 }
-// 前から with nothing before it in its phrase is a time gone by, from then until now: 早就 (早就想去),
-// said as a time, before a wish's 想. (前は of a past clause is the word rules' 以前; before a present
-// one it is the place in front: 前は駅です 前面是车站.)
-bool StandsAloneAsATime(const JcSentence& s, int i) {
-  bool alone = i == 1 || IsSymbolWord(s, i - 1) || (IsParticle(s, i - 1) && !S(s, i - 1, Sj<"の">()));
-  return alone && S(s, i + 1, Sj<"から">());
-}
-void SayTheTimeGoneBy(JcSentence& s, int i) {
-  if (!SetMainText(s, i, zh::kLongSince)) return;
-  SetClassOverride(s, i, "t");
-  SwitchOff(s, i + 1);
-}
-
+// 前は of a past clause (以前) is a word rule's and 前から before a predicate (一直) a set phrase's.
 void TranslateMae(JcSentence& s, int i) {
-  if (StandsAloneAsATime(s, i)) {
-    SayTheTimeGoneBy(s, i);
-  } else if (S(s, i - 1, Sj<"の">()) && IsActionOrGathering(s, i - 2)) {
+  if (S(s, i - 1, Sj<"の">()) && IsActionOrGathering(s, i - 2)) {
     if (!SetMainText(s, i, zh::kBeforeAction)) return;
     SetClassLetter(s, HeadOf(s, i - 1), 'z');
     SwitchOff(s, i - 1);
