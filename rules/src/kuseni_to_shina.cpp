@@ -348,16 +348,32 @@ void ExprShikaNai(JcSentence& s) {
   });
 }
 
-// 着き次第 (as soon as) and 天気次第で (depending on).
+// 着き次第, 到着次第, 売り切れ次第 (as soon as: 一…就, as とたん says 刚一…就) and 天気次第で or
+// 天気次第です (depending on: 根据…而定).
+namespace {
+
+// An action noun that ends the clause with the copula says the action (终了です: 就结束, not 就是结束).
+void DropCopulaAfterAction(JcSentence& s, int k) {
+  for (int j = k + 1; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
+    if (IsSahenNoun(s, j) && ActiveBaseFormIs(s, j + 1, Sj<"だ">()) && IsSymbolWord(s, j + 2)) SwitchOff(s, j + 1);
+  }
+}
+
+}  // namespace
+
 void ExprShidai(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"次第">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.Is(IsVerbRenyou, -1)) {
+    bool copula = a.ActiveBaseForm(1, Sj<"だ">());
+    bool depends = a.Is(IsNominalPhrase, -1) && (a.ActiveSurface(1, Sj<"で">()) || copula);
+    if (a.Is(IsVerbRenyou, -1) || (a.Is(IsNominalPhrase, -1) && !depends)) {
       int h = a.Head(-1);
-      SetSlot(s, h, 12, zh::kToSuguSlot, k);
-      SetSideText(s, h, SideText::kB, zh::kT6);
+      SetSlotText(s, h, 17, zh::kToSuguSlot);
+      SetClassLetter(s, h, 'z');
       a.Off(0);
-    } else if (a.Is(IsNominalPhrase, -1) && a.ActiveSurface(1, Sj<"で">())) {
+      SetSlotText(s, GoverningPhraseOf(s, k), 17, zh::kT6);
+      DropCopulaAfterAction(s, k);
+    } else if (depends) {
       int p = a.PhraseHead(-1);
       SetSlot(s, p, 6, zh::kNiOujite, k);
       SetSideText(s, p, SideText::kA, zh::kShidaiT4);

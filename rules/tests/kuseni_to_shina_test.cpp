@@ -208,12 +208,16 @@ void TextAOfPhrase1Full(JcSentence& s) { testing::FillTextA(s, PhraseHeadOf(s, 1
 TEST(ShidaiToShinaTest, EachOnItsPattern) {
   const std::string hour = "一時間 = 6.10 一个小时 N 1; ";
   ExpectRuleCases({
-      {"着き次第", ExprShidai, Sentence("着き 着く 2.1.2.7 到 V1 1; 次第 = 6.9 | 連絡する = 2.1.16.2 联系 V1 1"),
-       {"H(1):s12=kToSuguSlot", "H(1):s12@=2", "H(1):B=kT6", "2:active=0"}},
-      {"天気次第では", ExprShidai, Sentence("天気 = 6.1 天气 N 1; 次第 = 6.9; で = 9.1; は = 9.2 | 中止する = 2.1.16.2 取消 V1 1"),
+      // As soon as: 一 before the clause, 就 before what follows, after a verb's stem or an action.
+      {"着き次第", ExprShidai, Sentence("着き 着く 2.1.2.7 到 V1 1; 次第 = 6.8 | 連絡する = 2.1.16.2 联系 V1 1"),
+       {"H(1):s17=kToSuguSlot", "H(1):class=z", "P(3):s17=kT6", "2:active=0"}, AllLettersT},
+      {"到着次第", ExprShidai, Sentence("到着 = 6.2 到达 N 1; 次第 = 6.8 | 連絡する = 2.1.16.2 联系 V1 1"),
+       {"H(1):s17=kToSuguSlot", "H(1):class=z", "P(3):s17=kT6", "2:active=0"}, AllLettersT},
+      // Depending on: before で or the copula.
+      {"天気次第では", ExprShidai, Sentence("天気 = 6.1 天气 N 1; 次第 = 6.8; で = 9.1; は = 9.2 | 中止する = 2.1.16.2 取消 V1 1"),
        {"P(1):s6=kNiOujite", "P(1):s6@=2", "P(1):A=kShidaiT4", "2:active=0", "3:active=0", "4:active=0"}},
-      {"次第 after a noun without で", ExprShidai, Sentence("天気 = 6.1 天气 N 1; 次第 = 6.9 | 中止する = 2.1.16.2 取消 V1 1"),
-       {}},
+      {"天気次第です", ExprShidai, Sentence("天気 = 6.1 天气 N 1; 次第 = 6.8; です だ 4.0.25.24"),
+       {"P(1):s6=kNiOujite", "P(1):s6@=2", "P(1):A=kShidaiT4", "2:active=0", "3:active=0"}},
       {"一時間したら", ExprShitara, Sentence(hour + "したら する 2.1.16.10 | 出る = 2.1.1.2 出去 V1 1"),
        {"P(1):s6=kShitaraT1", "P(1):s6@=2", "P(1):A=kUeAfter", "2:active=0", "H(2):class=z"}, AllLettersT},
       {"一時間すると", ExprShitara, Sentence(hour + "する = 2.1.16.2; と = 9.3 | 出る = 2.1.1.2 出去 V1 1"),

@@ -84,4 +84,16 @@ TEST_F(WrittenNotices, AGuestAskedToComeIn) {
   ExpectEach(rows);
 }
 
+// 次第 after a verb's stem or an action is "as soon as" (一…就); before で or the copula it is what a
+// thing depends on.
+TEST_F(WrittenNotices, AsSoonAsOrDependingOn) {
+  const Row rows[] = {
+      {"売り切れ次第終了です。", "一卖完就结束。 | 卖完就结束。 | 卖完为止。"},
+      {"ホテルに着き次第、連絡します。", "一到酒店，就联系。 | 一到酒店就联系。 | 一到酒店就联系你。"},
+      {"到着次第、出発します。", "一到达，就出发。 | 一到就出发。 | 到了就出发。"},
+      {"天気次第です。", "根据天气而定。 | 要看天气。 | 视天气而定。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
