@@ -64,7 +64,11 @@ bool NotYetByMada(const JcSentence& s, int verb) {
 bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
   if (verb == 0 || s.pending_override != 0 || Node(s, verb).main_text[0] != '\0') return false;
   std::string_view chinese = FirstTranslation(s, verb);
-  if (const TranslationEntry* complement = NegativeComplementOf(s, verb)) chinese = Text(complement->chinese);
+  // A complement tells what the subject cannot do or get to work; a を phrase makes the verb the
+  // action done to a thing (入れない: 进不去, but 砂糖を入れない: 不放糖).
+  bool acts_on_object = RelationDependentByLabel(s, PhraseHeadOf(s, verb), "D11") != 0;
+  const TranslationEntry* complement = acts_on_object ? nullptr : NegativeComplementOf(s, verb);
+  if (complement != nullptr) chinese = Text(complement->chinese);
   if (!IsPotentialComplement(chinese)) return false;
   std::string_view de = zh::kComplementDe;
   std::string text(chinese.substr(0, de.size()));

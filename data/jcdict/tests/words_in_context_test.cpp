@@ -278,6 +278,27 @@ TEST_F(WordsInContext, TroubleVerbsByWhatTheyAreSaidOf) {
   ExpectEach(rows);
 }
 
+// Everyday senses: 入れない with no を phrase is not getting in (进不去), with one not putting in; a
+// plan given up is cancelled (取消), 助かる a help (帮了大忙) unless a person is saved; water meant to be
+// hot that is not hot enough is 不够热; money that comes back is refunded; 手続きをする is 办理手续.
+TEST_F(WordsInContext, EverydaySensesByWhatIsMeant) {
+  const Row rows[] = {
+      {"今日は入れません。", "今天进不去。"},
+      {"人が多くて入れませんでした。", "人很多，没进去。 | 人很多，没能进去。"},
+      {"砂糖を入れません。", "不放糖。 | 不放进糖。"},
+      {"旅行をやめました。", "取消了旅行。"},
+      {"明日の旅行はやめます。", "明天的旅行取消。 | 明天的旅行取消了。"},
+      {"本当に助かりました。", "真帮了大忙。 | 真是帮了大忙。"},
+      {"彼は助かりました。", "他得救了。"},
+      {"お湯がぬるいです。", "热水不够热。"},
+      {"お金は戻りますか。", "可以退钱吗？ | 能退钱吗？"},
+      {"すぐ戻ります。", "马上回来。"},
+      {"ホテルで手続きをしました。", "在酒店办理了手续。 | 在酒店办了手续。"},
+      {"自由席はありますか。", "有自由座吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A sport or pastime done with する is said as the activity (滑雪, 慢跑, 跳舞); getting married has
 // come about once it is said with ている (结婚了), and quitting one's job is 辞职.
 TEST_F(WordsInContext, PastimesMarriageAndQuitting) {
