@@ -506,9 +506,55 @@ std::string_view ToFiveLabel(JcSentence& s, const CaseContext& c, int& rescan) {
   return "ADV";
 }
 
+// ないと before what would follow (急がないと間に合わない, お金がないと困る): if not, then; Chinese puts 就
+// before the consequence (不快点就来不及). A verb of saying, thinking or deciding after と takes the clause
+// as what is said (行かないと言った), and いけない or だめ after it is a duty, not a consequence.
+bool IsConditionOfNot(const JcSentence& s, const CaseContext& c) {
+  int next = IsSymbolWord(s, c.p + 1) ? c.p + 2 : c.p + 1;
+  if (!BaseFormIs(s, c.n, Sj<"ない">()) || !IsActive(s, next)) return false;
+  static const std::string* const kNotAConsequence[] = {
+      &Sj<"言う">(), &Sj<"いう">(), &Sj<"思う">(), &Sj<"おもう">(), &Sj<"考える">(), &Sj<"答える">(),
+      &Sj<"書く">(), &Sj<"決める">(), &Sj<"約束">(), &Sj<"聞く">(), &Sj<"話す">(), &Sj<"伝える">(),
+      &Sj<"いけない">(), &Sj<"いける">(), &Sj<"だめ">(), &Sj<"駄目">(), &Sj<"なる">()};
+  for (const std::string* word : kNotAConsequence) {
+    if (BaseFormIs(s, next, *word)) return false;
+  }
+  return true;
+}
+
+// Nothing but `only` and a topic depends on phrase `head`.
+bool DependsOnlyOn(const JcSentence& s, int head, int only) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == head && it->dependent != only && Text(it->label) != "D1") return false;
+  }
+  return true;
+}
+
+// A consequence denied at the end of the sentence (間に合いません) is where one would end up: 了 after
+// its verb (不快点就来不及了); with an object or a place after the verb, 了 would split them, so none.
+void SayTheDeniedEndReached(JcSentence& s, const CaseContext& c) {
+  for (int w = c.p + 1; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (IsSymbolWord(s, w) || IsFinalParticle(s, w) || !NothingButEndingAfter(s, w)) continue;
+    int verb = ChainStart(s, c.head);
+    bool denied = BaseFormIs(s, w, Sj<"ぬ">()) || BaseFormIs(s, w, Sj<"ない">());
+    denied = denied && DependsOnlyOn(s, c.head, c.dependent);
+    if (denied && PhraseHeadOf(s, w) == c.head && IsVerbLike(s, verb) && Text(Node(s, verb).text_a).empty()) {
+      SetSideText(s, verb, SideText::kA, zh::kAspectFirst);
+    }
+    return;
+  }
+}
+
 std::string_view ToSixLabel(JcSentence& s, const CaseContext& c) {
   int p = c.p;
   int n = c.n;
+  if (IsConditionOfNot(s, c)) {
+    if (SlotText(Node(s, c.head), 17).empty()) SetSlotText(s, c.head, 17, zh::kThenAtOnce);
+    SayTheDeniedEndReached(s, c);
+    return "ADV";
+  }
   bool object = IsVerbLike(s, p + 1) ||
                 (IsSahenNoun(s, p + 1) && (IsSymbolWord(s, p + 2) || Node(s, p + 2).next == 0)) ||
                 (IsVerbLike(s, n) && IsPastForm(s, n) && CodeInList(Text(Word(s, c.dependent).ab_features), "B17")) ||

@@ -547,8 +547,11 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node) {
     std::string_view group = Text(Word(s, w).pos_group);
     bool conjunctive = group == "9" && Text(Word(s, w).pos_subgroup) == "3";
     // なら after a predicate (高いなら) opens a condition as the conjunctive なら does.
-    bool nara = group == "9" && SurfaceIs(s, w, Sj<"なら">()) && (IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1));
-    if (group == "4" || conjunctive || nara || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
+    bool after_predicate = IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1);
+    bool nara = group == "9" && SurfaceIs(s, w, Sj<"なら">()) && after_predicate;
+    // と after a predicate is a condition too (急がないと間に合わない).
+    bool to = group == "9" && SurfaceIs(s, w, Sj<"と">()) && after_predicate;
+    if (group == "4" || conjunctive || nara || to || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
   }
   return false;
 }

@@ -69,4 +69,17 @@ TEST_F(ClauseJoins, WhatOneHeardSaidIsReported) {
   ExpectEach(rows);
 }
 
+// ないと before what would follow is a condition of not doing: 不 in the condition, 就 before the
+// consequence, and a denied consequence that ends the sentence is reached (来不及了). A verb of
+// deciding after と takes the clause as what was decided.
+TEST_F(ClauseJoins, IfNotThenTheConsequenceFollows) {
+  const Row rows[] = {
+      {"急がないと間に合いません。", "不快点就来不及了。 | 不赶快就来不及了。"},
+      {"地図を見ないと道がわかりません。", "不看地图就不知道路。"},
+      {"パスポートがないと乗れません。", "没有护照就不能坐。 | 没有护照就不能坐了。"},
+      {"行かないと決めました。", "决定不去了。 | 决定了不去。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
