@@ -113,14 +113,40 @@ void HandleKara(JcSentence& s, int w) {
   if (SetSlotText(s, HeadOf(s, w - 1), 1, zh::kKaraTo)) SwitchOff(s, w);
 }
 
+// The subject or topic of predicate `head` that comes after word w (…のに、彼は…).
+bool HasSubjectAfter(const JcSentence& s, int head, int w) {
+  for (std::string_view relation : {"D1", "D20"}) {
+    int subject = RelationDependentByLabel(s, head, relation);
+    if (subject != 0 && FirstWordOf(s, subject) > w) return true;
+  }
+  return false;
+}
+
+// A clause closed by a comma is said of the whole clause after it: when our parser hung it on a
+// clause there that leads into another predicate (傘を持たないで, 時間になっても), it goes up to the
+// predicate whose subject follows the comma, so that the subject follows it too (下着雨，他却没带伞就
+// 出门了; not 他在下雨，却…).
+int LiftToTheSubjectsPredicate(JcSentence& s, int clause, int head, int w) {
+  int top = head;
+  for (int steps = 0; steps < kWalkLimit && !HasSubjectAfter(s, top, w); ++steps) {
+    if (HeadPhraseOf(s, top) == 0 || Text(Word(s, top).relation) != "D2") return head;
+    top = HeadPhraseOf(s, top);
+  }
+  if (top == head || !HasSubjectAfter(s, top, w) || !RehangAgendaItem(s, head, clause, top)) return head;
+  return top;
+}
+
 // のに (約束したのに来なかった): the main clause happens against what the clause before it leads
 // one to expect, so 却 stands before the main predicate, after its subject (约好了，他却没来).
 void HandleNoni(JcSentence& s, int w) {
   if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
   // A plain verb and のに with no comma says what for (仕事をするのにちょうどいい): no 却.
   if (IsVerbLike(s, w - 1) && !IsPastForm(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"、">())) return SwitchOff(s, w);
-  int main = HeadPhraseOf(s, PhraseHeadOf(s, w));
-  if (main == 0 || !SetSlotText(s, main, 7, zh::kYetAgainst)) return;
+  int clause = PhraseHeadOf(s, w);
+  int main = HeadPhraseOf(s, clause);
+  if (main == 0) return;
+  if (SurfaceIs(s, w + 1, Sj<"、">())) main = LiftToTheSubjectsPredicate(s, clause, main, w);
+  if (!SetSlotText(s, main, 7, zh::kYetAgainst)) return;
   SwitchOff(s, w);
 }
 

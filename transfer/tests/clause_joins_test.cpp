@@ -82,4 +82,15 @@ TEST_F(ClauseJoins, IfNotThenTheConsequenceFollows) {
   ExpectEach(rows);
 }
 
+// のに and a comma: the main clause's subject follows the clause, with 却 after it, even when a
+// ないで clause stands between them (约好了，他却没等就回去了; never 他约好了，却…).
+TEST_F(ClauseJoins, TheSubjectAfterAConcessionFollowsIt) {
+  const Row rows[] = {
+      {"約束したのに、彼は待たないで帰りました。", "约好了，他却没等就回去了。 | 明明约好了，他却没等就回去了。"},
+      {"約束したのに、彼は来ませんでした。", "约好了，他却没来。 | 明明约好了，他却没来。"},
+      {"彼は忙しいのに、いつも手伝ってくれます。", "他很忙，却总是帮我。 | 他很忙，却总是给我帮忙。 | 他明明很忙，却总是帮我。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
