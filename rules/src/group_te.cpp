@@ -39,8 +39,11 @@ void RenderWish(JcSentence& s, const Anchor& a, int n, int k) {
 // The agent of a favour: the nearest から or に before the verb after a person or an organisation
 // (警察に来てもらいたい), passing a に of another clause that names no one (車にぶつけられたので). 0
 // when there is none.
+// The search stops at a verb of an earlier action joined by its て form (店に持って行って見てもらった):
+// a に before it is where that action went.
 int FavourAgentMarker(const JcSentence& s, int verb) {
   for (int c = verb - 1; c > 1; --c) {
+    if (IsVerbTeForm(s, c) && IsActive(s, c)) return 0;
     if (!IsActive(s, c) || !(SurfaceIs(s, c, Sj<"から">()) || SurfaceIs(s, c, Sj<"に">()))) continue;
     if (SemanticBeginsOrHas(Text(Word(s, c - 1).semantic), "12")) return c;
   }
@@ -58,6 +61,13 @@ bool DescribesAFavourReceived(const JcSentence& s, const Anchor& a) {
          !a.ActiveBaseForm(2, Sj<"たい">());
 }
 
+// A favour told as received (撮ってもらいました, 見てもらった), neither wished nor denied: the past
+// follows もらう.
+bool TellsAFavourReceived(const Anchor& a) {
+  return !Naide(a) && NegationLength(a, 2) == 0 && !a.ActiveBaseForm(2, Sj<"たい">()) &&
+         (a.Is(IsPastForm, 1) || a.Is(IsPastForm, 2));
+}
+
 // The giver is the clause's subject, as a が phrase is, not the one its verb reaches (告诉…): the
 // relation is labelled so and placed here, where no case rule turns it back into a に phrase.
 void ReadAsSubject(JcSentence& s, int head, int giver) {
@@ -71,12 +81,38 @@ void ReadAsSubject(JcSentence& s, int head, int giver) {
   }
 }
 
+// A favour received and told: the giver was asked and helped the speaker (请朋友帮我拍了照片); one who
+// came or waited did only that (请朋友来了), and a verb that names whom it reaches names the speaker
+// itself, with the giver as its subject (站务员告诉了我).
+void TellFavourFromAgent(JcSentence& s, const Anchor& a, int giver) {
+  int h = a.Head(0);
+  if (NamesItsReceiver(s, a.at(0))) {
+    ReadAsSubject(s, h, giver);
+    return;
+  }
+  SetSlotText(s, giver, 13, zh::kPlease);
+  if (IsDoneByComingOrWaiting(s, a.at(0))) return;
+  SetSlotText(s, h, 6, zh::kHelpMeBriefly);
+  SetSlotLink(s, h, 6, a.at(1));
+}
+
+// A favour received from no one named, told: the speaker had someone do it, said just before the
+// verb (请人修理了手表, 拿去请人看了). A verb that names whom it reaches names the speaker instead
+// (告诉了我).
+void TellFavourFromSomeone(JcSentence& s, const Anchor& a) {
+  int verb = a.PlainBaseForm(0, Sj<"する">()) && a.Is(IsSahenNoun, -1) ? a.at(-1) : a.at(0);
+  if (NamesItsReceiver(s, verb) || !Text(Node(s, verb).main_text).empty()) return;
+  std::string text(zh::kPleaseSomeone);
+  text += FirstTranslation(s, verb);
+  SetMainText(s, verb, text);
+}
+
 // てもらう / ないでもらう: 让 on the agent's phrase (让朋友教), or, without an agent, 请 on the verb.
 void TeMorau(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
   if (int c = FavourAgentMarker(s, a.at(0)); c != 0) {
-    if (SurfaceIs(s, c, Sj<"に">())) SetText(EditWord(s, HeadOf(s, c - 1)).case_value, "NI0");
     int p = PhraseHeadOf(s, c - 1);
+    if (SurfaceIs(s, c, Sj<"に">())) SetText(EditWord(s, p).case_value, "NI0");
     SwitchOff(s, c);
     if (DescribesAFavourReceived(s, a)) {
       ReadAsSubject(s, h, p);
@@ -84,6 +120,8 @@ void TeMorau(JcSentence& s, const Anchor& a) {
         SetSlotText(s, h, 6, zh::kGiveToSpeaker);
         SetSlotLink(s, h, 6, a.at(1));
       }
+    } else if (TellsAFavourReceived(a)) {
+      TellFavourFromAgent(s, a, p);
     } else if (int neg = NegationLength(a, 2); neg > 0) {
       SetSlotText(s, p, 13, zh::kTeMorawanai);
       a.Off(2, 1 + neg);
@@ -95,6 +133,8 @@ void TeMorau(JcSentence& s, const Anchor& a) {
       a.Off(0);
     }
     if (a.ActiveBaseForm(2, Sj<"たい">())) RenderWish(s, a, p, 5);
+  } else if (TellsAFavourReceived(a)) {
+    TellFavourFromSomeone(s, a);
   } else {
     if (a.ActiveBaseForm(2, Sj<"たい">())) RenderWish(s, a, h, 2);
     if (int neg = NegationLength(a, 2); neg > 0) {

@@ -379,11 +379,19 @@ bool TryItAsked(JcSentence& s, const Anchor& a) {
   return SetMainText(s, verb, doubled);
 }
 
+// 見て written in kanji before a favour is a look someone gives (持って行って見てもらった: 拿去请人看了),
+// not a try: another's try is not asked that way.
+bool IsALookGiven(const Anchor& a) {
+  return a.PlainSurface(0, Sj<"見て">()) &&
+         a.PlainBaseFormIn(1, {Sj<"もらう">(), Sj<"もらえる">(), Sj<"いただく">(), Sj<"いただける">(), Sj<"くれる">()});
+}
+
 }  // namespace
 
 void ExprTeMiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"見る">(), Sj<"みる">()}, [&](int k) {
     Anchor a(s, k);
+    if (IsALookGiven(a)) return k + 1;
     if (a.Is(IsVerbTeForm, -1) && TryItAsked(s, a)) {
       a.Off(0);
     } else if (a.Is(IsVerbTeForm, -1)) {

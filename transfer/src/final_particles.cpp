@@ -442,8 +442,12 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
   int u = t - 1;
   if (FormIs(s, u, "11")) {
     if (BaseFormIs(s, t, Sj<"しまう">()) || BaseFormIs(s, t, Sj<"いる">()) || BaseFormIs(s, t, Sj<"る">())) return 0;
-    // A try of a サ変 noun (相談してみました): the noun says it, and takes the 了 (商量了一下).
-    if (int n = NounSayingLightVerb(s, u); n != 0 && BaseFormIsOneOf(s, t, {&Sj<"見る">(), &Sj<"みる">()})) return n;
+    // A try or a favour of a サ変 noun (相談してみました, 修理してもらいました): the noun says it, and
+    // takes the 了 (商量了一下, 请人修理了).
+    if (int n = NounSayingLightVerb(s, u);
+        n != 0 && BaseFormIsOneOf(s, t, {&Sj<"見る">(), &Sj<"みる">(), &Sj<"もらう">(), &Sj<"くれる">(), &Sj<"あげる">()})) {
+      return n;
+    }
     return SurfaceIs(s, u, Sj<"せて">()) || SurfaceIs(s, u, Sj<"させて">()) ? u - 1 : u;
   }
   if (FormIs(s, u, "3")) return u;
@@ -452,7 +456,18 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
 
 // The aspect the dictionary gives in the first character of the code field, as text A or mark 2.
 // Its 了 goes between the verb and a brief go after it (问了一下, never 问一下了).
+// A verb that names the speaker as whom it reaches takes the 了 before 我 (告诉了我路, never 告诉我了路).
+bool AspectBeforeTheSpeaker(JcSentence& s, int target) {
+  std::string_view main = Text(Node(s, target).main_text);
+  if (main.size() <= zh::kSpeakerAsRecipient.size() || !EndsWithCode(main, zh::kSpeakerAsRecipient)) return false;
+  std::string text(main.substr(0, main.size() - zh::kSpeakerAsRecipient.size()));
+  text += zh::kAspectFirst;
+  text += zh::kSpeakerAsRecipient;
+  return SetMainText(s, target, text);
+}
+
 void MarkAspect(JcSentence& s, int target, char code) {
+  if (code == '1' && AspectBeforeTheSpeaker(s, target)) return;
   if (code == '1' && Text(Node(s, target).text_a) == zh::kBriefly) {
     SetSideText(s, target, SideText::kA, std::string(zh::kAspectFirst) + std::string(zh::kBriefly));
   } else if (code == '1') {

@@ -40,4 +40,22 @@ TEST_F(CompanyAndRelatives, AFavourToldAsDoneIsDoneForTheSpeaker) {
   ExpectEach(rows);
 }
 
+// A favour received (てもらった) and told was asked of the giver, who helped the speaker: 请 before the
+// giver, 帮我 before the verb, the giver named with its modifier too. With no giver named, someone was
+// had to do it, said just before the verb (after an earlier action too); a verb that names whom it
+// reaches names the speaker, with 了 before 我, and one who came did only that.
+TEST_F(CompanyAndRelatives, AFavourReceivedWasAskedOfTheGiver) {
+  const Row rows[] = {
+      {"友達に写真を撮ってもらいました。", "请朋友帮我拍了照片。"},
+      {"隣の人に写真を撮ってもらいました。", "请旁边的人帮我拍了照片。"},
+      {"時計を修理してもらいました。", "请人修理了手表。"},
+      {"パソコンを持って行って見てもらいました。", "带电脑去请人看了。 | 把电脑带去请人看了。"},
+      {"先生に教えてもらいました。", "老师告诉了我。"},
+      {"駅員に道を教えてもらいました。", "车站工作人员告诉了我路。 | 站务员告诉了我路。"},
+      {"友達に来てもらいました。", "请朋友来了。"},
+      {"友達に来てもらいたいです。", "想请朋友来。 | 想让朋友来。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
