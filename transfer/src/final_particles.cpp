@@ -456,14 +456,18 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
 
 // The aspect the dictionary gives in the first character of the code field, as text A or mark 2.
 // Its 了 goes between the verb and a brief go after it (问了一下, never 问一下了).
-// A verb that names the speaker as whom it reaches takes the 了 before 我 (告诉了我路, never 告诉我了路).
+// A verb that names the speaker (or another) as whom it reaches takes the 了 before 我 or 他 (告诉了我路,
+// never 告诉我了路).
 bool AspectBeforeTheSpeaker(JcSentence& s, int target) {
   std::string_view main = Text(Node(s, target).main_text);
-  if (main.size() <= zh::kSpeakerAsRecipient.size() || !EndsWithCode(main, zh::kSpeakerAsRecipient)) return false;
-  std::string text(main.substr(0, main.size() - zh::kSpeakerAsRecipient.size()));
-  text += zh::kAspectFirst;
-  text += zh::kSpeakerAsRecipient;
-  return SetMainText(s, target, text);
+  for (std::string_view whom : {zh::kSpeakerAsRecipient, zh::kOtherAsRecipient}) {
+    if (main.size() <= whom.size() || !EndsWithCode(main, whom)) continue;
+    std::string text(main.substr(0, main.size() - whom.size()));
+    text += zh::kAspectFirst;
+    text += whom;
+    return SetMainText(s, target, text);
+  }
+  return false;
 }
 
 void MarkAspect(JcSentence& s, int target, char code) {

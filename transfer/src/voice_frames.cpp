@@ -195,6 +195,14 @@ bool IsFavourForSpeaker(const JcSentence& s, int verb) {
                                    &Sj<"いただける">()});
 }
 
+// The verb (or a noun with する) in the て-form before あげる or やる: a favour given to someone the
+// speaker does not name (教えてあげた: 告诉了他).
+bool IsFavourForAnother(const JcSentence& s, int verb) {
+  int next = verb + 1;
+  if (!IsVerbTeForm(s, verb) && BaseFormIs(s, next, Sj<"する">()) && IsVerbTeForm(s, next)) ++next;
+  return BaseFormIsOneOf(s, next, {&Sj<"あげる">(), &Sj<"やる">()});
+}
+
 // The verb (or a noun with する) at n ends a statement in the present with nothing asked: the plain or
 // polite form before the sentence's end, ので or から (後で連絡します, 着いたら電話するので).
 bool IsPresentStatement(const JcSentence& s, int n) {
@@ -267,6 +275,10 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
   // Asked for without naming whom: Chinese names the speaker (请给我看, 请告诉我).
   if (arg.dependent == 0 && IsFavourForSpeaker(s, n)) {
     SetMainText(s, n, std::string(before) + std::string(zh::kSpeakerAsRecipient) + std::string(after));
+    return;
+  }
+  if (arg.dependent == 0 && IsFavourForAnother(s, n)) {
+    SetMainText(s, n, std::string(before) + std::string(zh::kOtherAsRecipient) + std::string(after));
     return;
   }
   if (arg.dependent == 0 && IsPromiseToListener(s, head, n)) {

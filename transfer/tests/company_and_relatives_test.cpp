@@ -58,4 +58,15 @@ TEST_F(CompanyAndRelatives, AFavourReceivedWasAskedOfTheGiver) {
   ExpectEach(rows);
 }
 
+// A favour given (てあげる) by a verb that names whom it reaches goes to someone: 他 when no one is
+// named, with 了 before him; a receiver named with に stays.
+TEST_F(CompanyAndRelatives, AFavourGivenToNoOneNamedGoesToHim) {
+  const Row rows[] = {
+      {"写真を見せてあげました。", "给他看了照片。"},
+      {"道を教えてあげます。", "告诉他路。"},
+      {"友達に道を教えてあげました。", "告诉了朋友路。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
