@@ -244,7 +244,7 @@ bool IsPotentialVerb(const JcSentence& s, int w) {
 bool IsMovementVerb(const JcSentence& s, int w) {
   if (w < 1 || w > s.node_count) return false;
   std::string_view codes = Text(Word(s, w).semantic);
-  for (std::string_view code : {"21523", "21541", "23392", "23391"}) {
+  for (std::string_view code : {"21523", "21541", "21543", "23392", "23391"}) {
     if (SemanticBeginsOrHas(codes, code)) return true;
   }
   return false;

@@ -75,15 +75,17 @@ bool IsGoOrCome(const JcSentence& s, int verb) {
 }
 
 // 歩いて行く: a verb of moving in its te-form, alone (no phrase of its own), is the manner of
-// going: 走着去.
+// going: 走着去. Hurrying (急いで行く) is said before the going as it is: 快点去.
+bool IsHurrying(const JcSentence& s, int w) { return SemanticBeginsOrHas(Text(Word(s, w).semantic), "21543"); }
+
 void MarkMannerOfGoing(JcSentence& s, int head, int verb) {
   if (!IsGoOrCome(s, verb)) return;
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
     if (Text(it.label) != "ADV") return false;
     int manner = it.dependent;
     int w = ChainStart(s, manner);
-    if (w == ChainEnd(s, manner) && IsVerbTeForm(s, w) && IsMovementVerb(s, w) && IsNotAgendaHead(s, manner) &&
-        Text(Node(s, w).text_a).empty()) {
+    if (w == ChainEnd(s, manner) && IsVerbTeForm(s, w) && IsMovementVerb(s, w) && !IsHurrying(s, w) &&
+        IsNotAgendaHead(s, manner) && Text(Node(s, w).text_a).empty()) {
       SetSideText(s, w, SideText::kA, zh::kZhe);
     }
     return false;

@@ -261,7 +261,7 @@ TEST_F(CasualSpeech, SleptWell) {
 }
 
 // 早く before a verb: of a habit 很早, urging in a casual request 快点, otherwise 早点; 急いで asked
-// is 快点 too.
+// is 快点 too, and before going or coming it keeps the going (快点来, never 请快点 alone).
 TEST_F(CasualSpeech, EarlyAndHurry) {
   const Row rows[] = {
       {"弟は毎日早く寝ます。", "弟弟每天很早睡觉。"},
@@ -272,6 +272,9 @@ TEST_F(CasualSpeech, EarlyAndHurry) {
       {"早く寝てください。", "请早点睡觉。"},
       {"急いで。", "快点。"},
       {"急いでください。", "请快点。"},
+      {"急いで来てください。", "请快点来。"},
+      {"急いで行きましょう。", "快点去吧。"},
+      {"急いで病院に行きたいです。", "想快点去医院。 | 我想快点去医院。"},
   };
   ExpectEach(rows);
 }
