@@ -85,6 +85,39 @@ void ChooseSensesByModifiedNoun(JcSentence& s) {
   }
 }
 
+bool HasArgumentOfItsOwn(const JcSentence& s, int predicate) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (IsArgumentRelation(Text(it->label)) && ChainStart(s, it->head) == predicate) return true;
+  }
+  return false;
+}
+
+// The first comma that closes a clause, or 0.
+int FirstClauseComma(const JcSentence& s) {
+  for (int k = 2; k < s.node_count && k < kMaxNodes; ++k) {
+    if (SurfaceIs(s, k, Sj<"、">()) || SurfaceIs(s, k, Sj<"，">())) return k;
+  }
+  return 0;
+}
+
+// エアコンの音がうるさいので、止めてもいいですか: 关掉; 財布を落としたので、届いていませんか: 有人交来. The
+// predicate right after a clause, with no argument of its own, is said of what that clause named:
+// its nouns, or the thing its verb lost, nearest first choose the sense.
+void ChooseSensesByEarlierClause(JcSentence& s) {
+  int comma = FirstClauseComma(s);
+  if (comma == 0 || !IsVerbLike(s, comma + 1) || HasArgumentOfItsOwn(s, comma + 1)) return;
+  int predicate = comma + 1;
+  bool negated = IsNegatedPhrase(s, PhraseHeadOf(s, predicate));
+  for (int k = comma - 1; k >= 1; --k) {
+    if (!IsNounLike(s, k) && !IsVerbLike(s, k)) continue;
+    const TranslationEntry* before = Node(s, predicate).translations;
+    PreferSenseFor(s, predicate, Text(Word(s, k).semantic), negated);
+    if (Node(s, predicate).translations != before) return;
+  }
+}
+
 }  // namespace
 
 void ChooseSensesByArgument(JcSentence& s) {
@@ -99,6 +132,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head));
   }
   ChooseSensesByModifiedNoun(s);
+  ChooseSensesByEarlierClause(s);
 }
 
 }  // namespace karavel::transfer

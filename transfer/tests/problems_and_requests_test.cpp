@@ -316,4 +316,18 @@ TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
   ExpectEach(rows);
 }
 
+// A verb asked right after a clause, with nothing named of its own, is said of what that clause
+// named: a machine there is switched off (关掉), a thing lost is handed in (有人交来). A named thing or
+// a car keeps the verb's own sense.
+TEST_F(ProblemsAndRequests, AVerbSaidOfWhatTheClauseBeforeNamed) {
+  const Row rows[] = {
+      {"テレビがうるさいので、止めてください。", "电视很吵，请关掉。 | 因为电视很吵，请关掉。"},
+      {"傘を忘れたのですが、届いていますか。", "我忘了伞，有人交来吗？ | 伞忘了，有人交来吗？"},
+      {"かばんをなくしたので、届いていませんか。", "包丢了，没有人交来吗？ | 包丢了，有人交来吗？"},
+      {"ここで止めてください。", "请在这里停。"},
+      {"荷物が届きました。", "行李到了。 | 行李收到了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
