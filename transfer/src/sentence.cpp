@@ -680,6 +680,38 @@ bool GiveSleptWell(JcSentence& s, int i, int v) {
   return true;
 }
 
+// 上手に or 下手に right before a verb says how well it is done, after the verb with 得 (上手に話す:
+// 说得很好, 下手に歌う: 唱得不好); a degree adverb before it moves there (もっと上手に話せたら: 说得更好). A
+// potential verb's 会 or 能 goes, as 得 says the ability (会说: 说得好). A denied verb keeps its words.
+void GiveHowWellDone(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"上手だ">(), &Sj<"下手だ">()})) return;
+  int v = SurfaceIs(s, i + 1, Sj<"に">()) ? i + 2 : i + 1;
+  if (v == i + 1 && !IsNaAdjectiveRenyou(s, i)) return;
+  if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v) || IsDeniedVerb(s, v) || !Text(Node(s, v).text_a).empty()) {
+    return;
+  }
+  bool badly = BaseFormIs(s, i, Sj<"下手だ">());
+  int degree = i - 1;
+  bool adverb = !badly && degree >= 1 && IsActive(s, degree) && IsAdverb(s, degree) && !SaidChinese(s, degree).empty();
+  std::string said;
+  if (badly) {
+    said = zh::kDoneBadly;
+  } else if (adverb) {
+    said = std::string(zh::kComplementDe) + std::string(SaidChinese(s, degree)) + std::string(zh::kDoneWell);
+  } else {
+    said = zh::kWentVeryWell;
+  }
+  if (!SetSideText(s, v, SideText::kA, said)) return;
+  if (adverb) SwitchOff(s, degree);
+  for (int k = i; k < v; ++k) SwitchOff(s, k);
+  std::string_view chinese = FirstTranslation(s, v);
+  for (std::string_view modal : {zh::kAbilityModal, zh::kFlagPotential}) {
+    if (IsPotentialVerb(s, v) && chinese.size() > modal.size() && chinese.starts_with(modal)) {
+      SetMainText(s, v, chinese.substr(modal.size()));
+    }
+  }
+}
+
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
 // 不太知道, よく知っている: 很了解) and a recovery before なる (よくなった: 好转了, よくならない: 不见好); elsewhere it says how
 // often (经常).
@@ -812,6 +844,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveImminentAction(s, i);
     GiveTimeToAct(s, i);
     GiveHowWell(s, i);
+    GiveHowWellDone(s, i);
     GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);

@@ -403,4 +403,18 @@ TEST_F(Conversation, NotAsTallAsSaysTheOwnSubjectFirst) {
   ExpectEach(rows);
 }
 
+// 上手に or 下手に before a verb says how well it is done, after the verb with 得 (说得很好, 唱得不好),
+// a degree word before it in the complement (说得更好), never 擅长地 before the verb; a potential verb
+// leaves its 会 to the complement.
+TEST_F(Conversation, HowWellAThingIsDoneFollowsTheVerb) {
+  const Row rows[] = {
+      {"彼は日本語を上手に話します。", "他日语说得很好。"},
+      {"もっと上手に話したいです。", "想说得更好。 | 我想说得更好。"},
+      {"中国語が上手に話せます。", "汉语说得很好。 | 我汉语说得很好。"},
+      {"父は字を上手に書きます。", "父亲字写得很好。 | 我父亲字写得很好。"},
+      {"彼女は歌を下手に歌いました。", "她唱歌唱得不好。 | 她歌唱得不好。 | 她唱得不好。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
