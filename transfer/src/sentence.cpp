@@ -600,11 +600,17 @@ bool IsDoneTogether(const JcSentence& s, int word) {
 // The te-form at v asks someone for its action: てください, て closing a request, てもらえますか and
 // the like.
 // Such a word asked of someone (見てください, 掃除してください, 確認してもらえますか) is a brief
-// action: 看一下, 打扫一下. A doctor's look (診る) is 看 too (请再看一次).
+// action: 看一下, 打扫一下. A doctor's look (診る) is 看 too (请再看一次). So is a call for someone not
+// named (呼んでください: 请叫一下; 医者を呼んでください stays 请叫医生).
+bool IsCallForNoOneNamed(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"呼ぶ">(), &Sj<"よぶ">()}) && ObjectLeafOf(s, w) == 0;
+}
+
 void GiveABriefAction(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsVerbTeForm(s, i)) return;
   int word = BaseFormIs(s, i, Sj<"する">()) ? i - 1 : i;
-  if (word < 1 || !IsActive(s, word) || !IsBriefActionWord(s, word) || !IsAskedOfSomeone(s, i)) return;
+  bool brief = IsBriefActionWord(s, word) || IsCallForNoOneNamed(s, word);
+  if (word < 1 || !IsActive(s, word) || !brief || !IsAskedOfSomeone(s, i)) return;
   if (IsDoneTogether(s, word)) return;
   if (BaseFormIs(s, word, Sj<"診る">())) SetMainText(s, word, zh::kLookAt);
   if (Text(Node(s, word).text_a).empty()) SetSideText(s, word, SideText::kA, zh::kBriefly);

@@ -28,8 +28,8 @@ TEST_F(ProblemsAndRequests, AThingThatWillNotWorkTakesAComplement) {
   ExpectEach(rows);
 }
 
-// A look, a check, a search or a cleaning asked of someone is a brief action (一下); what someone
-// did for one is told without it.
+// A look, a check, a search or a cleaning asked of someone is a brief action (一下), and so is a call
+// for someone not named (请叫一下); what someone did for one is told without it.
 TEST_F(ProblemsAndRequests, ALookOrACheckAskedForIsBrief) {
   const Row rows[] = {
       {"トイレを掃除してください。", "请打扫一下厕所。"},
@@ -39,6 +39,8 @@ TEST_F(ProblemsAndRequests, ALookOrACheckAskedForIsBrief) {
       {"かばんを探してもらえませんか。", "能帮我找一下包吗？ | 能不能帮我找一下包？"},
       {"このシャツを交換してください。", "请给我换一下这件衬衫。"},
       {"医者に診てもらいました。", "让医生看病了。 | 医生给我看了病。 | 让医生看了。 | 请医生帮我看病了。"},
+      {"友達が来たら、呼んでください。", "朋友来了，请叫一下。 | 朋友来了的话，请叫一下。 | 朋友来了，请叫我一下。"},
+      {"医者を呼んでください。", "请叫医生。 | 请叫医生来。"},
   };
   ExpectEach(rows);
 }
