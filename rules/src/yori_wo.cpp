@@ -195,6 +195,14 @@ void Patterns(JcSentence& s, const Anchor& a) {
         a.Off(1, 4);
         return true;
       },
+      [&] {  // を記念して / を記念し: in honour of, before what is done
+        if (!NounWo(a) || !a.ActiveSurface(2, Sj<"記念">()) || !a.ActiveSurfaceIn(3, {Sj<"して">(), Sj<"し">()})) {
+          return false;
+        }
+        RootSlot6(s, a, zh::kKinenShite);
+        a.Off(1, 3);
+        return true;
+      },
       [&] {  // 20 んがため (に (は))
         if (!IrrealisN(a) || !a.ActiveSurface(2, Sj<"が">()) || !a.ActiveSurfaceIn(3, {Sj<"ため">(), Sj<"為">()})) {
           return false;

@@ -299,6 +299,26 @@ void WordComeInside(JcSentence& s) {
   });
 }
 
+// ドアは手で開けてください: a door or a window named as the topic is not said again after the verb, and
+// a bare 开 or 关 at the end reads cut short, so the verb takes its result (门请用手打开, 窗户请关上).
+bool TopicWithoutObject(const JcSentence& s, int k) {
+  bool topic = false;
+  for (int j = k - 1; j >= 1 && !IsSymbolWord(s, j) && !IsVerbTeForm(s, j); --j) {
+    if (!IsParticle(s, j)) continue;
+    if (SurfaceIs(s, j, Sj<"を">())) return false;
+    if (SurfaceIs(s, j, Sj<"は">())) topic = true;
+  }
+  return topic;
+}
+
+void WordOpenOrCloseTopic(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"開ける">(), Sj<"閉める">()}, [&](int k) {
+    if (!IsActive(s, k) || !Text(Node(s, k).main_text).empty() || !TopicWithoutObject(s, k)) return k + 1;
+    SetMainText(s, k, BaseFormIs(s, k, Sj<"開ける">()) ? zh::kOpenFully : zh::kCloseFully);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- 禁止 ----
@@ -1095,6 +1115,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordWayOfDoing", WordWayOfDoing},
       {"word rules: WordGoOutside", WordGoOutside},
       {"word rules: WordComeInside", WordComeInside},
+      {"word rules: WordOpenOrCloseTopic", WordOpenOrCloseTopic},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

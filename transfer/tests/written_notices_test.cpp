@@ -96,4 +96,27 @@ TEST_F(WrittenNotices, AsSoonAsOrDependingOn) {
   ExpectEach(rows);
 }
 
+// What a notice holds is 举行 (行う), and a thing done in honour of a day says 为纪念 before it; 行った
+// and 行って stay 去.
+TEST_F(WrittenNotices, EventsHeldAndWhatTheyHonour) {
+  const Row rows[] = {
+      {"来月、説明会を行います。", "下个月举行说明会。"},
+      {"開業五周年を記念して、イベントを行います。", "为纪念开业五周年，举行活动。 | 为纪念开业五周年举行活动。"},
+      {"創業百周年を記念して、記念品を配ります。", "为纪念创业一百周年，分发纪念品。 | 为纪念创业一百周年分发纪念品。"},
+      {"昨日、友達と駅に行った。", "昨天和朋友去了车站。 | 昨天跟朋友去了车站。"},
+  };
+  ExpectEach(rows);
+}
+
+// A door, a window or a box named as the topic is opened or closed fully (打开, 关上): a bare 开 or 关
+// at the end reads cut short. With its object after it the verb stays short (请关门).
+TEST_F(WrittenNotices, WhatIsOpenedOrClosedAsTheTopic) {
+  const Row rows[] = {
+      {"窓は閉めてください。", "窗户请关上。 | 请关上窗户。"},
+      {"この箱は開けないでください。", "这个盒子请别打开。 | 这个盒子请不要打开。 | 请不要打开这个盒子。"},
+      {"ドアを閉めてください。", "请关门。 | 请把门关上。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
