@@ -319,6 +319,27 @@ void WordOpenOrCloseTopic(JcSentence& s) {
   });
 }
 
+// 次は新宿です, 次は終点、東京です: a train's announcement of the next stop, a place or the last stop
+// named before the copula, says 下一站 (下一站是新宿), not 下一个.
+bool NamesAStop(const JcSentence& s, int k) {
+  for (int j = k + 2; j < s.last_word && j < kMaxNodes; ++j) {
+    if (!BaseFormIs(s, j + 1, Sj<"だ">())) continue;
+    const TranslationEntry* first = Node(s, j).translations;
+    bool place = first != nullptr && Text(first->class_code) == "C";
+    if (place || BaseFormIs(s, j, Sj<"終点">())) return true;
+  }
+  return false;
+}
+
+void WordNextStop(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"次">()}, [&](int k) {
+    bool opens = k == 1 || IsSymbolWord(s, k - 1);
+    if (!opens || !IsActive(s, k) || !ActiveSurfaceIs(s, k + 1, Sj<"は">()) || !NamesAStop(s, k)) return k + 1;
+    SetMainText(s, k, zh::kNextStop);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- 禁止 ----
@@ -1116,6 +1137,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordGoOutside", WordGoOutside},
       {"word rules: WordComeInside", WordComeInside},
       {"word rules: WordOpenOrCloseTopic", WordOpenOrCloseTopic},
+      {"word rules: WordNextStop", WordNextStop},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

@@ -119,4 +119,15 @@ TEST_F(WrittenNotices, WhatIsOpenedOrClosedAsTheTopic) {
   ExpectEach(rows);
 }
 
+// A train announces the next stop with 次は before a place or the last stop (下一站); 次は before
+// anything else stays 下一个.
+TEST_F(WrittenNotices, TheNextStopAnnounced) {
+  const Row rows[] = {
+      {"次は新宿です。", "下一站是新宿。"},
+      {"次は京都です。", "下一站是京都。"},
+      {"次は何ですか。", "下一个是什么？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
