@@ -1,6 +1,7 @@
 // A subject that names all or each of a kind (全品, 全便, みんな, 全員) takes 都 before its predicate
 // in Chinese (所有商品都含税, 所有航班都取消了, 大家都来了); so does a topic that みんな sums up
-// (中国の人はみんな親切です: 中国人都很热情) and each place of a kind (各駅に停まる: 每站都停).
+// (中国の人はみんな親切です: 中国人都很热情), each place of a kind (各駅に停まる: 每站都停) and
+// the whole of a span of time (一日中: 一整天都).
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,25 @@ bool IsEachPlace(const JcSentence& s, const AgendaItem& it) {
          IsMadeWithAllOrEach(s, leaf) && (SurfaceIs(s, end, Sj<"に">()) || SurfaceIs(s, end, Sj<"で">()));
 }
 
+// 一日中, 一晩中: the whole of a span of time, before what filled it (一日中雨だった: 一整天都下雨,
+// 一日中本を読んでいた: 一整天都在看书). 午前中 is a part of the day, no whole.
+bool IsWholeSpanOfTime(const JcSentence& s, const AgendaItem& it) {
+  int leaf = HeadLeafOf(s, it.dependent);
+  if (Text(it.label) != "ADV" || leaf < 1 || leaf > s.node_count || !IsTimeNoun(s, leaf)) return false;
+  std::string_view surface = Text(Word(s, leaf).surface);
+  return surface.size() > 2 * Sj<"一">().size() && surface.starts_with(Sj<"一">()) && surface.ends_with(Sj<"中">());
+}
+
+// What filled the span went on through it: no 了 of a thing done (星期天一整天都在公园玩, 一整天都下雨).
+void SayItLasted(JcSentence& s, int head) {
+  int verb = ChineseHeadLeafOf(s, head);
+  if (verb >= 1 && verb <= s.node_count && Node(s, verb).mark1 == 'B') EditNode(s, verb).mark1 = 'A';
+  // Rain or snow said in the copula's place carries its 了 on the noun (雨でした: 下雨了).
+  for (int w = FirstWordOf(s, head); w >= 1 && w <= HeadWordOf(s, head) && w <= s.node_count; ++w) {
+    if (Text(Node(s, w).text_a) == zh::kAspectFirst) SetSideText(s, w, SideText::kA, "");
+  }
+}
+
 bool SayDouAfter(JcSentence& s, int w) {
   std::string_view main = Text(Node(s, w).main_text);
   std::string text(main.empty() ? FirstTranslation(s, w) : main);
@@ -82,6 +102,10 @@ void SayAllWithDou(JcSentence& s) {
     bool subject = Text(it->label) == "SUB" && NamesAllOfAKind(s, it->dependent);
     bool adverb = IsWholeAdverb(s, *it);
     bool place = IsEachPlace(s, *it);
+    if (IsWholeSpanOfTime(s, *it)) {
+      if (SayDouAfter(s, HeadLeafOf(s, it->dependent))) SayItLasted(s, it->head);
+      continue;
+    }
     if (!subject && !adverb && !place) continue;
     int leaf = HeadLeafOf(s, it->dependent);
     if (subject || (adverb && HasSubjectBesides(s, it->head, it->dependent))) {

@@ -98,6 +98,12 @@ bool TakesNoTimeMarker(const JcSentence& s, int n) {
                                &Sj<"以内">(), &Sj<"中">()});
 }
 
+// 前 or 後 right after a time noun (昼前に, 三時前に): a time itself, said before the verb as
+// one is (中午前就饿了), without the 在 of an action's time (在吃饭前).
+bool IsBeforeOrAfterATime(const JcSentence& s, int n) {
+  return n > 1 && SurfaceIsOneOf(s, n, {&Sj<"前">(), &Sj<"後">(), &Sj<"過ぎ">()}) && IsTimeNoun(s, n - 1);
+}
+
 // A predicate that tells of the past (泊まりました), not one that describes a noun (座った人).
 bool TellsOfThePast(const JcSentence& s, int head) {
   int last = std::min(HeadWordOf(s, head), kMaxNodes - 2);
@@ -204,6 +210,13 @@ bool IsWayFollowed(const JcSentence& s, int n) {
   return Text(Word(s, n).pos_subgroup) == "8" && (SurfaceIs(s, n, Sj<"とおり">()) || SurfaceIs(s, n, Sj<"通り">()));
 }
 
+// What happened before a time (昼前にお腹がすいた, 八時前に着いた) came early: 就 before the verb
+// (中午前就饿了, 八点前就到了). A request keeps its plain verb (请三点前来).
+void SayDoneByThen(JcSentence& s, const CaseContext& c) {
+  if (!SurfaceIs(s, c.n, Sj<"前">()) || !TellsOfThePast(s, c.head)) return;
+  if (SlotText(Node(s, c.head), 17).empty()) SetSlotText(s, c.head, 17, zh::kThenAtOnce);
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -211,6 +224,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   if (sense == "NI1") {
     Label(s, c, "ADV");
     if (IsTimeClass(s, c.n)) return;
+    if (IsBeforeOrAfterATime(s, c.n)) return SayDoneByThen(s, c);
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
   } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && PutAThingAtAPlace(s, c.head)) {
@@ -760,7 +774,11 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
     Label(s, c, "OBJ1");
   } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n) || IsHourReached(s, c.n)) {
     bool after_kara = Text(Word(s, Word(s, dependent).left_sibling).relation) == "D22";
-    bool lasts = !after_kara && CodeInList(Text(Word(s, head).ab_features), "A14");
+    // A verb of a reason, a contrast or a relative clause lasts until the time too (开到很晚的店); a
+    // て-form says how one gets there (駅まで歩いて二十分: 到车站走二十分钟).
+    bool clause_verb = IsVerbHead(s, head) && !IsVerbTeForm(s, HeadWordOf(s, head));
+    bool verb = CodeInList(Text(Word(s, head).ab_features), "A14") || clause_verb;
+    bool lasts = !after_kara && verb;
     Label(s, c, lasts ? "HT" : "ADV");
     if (lasts) LastsUntilTheTime(s, head);
     int target = dependent;

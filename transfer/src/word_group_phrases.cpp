@@ -126,6 +126,14 @@ void TranslateWithin(JcSentence& s, int i) {
   }
 }
 
+// 1b: 夜遅く is late at night, said as one word (夜遅くまで開いている店: 开到深夜的店)
+bool LateAtNight(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"夜">()) && IsAdjectiveRenyou(s, i + 1) && AS(s, i + 1, Sj<"遅く">());
+}
+void TranslateLateAtNight(JcSentence& s, int i) {
+  if (SetMainText(s, i + 1, zh::kLateAtNight)) SwitchOff(s, i);
+}
+
 // 2: numeral 時
 bool OClock(const JcSentence& s, int i) { return AS(s, i, Sj<"時">()) && IsNumeral(s, i - 1); }
 void TranslateOClock(JcSentence& s, int i) { SetMainText(s, i, zh::kOClock); }
@@ -505,6 +513,25 @@ bool IsActionOrGathering(const JcSentence& s, int w) {
   return (Text(Word(s, w).pos_group) == "6" && Text(Word(s, w).pos_subgroup) == "2") ||
          SemanticOf(s, w).starts_with("13050");
 }
+// 24b: an event の a count of time before or after it (出発の十分前, 到着の二時間後): Chinese says 前 or
+// 后 right after the event and the count after that (出发前十分钟, 到达后两个小时), never 出发的十分钟前.
+std::string_view BeforeOrAfter(const JcSentence& s, int counter) {
+  std::string_view tail = LastCharacter(FirstTranslation(s, counter));
+  return tail == zh::kBeforeAction || tail == zh::kAfterEvent ? tail : std::string_view();
+}
+bool CountFromAnEvent(const JcSentence& s, int i) {
+  bool event = IsActionOrGathering(s, i) || (IsTimeNoun(s, i) && IsNounLike(s, i));
+  return event && AS(s, i + 1, Sj<"の">()) && IsNumeral(s, i + 2) && IsCounterSuffix(s, i + 3) &&
+         Text(Node(s, i + 3).main_text).empty() && !BeforeOrAfter(s, i + 3).empty();
+}
+void SayTheEventThenTheCount(JcSentence& s, int i) {
+  std::string_view tail = BeforeOrAfter(s, i + 3);
+  std::string_view counted = FirstTranslation(s, i + 3);
+  if (!SetSideText(s, i, SideText::kA, tail)) return;
+  if (!SetMainText(s, i + 3, counted.substr(0, counted.size() - tail.size()))) return;
+  DropNoBeforeGroupC(s, i);
+}
+
 // 前は of a past clause (以前) is a word rule's and 前から before a predicate (一直) a set phrase's.
 void TranslateMae(JcSentence& s, int i) {
   if (S(s, i - 1, Sj<"の">()) && IsActionOrGathering(s, i - 2)) {
@@ -553,9 +580,11 @@ void TranslateTreat(JcSentence& s, int i) {
 
 constexpr Case kCases[] = {
     {Within, TranslateWithin},
+    {LateAtNight, TranslateLateAtNight},
     {OClock, TranslateOClock},
     {Minutes, TranslateMinutes},
     {EarlyBeforeAVerb, TranslateEarly},
+    {CountFromAnEvent, SayTheEventThenTheCount},
     {NumeralNo, TranslateNumeralNo},
     {Versus, TranslateVersus},
     {Fraction, TranslateFraction},

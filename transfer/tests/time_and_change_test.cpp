@@ -1,5 +1,5 @@
-// Sentences of time and change: a change reached with ようになる and a verb that lasts until a late or
-// early hour. Through the analyser, our parser and the whole transfer; each row's Chinese is written
+// Sentences of time and change: a change reached with ようになる, a verb that lasts until a late or
+// early hour, times before or after an event and whole spans of time. Through the analyser, our parser and the whole transfer; each row's Chinese is written
 // by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -29,9 +29,40 @@ TEST_F(TimeAndChange, AVerbLastsUntilALateHour) {
   const Row rows[] = {
       {"遅くまで働きました。", "工作到很晚。"},
       {"昨日は遅くまで勉強していました。", "昨天学习到很晚。"},
-      {"彼は毎日夜遅くまで働いています。", "他每天晚上工作到很晚。"},
+      {"彼は毎日夜遅くまで働いています。", "他每天晚上工作到很晚。 | 他每天工作到深夜。"},
       {"その店は遅くまで開いています。", "那家店开到很晚。 | 那家店开门到很晚。"},
       {"遠くまで歩きました。", "走到远的地方。 | 走到了很远的地方。"},
+      // In a reason or a relative clause the verb lasts until the hour just the same.
+      {"夜遅くまで働いたので、疲れました。", "工作到深夜，所以累了。 | 因为工作到深夜，所以很累。"},
+      {"遅くまで開いている店を探しています。", "在找开到很晚的店。 | 在找开门到很晚的店。"},
+  };
+  ExpectEach(rows);
+}
+
+// A time before or after an event said with の and a count (出発の十分前) puts 前 or 后 right after
+// the event and the count after it; 前 after a time noun is a time said without 在, and what came
+// before it in the past came early (就). A count before now and an action's time keep their form.
+TEST_F(TimeAndChange, ATimeBeforeOrAfterAnEventOrAnHour) {
+  const Row rows[] = {
+      {"出発の十分前に来てください。", "请出发前十分钟来。 | 请在出发前十分钟来。"},
+      {"到着の二時間後に電話します。", "到达后两个小时打电话。 | 到达两个小时后打电话。"},
+      {"昼前に着きました。", "中午前就到了。 | 中午之前就到了。"},
+      {"三時前に来てください。", "请三点前来。 | 请在三点前来。 | 请三点之前来。"},
+      {"三年前に上海に行きました。", "三年前去了上海。"},
+      {"食事の前に手を洗ってください。", "请在吃饭前洗手。"},
+  };
+  ExpectEach(rows);
+}
+
+// 一日中 or 一晩中, the whole of a span, takes 都 before what filled it, which went on through it with
+// no 了; 午前中, a part of the day, is a plain time.
+TEST_F(TimeAndChange, AWholeSpanOfTimeTakesDou) {
+  const Row rows[] = {
+      {"一日中家でテレビを見ていました。", "一整天都在家看电视。"},
+      {"日曜日は一日中公園で遊びました。", "星期天一整天都在公园玩。"},
+      {"昨日は一日中雨でした。", "昨天一整天都下雨。 | 昨天一整天都在下雨。"},
+      {"一晩中雨が降っていました。", "一整夜都在下雨。 | 一整晚都在下雨。"},
+      {"午前中に来てください。", "请上午来。"},
   };
   ExpectEach(rows);
 }
