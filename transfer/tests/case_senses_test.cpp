@@ -153,8 +153,9 @@ TEST(OtherCaseTest, WoHeMadeYoriKara) {
   });
   RunRows(TranslateMadeCase, {
       {"これまで", "<係:マデ格>", "  これ = 7.1 这 R\n  まで = 9.1\n", kVerb, "ADV", "class:z"},
-      {"after a time noun", "<係:マデ格>", "  五時 = 6.10 五点 t\n  まで = 9.1\n", kVerb, "ADV", "class:z s6:到@2"},
-      {"after a time noun, A14 head", "<係:マデ格>", "  五時 = 6.10 五点 t\n  まで = 9.1\n", kVerb, "ADV",
+      {"after a time noun, noun head", "<係:マデ格>", "  五時 = 6.10 五点 t\n  まで = 9.1\n", kNoun, "ADV",
+       "class:z s6:到@2"},
+      {"after a time noun, a verb lasts until it", "<係:マデ格>", "  五時 = 6.10 五点 t\n  まで = 9.1\n", kVerb, "HT",
        "class:z s6:到@2"},
       {"after a place", "<係:マデ格>", "  駅 = 6.1 车站 N\n  まで = 9.1\n", kVerb, "ADV", "class:z s1:到(连)@2"},
   });
