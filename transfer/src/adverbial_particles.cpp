@@ -172,11 +172,35 @@ void MarkActionDoneInVain(JcSentence& s, int w, int governor) {
   SetSideText(s, v, SideText::kA, zh::kAspectFirst);
 }
 
+// まで after a time with nothing but the copula after it, before the end of its clause or a particle
+// that joins the clause to the next (十二時までです, 十二時までなので).
+bool EndsAPredicateOfTime(const JcSentence& s, int w) {
+  if (w < 2 || !IsActive(s, w) || !Text(Node(s, w).main_text).empty()) return false;
+  bool time = IsTimeNoun(s, w - 1) || (IsCounterSuffix(s, w - 1) && SemanticBeginsOrHas(Text(Word(s, w - 1).semantic), "116"));
+  if (!time) return false;
+  int j = w + 1;
+  for (; j <= s.last_word && j < kMaxNodes && BaseFormIs(s, j, Sj<"だ">()); ++j) {
+  }
+  return j > w + 1 && (j > s.last_word || IsSymbolWord(s, j) || IsFinalParticle(s, j) ||
+                       (IsParticle(s, j) && Text(Word(s, j).pos_subgroup) == "3"));
+}
+
+// The time up to which a thing is open or allowed, as the predicate: 到 before it and 为止 after it
+// (受付は十二時までです: 挂号到十二点为止).
+void SayUpToThatTime(JcSentence& s, int w) {
+  int f = FirstWordOf(s, PhraseHeadOf(s, w));
+  int target = PhraseHeadOf(s, w);
+  if (f > 1 && (!IsNotTimeWord(s, f - 1) || IsCounterSuffix(s, f - 1))) target = PhraseHeadOf(s, f - 1);
+  if (SetSlot(s, target, 6, zh::kMadeTime, w)) SetMainText(s, w, zh::kUpToThatTime);
+}
+
 // まで after a verb closes a clause of time (雨がやむまで待つ), whichever particle the analysis calls it.
 void HandleMade(JcSentence& s, int w) {
   int g = HeadPhraseOf(s, PhraseHeadOf(s, w));
   if (w > 1 && IsVerbLike(s, w - 1) && IsTerminalForm(s, w - 1) && g > 0 && IsVerbLike(s, FirstWordOf(s, g))) {
     SayUntilTheClauseEnds(s, w);
+  } else if (EndsAPredicateOfTime(s, w)) {
+    SayUpToThatTime(s, w);
   }
 }
 

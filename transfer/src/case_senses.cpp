@@ -223,7 +223,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   bool verb = IsVerbHead(s, c.head);
   if (sense == "NI1") {
     Label(s, c, "ADV");
-    if (IsTimeClass(s, c.n)) return;
+    if (IsTimeClass(s, c.n) || IsEdgeOfAPeriod(s, c.n)) return;
     if (IsBeforeOrAfterATime(s, c.n)) return SayDoneByThen(s, c);
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
@@ -633,6 +633,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";
   }
+  if (IsEdgeOfAPeriod(s, c.n)) c.sense = "NI1";
   if (IsReferencedWithoutTemplate(s, dependent)) return;
   ApplyNiSense(s, c);
   SwitchOff(s, c.p);

@@ -496,6 +496,14 @@ bool IsNotTimeWord(const JcSentence& s, int n) {
   return !PosMatches(s, n, {{"6", "|10|"}});
 }
 
+bool IsEdgeOfAPeriod(const JcSentence& s, int n) {
+  if (!RangeB(s, n) || n < 3 || !SurfaceIs(s, n - 1, Sj<"の">()) || !IsTimeNoun(s, n - 2)) return false;
+  for (const std::string* edge : {&Sj<"初め">(), &Sj<"始め">(), &Sj<"終わり">(), &Sj<"終り">()}) {
+    if (SurfaceIs(s, n, *edge)) return true;
+  }
+  return false;
+}
+
 bool IsClassGroupB(const JcSentence& s, int n) {
   static constexpr PosRule kParts[] = {{"7", "|1|"}, {"14", "|2|"}, {"6", "|4|"}};
   if (!RangeC(n)) return false;

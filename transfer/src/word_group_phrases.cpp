@@ -281,6 +281,14 @@ bool KindBeforeNo(const JcSentence& s, int i) {
   return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
 }
 
+// The start or the end of a period (来月の初め, 今年の終わり) follows the period without 的
+// (下个月初, 今年末), never 下个月的开始.
+bool EdgeOfAPeriod(const JcSentence& s, int i) { return IsActive(s, i + 2) && IsEdgeOfAPeriod(s, i + 2); }
+void SayTheEdgeAfterThePeriod(JcSentence& s, int i) {
+  bool start = S(s, i + 2, Sj<"初め">()) || S(s, i + 2, Sj<"始め">());
+  if (SetMainText(s, i + 2, start ? zh::kStartOfPeriod : zh::kEndOfPeriod)) DropNoBeforeGroupC(s, i);
+}
+
 // A time noun の a time noun (明日の朝, 今日の午後): Chinese joins the two without 的 (明天早上).
 bool TimeNounNoTimeNoun(const JcSentence& s, int i) {
   return IsTimeNoun(s, i) && IsNounLike(s, i) && AS(s, i + 1, Sj<"の">()) && IsTimeNoun(s, i + 2) &&
@@ -581,6 +589,7 @@ void TranslateTreat(JcSentence& s, int i) {
 constexpr Case kCases[] = {
     {Within, TranslateWithin},
     {LateAtNight, TranslateLateAtNight},
+    {EdgeOfAPeriod, SayTheEdgeAfterThePeriod},
     {OClock, TranslateOClock},
     {Minutes, TranslateMinutes},
     {EarlyBeforeAVerb, TranslateEarly},

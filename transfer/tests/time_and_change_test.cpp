@@ -54,6 +54,20 @@ TEST_F(TimeAndChange, ATimeBeforeOrAfterAnEventOrAnHour) {
   ExpectEach(rows);
 }
 
+// The start or the end of a period follows it without 的 (下个月初) and is a time said before the
+// verb; a time up to which a thing is open, as the predicate, is 到…为止; with から before it, 从…到.
+TEST_F(TimeAndChange, EdgesOfAPeriodAndAnOpeningUpToATime) {
+  const Row rows[] = {
+      {"来月の初めに引っ越します。", "下个月初搬家。"},
+      {"今月の初めに東京へ行きました。", "这个月初去了东京。"},
+      {"来年の終わりに帰ります。", "明年末回去。 | 明年底回去。 | 明年末回来。 | 明年底回来。"},
+      {"銀行は三時までです。", "银行到三点为止。 | 银行开到三点。 | 银行营业到三点。"},
+      {"入館は閉館の三十分前までです。", "入馆到闭馆前三十分钟为止。 | 入馆截止到闭馆前三十分钟。"},
+      {"ランチは十一時から二時までです。", "午餐从十一点到两点。 | 午餐是十一点到两点。"},
+  };
+  ExpectEach(rows);
+}
+
 // 一日中 or 一晩中, the whole of a span, takes 都 before what filled it, which went on through it with
 // no 了; 午前中, a part of the day, is a plain time.
 TEST_F(TimeAndChange, AWholeSpanOfTimeTakesDou) {

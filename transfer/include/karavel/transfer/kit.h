@@ -136,6 +136,8 @@ bool IsAgentClass(const JcSentence& s, int n);
 bool IsTimeNoun(const JcSentence& s, int n);
 bool IsTimeClass(const JcSentence& s, int n);
 bool IsNotTimeWord(const JcSentence& s, int n);
+// 初め or 終わり after a time noun and の (来月の初め, 今年の終わり): a time itself.
+bool IsEdgeOfAPeriod(const JcSentence& s, int n);
 bool IsClassGroupB(const JcSentence& s, int n);
 bool IsClassGroupC(const JcSentence& s, int n);
 bool IsClassGroupE(const JcSentence& s, int n);
