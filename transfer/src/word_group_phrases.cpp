@@ -474,12 +474,68 @@ bool Something(const JcSentence& s, int i) {
 }
 // 何か with no particle before a transitive verb is what is done, its を dropped in speech (何か
 // 飲む？: 喝点什么？), as an adverbial it is said the same way after the verb.
+// 何か with no particle before a transitive verb is what is done, its を dropped in speech (何か
+// 飲む？: 喝点什么？), as an adverbial it is said the same way after the verb.
 void TranslateSomething(JcSentence& s, int i) {
   int h = HeadOf(s, i);
   int verb = HeadLeafOf(s, HeadPhraseOf(s, h));
   bool bare_object = i + 2 == verb && IsTransitiveVerb(s, verb) && !IsParticle(s, i + 2);
   if (bare_object) SwitchOff(s, i + 1);
   Quantity(s, i, zh::kSomething, bare_object);
+}
+
+// A question word before an indefinite か (誰か, どこか, いつか) that no verb of knowing or asking
+// takes as its question (どこか分からない).
+bool IndefiniteKa(const JcSentence& s, int i, std::initializer_list<const std::string*> words) {
+  return IsActive(s, i) && BaseFormIsOneOf(s, i, words) && AS(s, i + 1, Sj<"か">()) &&
+         EmbeddedQuestionVerb(s, i + 1) == 0;
+}
+
+// The verb is asked for: ください after it, or its て form closes the sentence (誰か来て).
+bool IsAskedFor(const JcSentence& s, int verb) {
+  for (int k = verb + 1; k <= s.last_word && k < kMaxNodes && !IsSymbolWord(s, k); ++k) {
+    if (BaseFormIsOneOf(s, k, {&Sj<"くださる">(), &Sj<"下さる">()})) return true;
+  }
+  return IsVerbTeForm(s, verb) && NothingButEndingAfter(s, verb);
+}
+
+// 24: 誰か as the one who acts is 有人 (誰か来た: 有人来了, 誰かいますか: 有人在吗？, 誰か手伝って
+// くれませんか: 有人能帮我吗？); asked for, someone is sent to come (请派人来) or found to act (请找人帮忙).
+bool Someone(const JcSentence& s, int i) {
+  return IndefiniteKa(s, i, {&Sj<"誰">(), &Sj<"だれ">()}) && (!IsParticle(s, i + 2) || AS(s, i + 2, Sj<"が">()));
+}
+// The request's 请 goes before its verb, so asked for, the one sent or found is said with the verb.
+void TranslateSomeone(JcSentence& s, int i) {
+  int verb = HeadLeafOf(s, HeadPhraseOf(s, HeadOf(s, i)));
+  if (verb > i && IsAskedFor(s, verb)) {
+    bool comes = BaseFormIsOneOf(s, verb, {&Sj<"来る">(), &Sj<"くる">()});
+    if (!PrefixFirstTranslation(s, verb, comes ? zh::kSendSomeone : zh::kFindSomeone)) return;
+    SwitchOff(s, i);
+  } else if (!SetMainText(s, i, zh::kSomeone)) {
+    return;
+  }
+  SwitchOff(s, i + 1);
+  if (AS(s, i + 2, Sj<"が">())) SwitchOff(s, i + 2);
+}
+
+// 25: どこか, somewhere, is 哪里 said as a place like any other (どこかで食べよう: 在哪里吃吧). The
+// analyser may read its で as the copula's: before a verb it is still the place of the act.
+bool Somewhere(const JcSentence& s, int i) { return IndefiniteKa(s, i, {&Sj<"どこ">()}); }
+void TranslateSomewhere(JcSentence& s, int i) {
+  SwitchOff(s, i + 1);
+  bool copula_de = S(s, i + 2, Sj<"で">()) && BaseFormIs(s, i + 2, Sj<"だ">()) && IsVerbLike(s, i + 3);
+  if (!copula_de) return;
+  std::string said(zh::kLocationAt);
+  said += FirstTranslation(s, i);
+  if (SetMainText(s, i, said)) SwitchOff(s, i + 2);
+}
+
+// 26: いつか of a time to come is 总有一天 (いつか京都に行きたい: 总有一天想去京都).
+bool Someday(const JcSentence& s, int i) {
+  return IndefiniteKa(s, i, {&Sj<"いつ">()}) && !ClauseIsPast(s, i + 2);
+}
+void TranslateSomeday(JcSentence& s, int i) {
+  if (SetMainText(s, i, zh::kSomeday)) SwitchOff(s, i + 1);
 }
 
 // 23: N は N at the end (仕事は仕事): "N是N"
@@ -619,6 +675,9 @@ constexpr Case kCases[] = {
     {VerbHou, DropVerbHou},
     {Many, TranslateMany},
     {Something, TranslateSomething},
+    {Someone, TranslateSomeone},
+    {Somewhere, TranslateSomewhere},
+    {Someday, TranslateSomeday},
     {Tautology, TranslateTautology},
     {Mae, TranslateMae},
     {Ordinal, SayTheOrdinal},

@@ -1006,9 +1006,6 @@ void WordItsumoAlways(JcSentence& s) {
 
 // ---- 前は of a time gone ----
 
-namespace {
-
-// The clause from w to the next comma or the end tells of the past (でした, 住んでいました).
 bool ClauseIsPast(const JcSentence& s, int w) {
   for (int j = w; j <= s.last_word && j < w + kWalkLimit; ++j) {
     if (IsSymbolWord(s, j)) return false;
@@ -1017,6 +1014,8 @@ bool ClauseIsPast(const JcSentence& s, int w) {
   }
   return false;
 }
+
+namespace {
 
 // 前は opening a clause told in the past is the time gone (前は会社員でした: 以前是公司职员), not
 // the place in front, which the analyser prefers for a 前 that opens a phrase.

@@ -418,3 +418,26 @@ TEST_F(Conversation, HowWellAThingIsDoneFollowsTheVerb) {
 }
 
 }  // namespace
+
+namespace {
+
+// A question word with か that no verb of knowing takes is someone, somewhere or some day: 有人 who
+// acts, 派人/找人 when someone is asked for, 哪里 as a place, 总有一天 of a time to come. 何も and
+// 何か belong to the predicate right after them, not to the sentence's last one.
+TEST_F(Conversation, IndefinitesAreSomeoneSomewhereSomeday) {
+  const Row rows[] = {
+      {"誰か来てください。", "请派人来。 | 请来个人。"},
+      {"誰かいますか。", "有人在吗？ | 有人吗？"},
+      {"誰かが来ました。", "有人来了。"},
+      {"誰か手伝ってくれませんか。", "有人能帮我吗？ | 有人能帮帮我吗？"},
+      {"いつか京都に行きたいです。", "总有一天想去京都。 | 我想有一天去京都。"},
+      {"どこかで休みましょう。", "在哪里休息吧。 | 找个地方休息吧。"},
+      {"トイレがどこか教えてください。", "请告诉我厕所在哪里。"},
+      {"誰が来るか分かりません。", "不知道谁来。"},
+      {"朝から何も食べていないので、何か食べたいです。",
+       "因为从早上开始什么都没吃，想吃点什么。 | 从早上开始什么都没吃，想吃点什么。 | 因为从早上开始什么都没吃，想吃点东西。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace

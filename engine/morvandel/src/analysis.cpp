@@ -334,11 +334,14 @@ class Analyser {
     }
     return {};
   }
-  // The word just before the phrase's particle `particle` (the noun it marks).
+  // The word just before the phrase's particle `particle` (the noun it marks); an indefinite's か
+  // stands between them (どこかで: どこ).
   const Morpheme& MarkedWord(int i) const {
     const Phrase& p = s_.phrases[i];
     for (int k = p.last; k > p.first; --k) {
-      if (s_.words[k].group == kParticle && s_.words[k].surface == info_[i].particle) return s_.words[k - 1];
+      if (s_.words[k].group != kParticle || s_.words[k].surface != info_[i].particle) continue;
+      bool indefinite = k - 2 >= p.first && s_.words[k - 1].surface == u"か" && s_.words[k - 1].group == kParticle;
+      return s_.words[indefinite ? k - 2 : k - 1];
     }
     return HeadWord(i);
   }
@@ -400,6 +403,11 @@ class Analyser {
     if (particle == u"から") return Set(i, predicate, "<係:カラ格>", Value(KaraSense(Scene(i, predicate))));
     if (particle == u"まで") return Set(i, predicate, "<係:マデ格>", "<MADE1>");
     if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", Value(YoriSense(Scene(i, predicate))));
+    // 何も食べていない, 誰か来て: a question word with も or か is no topic of the sentence but what
+    // the nearest predicate denies of all or says of one.
+    if ((info.mo || info.question) && IsIndefinite(i)) {
+      return Set(i, predicate, "<係:未格>", info.mo ? "<WA2>" : "");
+    }
     if (info.wa || info.mo) {
       int g = TopicOfReasonClause(i, LastPredicate(i));
       topic_receivers_.push_back(g);
@@ -407,6 +415,13 @@ class Analyser {
     }
     if (IsTime(i) || IsQuantity(i)) return Set(i, predicate, "<係:無格>");
     Set(i, LastPredicate(i), "<係:未格>");
+  }
+
+  // A question word with nothing after it but も or か (何も, 誰か, どこか).
+  bool IsIndefinite(int i) const {
+    const Phrase& p = s_.phrases[i];
+    if (info_[i].head != p.first || p.last != p.first + 1) return false;
+    return BaseIn(s_.words[p.first], {u"何", u"なに", u"誰", u"だれ", u"どこ", u"いつ"});
   }
 
   // A topic right before a reason clause (この部屋は暗いので、ほかの部屋はありますか) is what the reason

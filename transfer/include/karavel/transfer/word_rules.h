@@ -29,4 +29,7 @@ void WordMataAgain(JcSentence& s);
 // 好きだ / 嫌いだ.
 void AttachGaPhraseToPredicate(JcSentence& s, int k);
 
+// The clause from w to the next comma or the end tells of the past (でした, 住んでいました).
+bool ClauseIsPast(const JcSentence& s, int w);
+
 }  // namespace karavel::transfer
