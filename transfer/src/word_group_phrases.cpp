@@ -453,6 +453,19 @@ void DropNounNoHou(JcSentence& s, int i) {
   Consume(s, {i + 1, i + 2});
   Neutralise(s, i);
 }
+// 近いほうのホテル, 安いほうのかばん: of two, the one that is so is 那 with the noun's measure word
+// after the quality's 的 (离车站近的那家酒店, 便宜的那个包), not a side (方面).
+bool TheOneThatIs(const JcSentence& s, int i) {
+  return (IsIAdjective(s, i) || IsPlainVerbForm(s, i)) && IsHou(s, i + 1) && AS(s, i + 2, Sj<"の">()) &&
+         Text(Word(s, i + 3).pos_group) == "6";
+}
+void SayTheOneThatIs(JcSentence& s, int i) {
+  std::string_view measure = MeasureWordOf(s, i + 3);
+  std::string text = measure.empty() ? std::string(zh::kThatOne) : WithMeasureWord(zh::kThatOne, measure);
+  if (text.empty() || !SetMainText(s, i + 1, text)) return;
+  SwitchOff(s, i + 2);
+  Neutralise(s, i + 1);
+}
 bool VerbHou(const JcSentence& s, int i) { return IsPlainVerbForm(s, i) && IsHou(s, i + 1); }
 void DropVerbHou(JcSentence& s, int i) {
   SwitchOff(s, i + 1);
@@ -672,6 +685,7 @@ constexpr Case kCases[] = {
     {PerTime, TranslatePerTime},
     {HumbleFrame, DropHumbleFrame},
     {Haka, TranslateHaka},
+    {TheOneThatIs, SayTheOneThatIs},
     {VerbHou, DropVerbHou},
     {Many, TranslateMany},
     {Something, TranslateSomething},

@@ -1074,11 +1074,12 @@ bool StandsAlone(const JcSentence& s, int w) {
   return w == 1 || IsSymbolWord(s, w - 1) || (IsParticle(s, w - 1) && !SurfaceIs(s, w - 1, Sj<"の">()));
 }
 
-// 切符の買い方が分からない: what one does not know, or asks, is how to do it (不知道怎么买票, 问了怎么用).
+// 切符の買い方が分からない: what one does not know, asks or is taught is how to do it (不知道怎么买票,
+// 问了怎么用, 请告诉我怎么买票).
 // The way is said as 怎么 and its verb, and a single noun before it with の is that verb's object
 // (买票, not 票的买法).
 void WordWayOfDoing(JcSentence& s) {
-  ScanKeys(s, KeyField::kBaseForm, {Sj<"分かる">(), Sj<"わかる">(), Sj<"知る">(), Sj<"聞く">()}, [&](int k) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"分かる">(), Sj<"わかる">(), Sj<"知る">(), Sj<"聞く">(), Sj<"教える">()}, [&](int k) {
     int way = k - 2;
     if (way < 1 || !IsActive(s, way) || !ActiveSurfaceIsAny(s, k - 1, {Sj<"が">(), Sj<"は">(), Sj<"を">()})) return k + 1;
     std::string said = VerbOfAWay(s, way);
@@ -1093,7 +1094,7 @@ void WordWayOfDoing(JcSentence& s) {
       Consume(s, {object, way - 1});
       Neutralise(s, object);
     }
-    if (!BaseFormIs(s, k, Sj<"聞く">())) SetMainText(s, k, zh::kKnow);
+    if (BaseFormIsOneOf(s, k, {&Sj<"分かる">(), &Sj<"わかる">(), &Sj<"知る">()})) SetMainText(s, k, zh::kKnow);
     return k + 1;
   });
 }

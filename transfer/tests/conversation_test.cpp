@@ -441,3 +441,19 @@ TEST_F(Conversation, IndefinitesAreSomeoneSomewhereSomeday) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of two, the one that is so (近いほうの) is 那 and the noun's measure word after the quality's 的;
+// a way of doing that one is taught is 怎么 and its verb, as one that one knows.
+TEST_F(Conversation, TheOneThatIsSoAndTheWayOfDoing) {
+  const Row rows[] = {
+      {"安いほうのかばんを買いました。", "买了便宜的那个包。 | 我买了便宜的那个包。"},
+      {"駅に近いほうのホテルに泊まりたいです。", "想住在离车站近的那家酒店。 | 想住离车站近的那家酒店。 | 我想住离车站近的那家酒店。"},
+      {"切符の買い方を教えてください。", "请告诉我怎么买票。 | 请教我怎么买票。"},
+      {"切符の買い方が分かりません。", "不知道怎么买票。 | 我不知道怎么买票。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace

@@ -197,7 +197,7 @@ TEST_F(WordsInContext, SpansLooksAndReading) {
 // or goes to a person (给朋友的礼物).
 TEST_F(WordsInContext, WaysOfDoingAndParticlesBeforeNo) {
   const Row rows[] = {
-      {"使い方を教えてください。", "请告诉我用法。"},
+      {"使い方を教えてください。", "请告诉我用法。 | 请告诉我怎么用。"},
       {"カメラの使い方がわかりません。", "不知道怎么用相机。 | 不明白相机的用法。"},
       {"この字の読み方を教えてください。", "请告诉我这个字的读法。"},
       {"料理の作り方を習いました。", "学了菜的做法。"},
