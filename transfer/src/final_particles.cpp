@@ -89,11 +89,30 @@ void Invite(JcSentence& s, int verb) {
   if (std::int32_t* link = SlotLink(EditNode(s, h), 8)) *link = 0;
 }
 
+// A service one does for another (手伝う, 持つ, 呼ぶ): its class 23690 in the dictionary.
+bool IsAService(const JcSentence& s, int v) { return SemanticBeginsOrHas(Text(Word(s, v).semantic), "23690"); }
+
+// ようか proposes with 吧 (行こうか: 走吧); of a service it offers it, the speaker doing it (手伝おうか:
+// 我来帮忙吧, 荷物持とうか: 我来拿行李吧).
+void ProposeOrOffer(JcSentence& s, int ka) {
+  int verb = ka - 1;
+  int h = HeadOf(s, ka);
+  SwitchOff(s, ka);
+  if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
+  SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
+  int clause = PhraseHeadOf(s, verb);
+  if (IsAService(s, verb) && SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerOffers);
+}
+
 // A final か asks a question unless an earlier question word already does.
 void HandleKa(JcSentence& s, int w) {
   if (InvitesWithMasenka(s, w) && SlotText(Node(s, PhraseHeadOf(s, w - 3)), 8) == zh::kNegation) {
     Invite(s, w - 3);
     SwitchOff(s, w);
+    return;
+  }
+  if (ProposesWithKa(s, w)) {
+    ProposeOrOffer(s, w);
     return;
   }
   int h = HeadOf(s, w);

@@ -112,6 +112,15 @@ bool IsAskingWord(const JcSentence& s, int w) {
   return IsQuestionWord(surface) || CodeInList(Sj<"|なに|なん|どうやって|">(), surface) || AsksForNumber(s, w);
 }
 
+bool ProposesWithKa(const JcSentence& s, int ka) {
+  if (ka <= 1 || !SurfaceIs(s, ka, Sj<"か">()) || !IsVolitionalVerb(s, ka - 1)) return false;
+  for (int w = 1; w < ka - 1; ++w) {
+    // 何か, 誰か say "some": they ask nothing.
+    if (IsAskingWord(s, w) && !SurfaceIs(s, w + 1, Sj<"か">())) return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Rain and snow said as the predicate fall (明日は雨だ: 明天下雨, 雪でした: 下雪).

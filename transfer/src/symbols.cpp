@@ -60,12 +60,14 @@ std::string_view ChineseOrSurface(const JcSentence& s, int w) {
   return Node(s, w).translations != nullptr ? FirstTranslation(s, w) : Text(Word(s, w).surface);
 }
 
-// The text of a mark that closes a phrase: a question mark after the final particle か.
+// The text of a mark that closes a phrase: a question mark after a final particle that asks (か,
+// かな, かい), not after a proposal's か (行こうか。: 走吧。).
 std::string_view MarkText(const JcSentence& s, int i, std::string_view own) {
   const WordRecord& before = Word(s, i - 1);
-  bool after_ka = i > 1 && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "4" &&
-                  SurfaceIs(s, i - 1, Sj<"か">());
-  return after_ka ? zh::kQuestionMark : own;
+  bool asks = i > 1 && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "4" &&
+              (SurfaceIs(s, i - 1, Sj<"かな">()) || SurfaceIs(s, i - 1, Sj<"かい">()) ||
+               (SurfaceIs(s, i - 1, Sj<"か">()) && !ProposesWithKa(s, i - 1)));
+  return asks ? zh::kQuestionMark : own;
 }
 
 // The mark leaves the word stream only when its text fits the phrase's text D; otherwise it stays

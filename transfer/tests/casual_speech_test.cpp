@@ -38,9 +38,16 @@ TEST_F(CasualSpeech, ProposalsWithAVolitionalVerb) {
       {"一緒に行こう。", "一起去吧。"},
       {"明日また会おう。", "明天再见面吧。 | 明天再见吧。"},
       {"雨だから、タクシーで行こう。", "因为下雨，坐出租车去吧。 | 因为下雨，乘出租车去吧。 | 下雨了，坐出租车去吧。"},
-      // With か it asks, and a question word keeps its question.
-      {"行こうか。", "去吗？ | 走吧。 | 去吧。"},
+      // With か it still proposes, and a question word keeps its question (何か says "some").
+      {"行こうか。", "走吧。 | 去吧。"},
+      {"何か食べようか。", "吃点什么吧。"},
       {"どこに行こうか。", "去哪里？ | 去哪里呢？"},
+      // A service proposed with か is offered: the speaker does it.
+      {"手伝おうか。", "我来帮忙吧。 | 我来帮你吧。"},
+      {"荷物、持とうか。", "我来拿行李吧。 | 我来拿吧。"},
+      {"タクシー、呼ぼうか。", "我来叫出租车吧。"},
+      // かな wonders: a question.
+      {"彼、来るかな。", "他来吗？ | 他会来吗？"},
   };
   ExpectEach(rows);
 }

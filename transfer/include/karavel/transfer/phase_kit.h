@@ -63,6 +63,9 @@ bool AsksWithoutPredicate(const JcSentence& s, int w);
 // A word that makes a sentence a question by itself, so a final か adds no 吗: the question words
 // of the kit, なに/なん, どうやって and the 何-words that ask for a number.
 bool IsAskingWord(const JcSentence& s, int w);
+// A volitional verb before the final か at ka with no word that asks before it proposes or offers
+// (行こうか: 走吧, 手伝おうか: 我来帮忙吧); it asks nothing.
+bool ProposesWithKa(const JcSentence& s, int ka);
 
 // The copula that a noun predicate ending in word w takes: 在 for a place pronoun (どこ, あそこ)
 // unless the topic word is a place pronoun too (ここはどこ: 是), none for a pronoun of price (いくら: its
