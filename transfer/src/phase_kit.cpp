@@ -1,6 +1,7 @@
 // The dispatcher, the scan forms and the effect writers of the transfer phases.
 #include "karavel/transfer/phase_kit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "karavel/transfer/agenda.h"
@@ -321,6 +322,17 @@ bool IsDemonstrative(const JcSentence& s, int w) {
   return Text(Word(s, w).pos_group) == "7" && !IsQuestionWord(Text(Word(s, w).base_form));
 }
 
+// A thing named alone before a comma, then told done (財布、忘れちゃった; この本、もう読んだ？): the topic
+// of what was done, which Chinese names first too (钱包忘了, 这本书已经看了吗).
+bool IsTopicOfADoneAction(const JcSentence& s, int head, int marker) {
+  if (!SurfaceIs(s, marker + 1, Sj<"、">())) return false;
+  int last = std::min(HeadWordOf(s, head), kMaxNodes - 1);
+  for (int w = std::max(FirstWordOf(s, head), 1); w <= last; ++w) {
+    if (IsPastForm(s, w)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
@@ -335,8 +347,13 @@ bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
     return false;
   }
   bool place = IsClassGroupF(s, leaf);  // a place name's class reads as a person's
+  bool goal = place && TakesDestinationAsObject(s, head);
+  if (!goal && IsTopicOfADoneAction(s, head, marker)) return false;
   if (IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf) && !place) return false;
-  return IsTransitiveVerb(s, first) || (place && TakesDestinationAsObject(s, head));
+  // A verb whose Chinese takes no object (开门 of a shop) says the thing as its subject.
+  const TranslationEntry* sense = Node(s, first).translations;
+  if (sense != nullptr && Text(sense->class_code) == "VI") return false;
+  return IsTransitiveVerb(s, first) || goal;
 }
 
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted) {

@@ -336,4 +336,19 @@ TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
   ExpectEach(rows);
 }
 
+// A thing named alone before a comma and then told done is the topic, named first (钱包忘了); asked
+// for or held now it stays the object after the verb, and a place gone to stays the goal. A shop that is open is the subject of 开门.
+TEST_F(CasualSpeech, ThingNamedBeforeTheComma) {
+  const Row rows[] = {
+      {"財布、忘れちゃった。", "钱包忘了。"},
+      {"この本、もう読んだ？", "这本书已经看了吗？ | 这本书看了吗？"},
+      {"その映画、見た？", "那部电影看了吗？ | 那部电影看过吗？"},
+      {"傘、持ってる？", "带伞了吗？ | 有伞吗？"},
+      {"東京、行った？", "去了东京吗？ | 去东京了吗？"},
+      {"その本、貸して。", "借给我那本书。 | 那本书借给我。 | 把那本书借给我。"},
+      {"あの店、まだ開いてる？", "那家店还开门吗？ | 那家店还开着吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
