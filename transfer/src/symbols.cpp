@@ -139,9 +139,15 @@ bool ClosesAConcession(const JcSentence& s, int i) {
   return i > 2 && SurfaceIs(s, i - 1, Sj<"も">()) && (IsVerbTeForm(s, i - 2) || IsAdjectiveTeForm(s, i - 2));
 }
 
+// A comma after the casual じゃあ that opens the sentence (じゃあ、ラーメンにしよう): its 那 leads straight
+// into what follows (那吃拉面吧).
+bool ClosesOpeningJaa(const JcSentence& s, int i) {
+  return i == 2 && (ActiveSurfaceIs(s, 1, Sj<"じゃあ">()) || ActiveSurfaceIs(s, 1, Sj<"じゃ">()));
+}
+
 void InnerMark(JcSentence& s, int i) {
   if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesTimeAfterTopic(s, i) || ClosesASubject(s, i) ||
-                                     ClosesAConcession(s, i))) {
+                                     ClosesAConcession(s, i) || ClosesOpeningJaa(s, i))) {
     SwitchOff(s, i);
     return;
   }

@@ -100,6 +100,45 @@ void WordDekiru(JcSentence& s) {
   });
 }
 
+// ---- N にする of a choice ----
+
+namespace {
+
+// The noun or pronoun before に that names what is chosen (ラーメンにする, これにします): not a formal
+// noun (ことにする, ようにする), a time (日曜日にする) or a quality (静かにする).
+bool NamesAChoice(const JcSentence& s, int n) {
+  if (n < 1 || !IsActive(s, n) || IsTimeNoun(s, n)) return false;
+  std::string_view group = Text(Word(s, n).pos_group);
+  std::string_view sub = Text(Word(s, n).pos_subgroup);
+  return (group == "6" && (sub == "1" || sub == "3")) || (group == "7" && sub == "1");
+}
+
+// A clause that turns a thing into another (AをBにする) has a を before its に.
+bool HasWoBefore(const JcSentence& s, int k) {
+  for (int w = k - 1; w >= 1 && !IsSymbolWord(s, w); --w) {
+    if (ActiveSurfaceIs(s, w, Sj<"を">())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// じゃあ、ラーメンにしよう, コーヒーにします: a thing chosen is what one will have, a dish eaten (吃拉面),
+// a drink drunk (喝咖啡), anything else taken (要这个).
+void WordChoice(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"する">()}, [&](int k) {
+    int chosen = k - 2;
+    if (!IsActive(s, k) || !ActiveSurfaceIs(s, k - 1, Sj<"に">()) || !IsParticle(s, k - 1)) return k + 1;
+    if (!NamesAChoice(s, chosen) || HasWoBefore(s, chosen)) return k + 1;
+    std::string_view codes = SemanticOf(s, chosen);
+    std::string_view verb = SemanticBeginsOrHas(codes, "14310")   ? zh::kChosenDish
+                            : SemanticBeginsOrHas(codes, "14320") ? zh::kChosenDrink
+                                                                  : zh::kChosen;
+    if (SetMainText(s, k, verb)) Consume(s, {k - 1});
+    return k + 1;
+  });
+}
+
 // ---- 予定, 見通し, 見込み ----
 
 namespace {
@@ -1110,6 +1149,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordToSuru", WordToSuru},
       {"word rules: WordDekiru", WordDekiru},
       {"word rules: WordYotei", WordYotei},
+      {"word rules: WordChoice", WordChoice},
       {"word rules: WordFirstTimeDoing", WordFirstTimeDoing},
       {"word rules: WordShuppatsu", WordShuppatsu},
       {"word rules: WordToNaru", WordToNaru},

@@ -220,7 +220,7 @@ TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
       {"どうしたんですか。", "怎么了？"},
       {"どうした？", "怎么了？"},
       {"どうしたらいいですか。", "怎么办好呢？ | 怎么办才好？ | 怎么办？"},
-      {"じゃあ、また今度。", "那么，下次吧。"},
+      {"じゃあ、また今度。", "那么，下次吧。 | 那下次吧。"},
   };
   ExpectEach(rows);
 }
@@ -332,6 +332,19 @@ TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
       {"忘れてごめん。", "对不起，忘了。"},
       // わかる of a way or a place is knowing it.
       {"道がわかりません。", "不知道路。"},
+  };
+  ExpectEach(rows);
+}
+
+// A thing chosen with にする is what one will have: a dish eaten, a drink drunk, anything else taken;
+// a thing made into another (AをBにする) or a time chosen is no such choice. The casual じゃあ runs
+// on with 那.
+TEST_F(CasualSpeech, ChoiceWithNiSuru) {
+  const Row rows[] = {
+      {"じゃあ、ラーメンにしよう。", "那吃拉面吧。 | 那就吃拉面吧。"},
+      {"今日はカレーにしよう。", "今天吃咖喱吧。"},
+      {"私はコーヒーにします。", "我喝咖啡。 | 我要咖啡。"},
+      {"これにします。", "要这个。 | 我要这个。 | 就要这个。"},
   };
   ExpectEach(rows);
 }

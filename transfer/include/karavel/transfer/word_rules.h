@@ -9,6 +9,7 @@ namespace karavel::transfer {
 void WordToSuru(JcSentence& s);
 void WordDekiru(JcSentence& s);
 void WordYotei(JcSentence& s);
+void WordChoice(JcSentence& s);
 void WordShuppatsu(JcSentence& s);
 void WordToNaru(JcSentence& s);
 void WordEikyouDe(JcSentence& s);
