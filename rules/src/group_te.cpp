@@ -9,6 +9,7 @@
 
 #include "karavel/rules/rule_support.h"
 #include "karavel/transfer/agenda.h"
+#include "karavel/transfer/generation.h"
 
 namespace karavel::rules {
 namespace {
@@ -291,6 +292,43 @@ void DropDirectionUnlessMoving(JcSentence& s, const Anchor& a) {
   a.Off(1);
 }
 
+// The word that says the action of the て form at offset 0: the verb, or a サ変 noun said with する
+// right before it (予約して), or before its を when its Chinese is a verb and its object (買い物をして:
+// 买/东西); 0 for any other noun with を, which is said as a thing (明日の準備をして).
+int ActionOfTe(const JcSentence& s, const Anchor& a) {
+  if (!a.PlainBaseForm(0, Sj<"する">())) return a.at(0);
+  if (a.Is(IsSahenNoun, -1)) return a.at(-1);
+  if (!a.PlainSurface(-1, Sj<"を">())) return a.at(0);
+  bool verb_and_object = FindByteInText(FirstTranslation(s, a.at(-2)), '/') != std::string_view::npos;
+  return a.Is(IsSahenNoun, -2) && verb_and_object ? a.at(-2) : 0;
+}
+
+// A Chinese verb whose last character already says a result, a direction or a state (办完, 记住,
+// 拿来, 知道): a second result after it would read twice.
+bool EndsWithItsOwnResult(std::string_view chinese) {
+  std::string_view last = LastCharacter(chinese);
+  std::string_view endings = transfer::zh::kNoReadyAfter;
+  for (std::size_t at = 0; !last.empty() && at + last.size() <= endings.size(); at += last.size()) {
+    if (endings.substr(at, last.size()) == last) return true;
+  }
+  return false;
+}
+
+// ておく of a thing made ready (切符を買っておく, 予約しておく): the verb takes 好 as its result (先买好票,
+// 先预订好), and a past says its 了 after it (买好了). A verb with no object of its own stays as it is
+// (先休息): 好 would judge how it was done.
+void MarkMadeReady(JcSentence& s, const Anchor& a) {
+  int action = ActionOfTe(s, a);
+  if (action == 0) return;
+  bool sahen = action != a.at(0);
+  if (!sahen && RelationDependentByLabel(s, HeadOf(s, action), "D11") == 0) return;
+  if (!Text(Node(s, action).text_a).empty() || EndsWithItsOwnResult(SaidChinese(s, action))) return;
+  SetSideText(s, action, SideText::kA, transfer::zh::kMadeReady);
+  if (a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">())) {
+    AppendSideText(s, action, SideText::kA, transfer::zh::kAspectFirst);
+  }
+}
+
 struct TePattern {
   bool (*holds)(const Anchor&);
   void (*apply)(JcSentence&, const Anchor&);
@@ -447,7 +485,7 @@ const TePattern kTePatterns[] = {
        }
        a.Off(1);
      }},
-    // 19 ておく / ないでおく
+    // 19 ておく / ないでおく: done beforehand (先), a thing made ready with its result (先买好票)
     {[](const Anchor& a) {
        return (Te(a) || a.PlainSurface(0, Sj<"ないで">())) && a.ActiveBaseFormIn(1, {Sj<"置く">(), Sj<"おく">()});
      },
@@ -460,6 +498,7 @@ const TePattern kTePatterns[] = {
          }
        } else {
          SetSlot(s, h, 12, zh::kTeOku, a.at(1));
+         MarkMadeReady(s, a);
        }
        a.Off(1);
      }},

@@ -179,7 +179,7 @@ TEST_F(CasualSpeech, AnyAndWhatWillDo) {
 }
 
 // The contracted forms of speech read as the forms they stand for: てる/てた as ている/ていた (the
-// verb's own aspect: 在, 着, 了), ちゃう/じゃう as てしまう (one 了), とく as ておく (事先), and ていて
+// verb's own aspect: 在, 着, 了), ちゃう/じゃう as てしまう (one 了), とく as ておく (先…好), and ていて
 // closing the sentence asks to stay or go on so: an action or state that lasts takes 着, a change
 // is proposed with 吧. やめとく declines (算了).
 TEST_F(CasualSpeech, ContractedFormsReadAsTheFullForms) {
@@ -194,8 +194,8 @@ TEST_F(CasualSpeech, ContractedFormsReadAsTheFullForms) {
       {"財布をなくしちゃった。", "钱包丢了。"},
       {"駅で待ってて。", "在车站等着。"},
       {"先に帰ってて。", "先回去吧。"},
-      {"名前を書いとく。", "事先写名字。"},
-      {"ホテルを予約しとく。", "事先预订酒店。"},
+      {"名前を書いとく。", "先写好名字。"},
+      {"ホテルを予約しとく。", "先预订好酒店。"},
       {"今日はやめとく。", "今天算了。"},
       // The full forms say the same.
       {"今、テレビを見ている。", "现在在看电视。"},
