@@ -405,13 +405,17 @@ void ExprTeMiru(JcSentence& s) {
   });
 }
 
-// (verb) ことになる: it has been decided that …
+// (verb) ことになる: what it has come to is what is to be done, 要 before the verb; told as come about
+// (ことになった, ことになりました) it closes with the 了 of a change (妹妹下个月要结婚了, 要在大阪工作了).
 void ExprKotoniNaru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
     Anchor a(s, k);
     if (PlainVerbThenKoto(a) && a.ActiveSurface(-1, Sj<"に">())) {
       int h = a.Head(-3);
-      SetSlot(s, h, 2, zh::kKotoniNaru, k - 2);
+      SetSlot(s, h, 7, zh::kKotoniNaruToDo, k - 2);
+      if (a.Is(IsVerbTaForm, 0) || a.PlainSurface(1, Sj<"ました">())) {
+        SetSideText(s, DependentChainEnd(s, a.at(-3)), SideText::kC, zh::kChangeLe);
+      }
       a.Off(-2, 0);
       SetClassLetter(s, h, 'z');
     }

@@ -188,8 +188,14 @@ TEST(ClauseEndingsTest, KotoniSoudaTeMiru) {
   ExpectRuleCases({
       {"行くことにする", ExprKotoniSuru, Sentence(iku_koto_ni + "する = 2.1.16.2"),
        {"H(1):class=z", "H(1):s2=kK5", "H(1):s2@=2", "2:active=0", "3:active=0", "4:active=0"}, AllLettersT},
+      // 要 of ことになる (kKotoniNaruToDo) reads back under the name of the same text of ようにする.
       {"行くことになった", ExprKotoniNaru, Sentence(iku_koto_ni + "なった なる 2.1.5.8"),
-       {"H(1):class=z", "H(1):s2=kKotoniNaru", "H(1):s2@=2", "2:active=0", "3:active=0", "4:active=0"}, AllLettersT},
+       {"H(1):class=z", "H(1):s7=kNiwaPurpose", "H(1):s7@=2", "H(1):C=kChangeLe", "2:active=0", "3:active=0",
+        "4:active=0"},
+       AllLettersT},
+      {"行くことになる: no 了", ExprKotoniNaru, Sentence(iku_koto_ni + "なる = 2.1.5.2"),
+       {"H(1):class=z", "H(1):s7=kNiwaPurpose", "H(1):s7@=2", "2:active=0", "3:active=0", "4:active=0"},
+       AllLettersT},
       {"おいしそうだ", ExprSoudaA, Sentence("おいし おいしい 3.1.18.1 好吃 A 1; そうだ = 5.0.26.2"),
        {"H(1):s15=kSoudaLooks", "2:active=0"}},
       {"静かそうだ", ExprSoudaA, Sentence("静か 静かだ 3.1.21.1 安静 A 1; そうだ = 5.0.26.2"),

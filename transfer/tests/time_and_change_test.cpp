@@ -23,6 +23,17 @@ TEST_F(TimeAndChange, AChangeReachedWithYouniNaru) {
   ExpectEach(rows);
 }
 
+// ことになる: what it has come to is to be done, 要 after the time and before the place; told as come
+// about it closes with 了.
+TEST_F(TimeAndChange, WhatItHasComeToWithKotoniNaru) {
+  const Row rows[] = {
+      {"来月から大阪で働くことになりました。", "从下个月开始要在大阪工作了。"},
+      {"弟が来年結婚することになった。", "弟弟明年要结婚了。"},
+      {"来週出張することになります。", "下周要出差。 | 下个星期要出差。"},
+  };
+  ExpectEach(rows);
+}
+
 // 遅くまで / 早くまで: the hour reached after the verb with 到 (工作到很晚), as a time noun's; a verb that
 // lasts until it takes no 着 (开到很晚). 遠くまで stays a place.
 TEST_F(TimeAndChange, AVerbLastsUntilALateHour) {
