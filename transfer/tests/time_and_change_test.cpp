@@ -34,6 +34,16 @@ TEST_F(TimeAndChange, WhatItHasComeToWithKotoniNaru) {
   ExpectEach(rows);
 }
 
+// A plain verb with ことがある is what sometimes happens: 有时会 before it; after a past form it stays
+// an experience (去过).
+TEST_F(TimeAndChange, WhatSometimesHappensWithKotogaAru) {
+  const Row rows[] = {
+      {"電車が遅れることがあります。", "电车有时会晚点。 | 火车有时会晚点。"},
+      {"京都に行ったことがあります。", "去过京都。"},
+  };
+  ExpectEach(rows);
+}
+
 // 遅くまで / 早くまで: the hour reached after the verb with 到 (工作到很晚), as a time noun's; a verb that
 // lasts until it takes no 着 (开到很晚). 遠くまで stays a place.
 TEST_F(TimeAndChange, AVerbLastsUntilALateHour) {
