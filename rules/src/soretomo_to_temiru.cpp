@@ -412,7 +412,7 @@ void ExprKotoniNaru(JcSentence& s) {
     Anchor a(s, k);
     if (PlainVerbThenKoto(a) && a.ActiveSurface(-1, Sj<"に">())) {
       int h = a.Head(-3);
-      SetSlot(s, h, 7, zh::kKotoniNaruToDo, k - 2);
+      SetSlot(s, h, 7, zh::kNiwaPurpose, k - 2);
       if (a.Is(IsVerbTaForm, 0) || a.PlainSurface(1, Sj<"ました">())) {
         SetSideText(s, DependentChainEnd(s, a.at(-3)), SideText::kC, zh::kChangeLe);
       }

@@ -188,7 +188,6 @@ TEST(ClauseEndingsTest, KotoniSoudaTeMiru) {
   ExpectRuleCases({
       {"行くことにする", ExprKotoniSuru, Sentence(iku_koto_ni + "する = 2.1.16.2"),
        {"H(1):class=z", "H(1):s2=kK5", "H(1):s2@=2", "2:active=0", "3:active=0", "4:active=0"}, AllLettersT},
-      // 要 of ことになる (kKotoniNaruToDo) reads back under the name of the same text of ようにする.
       {"行くことになった", ExprKotoniNaru, Sentence(iku_koto_ni + "なった なる 2.1.5.8"),
        {"H(1):class=z", "H(1):s7=kNiwaPurpose", "H(1):s7@=2", "H(1):C=kChangeLe", "2:active=0", "3:active=0",
         "4:active=0"},
