@@ -348,11 +348,9 @@ void ExprShikaNai(JcSentence& s) {
   });
 }
 
-// 着き次第, 到着次第, 売り切れ次第 (as soon as: 一…就, as とたん says 刚一…就) and 天気次第で or
-// 天気次第です (depending on: 根据…而定).
 namespace {
 
-// An action noun that ends the clause with the copula says the action (终了です: 就结束, not 就是结束).
+// An action noun that ends the clause with the copula says the action (終了です: 就结束, not 就是结束).
 void DropCopulaAfterAction(JcSentence& s, int k) {
   for (int j = k + 1; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
     if (IsSahenNoun(s, j) && ActiveBaseFormIs(s, j + 1, Sj<"だ">()) && IsSymbolWord(s, j + 2)) SwitchOff(s, j + 1);
@@ -361,6 +359,8 @@ void DropCopulaAfterAction(JcSentence& s, int k) {
 
 }  // namespace
 
+// 着き次第, 到着次第, 売り切れ次第 (as soon as: 一…就, as とたん says 刚一…就) and 天気次第で or
+// 天気次第です (depending on: 根据…而定).
 void ExprShidai(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"次第">()}, [&](int k) {
     Anchor a(s, k);

@@ -746,13 +746,18 @@ bool IsHourReached(const JcSentence& s, int n) {
   return IsAdjectiveRenyou(s, n) && BaseFormIsOneOf(s, n, {&Sj<"遅い">(), &Sj<"おそい">(), &Sj<"早い">(), &Sj<"はやい">()});
 }
 
+// The verb's progressive mark (在) becomes the plain one: the phrase of time already says it goes on.
+void DropTheProgressive(JcSentence& s, int verb) {
+  if (Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
+}
+
 // A verb said up to a time after it (开到很晚, 等到三点) goes on by itself: no 着, 在 or 了 of its own.
 void LastsUntilTheTime(JcSentence& s, int head) {
   int verb = ChineseHeadLeafOf(s, head);
   if (verb <= 0) return;
   std::string_view aspect = Text(Node(s, verb).text_a);
   if (aspect == zh::kZhe || aspect == zh::kAspectFirst) SetSideText(s, verb, SideText::kA, "");
-  if (Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
+  DropTheProgressive(s, verb);
 }
 
 // A place before まで and a verb that Chinese says as 去 is where one goes: its object (空港まで行きたい:
@@ -906,7 +911,7 @@ namespace {
 // An act going on since a time (去年から習っている: 从去年开始学) is told by 开始: no progressive 在.
 void GoesOnSinceTheStart(JcSentence& s, int head) {
   int verb = ChineseHeadLeafOf(s, head);
-  if (verb > 0 && Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
+  if (verb > 0) DropTheProgressive(s, verb);
 }
 
 }  // namespace
