@@ -106,6 +106,36 @@ void MarkWhatIsHeld(JcSentence& s, int head) {
   });
 }
 
+// 早く, ゆっくり, 急いで: how the act is done, said before the verb. Chinese denies the manner with the
+// act (不早点睡, 没早点来, 不快点去就来不及), so the negation goes before it. よく is a degree (不太明白),
+// not a manner, and stays.
+bool IsMannerOfTheAct(const JcSentence& s, int node) {
+  int w = ChainStart(s, node);
+  if (w != ChainEnd(s, node) || !IsNotAgendaHead(s, node)) return false;
+  if (IsAdjectiveRenyou(s, w)) return !BaseFormIsOneOf(s, w, {&Sj<"よい">(), &Sj<"良い">(), &Sj<"いい">()});
+  return (IsVerbTeForm(s, w) && IsHurrying(s, w)) || (IsAdverb(s, w) && BaseFormIsOneOf(s, w, {&Sj<"早く">(), &Sj<"はやく">(), &Sj<"ゆっくり">()}));
+}
+
+void DenyTheManner(JcSentence& s, int head, int verb) {
+  int denied = 0;
+  for (int n : {head, verb}) {
+    std::string_view text = SlotText(Node(s, n), 8);
+    if (text == zh::kNegation || text == zh::kNotHave) {
+      denied = n;
+      break;
+    }
+  }
+  if (denied == 0) return;
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    if (Text(it.label) != "ADV" || !IsMannerOfTheAct(s, it.dependent) || !SlotText(Node(s, it.dependent), 3).empty()) {
+      return false;
+    }
+    std::string negation(SlotText(Node(s, denied), 8));
+    if (SetSlot(s, it.dependent, 3, negation, verb)) SetSlot(s, denied, 8, "", 0);
+    return true;
+  });
+}
+
 // 窓を開けたまま寝る: a state left as it was while the main verb is done (开着窗户睡觉). The past verb
 // before まま keeps its result with 着, まま says nothing, and its clause is a manner of the main verb,
 // not a noun described by a clause and made the subject.
@@ -164,6 +194,7 @@ void MarkMannerBeforeGoing(JcSentence& s) {
     if (head == 0 || ChainStart(s, head) != w) continue;
     MarkMannerOfGoing(s, head, w);
     MarkWhatIsHeld(s, head);
+    DenyTheManner(s, head, w);
   }
   for (int w = 2; w <= s.node_count && w < kMaxNodes; ++w) {
     if (IsActive(s, w) && SurfaceIs(s, w, Sj<"まま">())) KeepTheStateWhileDoing(s, w);

@@ -82,6 +82,19 @@ TEST_F(ClauseJoins, IfNotThenTheConsequenceFollows) {
   ExpectEach(rows);
 }
 
+// A denied act done in a manner (早く, ゆっくり, 急いで) denies it with the manner: 不/没 before 早点, never
+// between the manner and the verb. よく is a degree and keeps its own denial (不太明白).
+TEST_F(ClauseJoins, ADeniedMannerIsDeniedWithTheAct) {
+  const Row rows[] = {
+      {"今日は早く起きなかった。", "今天没早点起床。 | 今天没早点起来。"},
+      {"彼はゆっくり歩かなかった。", "他没慢慢走。"},
+      {"早く寝ないと、明日起きられません。", "不早点睡觉，明天就不能起床。 | 不早点睡，明天就起不来。 | 不早点睡觉，明天就起不来。"},
+      {"急いで行かないと間に合いません。", "不快点去就来不及了。 | 不赶快去就来不及了。"},
+      {"よくわかりません。", "不太明白。 | 不太清楚。"},
+  };
+  ExpectEach(rows);
+}
+
 // のに and a comma: the main clause's subject follows the clause, with 却 after it, even when a
 // ないで clause stands between them (约好了，他却没等就回去了; never 他约好了，却…).
 TEST_F(ClauseJoins, TheSubjectAfterAConcessionFollowsIt) {
