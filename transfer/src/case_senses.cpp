@@ -104,11 +104,17 @@ bool IsBeforeOrAfterATime(const JcSentence& s, int n) {
   return n > 1 && SurfaceIsOneOf(s, n, {&Sj<"前">(), &Sj<"後">(), &Sj<"過ぎ">()}) && IsTimeNoun(s, n - 1);
 }
 
+// A clause describes the noun right after it (座った人); one closed by a particle or a mark
+// (忘れたので、連絡…) does not, whatever word follows.
+bool DescribesTheNounAfter(const JcSentence& s, int last) {
+  return IsNounLike(s, last + 1) && !IsParticle(s, last) && !IsSymbolWord(s, last);
+}
+
 // A predicate that tells of the past (泊まりました), not one that describes a noun (座った人).
 bool TellsOfThePast(const JcSentence& s, int head) {
   int last = std::min(HeadWordOf(s, head), kMaxNodes - 2);
   for (int w = FirstWordOf(s, head); w > 0 && w <= last; ++w) {
-    if (IsPastForm(s, w)) return !IsNounLike(s, last + 1);
+    if (IsPastForm(s, w)) return !DescribesTheNounAfter(s, last);
   }
   return false;
 }
@@ -117,7 +123,7 @@ bool TellsOfThePast(const JcSentence& s, int head) {
 bool DescribesInThePast(const JcSentence& s, int head) {
   int last = std::min(HeadWordOf(s, head), kMaxNodes - 2);
   for (int w = FirstWordOf(s, head); w > 0 && w <= last; ++w) {
-    if (IsPastForm(s, w)) return IsNounLike(s, last + 1);
+    if (IsPastForm(s, w)) return DescribesTheNounAfter(s, last);
   }
   return false;
 }
@@ -183,6 +189,14 @@ std::string SideWhereLeft(const JcSentence& s, const CaseContext& c, int verb) {
   return std::string(inside ? zh::kCaseC9 : zh::kCaseC8);
 }
 
+// しまう after the verb (忘れてしまった) tells the same completion the place's 了 does: one 了 is said.
+void DropTheVerbsOwnCompletion(JcSentence& s, int verb) {
+  if (verb > 0 && verb + 1 < kMaxNodes && BaseFormIs(s, verb + 1, Sj<"しまう">()) &&
+      Text(Node(s, verb + 1).main_text) == zh::kAspectFirst) {
+    SwitchOff(s, verb + 1);
+  }
+}
+
 // The past's 了 follows the place, not the verb (忘在电车上了, 寄存在前台了): the aspects leave the verb
 // bare. A thing left so (写在袋子上) takes no 了 and loses its 着.
 void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
@@ -190,7 +204,10 @@ void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   WriteMarker(s, c, zh::kCaseC1);
   int verb = ChineseHeadLeafOf(s, c.head);
   std::string side = SideWhereLeft(s, c, verb);
-  if (TellsOfThePast(s, c.head) && !ShownAtItsPlace(s, verb)) side += zh::kAspectFirst;
+  if (TellsOfThePast(s, c.head) && !ShownAtItsPlace(s, verb)) {
+    side += zh::kAspectFirst;
+    DropTheVerbsOwnCompletion(s, verb);
+  }
   WriteSide(s, c, SideText::kA, side);
   if (verb > 0 && ShownAtItsPlace(s, verb) && Text(Node(s, verb).text_a) == zh::kZhe) {
     SetSideText(s, verb, SideText::kA, "");

@@ -304,8 +304,9 @@ TEST_F(ProblemsAndRequests, InsideAVehicleIsOnIt) {
 }
 
 // A thing one left or put somewhere, told in the past, is what Chinese speaks of first, and the place
-// follows the verb with 了 after it: on a car or a table (上), in a room or a hotel (里). Asked to put a
-// thing somewhere, or a thing forgotten with no place, keeps the plain order.
+// follows the verb with 了 after it: on a car or a table (上), in a room or a hotel (里), whatever
+// follows the clause. Asked to put a thing somewhere, or a thing forgotten with no place, keeps the
+// plain order.
 TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
   const Row rows[] = {
       {"タクシーにかばんを忘れました。", "包忘在出租车上了。 | 我把包忘在出租车上了。"},
@@ -314,6 +315,10 @@ TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
       {"テーブルに携帯を置きました。", "手机放在桌子上了。 | 我把手机放在桌子上了。"},
       {"傘を忘れました。", "忘了伞。 | 我忘了伞。 | 伞忘了。"},
       {"かばんをここに置いてください。", "请在这里放包。 | 请把包放在这里。"},
+      // Told before a clause with a サ変 noun, or with しまう (one 了, after the place).
+      {"レストランに傘を忘れたので、確認してください。", "伞忘在餐厅里了，请确认一下。"},
+      {"ホテルにカメラを忘れてしまいました。", "相机忘在酒店里了。 | 照相机忘在酒店里了。"},
+      {"電車にかばんを置き忘れました。", "包忘在电车上了。 | 包忘在火车上了。"},
   };
   ExpectEach(rows);
 }
