@@ -376,4 +376,16 @@ TEST_F(WordsInContext, CatchingInTimeMaybeAndUnlike) {
   ExpectEach(rows);
 }
 
+// What one cannot carry or hold is beyond one's strength, a complement (搬不动, 拿不动); asked whether it
+// can be done, it keeps 能 (能搬桌子吗).
+TEST_F(WordsInContext, CarryingBeyondOnesStrength) {
+  const Row rows[] = {
+      {"一人では運べません。", "一个人搬不动。"},
+      {"このかばんは持てません。", "这个包拿不动。 | 拿不动这个包。"},
+      {"重い荷物は持てない。", "重的行李拿不动。 | 拿不动重的行李。"},
+      {"テーブルを運べますか。", "能搬桌子吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
