@@ -268,7 +268,8 @@ TEST_F(CasualSpeech, SleptWell) {
 }
 
 // 早く before a verb: of a habit 很早, urging in a casual request 快点, otherwise 早点; 急いで asked
-// is 快点 too, and before going or coming it keeps the going (快点来, never 请快点 alone).
+// is 快点 too, and before going or coming it keeps the going (快点来, never 请快点 alone), the place
+// gone to after 去 (快点去机场, never 快点机场去).
 TEST_F(CasualSpeech, EarlyAndHurry) {
   const Row rows[] = {
       {"弟は毎日早く寝ます。", "弟弟每天很早睡觉。"},
@@ -282,6 +283,9 @@ TEST_F(CasualSpeech, EarlyAndHurry) {
       {"急いで来てください。", "请快点来。"},
       {"急いで行きましょう。", "快点去吧。"},
       {"急いで病院に行きたいです。", "想快点去医院。 | 我想快点去医院。"},
+      {"空港まで急いで行きたい。", "想快点去机场。"},
+      {"駅に急いで行きました。", "快点去了车站。 | 快点去车站了。"},
+      {"病院へ急いで来てください。", "请快点来医院。"},
   };
   ExpectEach(rows);
 }

@@ -392,8 +392,9 @@ class Analyser {
     if (particle == u"が") return Set(i, predicate, "<係:ガ格>", "<GA1>");
     if (particle == u"を") return Set(i, predicate, "<係:ヲ格>", Value(WoSense(Scene(i, predicate))));
     // A place, a time or a start is the verb's, never that of an adjective's く form standing as its
-    // adverb (駅の近くに新しくできたカフェ: 车站附近新开的, ホテルに早く着いた).
-    if (particle != u"が" && particle != u"を" && particle != u"より") predicate = PastAdverbialAdjective(predicate);
+    // adverb (駅の近くに新しくできたカフェ: 车站附近新开的, ホテルに早く着いた), nor of hurrying said in the
+    // te-form before it (空港に急いで行く: 快点去机场).
+    if (particle != u"が" && particle != u"を" && particle != u"より") predicate = PastMannerOfTheVerb(predicate);
     if (particle == u"に") {
       predicate = PlaceOfExistence(predicate);
       return Set(i, predicate, "<係:ニ格>", Value(NiSense(Scene(i, predicate))));
@@ -501,13 +502,15 @@ class Analyser {
     return Count() - 1;
   }
 
-  // The verb after predicate j when j is an adjective's く form with no comma right before that verb
-  // (新しくできた, 早く着く), else j.
-  int PastAdverbialAdjective(int j) const {
+  // The verb after predicate j when j is an adjective's く form (新しくできた, 早く着く) or the te-form of
+  // hurrying (semantic 21543: 急いで行く) with no comma right before that verb, else j.
+  int PastMannerOfTheVerb(int j) const {
     const Info& info = info_[j];
-    bool adverb = info.kind == Kind::kAdjectival && info.ending == Ending::kRenyou && !info.comma &&
-                  j + 1 < Count() && info_[j + 1].kind == Kind::kVerbal;
-    return adverb ? j + 1 : j;
+    if (info.comma || j + 1 >= Count() || info_[j + 1].kind != Kind::kVerbal) return j;
+    bool adverb = info.kind == Kind::kAdjectival && info.ending == Ending::kRenyou;
+    bool hurrying = info.kind == Kind::kVerbal && info.ending == Ending::kTe &&
+                    HeadWord(j).semantic.starts_with("21543");
+    return adverb || hurrying ? j + 1 : j;
   }
 
   // Whether phrase j is an adjective that describes the noun phrase right after it (安いホテル).
