@@ -103,12 +103,14 @@ int FirstClauseComma(const JcSentence& s) {
 }
 
 // エアコンの音がうるさいので、止めてもいいですか: 关掉; 財布を落としたので、届いていませんか: 有人交来. The
-// predicate right after a clause, with no argument of its own, is said of what that clause named:
-// its nouns, or the thing its verb lost, nearest first choose the sense.
+// predicate right after a clause (and its adverbs: もう一度出して), with no argument of its own, is
+// said of what that clause named: its nouns, or the thing its verb lost, nearest first choose the sense.
 void ChooseSensesByEarlierClause(JcSentence& s) {
   int comma = FirstClauseComma(s);
-  if (comma == 0 || !IsVerbLike(s, comma + 1) || HasArgumentOfItsOwn(s, comma + 1)) return;
+  if (comma == 0) return;
   int predicate = comma + 1;
+  while (predicate < s.node_count && predicate < kMaxNodes && IsAdverb(s, predicate)) ++predicate;
+  if (!IsVerbLike(s, predicate) || HasArgumentOfItsOwn(s, predicate)) return;
   bool negated = IsNegatedPhrase(s, PhraseHeadOf(s, predicate));
   for (int k = comma - 1; k >= 1; --k) {
     if (!IsNounLike(s, k) && !IsVerbLike(s, k)) continue;

@@ -157,10 +157,10 @@ int CountedNoun(const JcSentence& s, int head, int quantity) {
 }
 
 // タオルを一枚 → 一条毛巾, 荷物が三つ → 三件行李: a counter (or つ numeral) of semantic 11910 counts
-// with the measure word of the noun it counts, when the dictionary gives the noun one.
-void CountWithTheNounsMeasure(JcSentence& s, int quantity, int noun) {
+// with the measure word of the noun it counts (its word), when the dictionary gives the noun one.
+void CountWithTheMeasureOf(JcSentence& s, int quantity, int noun_word) {
   int e = ChainEnd(s, quantity);
-  std::string_view measure = MeasureWordOf(s, ChainEnd(s, noun) - 1);
+  std::string_view measure = MeasureWordOf(s, noun_word);
   if (measure.empty() || !SemanticBeginsOrHas(Text(Word(s, e).semantic), "11910")) return;
   if (IsCounterSuffix(s, e)) {
     SetMainText(s, e, measure);
@@ -169,6 +169,25 @@ void CountWithTheNounsMeasure(JcSentence& s, int quantity, int noun) {
   std::string_view counted = Text(Node(s, e).main_text);
   std::string text = WithMeasureWord(counted.empty() ? FirstTranslation(s, e) : counted, measure);
   if (!text.empty()) SetMainText(s, e, text);
+}
+
+// タオルが足りないので、もう二枚持ってきて: a quantity that opens its clause, with no noun of its own,
+// counts the thing the clause before named with が, を or は (再拿来两条). Rooms and ways are no such
+// thing (部屋が寒いので、もう一枚: a blanket, not a room). Returns that noun's word, or 0.
+int ThingNamedInTheClauseBefore(const JcSentence& s, int quantity) {
+  int w = FirstWordOf(s, quantity) - 1;
+  while (w > 1 && IsAdverb(s, w)) --w;
+  if (w < 2 || !(SurfaceIs(s, w, Sj<"、">()) || SurfaceIs(s, w, Sj<"，">()))) return 0;
+  for (int k = w - 1; k >= 2; --k) {
+    if (SurfaceIs(s, k, Sj<"、">()) || SurfaceIs(s, k, Sj<"，">())) return 0;
+    if (!IsNounLike(s, k - 1) || !(SurfaceIs(s, k, Sj<"が">()) || SurfaceIs(s, k, Sj<"を">()) || SurfaceIs(s, k, Sj<"は">()))) {
+      continue;
+    }
+    std::string_view codes = Text(Word(s, k - 1).semantic);
+    bool thing = codes.starts_with("14") && !codes.starts_with("144") && !codes.starts_with("147");
+    return thing ? k - 1 : 0;
+  }
+  return 0;
 }
 
 // A particle that says about how much after an amount (三十分ぐらい, 十分ほど).
@@ -225,10 +244,11 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     return TranslateRenyouModifier(s, head, dependent);
   }
   if (int noun = CountedNoun(s, head, dependent); noun != 0) {
-    CountWithTheNounsMeasure(s, dependent, noun);
+    CountWithTheMeasureOf(s, dependent, ChainEnd(s, noun) - 1);
     CountPeopleBeforeTheirNoun(s, dependent);
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
+  if (int thing = ThingNamedInTheClauseBefore(s, dependent); thing != 0) CountWithTheMeasureOf(s, dependent, thing);
   ApplyLabel(s, head, dependent, "NUM");
 }
 

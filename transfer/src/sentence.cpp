@@ -448,6 +448,22 @@ int VerbDoneOnceMore(const JcSentence& s, int i) {
   return verb;
 }
 
+// 領収書をなくしたので、もう一度出して: a thing lost in the clause before, asked for again right after
+// the comma, is one more of it (再开一张): 一 and its measure word instead of 一次, or "".
+std::string OneMoreOfTheThingLost(const JcSentence& s, int i) {
+  if (i < 4 || !(SurfaceIs(s, i - 1, Sj<"、">()) || SurfaceIs(s, i - 1, Sj<"，">()))) return {};
+  bool lost = false;
+  int thing = 0;
+  for (int k = i - 2; k > 1 && !IsSymbolWord(s, k); --k) {
+    if (Text(Word(s, k).pos_group) == "2" && SemanticBeginsOrHas(Text(Word(s, k).semantic), "23050")) lost = true;
+    bool marked = SurfaceIs(s, k, Sj<"を">()) || SurfaceIs(s, k, Sj<"が">()) || SurfaceIs(s, k, Sj<"は">());
+    if (thing == 0 && marked && IsNounLike(s, k - 1)) thing = k - 1;
+  }
+  std::string_view measure = lost && thing != 0 ? MeasureWordOf(s, thing) : std::string_view();
+  if (measure.empty()) return {};
+  return std::string(zh::kOnceMore.substr(0, zh::kOnceMore.size() / 2)) + std::string(measure);
+}
+
 void GiveOnceMore(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう一度">())) return;
   int verb = i + 1;
@@ -455,7 +471,10 @@ void GiveOnceMore(JcSentence& s, int i) {
   if (!noun_verb && !IsAskedFor(s, verb)) verb = VerbDoneOnceMore(s, i);
   if (verb == 0) return;
   if (!Text(Node(s, verb).text_a).empty()) return;
-  if (SetSideText(s, verb, SideText::kA, zh::kOnceMore)) SetMainText(s, i, zh::kAgainToCome);
+  std::string one_more = verb == i + 1 ? OneMoreOfTheThingLost(s, i) : std::string();
+  if (SetSideText(s, verb, SideText::kA, one_more.empty() ? std::string(zh::kOnceMore) : one_more)) {
+    SetMainText(s, i, zh::kAgainToCome);
+  }
 }
 
 // ちょっと高くない？ asks the hearer to agree that it is so: 不是有点贵吗, the negation gone.

@@ -1107,6 +1107,16 @@ std::string VerbOfAWay(const JcSentence& s, int w) {
   return {};
 }
 
+// A procedure one goes through (乗り換え, 両替: semantic 13210) is, not known, a way of doing not known
+// (乗り換えがわからない: 不知道怎么换乘); its Chinese is the verb, or "".
+std::string VerbOfAProcedure(const JcSentence& s, int w, int knowing) {
+  if (!SemanticBeginsOrHas(Text(Word(s, w).semantic), "13210") ||
+      !BaseFormIsOneOf(s, knowing, {&Sj<"分かる">(), &Sj<"わかる">(), &Sj<"知る">()})) {
+    return {};
+  }
+  return std::string(FirstTranslation(s, w));
+}
+
 // A noun with nothing before it in its clause but a particle or a mark (切符の, 、使い方は).
 bool StandsAlone(const JcSentence& s, int w) {
   if (w < 1 || !IsActive(s, w) || Text(Word(s, w).pos_group) != "6") return false;
@@ -1122,10 +1132,12 @@ void WordWayOfDoing(JcSentence& s) {
     int way = k - 2;
     if (way < 1 || !IsActive(s, way) || !ActiveSurfaceIsAny(s, k - 1, {Sj<"が">(), Sj<"は">(), Sj<"を">()})) return k + 1;
     std::string said = VerbOfAWay(s, way);
+    bool procedure = said.empty();
+    if (procedure) said = VerbOfAProcedure(s, way, k);
     if (said.empty()) return k + 1;
     said.insert(0, zh::kHowToDo);
     int object = way - 2;
-    bool one_noun = ActiveSurfaceIs(s, way - 1, Sj<"の">()) && StandsAlone(s, object);
+    bool one_noun = !procedure && ActiveSurfaceIs(s, way - 1, Sj<"の">()) && StandsAlone(s, object);
     if (!one_noun && !StandsAlone(s, way)) return k + 1;
     if (one_noun) said += FirstTranslation(s, object);
     if (!SetMainText(s, way, said)) return k + 1;

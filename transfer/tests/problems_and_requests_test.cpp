@@ -120,7 +120,8 @@ TEST_F(ProblemsAndRequests, AThingStolenOrBrokenComesFirst) {
 
 // A way of doing that one does not know is said as how to do it (不知道怎么用); a single noun
 // before it with の is that verb's object (怎么做菜). A longer phrase before the way keeps the
-// plain noun, which still reads right (这个机械的用法).
+// plain noun, which still reads right (这个机械的用法). A procedure not known is a way not known
+// (不知道怎么换钱); a way that is a road is only not known (不知道路).
 TEST_F(ProblemsAndRequests, NotKnowingHowToDoAThing) {
   const Row rows[] = {
       {"料理の作り方を知りません。", "不知道怎么做菜。"},
@@ -129,6 +130,9 @@ TEST_F(ProblemsAndRequests, NotKnowingHowToDoAThing) {
       {"私は料理の作り方を知りません。", "我不知道怎么做菜。"},
       {"この機械の使い方が分かりません。", "不明白这个机械的用法。 | 不知道怎么用这个机械。"},
       {"料理の作り方を教えてください。", "请告诉我菜的做法。 | 请告诉我怎么做菜。"},
+      {"両替がわからないので、教えてください。", "我不知道怎么换钱，请告诉我。 | 不知道怎么换钱，请告诉我。"},
+      {"支払いが分かりません。", "不知道怎么付款。"},
+      {"道がわかりません。", "不知道路。"},
   };
   ExpectEach(rows);
 }
@@ -331,8 +335,33 @@ TEST_F(ProblemsAndRequests, AVerbSaidOfWhatTheClauseBeforeNamed) {
       {"テレビがうるさいので、止めてください。", "电视很吵，请关掉。 | 因为电视很吵，请关掉。"},
       {"傘を忘れたのですが、届いていますか。", "我忘了伞，有人交来吗？ | 伞忘了，有人交来吗？"},
       {"かばんをなくしたので、届いていませんか。", "包丢了，没有人交来吗？ | 包丢了，有人交来吗？"},
+      {"証明書をなくしたので、もう一度出してください。", "证明丢了，请再给我开一张。 | 证明丢了，请再开一张。"},
       {"ここで止めてください。", "请在这里停。"},
       {"荷物が届きました。", "行李到了。 | 行李收到了。"},
+  };
+  ExpectEach(rows);
+}
+
+// A count that opens its clause with nothing of its own counts the thing the clause before named, with
+// that thing's measure word (再拿来一条); a room is no such thing and keeps the counter's own. A thing
+// lost and asked for again is one more of it (再做一把), anything else is done once more (一次).
+TEST_F(ProblemsAndRequests, OneMoreOfTheThingNamedBefore) {
+  const Row rows[] = {
+      {"毛布が薄いので、もう一枚持ってきてください。", "毯子很薄，请再拿来一条。 | 毯子很薄，请再拿一条来。"},
+      {"傘が壊れたので、もう一本貸してください。", "伞坏了，请再借给我一把。"},
+      {"部屋が寒いので、もう一枚持ってきてください。", "房间很冷，请再拿来一张。 | 房间很冷，请再拿一张来。"},
+      {"鍵をなくしたので、もう一度作ってください。", "钥匙丢了，请再做一把。 | 钥匙丢了，请再配一把。"},
+      {"写真をなくしたので、もう一度撮ってください。", "照片丢了，请再拍一张。"},
+      {"財布をなくしたので、もう一度説明してください。", "钱包丢了，请再说明一次。 | 钱包丢了，请再解释一次。"},
+  };
+  ExpectEach(rows);
+}
+
+// A potential verb the dictionary holds whole (休める) says its modal before the verb (能休息).
+TEST_F(ProblemsAndRequests, APlaceToRest) {
+  const Row rows[] = {
+      {"ここで休めますか。", "能在这里休息吗？ | 这里能休息吗？"},
+      {"休める所はありますか。", "有能休息的地方吗？ | 有可以休息的地方吗？"},
   };
   ExpectEach(rows);
 }
