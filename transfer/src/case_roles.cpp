@@ -144,12 +144,18 @@ int CountedNoun(const JcSentence& s, int head, int quantity) {
   if (!(measure || things || people) || SemanticBeginsOrHas(Text(Word(s, e).semantic), "116")) return 0;
   int before = FirstWordOf(s, quantity) - 1;
   if (IsAdverb(s, before)) --before;  // タオルをもう一枚
-  if (!SurfaceIs(s, before, Sj<"を">()) && !SurfaceIs(s, before, Sj<"が">())) return 0;
+  // The topic of ある or いる is counted too (子供は二人います: 有两个孩子); another verb's topic stays
+  // first with its count after the verb (切符は二枚買った: 票买了两张).
+  bool counted_topic = SurfaceIs(s, before, Sj<"は">()) &&
+                       BaseFormIsOneOf(s, ChainStart(s, head), {&Sj<"いる">(), &Sj<"居る">(), &Sj<"ある">(), &Sj<"有る">()});
+  if (!SurfaceIs(s, before, Sj<"を">()) && !SurfaceIs(s, before, Sj<"が">()) && !counted_topic) return 0;
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
     std::string_view label = Text(it->label);
-    if (it->head == head && (label == "D11" || label == "D20" || label == "D9") && ChainEnd(s, it->dependent) == before) {
+    bool topic = counted_topic && label == "D1";
+    if (it->head == head && (label == "D11" || label == "D20" || label == "D9" || topic) &&
+        ChainEnd(s, it->dependent) == before) {
       return it->dependent;
     }
   }

@@ -17,6 +17,7 @@ struct ExistenceRoles {
   AgendaItem* thing = nullptr;  // the が phrase, else the topic
   bool thing_is_topic = false;
   AgendaItem* place = nullptr;  // a に phrase placed after the verb (not a time)
+  AgendaItem* scene = nullptr;  // a で phrase of place (この辺で, 駅の近くで)
 };
 
 // With the polite ござる (ございます) of things and the humble おる and honouring いらっしゃる of people.
@@ -70,6 +71,8 @@ ExistenceRoles FindRoles(JcSentence& s, int head) {
       if (topic == nullptr) topic = it;
     } else if (relation == "D13" && label == "OBJ1") {
       if (roles.place == nullptr) roles.place = it;
+    } else if (relation == "D12" && label == "ADV" && SlotText(Node(s, it->dependent), 6) == zh::kCaseC1) {
+      if (roles.scene == nullptr) roles.scene = it;
     }
   }
   if (roles.thing == nullptr && topic != nullptr) {
@@ -109,6 +112,13 @@ bool SayWhoLikesIt(JcSentence& s, const ExistenceRoles& roles) {
   return true;
 }
 
+// A thing that is somewhere in a place named with で (この辺でおすすめの店はありますか) is there as after
+// に: the place opens the sentence without 在 (这附近有推荐的店吗), as 有 takes no 在 before it.
+void SayTheSceneAsThePlace(JcSentence& s, int scene) {
+  Slot(EditNode(s, scene), 6).Clear();
+  if (std::int32_t* link = SlotLink(EditNode(s, scene), 6)) *link = 0;
+}
+
 // A clause before the verb looks for a thing (薬局を探しているのですが): asked with no thing of its own, the
 // existence verb asks whether there is one at the place (附近有吗), not where a known thing is.
 bool FollowsASearch(const JcSentence& s, int verb) {
@@ -146,6 +156,7 @@ void OrderExistence(JcSentence& s, int head) {
   if (roles.thing_is_topic && roles.place == nullptr && known) return;
   Relabel(s, *roles.thing, "OBJ1");
   if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
+  if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
   if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
 }
 

@@ -283,6 +283,12 @@ bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
 }
 
 bool IsLikingWord(const JcSentence& s, int w) {
+  // 上手 or 下手 said of a language is how good it is, with the language as its subject (汉语还不好),
+  // a sense the dictionary gives for it; only 擅长 takes the skill as its object.
+  if (BaseFormIsOneOf(s, w, {&Sj<"上手だ">(), &Sj<"下手だ">()})) {
+    const TranslationEntry* sense = Node(s, w).translations;
+    if (sense != nullptr && sense->semantic[0] != '\0') return false;
+  }
   return BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(), &Sj<"大好きだ">(),
                                 &Sj<"大すきだ">(), &Sj<"大嫌いだ">(), &Sj<"大きらいだ">(), &Sj<"得意だ">(),
                                 &Sj<"苦手だ">(), &Sj<"上手だ">(), &Sj<"下手だ">()});

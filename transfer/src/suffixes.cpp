@@ -309,6 +309,25 @@ void ApplySuffixTranslation(JcSentence& s, int w) {
   SplitAroundPredicate(s, h, w, *e);
 }
 
+// やすい, にくい and づらい after a verb's stem say how easy it is to do: 好 or 不好 before the verb
+// (住みやすい: 好住, 使いにくい: 不好用). Eating, drinking, looking, listening and playing say 容易 and
+// 不容易, since 好吃, 好喝, 好看, 好听, 好玩 are words of their own for a thing's quality.
+bool IsQualityWithHao(const JcSentence& s, int verb) {
+  std::string_view said = SaidChinese(s, verb);
+  for (std::string_view v : {zh::kChosenDish, zh::kChosenDrink, zh::kLookAt, zh::kListenTo, zh::kPlay}) {
+    if (said == v) return true;
+  }
+  return false;
+}
+void TranslateEaseOfDoing(JcSentence& s, int w) {
+  bool own_word = IsQualityWithHao(s, w - 1);
+  bool easy = BaseFormIs(s, w, Sj<"やすい">());
+  std::string_view text = easy ? (own_word ? zh::kEasily : zh::kDoneWell) : (own_word ? zh::kNotEasily : zh::kNotWell);
+  int h = HeadOf(s, w - 1);
+  SetClassLetter(s, h, 'z');
+  if (AppendSlot(s, h, 12, text, w)) SwitchOff(s, w);
+}
+
 void RunSuffixRules(JcSentence& s) {
   DropNoBeforePositions(s);
   constexpr KeyTest kS = KeyTest::kSurface;
@@ -358,12 +377,12 @@ void RunSuffixRules(JcSentence& s) {
       {kB, Sj<"気味だ">(), kApply},
       {kB, Sj<"ぎみだ">(), kApply},
       {kB, Sj<"たい">(), TranslateDesire},
-      {kB, Sj<"やすい">(), kApply},
+      {kB, Sj<"やすい">(), TranslateEaseOfDoing},
       {kB, Sj<"よい">(), kApply},
-      {kB, Sj<"にくい">(), kApply},
+      {kB, Sj<"にくい">(), TranslateEaseOfDoing},
       {kB, Sj<"がたい">(), kApply},
       {kB, Sj<"難い">(), kApply},
-      {kB, Sj<"づらい">(), kApply},
+      {kB, Sj<"づらい">(), TranslateEaseOfDoing},
       {kB, Sj<"そうだ">(), kApply},
       {kB, Sj<"いける">(), kApply},
       {kB, Sj<"なる">(), kApply},

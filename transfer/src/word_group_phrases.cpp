@@ -275,10 +275,26 @@ bool SpotBeforeSpot(const JcSentence& s, int i) {
   return BothOfClass(s, i, "11700") && !pointed && Text(Word(s, i).pos_group) == "6" &&
          Text(Word(s, i + 2).pos_group) == "6";
 }
+// A country before a thing made or done there names its kind too (日本のアニメ → 日本动画片, 中国の映画 →
+// 中国电影); a time (日本的夏天) or a place (中国的南方) of the country keeps 的, as a pronoun does.
+bool CountryBeforeAThing(const JcSentence& s, int i) {
+  return SemanticBeginsOrHas(SemanticOf(s, i), "12591") && !IsTimeNoun(s, i + 2) && !IsClassGroupF(s, i + 2) &&
+         Text(Word(s, i + 2).pos_group) == "6";
+}
 bool KindBeforeNo(const JcSentence& s, int i) {
   bool part = BothOfClass(s, i, "146") || SpotBeforeSpot(s, i);
-  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i) || part;
+  bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i) || part || CountryBeforeAThing(s, i);
   return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
+}
+
+// A town, a region or a country before a quality of a thing there needs one 的, the quality's
+// (あなたの国の有名な料理 → 你的国家有名的菜, この町の静かな公園 → 这个城市安静的公园), never 的…的…的;
+// a one-character quality joined to its noun keeps the place's (这个城市的新公园).
+bool PlaceBeforeAQuality(const JcSentence& s, int i) {
+  std::string_view codes = SemanticOf(s, i);
+  bool place = codes.starts_with("117") || codes.starts_with("1259");
+  return place && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && Text(Word(s, i + 2).pos_group) == "3" &&
+         IsNounLike(s, i + 3) && !IsJoiningAdjective(s, i + 2);
 }
 
 // The start or the end of a period (来月の初め, 今年の終わり) follows the period without 的
@@ -678,6 +694,7 @@ constexpr Case kCases[] = {
     {NextOne, CountTheNextOne},
     {StationOfAVehicle, SayStationOfAVehicle},
     {KindBeforeNo, DropNoBeforeGroupC},
+    {PlaceBeforeAQuality, DropNoBeforeGroupC},
     {DayOfANamedWeek, SayTheDayByItsNumber},
     {TimeNounNoTimeNoun, DropNoBeforeGroupC},
     {NodeReason, TranslateNodeReason},

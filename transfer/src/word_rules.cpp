@@ -1043,6 +1043,24 @@ void WordItsumoAlways(JcSentence& s) {
 
 }  // namespace
 
+namespace {
+
+// Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
+// phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
+void WordWeatherFalls(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"降る">()}, [&](int k) {
+    bool weather = k > 2 && SurfaceIs(s, k - 1, Sj<"、">()) && IsActive(s, k - 2) &&
+                   CopulaFor(s, k - 2, 0) == zh::kFallingWeather;
+    if (!weather) return k + 1;
+    std::string text(zh::kFallingWeather);
+    text += SaidChinese(s, k - 2);
+    if (SetMainText(s, k, text)) Consume(s, {k - 2, k - 1});
+    return k + 1;
+  });
+}
+
+}  // namespace
+
 // ---- 前は of a time gone ----
 
 bool ClauseIsPast(const JcSentence& s, int w) {
@@ -1190,6 +1208,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordComeInside", WordComeInside},
       {"word rules: WordOpenOrCloseTopic", WordOpenOrCloseTopic},
       {"word rules: WordNextStop", WordNextStop},
+      {"word rules: WordWeatherFalls", WordWeatherFalls},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

@@ -368,4 +368,13 @@ TEST_F(CasualSpeech, ThingNamedBeforeTheComma) {
   ExpectEach(rows);
 }
 
+// Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
+TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
+  const Row rows[] = {
+      {"雪、降ってきた。", "下雪了。 | 开始下雪了。 | 下起雪来了。"},
+      {"雪、降ってる？", "在下雪吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -457,3 +457,56 @@ TEST_F(Conversation, TheOneThatIsSoAndTheWayOfDoing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A country before の names the kind of the thing after it, with no 的 (韩国电视剧), while a time of
+// the country keeps it; a town or a country before a quality of a thing there leaves the one 的 to
+// the quality (东京有名的餐厅), and a one-character quality joined to its noun keeps the place's.
+TEST_F(Conversation, APlaceBeforeWhatIsThere) {
+  const Row rows[] = {
+      {"韓国のドラマをよく見ます。", "经常看韩国电视剧。 | 我经常看韩国电视剧。"},
+      {"フランスのワインが好きです。", "喜欢法国葡萄酒。 | 我喜欢法国葡萄酒。"},
+      {"日本の夏は暑いです。", "日本的夏天很热。"},
+      {"東京の有名なレストランはどこですか。", "东京有名的餐厅在哪里？"},
+      {"この町の新しい公園はどこですか。", "这个城市的新公园在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
+// 上手 or 下手 said of a language is how good it is, the language its subject (汉语还不好); of an
+// action made a noun it stays 擅长 (the table above).
+TEST_F(Conversation, HowGoodALanguageIs) {
+  const Row rows[] = {
+      {"英語はまだ下手です。", "英语还不好。 | 我的英语还不好。"},
+      {"日本語が上手ですね。", "日语很好啊。 | 你日语很好啊。"},
+  };
+  ExpectEach(rows);
+}
+
+// やすい and にくい say how easy a thing is to do: 好 or 不好 before the verb; a verb whose 好 would
+// make a word of quality (好吃, 好看) says 容易 or 不容易.
+TEST_F(Conversation, HowEasyAThingIsToDo) {
+  const Row rows[] = {
+      {"この辞書は使いやすいですか。", "这本词典好用吗？"},
+      {"この道は歩きにくいです。", "这条路不好走。 | 这条路很不好走。"},
+      {"この薬は飲みにくいです。", "这个药不容易吃。 | 这种药不容易吃。"},
+      {"この本は読みやすいです。", "这本书容易看。 | 这本书很容易看。"},
+  };
+  ExpectEach(rows);
+}
+
+// A place named with で before ある or いる is where there is a thing, before 有 without 在; the
+// counted topic of ある or いる is counted before it (有两个孩子), another verb's stays first.
+TEST_F(Conversation, WhatThereIsAndHowMany) {
+  const Row rows[] = {
+      {"この辺でコンビニはありますか。", "这附近有便利店吗？"},
+      {"この町で日本人はいますか。", "这个城市有日本人吗？"},
+      {"子供は二人います。", "有两个孩子。 | 我有两个孩子。"},
+      {"猫は一匹います。", "有一只猫。 | 我有一只猫。"},
+      {"切符は二枚買いました。", "票买了两张。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
