@@ -273,13 +273,33 @@ bool IsDeQuality(const JcSentence& s, int w) {
   return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "3" && EndsWithCode(FirstTranslation(s, w), zh::kDe);
 }
 
+namespace {
+// A second quality follows the て-form, past its comma (広くて明るい, 広くて、明るい): the two are joined.
+bool QualityFollows(const JcSentence& s, int k) {
+  int next = SurfaceIs(s, k + 1, Sj<"、">()) ? k + 2 : k + 1;
+  return next <= s.node_count && Text(Word(s, next).pos_group) == "3";
+}
+
+// The topic's は stands right before the て-form of a clause of cause: the state is said of it.
+bool IsSubjectOfClauseOfCause(const JcSentence& s, int dependent) {
+  int wa = ChainEnd(s, dependent);
+  return wa >= 1 && wa < s.node_count && SurfaceIs(s, wa, Sj<"は">()) && ClosesClauseOfItsOwnSubject(s, wa + 1);
+}
+}  // namespace
+
+bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k) {
+  if (k <= 1 || !IsAdjectiveTeForm(s, k) || !IsParticle(s, k - 1)) return false;
+  if (SurfaceIs(s, k - 1, Sj<"が">()) && Text(Word(s, k - 1).pos_subgroup) == "1") return true;
+  return SurfaceIs(s, k - 1, Sj<"は">()) && !QualityFollows(s, k);
+}
+
 bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
   int first = ChainStart(s, head);
   int leaf = HeadLeafOf(s, dependent);
   // 何 asks for a thing, never a person, though the dictionary gives it no class (会说什么, 流行什么).
   bool what = SurfaceIs(s, leaf, Sj<"何">()) || SurfaceIs(s, leaf, Sj<"なに">());
   return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && (what || !IsAgentHead(s, dependent)) &&
-         !IsTimeNoun(s, leaf);
+         !IsTimeNoun(s, leaf) && !IsSubjectOfClauseOfCause(s, dependent);
 }
 
 bool IsLikingWord(const JcSentence& s, int w) {

@@ -238,13 +238,6 @@ bool NamesAChoice(const JcSentence& s, int i) {
   return false;
 }
 
-// An adjective's て-form right after its own が phrase (部屋がうるさくて眠れない, 風が強くて寒い) says
-// a state of its own that the rest of the sentence follows from: a clause of cause, as after 、.
-bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k) {
-  return k > 1 && IsAdjectiveTeForm(s, k) && SurfaceIs(s, k - 1, Sj<"が">()) && IsParticle(s, k - 1) &&
-         Text(Word(s, k - 1).pos_subgroup) == "1";
-}
-
 // Qualities joined by a て-form (安くておいしい: 便宜又好吃) share one degree or none; a comma after
 // the て-form, or a subject of its own, closes a clause of cause (路很窄，很危险; 风很大，很冷).
 bool FollowsJoinedQuality(const JcSentence& s, int i) {

@@ -204,6 +204,21 @@ TEST_F(Conversation, AStateWithItsOwnSubjectClosesAClauseOfCause) {
   ExpectEach(rows);
 }
 
+// The same with the topic right before the て-form: the state is the topic's, so the topic stays
+// before it (no potential verb takes it as its object) and a contrast before it goes with the
+// verb after it. A second quality after the て-form is joined to the first instead.
+TEST_F(Conversation, AStateOfTheTopicClosesAClauseOfCause) {
+  const Row rows[] = {
+      {"この部屋は静かで、よく眠れました。", "这个房间很安静，睡得很好。"},
+      {"この部屋はうるさくて眠れません。", "这个房间很吵，睡不着。"},
+      {"今日は休みで入れませんでした。", "今天休息，没进去。 | 今天休息，进不去。"},
+      {"美術館に行きましたが、今日は休みで入れませんでした。",
+       "去了美术馆，但是今天休息，没进去。 | 去了美术馆，可是今天休息，没进去。"},
+      {"この部屋は広くて明るいです。", "这个房间宽敞又亮。 | 这个房间又宽敞又亮。"},
+  };
+  ExpectEach(rows);
+}
+
 // A quality stated with 很 and closed by ね is shared with the listener: 啊 (今天很凉快啊).
 TEST_F(Conversation, AStatedQualityClosedByNeSharesIt) {
   const Row rows[] = {

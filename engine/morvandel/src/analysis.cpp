@@ -494,12 +494,20 @@ class Analyser {
     }
   }
 
-  // The nearest predicate after phrase i that is not a relative clause (the last phrase when none).
+  // The nearest predicate after phrase i that is not a relative clause (the last phrase when none),
+  // nor a state's て form running on with no comma into the predicate it explains (行ったが、休みで
+  // 入れなかった: the contrast is with not getting in); one before a second quality stays the head.
   int NearestClauseHead(int i) const {
     for (int j = i + 1; j < Count(); ++j) {
-      if (IsPredicate(info_[j]) && !IsRelativeClause(j)) return j;
+      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j)) return j;
     }
     return Count() - 1;
+  }
+
+  bool IsStateRunningOn(int j) const {
+    const Info& info = info_[j];
+    return info.kind == Kind::kAdjectival && info.ending == Ending::kTe && !info.comma && j + 1 < Count() &&
+           info_[j + 1].kind != Kind::kAdjectival;
   }
 
   // The verb after predicate j when j is an adjective's く form (新しくできた, 早く着く) or the te-form of

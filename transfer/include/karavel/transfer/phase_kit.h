@@ -101,6 +101,10 @@ bool IsNegatedPhrase(const JcSentence& s, int head);
 bool IsPotentialVerb(const JcSentence& s, int w);
 // A verb of moving by its own semantic class (歩く, 走る): ていく after it keeps 去 (走着去).
 bool IsMovementVerb(const JcSentence& s, int w);
+// An adjective's て-form that closes a clause of cause (部屋がうるさくて眠れない, 今日は休みで入れない):
+// a state said of its own が phrase, or of the topic right before it when no second quality follows
+// (広くて明るい joins the two). The rest of the sentence follows from it, as after 、.
+bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k);
 // The dependent names what the potential verb heading `head` can do or reach (会说汉语, 看得见海):
 // its phrase begins with such a verb and the dependent is neither a person nor a time.
 bool IsAbilityObject(const JcSentence& s, int head, int dependent);
