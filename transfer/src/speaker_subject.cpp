@@ -1,6 +1,7 @@
 // The speaker as the subject of a clause that explains: Japanese leaves the one who lost, missed or
 // does not understand a thing unsaid before a request or a question, Chinese names them
-// (駅で財布を落としたので、…: 我在车站丢了钱包，…; 道がわからないので、…: 我不知道路，…).
+// (駅で財布を落としたので、…: 我在车站丢了钱包，…; 道がわからないので、…: 我不知道路，…; アレルギーがある
+// ので、…: 我有过敏，…).
 #include <string_view>
 
 #include "karavel/transfer/phases.h"
@@ -15,10 +16,22 @@ bool IsAPersonsOwnMishap(const JcSentence& s, int v) {
   return SemanticBeginsOrHas(codes, "23040") || SemanticBeginsOrHas(codes, "23020");
 }
 
+// What follows w says what one cannot do (この薬は飲めません, 行けません): a potential verb denied.
+bool SaysWhatCannotBeDoneAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k < s.last_word && k < kMaxNodes - 1; ++k) {
+    if (!IsPotentialVerb(s, k)) continue;
+    if (BaseFormIs(s, k + 1, Sj<"ない">()) || (SurfaceIs(s, k + 1, Sj<"ませ">()) && SurfaceIs(s, k + 2, Sj<"ん">()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The clause before w closes with a reason (ので, から) or an explanation (んですが, のですが) and a
-// comma, and what follows asks or requests.
+// comma, and what follows asks, requests or says what one cannot do.
 bool ExplainsBeforeAsking(const JcSentence& s, int w) {
-  if (!IsParticle(s, w) || !SurfaceIs(s, w + 1, Sj<"、">()) || !AsksOrRequestsAfter(s, w)) return false;
+  if (!IsParticle(s, w) || !SurfaceIs(s, w + 1, Sj<"、">())) return false;
+  if (!AsksOrRequestsAfter(s, w) && !SaysWhatCannotBeDoneAfter(s, w)) return false;
   if (SurfaceIs(s, w, Sj<"ので">()) || SurfaceIs(s, w, Sj<"から">())) return true;
   bool but = SurfaceIs(s, w, Sj<"が">()) || SurfaceIs(s, w, Sj<"けど">()) || SurfaceIs(s, w, Sj<"けれど">());
   return but && IsExplanatoryNo(s, w - 2);
@@ -75,6 +88,16 @@ bool ActsOnAnObject(const JcSentence& s, int clause, int v) {
   });
 }
 
+// アレルギーがある, 持病がある: a condition of the body (a symptom, semantic 15710) that there is, with no
+// one named, is the speaker's (我有过敏); 熱がある says itself (发烧了) and leaves ある inactive.
+bool HasAConditionOfTheBody(const JcSentence& s, int clause, int v) {
+  if (!BaseFormIsOneOf(s, v, {&Sj<"ある">(), &Sj<"有る">()})) return false;
+  return AnyRelationOf(s, clause, [&](const AgendaItem& it) {
+    return Text(it.label).starts_with("OBJ") && SurfaceIs(s, ChainEnd(s, it.dependent), Sj<"が">()) &&
+           SemanticBeginsOrHas(Text(Word(s, HeadLeafOf(s, it.dependent)).semantic), "15710");
+  });
+}
+
 void NameTheSpeakerBefore(JcSentence& s, int w) {
   int clause = PhraseHeadOf(s, w);
   int v = FirstWordOf(s, clause);
@@ -83,7 +106,7 @@ void NameTheSpeakerBefore(JcSentence& s, int w) {
   if (IsWish(s, v, w) || HasTopicOtherThanATime(s, w) || HasSubject(s, clause)) return;
   // What one heard is reported with 听说 alone.
   if (Text(Node(s, v).main_text) == zh::kSouHearsay) return;
-  if (!ActsOnAnObject(s, clause, v) && !IsAPersonsOwnMishap(s, v)) return;
+  if (!ActsOnAnObject(s, clause, v) && !IsAPersonsOwnMishap(s, v) && !HasAConditionOfTheBody(s, clause, v)) return;
   if (SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerAsSubject);
 }
 

@@ -366,4 +366,15 @@ TEST_F(ProblemsAndRequests, APlaceToRest) {
   ExpectEach(rows);
 }
 
+// A condition of the body that there is, explained before a request or before what one cannot do, is
+// the speaker's (我有哮喘); so is a way not known. Rain has its own subject and names no one.
+TEST_F(ProblemsAndRequests, AConditionHadIsTheSpeakers) {
+  const Row rows[] = {
+      {"喘息があるので、この薬は飲めません。", "我有哮喘，不能吃这个药。 | 因为我有哮喘，不能吃这个药。"},
+      {"道がわからないので、行けません。", "我不知道路，不能去。 | 因为我不知道路，不能去。"},
+      {"雨が降っているので、行けません。", "在下雨，不能去。 | 因为在下雨，不能去。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

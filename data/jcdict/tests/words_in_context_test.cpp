@@ -390,4 +390,16 @@ TEST_F(WordsInContext, CarryingBeyondOnesStrength) {
   ExpectEach(rows);
 }
 
+// A size one up or down is 大一号的 or 小一号的, not the size above; change that a till does not give
+// is not given back (不找零), however the notice names it.
+TEST_F(WordsInContext, SizesAndChangeAtTheTill) {
+  const Row rows[] = {
+      {"一つ上のサイズはありますか。", "有大一号的吗？"},
+      {"一つ小さいサイズをください。", "请给我小一号的。"},
+      {"この自販機はお釣りが出ません。", "这台自动售货机不找零。 | 这个自动售货机不找零。"},
+      {"お釣りが出ない。", "不找零。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
