@@ -217,6 +217,7 @@ bool NamesItsReceiver(const JcSentence& s, int verb) {
 // names whom it was for; coming or going for one says no more than the coming (朋友来了).
 void TeKureru(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
+  int slot = 6;
   bool request = (a.PlainSurface(2, Sj<"ます">()) && a.PlainSurface(3, Sj<"か">())) ||
                  (a.PlainSurface(2, Sj<"ませ">()) && a.PlainBaseForm(3, Sj<"ぬ">()) && a.PlainBaseForm(4, Sj<"か">())) ||
                  (a.PlainSurface(1, Sj<"くれる">()) && a.PlainSurfaceIn(2, {"?", Sj<"？">()}));
@@ -231,8 +232,10 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     SetSlotText(s, h, 6, zh::kY6);
     SetMainText(s, a.at(0), zh::kHelpMeBriefly);
   } else if (request) {
-    // Asked as a question: 能帮我开窗户吗; 请 cannot stand in a question with 吗.
-    SetSlotText(s, h, 6, zh::kTeMoraeru);
+    // Asked as a question: 能帮我开窗户吗; 请 cannot stand in a question with 吗. It stands where
+    // てもらえますか puts it, before the place (能帮我在车站买票吗).
+    slot = 13;
+    SetSlotText(s, h, slot, zh::kTeMoraeru);
   } else if (causative) {
     a.Off(0);
     if (treat) {
@@ -245,7 +248,7 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     SetSlotText(s, h, 6, ReceiverNamed(s, h) ? zh::kTeKureru : zh::kGiveToSpeaker);
   }
   if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
-  SetSlotLink(s, h, 6, a.at(1));
+  SetSlotLink(s, h, slot, a.at(1));
   a.Off(1);
 }
 

@@ -90,13 +90,14 @@ void PrefixSlot7(JcSentence& s, int head, int from, int dependent) {
   TakeOverLink(s, head, from, dependent, 7);
 }
 
-// A favour asked with てもらえる or ていただける (能帮我, 能请: slot 13, linked to the word that asks)
-// is asked for the whole action, so it too stands before the action's adverbials (能帮我一起查吗,
-// 能帮我再开一张吗).
+// A favour asked with てもらえる, ていただける or てくれますか (能帮我, 能请: slot 13, linked to the word
+// that asks) is asked for the whole action, so it too stands before the action's adverbials
+// (能帮我一起查吗, 能帮我再开一张吗, 能帮我在车站买票吗).
 bool AsksAFavour(const JcSentence& s, int head) {
   int asking = SlotLinkValue(Node(s, head), 13);
   return !SlotText(Node(s, head), 13).empty() && asking > 0 && asking <= s.node_count &&
-         BaseFormIsOneOf(s, asking, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()});
+         BaseFormIsOneOf(s, asking, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">(),
+                                          &Sj<"くれる">(), &Sj<"呉れる">()});
 }
 
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of

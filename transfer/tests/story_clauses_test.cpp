@@ -80,13 +80,16 @@ TEST_F(StoryClauses, WhatIsInPrintIsOnThePage) {
 }
 
 // A favour asked with てくれますか or てくれませんか is asked as one with てもらえますか is: 能帮我…吗,
-// never 请…吗.
+// never 请…吗, before the place of the action and after its time (回来的时候 of 帰りに among them).
 TEST_F(StoryClauses, AFavourAskedIsAQuestionOfCan) {
   const Row rows[] = {
       {"窓を開けてくれませんか。", "能帮我开窗户吗？"},
       {"写真を撮ってくれますか。", "能帮我拍照片吗？ | 能帮我拍照吗？"},
       {"窓を開けてもらえませんか。", "能帮我开窗户吗？"},
       {"手伝ってくれませんか。", "能帮我吗？ | 能帮帮我吗？"},
+      {"駅で切符を買ってくれませんか。", "能帮我在车站买票吗？"},
+      {"明日、駅で切符を買ってきてくれませんか。", "明天能帮我在车站买票吗？"},
+      {"帰りに牛乳を買ってきてくれませんか。", "回来的时候能帮我买牛奶吗？"},
   };
   ExpectEach(rows);
 }
