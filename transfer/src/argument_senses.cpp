@@ -70,8 +70,8 @@ int PastPolitePrefix(const JcSentence& s, int predicate) {
 }
 
 // The noun a relative clause describes is what its predicate is said of, the argument the clause
-// leaves out (洗濯したシャツ: 洗的衬衫, 遅れた飛行機: 晚点的飞机). It chooses only after the clause's own
-// arguments have chosen.
+// leaves out (洗濯したシャツ: 洗的衬衫, 遅れた飛行機: 晚点的飞机), as is the noun an adjective describes
+// (おいしいビール: 好喝的啤酒). It chooses only after the clause's own arguments have chosen.
 void ChooseSensesByModifiedNoun(JcSentence& s) {
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
@@ -80,7 +80,7 @@ void ChooseSensesByModifiedNoun(JcSentence& s) {
     int predicate = ChainStart(s, it->dependent);
     int noun = HeadLeafOf(s, it->head);
     if (predicate < 1 || predicate > s.node_count || noun < 1 || noun > s.node_count) continue;
-    if (!IsVerbLike(s, predicate) && !IsSahenNoun(s, predicate)) continue;
+    if (!IsVerbLike(s, predicate) && !IsSahenNoun(s, predicate) && !IsIAdjective(s, predicate)) continue;
     PreferSenseFor(s, PastPolitePrefix(s, predicate), Text(Word(s, noun).semantic), IsNegatedPhrase(s, it->dependent));
   }
 }

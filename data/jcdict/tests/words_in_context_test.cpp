@@ -110,6 +110,18 @@ TEST_F(WordsInContext, SensesChosenByWhatTheVerbIsSaidOf) {
   ExpectEach(rows);
 }
 
+// おいしい and うまい of a drink are 好喝, said of it or before it; of food they stay 好吃.
+TEST_F(WordsInContext, TastyDrinksAndFood) {
+  const Row rows[] = {
+      {"この紅茶はおいしいです。", "这个红茶很好喝。"},
+      {"冷たいビールはうまい。", "冰啤酒很好喝。 | 凉啤酒很好喝。 | 凉的啤酒很好喝。"},
+      {"おいしいコーヒーを飲みました。", "喝了好喝的咖啡。"},
+      {"このラーメンはおいしいです。", "这个拉面很好吃。"},
+      {"おいしい料理を食べました。", "吃了好吃的菜。"},
+  };
+  ExpectEach(rows);
+}
+
 // A notice's noun that says what state a thing is in takes no 是 in Chinese; the business that
 // speaks is 本; words kept whole (以外, set phrases of a noun and its verb, also with the particle dropped).
 TEST_F(WordsInContext, NoticeStatesAndSetPhrases) {
