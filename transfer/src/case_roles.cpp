@@ -395,23 +395,26 @@ bool IsTimePointPhrase(const JcSentence& s, int node) {
 
 namespace {
 
-// Only an object depends on the phrase: a time or a manner the analysis hung on it belongs before 去.
-bool HasOnlyAnObject(const JcSentence& s, int phrase) {
+// A time, a manner or a thing held that the analysis hung on what one goes to do belongs to the
+// going, before 去 (一大早出门去爬山, 带着盒饭去爬山): only the purpose's object stays with it.
+void HangAdverbialsOnTheGoing(JcSentence& s, int going, int purpose) {
+  int moved[kMaxNodes];
+  int count = 0;
   int steps = 0;
-  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit && count < kMaxNodes;
        it = it->next, ++steps) {
-    if (it->head == phrase && it->dependent != phrase && Text(it->label) != "D11") return false;
+    if (it->head == purpose && it->dependent != purpose && Text(it->label) != "OBJ1") moved[count++] = it->dependent;
   }
-  return true;
+  for (int i = 0; i < count; ++i) RehangAgendaItem(s, purpose, moved[i], going);
 }
 
 // 飲みに行く, 買いに来る: a verb's continuative before に and a verb of going or coming is what one
-// goes to do, said after 去 or 来 (去喝, 来买).
-bool IsPurposeOfGoing(const JcSentence& s, int head, int dependent, int e) {
+// goes to do, said after 去 or 来 (去喝, 来买); going out to do it is 出门去 (出门去爬山).
+bool IsPurposeOfGoing(const JcSentence& s, int head, int e) {
   int verb = ChainStart(s, head);
-  return SurfaceIs(s, e, Sj<"に">()) && HasOnlyAnObject(s, dependent) && Text(Word(s, e - 1).pos_group) == "2" && IsVerbRenyou(s, e - 1) &&
+  return SurfaceIs(s, e, Sj<"に">()) && Text(Word(s, e - 1).pos_group) == "2" && IsVerbRenyou(s, e - 1) &&
          BaseFormIsOneOf(s, verb, {&Sj<"行く">(), &Sj<"いく">(), &Sj<"来る">(), &Sj<"くる">(), &Sj<"帰る">(),
-                                   &Sj<"戻る">(), &Sj<"出かける">()});
+                                   &Sj<"戻る">(), &Sj<"出かける">(), &Sj<"出掛ける">()});
 }
 
 // 早く and 遅く before a verb say when it happens, not how it is done: Chinese puts 很早 or 很晚 before
@@ -426,9 +429,12 @@ bool SaysWhenItHappens(const JcSentence& s, int e) {
 
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
-  if (IsPurposeOfGoing(s, head, dependent, e)) {
+  if (IsPurposeOfGoing(s, head, e)) {
     SwitchOff(s, e);
     ApplyLabel(s, head, dependent, "OBJ1");
+    HangAdverbialsOnTheGoing(s, head, dependent);
+    int going = ChainStart(s, head);
+    if (BaseFormIsOneOf(s, going, {&Sj<"出かける">(), &Sj<"出掛ける">()})) SetMainText(s, going, zh::kGoingOutTo);
     return;
   }
   if (SurfaceIs(s, e, Sj<"よう">()) && Word(s, dependent).right_sibling == head && IsVerbLike(s, e - 1)) {

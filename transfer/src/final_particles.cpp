@@ -571,6 +571,33 @@ bool AspectFollowsThePlace(const JcSentence& s, int target) {
   return place != 0 && EndsWithCode(Text(Node(s, place).text_a), zh::kAspectFirst);
 }
 
+// The verb of what one went to do (買いに行った, 登りに出かけた): target itself when the going was
+// folded into it, else the verb of its going's purpose; 0 when there is none.
+bool IsPurposeVerb(const JcSentence& s, int w) {
+  return w > 0 && w + 1 < kMaxNodes && IsVerbRenyou(s, w) && SurfaceIs(s, w + 1, Sj<"に">()) && !IsActive(s, w + 1);
+}
+int VerbGoneToDo(const JcSentence& s, int target) {
+  if (IsPurposeVerb(s, target)) return target;
+  int purpose = AgendaDependentByLabel(s, PhraseHeadOf(s, target), "OBJ1");
+  if (purpose == 0) return 0;
+  int verb = ChainStart(s, purpose);
+  return IsPurposeVerb(s, verb) ? verb : 0;
+}
+
+// The past of going to do a thing with an object closes what was done (去爬山了, 出门去买东西了);
+// without one the verb of what was done takes it (去买了). False when there is no such purpose.
+bool CloseWhatWasGoneToDo(JcSentence& s, int target) {
+  int verb = VerbGoneToDo(s, target);
+  if (verb == 0) return false;
+  int purpose = PhraseHeadOf(s, verb);
+  if (AgendaDependentByLabel(s, purpose, "OBJ1") == 0) {
+    RenderAspect(s, verb);
+    return true;
+  }
+  AppendText(EditNode(s, purpose).text_c, zh::kAspectFirst);
+  return true;
+}
+
 void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
@@ -582,6 +609,7 @@ void AddAspects(JcSentence& s) {
     // What one heard said is reported, not done: 听说, never 听说了.
     if (Text(Node(s, target).main_text) == zh::kSouHearsay || LastsUntilATimeAfter(s, target)) continue;
     if (TellsNoFinishedAction(s, k, target) || AspectFollowsThePlace(s, target)) continue;
+    if (CloseWhatWasGoneToDo(s, target)) continue;
     RenderAspect(s, target);
   }
 }

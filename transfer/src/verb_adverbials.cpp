@@ -92,15 +92,33 @@ void MarkMannerOfGoing(JcSentence& s, int head, int verb) {
   });
 }
 
-// 荷物を持って歩く, 傘を持って出かける: what one carries in the te-form before another verb is held
-// while doing it, 拿着行李走. 持っていく and 持ってくる are auxiliaries, not such a manner.
-void MarkWhatIsHeld(JcSentence& s, int head) {
+// The phrase is one word, or one word and the comma after it (弁当を持って、).
+bool IsOneWordPhrase(const JcSentence& s, int phrase) {
+  int w = ChainStart(s, phrase);
+  int end = ChainEnd(s, phrase);
+  for (int k = w + 1; k <= end && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k)) return false;
+  }
+  return true;
+}
+
+// 出かける, 行く, 帰る: the verb takes one somewhere, and what one holds goes along (带着).
+bool TakesOneSomewhere(const JcSentence& s, int verb) {
+  return IsGoOrCome(s, verb) || BaseFormIsOneOf(s, verb, {&Sj<"行く">(), &Sj<"来る">(), &Sj<"出かける">(), &Sj<"出掛ける">(),
+                                                         &Sj<"帰る">(), &Sj<"戻る">()});
+}
+
+// 荷物を持って歩く, 傘を持って、出かける: what one carries in the te-form before another verb is held
+// while doing it, 拿着行李走; taken somewhere it goes along, 带着伞出门. 持っていく and 持ってくる are
+// auxiliaries, not such a manner.
+void MarkWhatIsHeld(JcSentence& s, int head, int verb) {
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
     if (Text(it.label) != "ADV") return false;
     int w = ChainStart(s, it.dependent);
-    if (w == ChainEnd(s, it.dependent) && IsVerbTeForm(s, w) && BaseFormIsOneOf(s, w, {&Sj<"持つ">(), &Sj<"もつ">()}) &&
-        Text(Node(s, w).text_a).empty()) {
+    if (IsOneWordPhrase(s, it.dependent) && IsVerbTeForm(s, w) && BaseFormIsOneOf(s, w, {&Sj<"持つ">(), &Sj<"もつ">()}) &&
+        !(verb == w + 1 && !IsActive(s, verb)) && Text(Node(s, w).text_a).empty()) {
       SetSideText(s, w, SideText::kA, zh::kZhe);
+      if (TakesOneSomewhere(s, verb)) SetMainText(s, w, zh::kTakenAlong);
     }
     return false;
   });
@@ -189,11 +207,13 @@ void PutModalBeforeAdverbials(JcSentence& s) {
 
 void MarkMannerBeforeGoing(JcSentence& s) {
   for (int w = 1; w <= s.node_count && w < kMaxNodes; ++w) {
-    if (!IsActive(s, w) || Text(Word(s, w).pos_group) != "2") continue;
+    if (Text(Word(s, w).pos_group) != "2") continue;
     int head = PhraseHeadOf(s, w);
     if (head == 0 || ChainStart(s, head) != w) continue;
+    // A going folded into what one went to do (登りに行った: 去爬) still has what was held on the way.
+    MarkWhatIsHeld(s, head, w);
+    if (!IsActive(s, w)) continue;
     MarkMannerOfGoing(s, head, w);
-    MarkWhatIsHeld(s, head);
     DenyTheManner(s, head, w);
   }
   for (int w = 2; w <= s.node_count && w < kMaxNodes; ++w) {

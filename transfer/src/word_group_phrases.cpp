@@ -134,6 +134,23 @@ void TranslateLateAtNight(JcSentence& s, int i) {
   if (SetMainText(s, i + 1, zh::kLateAtNight)) SwitchOff(s, i);
 }
 
+// 1c: 朝早く told of what was done is early in the morning, said as one word (朝早く出かけた: 一大早
+// 出门了); asked for or planned, it keeps 早上 and the 早く before a verb (早上早点来).
+bool DoneBeforeTheNextComma(const JcSentence& s, int from) {
+  for (int k = from; k <= s.last_word && k < kMaxNodes && !IsSymbolWord(s, k); ++k) {
+    if (IsPastForm(s, k)) return true;
+  }
+  return false;
+}
+bool EarlyInTheMorning(const JcSentence& s, int i) {
+  bool early = (IsAdverb(s, i + 1) && BaseFormIs(s, i + 1, Sj<"早く">())) ||
+               (IsAdjectiveRenyou(s, i + 1) && BaseFormIs(s, i + 1, Sj<"早い">()));
+  return AS(s, i, Sj<"朝">()) && AS(s, i + 1, Sj<"早く">()) && early && DoneBeforeTheNextComma(s, i + 2);
+}
+void TranslateEarlyInTheMorning(JcSentence& s, int i) {
+  if (SetMainText(s, i + 1, zh::kEarlyInTheMorning)) SwitchOff(s, i);
+}
+
 // 2: numeral 時
 bool OClock(const JcSentence& s, int i) { return AS(s, i, Sj<"時">()) && IsNumeral(s, i - 1); }
 void TranslateOClock(JcSentence& s, int i) { SetMainText(s, i, zh::kOClock); }
@@ -674,6 +691,7 @@ void TranslateTreat(JcSentence& s, int i) {
 constexpr Case kCases[] = {
     {Within, TranslateWithin},
     {LateAtNight, TranslateLateAtNight},
+    {EarlyInTheMorning, TranslateEarlyInTheMorning},
     {EdgeOfAPeriod, SayTheEdgeAfterThePeriod},
     {OClock, TranslateOClock},
     {Minutes, TranslateMinutes},

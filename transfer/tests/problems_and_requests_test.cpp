@@ -46,13 +46,16 @@ TEST_F(ProblemsAndRequests, ALookOrACheckAskedForIsBrief) {
 }
 
 // A verb's stem before に and 行く or 来る is what one goes or comes to do: the going comes first,
-// the tense and the request stay with the whole (去买了, 请来看一下).
+// the tense and the request stay with the whole (去买了, 去爬山了, 请来看一下); going out to do it is
+// 出门去.
 TEST_F(ProblemsAndRequests, GoingOrComingToDoAThing) {
   const Row rows[] = {
       {"パンを買いに行きました。", "去买了面包。 | 去买面包了。"},
       {"明日、泳ぎに行きます。", "明天去游泳。"},
       {"部屋を見に来てください。", "请来看一下房间。"},
       {"一緒にラーメンを食べに行きましょう。", "一起去吃拉面吧。"},
+      {"山に登りに出かけました。", "出门去爬山了。"},
+      {"写真を撮りに出かけました。", "出门去拍照片了。 | 出门去拍照了。"},
   };
   ExpectEach(rows);
 }

@@ -36,12 +36,26 @@ TEST_F(StoryClauses, AStressedSpanFollowsTheVerb) {
   ExpectEach(rows);
 }
 
-// What one carries before another verb is held while doing it (拿着); 持っていく keeps its own
-// Chinese.
+// What one carries before another verb is held while doing it (拿着), and taken along where one
+// goes (带着), with a comma after it or none; 持っていく keeps its own Chinese.
 TEST_F(StoryClauses, WhatIsCarriedIsHeldWhileMoving) {
   const Row rows[] = {
       {"傘を持って歩きました。", "拿着伞走了。"},
-      {"カメラを持って出かけました。", "拿着相机出门了。"},
+      {"荷物を持って、歩きました。", "拿着行李，走了。 | 拿着行李走了。"},
+      {"カメラを持って出かけました。", "带着相机出门了。 | 拿着相机出门了。"},
+      {"地図を持って、駅まで行きました。", "带着地图，去了车站。 | 带着地图去了车站。"},
+      {"弁当を持って山に登りに行きました。", "带着盒饭去爬山了。"},
+  };
+  ExpectEach(rows);
+}
+
+// 朝早く of what was done is 一大早; asked for, or of a habit, it stays early in the morning.
+TEST_F(StoryClauses, EarlyInTheMorningOfWhatWasDone) {
+  const Row rows[] = {
+      {"朝早く駅に行きました。", "一大早去了车站。"},
+      {"朝早く山に登りに行きました。", "一大早去爬山了。"},
+      {"明日の朝早く来てください。", "请明天早上早点来。"},
+      {"父は毎朝早く起きます。", "父亲每天早上很早起床。"},
   };
   ExpectEach(rows);
 }
