@@ -115,11 +115,13 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool also = SlotText(Node(s, head), 16) == zh::kMo && mo > 1 && mo <= s.node_count && IsNounLike(s, mo - 1);
   if (!said_of_all && !wish && !favour && !also) return;
   // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:
-  // 第一次一个人旅行).
+  // 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).
   int leaf = HeadLeafOf(s, head);
   std::string_view group = Text(Word(s, leaf).pos_group);
   bool first_time = IsSahenNoun(s, leaf) && SlotText(Node(s, head), 7) == zh::kFirstTime;
-  if (group != "2" && group != "3" && !first_time) return;
+  bool sahen_asked = IsSahenNoun(s, leaf) && (wish || favour);
+  if (group != "2" && group != "3" && !first_time && !sahen_asked) return;
+  if (group != "2" && group != "3" && !first_time) said_of_all = also = false;
   // 一直 of 前から says how long the wish has lasted: before 想 (一直想去).
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
       IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent)) ||

@@ -65,6 +65,7 @@ TEST_F(CompanyAndRelatives, AFavourGivenToNoOneNamedGoesToHim) {
       {"写真を見せてあげました。", "给他看了照片。"},
       {"道を教えてあげます。", "告诉他路。"},
       {"友達に道を教えてあげました。", "告诉了朋友路。"},
+      {"京都のお寺を案内してあげました。", "带他参观了京都的寺庙。 | 我带他参观了京都的寺庙。"},
   };
   ExpectEach(rows);
 }

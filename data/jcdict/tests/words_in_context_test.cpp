@@ -53,7 +53,8 @@ TEST_F(WordsInContext, TicketsAndRefunds) {
 }
 
 // かける, さす and their kin say what is done with the thing: glasses are worn, a door locked,
-// soy sauce added, an umbrella held up; a set phrase of a noun and the verb is one verb.
+// soy sauce added, an umbrella held up; a set phrase of a noun and the verb is one verb. A town or
+// a sight one shows someone is shown around (带…参观); the way to a place is led (带路).
 TEST_F(WordsInContext, VerbsChosenByTheirObject) {
   const Row rows[] = {
       {"眼鏡をかけています。", "戴着眼镜。"},
@@ -73,6 +74,9 @@ TEST_F(WordsInContext, VerbsChosenByTheirObject) {
       {"テレビを切ってください。", "请关掉电视。 | 请关电视。"},
       {"紙を切ってください。", "请切纸。"},
       {"浴場は十時に閉まります。", "浴场十点关门。"},
+      {"友達に東京を案内しました。", "带朋友参观了东京。 | 我带朋友参观了东京。"},
+      {"母に町を案内したいです。", "想带妈妈参观城市。 | 想带母亲参观城市。 | 我想带妈妈参观城市。"},
+      {"駅まで案内します。", "带路到车站。 | 带你去车站。"},
   };
   ExpectEach(rows);
 }
