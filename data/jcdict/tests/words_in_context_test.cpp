@@ -418,4 +418,15 @@ TEST_F(WordsInContext, SizesAndChangeAtTheTill) {
   ExpectEach(rows);
 }
 
+// A way that can or cannot be passed is said of the way or of what would pass, with 通行 (这条路不能通行),
+// never 经过 with the way after it.
+TEST_F(WordsInContext, AWayThatCanBePassed) {
+  const Row rows[] = {
+      {"この道を通れますか。", "这条路能通行吗？ | 这条路能走吗？"},
+      {"車は通れません。", "汽车不能通行。 | 车不能通行。"},
+      {"橋は通れますか。", "桥能通行吗？ | 桥能过吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
