@@ -46,7 +46,43 @@ void LatePass(JcSentence& s, KeyField field, std::string_view key, Rule rule) {
 
 }  // namespace
 
-// …か、それとも…か: whether … or …
+// AとBとどちらが… asks which of two: liked, it asks 你喜欢A还是B (the hearer's liking, 还是 between the two);
+// before a quality the two are listed and どちら is 哪个 (公共汽车和火车哪个快？).
+namespace {
+
+// The と after the first of the two, before the second noun and its と (k - 1); 0 when there is none.
+int FirstOfTwo(JcSentence& s, int k) {
+  if (k < 5 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsParticle(s, k - 1) || !IsNounLike(s, k - 2)) return 0;
+  for (int j = k - 3; j > 1; --j) {
+    if (ActiveSurfaceIs(s, j, Sj<"と">()) && IsParticle(s, j) && IsNounLike(s, j - 1)) return j;
+    if (IsSymbolWord(s, j) || IsParticle(s, j)) return 0;
+  }
+  return 0;
+}
+
+void AskWhichOfTwo(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"どちら">(), Sj<"どっち">()}, [&](int k) {
+    int first = FirstOfTwo(s, k);
+    if (first == 0 || !ActiveSurfaceIs(s, k + 1, Sj<"が">())) return k + 1;
+    int predicate = k + 2;
+    if (IsLikingWord(s, predicate)) {
+      if (!SetSideText(s, PhraseHeadOf(s, first), SideText::kA, zh::kSoretomo)) return k + 1;
+      SetSlot(s, PhraseHeadOf(s, predicate), 7, transfer::zh::kHearerAsked, k);
+      SwitchOff(s, first);
+      SwitchOff(s, k);
+      // 还是 asks already: no 吗.
+      if (int ka = FindNextActiveSurface(s, predicate, Sj<"か">()); ka != 0 && IsSymbolWord(s, ka + 1)) SwitchOff(s, ka);
+    } else if (!SetMainText(s, k, zh::kWhichOfTwo)) {
+      return k + 1;
+    }
+    SwitchOff(s, k - 1);
+    return k + 1;
+  });
+}
+
+}  // namespace
+
+// …か、それとも…か: whether … or …; then AとBとどちら, the other way of asking which of two.
 void ExprSoretomo(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"か">()}, [&](int k) {
     int m = FindNextActiveSurface(s, k + 1, Sj<"か">());
@@ -67,6 +103,7 @@ void ExprSoretomo(JcSentence& s) {
     if (da_before_m) SwitchOff(s, m - 1);
     return k + 1;
   });
+  AskWhichOfTwo(s);
 }
 
 // (verb) 限り: as long as … (then) …

@@ -33,7 +33,7 @@ int SearchBackward(int start, Match match) {
 
 const std::string& QuestionWords() {
   return Sj<"|何|誰|だれ|どこ|何時|いつ|どのぐらい|どのくらい|どの|なぜ|何故|どう|どういう|どうして|"
-            "どれ|どれくらい|いくら|何時から|何時まで|どちら|どんな|いかが|何人|どのように|">();
+            "どれ|どれくらい|いくら|何時から|何時まで|どちら|どっち|どんな|いかが|何人|どのように|">();
 }
 
 const std::string& QuestionWords2() {

@@ -108,12 +108,14 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   std::string_view wished = SlotText(Node(s, head), 5);
   bool wish = (wished == zh::kDesire || wished == zh::kSpeakersWish) && SlotText(Node(s, head), 8).empty();
+  // 要 of a plan (予定だ) is said of the whole plan too (下个月要跟家人去旅行).
+  bool plan = SlotText(Node(s, head), 9) == zh::kYotei;
   bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty();
   // 也 of a noun's も said of the predicate: 我也在东京住过, never 在东京也住过 (the 也 of a concession,
   // 吃了药也不见好, stays where it is).
   int mo = SlotLinkValue(Node(s, head), 16);
   bool also = SlotText(Node(s, head), 16) == zh::kMo && mo > 1 && mo <= s.node_count && IsNounLike(s, mo - 1);
-  if (!said_of_all && !wish && !favour && !also) return;
+  if (!said_of_all && !wish && !favour && !also && !plan) return;
   // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:
   // 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).
   int leaf = HeadLeafOf(s, head);
@@ -135,6 +137,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool again = SaidChinese(s, end).starts_with(zh::kAgainToCome);
   if (wish && (again || !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1"))) PrefixSlot7(s, head, 5, dependent);
   if (favour) PrefixSlot7(s, head, 13, dependent);
+  if (plan && !IsAdverb(s, end)) PrefixSlot7(s, head, 9, dependent);
   if (also) PrefixSlot7(s, head, 16, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
 }

@@ -525,3 +525,21 @@ TEST_F(Conversation, WhatThereIsAndHowMany) {
 }
 
 }  // namespace
+
+namespace {
+
+// AとBとどちら asks which of two: liked, 你喜欢A还是B with no 吗; before a quality the two are
+// listed and どちら is 哪个. 要 of a plan stands before the company and the place (要跟朋友…).
+TEST_F(Conversation, WhichOfTwoAndAPlan) {
+  const Row rows[] = {
+      {"コーヒーと紅茶とどちらが好きですか。", "你喜欢咖啡还是红茶？"},
+      {"バスと電車とどちらが速いですか。", "公共汽车和火车哪个快？ | 公共汽车和电车哪个快？"},
+      {"犬と猫とどっちが好き？", "你喜欢狗还是猫？"},
+      {"どっちがいい？", "哪个好？"},
+      {"来週、友達と映画を見る予定です。", "下个星期要跟朋友看电影。 | 下周要跟朋友看电影。"},
+      {"明日は家でゆっくり休む予定です。", "明天要在家慢慢休息。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
