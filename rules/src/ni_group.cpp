@@ -168,11 +168,11 @@ void TheMoreTheMore(JcSentence& s, const Anchor& a) {
   MarkClassCode(s, a.at(0));
 }
 
-// ほうがいい after a verb: after a た-form the stronger advice.
+// ほうがいい after a verb, plain or た-form: 最好 before it (早く寝たほうがいい: 最好早点睡觉).
 void BetterDo(JcSentence& s, const Anchor& a) {
   int r = a.Root(0);
   SetClassLetter(s, r, 'z');
-  SetSlot(s, r, 2, a.Is(IsVerbTaForm, 0) ? zh::kNiKoshitaKotowaNai : zh::kToIi, a.at(1));
+  SetSlot(s, r, 2, zh::kToIi, a.at(1));
   a.Off(1, 3);
   SetClassLetter(s, a.Head(0), 'z');
 }

@@ -297,7 +297,7 @@ TEST(NiGroupTest, HouHokaHodo) {
       {"47 飲むほうがいい", ExprGroupNi, Sentence("飲む = 2.1.7.2 喝 V1 1; ほう = 6.9; が = 9.1; いい = 3.1.18.2"),
        {"R(1):s2=kToIi", "R(1):s2@=2", "R(1):class=z", "2:active=0", "3:active=0", "4:active=0"}, ClassLettersT},
       {"47 飲んだほうがいい", ExprGroupNi, Sentence("飲んだ 飲む 2.1.7.8 喝 V1 1; ほう = 6.9; が = 9.1; いい = 3.1.18.2"),
-       {"R(1):s2=kNiKoshitaKotowaNai", "R(1):s2@=2", "R(1):class=z", "2:active=0", "3:active=0", "4:active=0"},
+       {"R(1):s2=kToIi", "R(1):s2@=2", "R(1):class=z", "2:active=0", "3:active=0", "4:active=0"},
        ClassLettersT},
       {"49 それのほかはありません", ExprGroupNi,
        Sentence("それ = 7.1 那 R 1; の = 9.3; ほか = 6.9; は = 9.2; " + masen),

@@ -675,6 +675,125 @@ void ProposeWithVolitional(JcSentence& s) {
   SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
 }
 
+// The first predicate word after w: the verb or adjective of the clause that follows, or 0.
+int PredicateWordAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (IsVerbLike(s, k) || IsPredicateWord(s, k)) return k;
+  }
+  return 0;
+}
+
+// The clause after w asks for something to be done, proposes it or advises it (来てください, 行きましょう,
+// 食べたほうがいい): the steps before it are steps still to take.
+bool AsksProposesOrAdvises(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsVerbLike(s, k) && !IsPredicateWord(s, k)) continue;
+    int p = PhraseHeadOf(s, k);
+    if (IsRequest(s, p) || IsCasualRequest(s, p) || Proposes(s, p) || AdvisesWithHou(s, k)) return true;
+  }
+  return false;
+}
+
+// Node n lies in the subtree of node top.
+bool LiesUnder(const JcSentence& s, int n, int top) {
+  for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = HeadOf(s, n)) {
+    if (n == top) return true;
+  }
+  return false;
+}
+
+// The phrase, from the main predicate p up, whose slot 2 leads the main clause (请, 最好), or 0.
+int LeadOfTheMainClause(const JcSentence& s, int p) {
+  for (int steps = 0; p != 0 && steps < kWalkLimit; ++steps, p = HeadOf(s, p)) {
+    if (!SlotText(Node(s, p), 2).empty()) return p;
+  }
+  return 0;
+}
+
+// The phrase that opens the first step's own words, after a comma or a clause of reason before it: its
+// first phrase closed by a particle of place, time or company, not by を or a question's か, which
+// follow the verb (どこかで何か食べて: 在哪里), else the step's verb phrase (ご飯を食べて: 吃饭).
+int OpeningOfTheStep(const JcSentence& s, int clause, int kara) {
+  int start = 1;
+  for (int k = kara - 1; k > 1; --k) {
+    if (IsSymbolWord(s, k)) {
+      start = k + 1;
+      break;
+    }
+  }
+  for (int k = start; k < kara - 1; ++k) {
+    int p = PhraseHeadOf(s, k);
+    if (p == clause || !IsActive(s, k) || IsReasonOrConditionClause(s, p) || HeadPhraseOf(s, p) != clause) continue;
+    int last = HeadWordOf(s, p);
+    if (IsParticle(s, last) && !SurfaceIs(s, last, Sj<"を">()) && !SurfaceIs(s, last, Sj<"か">())) return p;
+  }
+  return clause;
+}
+
+// てから before a step asked for, proposed or advised: the first step takes 先 and the next 再 (何か
+// 食べてから行きましょう: 先吃点东西再去吧, 電話してから来てください: 请先打电话再来), the request's 请 or
+// the advice's 最好 leading the two.
+void SayFirstAndThen(JcSentence& s, int kara) {
+  int clause = PhraseHeadOf(s, kara - 1);
+  int predicate = PredicateWordAfter(s, kara);
+  int main = PhraseHeadOf(s, predicate);
+  int opening = OpeningOfTheStep(s, clause, kara);
+  if (predicate == 0 || main == clause || !SlotText(Node(s, opening), 1).empty() || !SlotText(Node(s, clause), 6).empty()) {
+    return;
+  }
+  if (!AsksProposesOrAdvises(s, kara)) return;
+  int lead = LeadOfTheMainClause(s, main);
+  if (lead != 0 && LiesUnder(s, clause, lead) && lead == main) return;
+  std::string first;
+  if (lead != 0 && !LiesUnder(s, clause, lead)) {
+    first = SlotText(Node(s, lead), 2);
+    SetSlotText(s, lead, 2, "");
+  }
+  first += zh::kFirstStep;
+  if (!SlotText(Node(s, main), 2).empty() || !SetSlotText(s, opening, 1, first)) return;
+  SetSlotText(s, main, 2, zh::kAgainToCome);
+  SetSideText(s, clause, SideText::kB, "");
+}
+
+// A helper verb after ないで makes another pattern (ないでいる, ないでおく, ないでほしい, ないでください).
+bool HelperAfter(const JcSentence& s, int naide) {
+  return BaseFormIsOneOf(s, naide + 1, {&Sj<"いる">(), &Sj<"おく">(), &Sj<"ほしい">(), &Sj<"もらう">(), &Sj<"くれる">(),
+                                        &Sj<"くださる">(), &Sj<"下さる">()});
+}
+
+// The first phrase after word w that is not a mark, or 0.
+int PhraseAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k)) return PhraseHeadOf(s, k);
+  }
+  return 0;
+}
+
+// ないで before a step asked for, proposed or advised: the step not to take is told apart, with 不要
+// and a comma, before the one to take (無理をしないで早く寝たほうがいい: 不要勉强，最好早点睡觉; 心配し
+// ないで待っていてください: 不要担心，请…等着). A request's 请 or the advice's 最好 that would lead both
+// goes to the step to take.
+void SayTheStepNotToTake(JcSentence& s, int naide) {
+  int clause = PhraseHeadOf(s, naide);
+  int next = PhraseAfter(s, naide);
+  if (HelperAfter(s, naide) || next == 0 || next == clause || SlotText(Node(s, clause), 8) != zh::kNegation) return;
+  if (!AsksProposesOrAdvises(s, naide)) return;
+  int lead = LeadOfTheMainClause(s, PhraseHeadOf(s, PredicateWordAfter(s, naide)));
+  if (lead != 0 && LiesUnder(s, clause, lead)) {
+    if (lead == next || !SlotText(Node(s, next), 2).empty() || !SetSlotText(s, next, 2, SlotText(Node(s, lead), 2))) return;
+    SetSlotText(s, lead, 2, "");
+  }
+  SetSlotText(s, clause, 8, zh::kStepNotToTake);
+  if (!IsSymbolWord(s, naide + 1)) AppendSideText(s, clause, SideText::kD, zh::kComma);
+}
+
+void SayStepsInTurn(JcSentence& s) {
+  for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (SurfaceIs(s, w, Sj<"から">()) && !IsActive(s, w) && IsVerbTeForm(s, w - 1)) SayFirstAndThen(s, w);
+    if (SurfaceIs(s, w, Sj<"ないで">()) && !IsActive(s, w)) SayTheStepNotToTake(s, w);
+  }
+}
+
 }  // namespace
 
 void RunFinalParticleRules(JcSentence& s) {
@@ -704,6 +823,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass OrderWhatVerbsTake", OrderWhatVerbsTake);
   RunTracedStep(s, "particles: post-pass SayAllWithDou", SayAllWithDou);
   RunTracedStep(s, "particles: post-pass NameTheSpeakerOfAnExplainedAct", NameTheSpeakerOfAnExplainedAct);
+  RunTracedStep(s, "particles: post-pass SayStepsInTurn", SayStepsInTurn);
 }
 
 }  // namespace karavel::transfer

@@ -57,6 +57,11 @@ bool IsTimeBeforeIntention(const JcSentence& s, int head, int dependent) {
   return SlotText(Node(s, head), 2) == zh::kTsumori && IsTimeNoun(s, HeadLeafOf(s, dependent));
 }
 
+// A step not to take, told before the one asked for (不要担心，请在这里等着): the request's 请 passes it.
+bool IsStepNotToTake(const JcSentence& s, int dependent) {
+  return SlotText(Node(s, dependent), 8) == zh::kStepNotToTake;
+}
+
 bool TakesSlot2AsSubject(const JcSentence& s, int dependent, std::string_view label) {
   std::string_view relation = Text(Word(s, dependent).relation);
   return label == "SUB" || (label == "KK" && (relation == "D1" || relation == "D20"));
@@ -293,7 +298,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
       if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
-          !IsTimeSubject(s, dep) && !IsTimeBeforeIntention(s, t, dep)) {
+          !IsStepNotToTake(s, dep) && !IsTimeSubject(s, dep) && !IsTimeBeforeIntention(s, t, dep)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
@@ -307,7 +312,8 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = false;
       continue;
     }
-    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsTimeSubject(s, dep) &&
+    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsStepNotToTake(s, dep) &&
+        !IsTimeSubject(s, dep) &&
         !IsTimeBeforeIntention(s, t, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
     }

@@ -518,16 +518,23 @@ void TranslateMany(JcSentence& s, int i) { Quantity(s, i, zh::kMany); }
 bool Something(const JcSentence& s, int i) {
   return (AS(s, i, Sj<"何">()) || AS(s, i, Sj<"なに">())) && AS(s, i + 1, Sj<"か">());
 }
+// A question mark or a final か after word w: the sentence asks.
+bool AskedAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
+  }
+  return false;
+}
+
 // 何か with no particle before a transitive verb is what is done, its を dropped in speech (何か
-// 飲む？: 喝点什么？), as an adverbial it is said the same way after the verb.
-// 何か with no particle before a transitive verb is what is done, its を dropped in speech (何か
-// 飲む？: 喝点什么？), as an adverbial it is said the same way after the verb.
+// 飲む？: 喝点什么？), as an adverbial it is said the same way after the verb. Asked, it is 点什么; told,
+// proposed or wished, 点东西 (何か食べましょう: 吃点东西吧).
 void TranslateSomething(JcSentence& s, int i) {
   int h = HeadOf(s, i);
   int verb = HeadLeafOf(s, HeadPhraseOf(s, h));
   bool bare_object = i + 2 == verb && IsTransitiveVerb(s, verb) && !IsParticle(s, i + 2);
   if (bare_object) SwitchOff(s, i + 1);
-  Quantity(s, i, zh::kSomething, bare_object);
+  Quantity(s, i, AskedAfter(s, i) ? zh::kSomething : zh::kSomeThings, bare_object);
 }
 
 // A question word before an indefinite か (誰か, どこか, いつか) that no verb of knowing or asking

@@ -306,12 +306,15 @@ TEST_F(CasualSpeech, CallMeAndContactMe) {
   ExpectEach(rows);
 }
 
-// 何か with no particle before a transitive verb is what is done: 点什么 after the verb.
+// 何か with no particle before a transitive verb is what is done, after the verb: 点什么 when asked,
+// 点东西 when proposed (点什么 reads as a question there).
 TEST_F(CasualSpeech, SomethingAsTheObject) {
   const Row rows[] = {
-      {"何か飲みたい。", "想喝点什么。"},
+      {"何か飲みたい。", "想喝点什么。 | 想喝点东西。"},
       {"何か食べる？", "吃点什么？ | 要吃点什么吗？"},
-      {"何か書いて。", "写点什么。"},
+      {"何か飲みますか。", "要喝点什么吗？ | 喝点什么吗？"},
+      {"何か書いて。", "写点什么。 | 写点东西。"},
+      {"何か食べましょう。", "吃点东西吧。"},
   };
   ExpectEach(rows);
 }

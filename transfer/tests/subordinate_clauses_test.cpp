@@ -96,6 +96,21 @@ TEST_F(SubordinateClauses, AdviceWithHougaiiSaysNothingOfThePast) {
   ExpectEach(rows);
 }
 
+// A step before one asked for, proposed or advised: てから says 先 before the first and 再 before the
+// next, with the request's 请 or the advice's 最好 leading both; ないで tells the step not to take apart,
+// with 不要 and a comma, before the one to take.
+TEST_F(SubordinateClauses, StepsAskedForAreTakenInTurn) {
+  const Row rows[] = {
+      {"電話してから来てください。", "请先打电话再来。"},
+      {"切符を買ってから電車に乗ってください。", "请先买票再坐火车。 | 请先买票再上火车。"},
+      {"何か食べてから行きましょう。", "先吃点东西再去吧。"},
+      {"手を洗ってから食べたほうがいいですよ。", "最好先洗手再吃。"},
+      {"お酒を飲まないで早く帰ったほうがいいですよ。", "不要喝酒，最好早点回去。"},
+      {"心配しないで、ここで待っていてください。", "不要担心，请在这里等着。 | 别担心，请在这里等着。"},
+  };
+  ExpectEach(rows);
+}
+
 // ながら: 一边 before each action; the second goes before the whole verb phrase of the main clause,
 // ahead of its adverbials, as 却 does.
 TEST_F(SubordinateClauses, NagaraPutsYibianBeforeEachActionsPhrase) {
