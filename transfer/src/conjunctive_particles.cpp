@@ -136,18 +136,30 @@ int LiftToTheSubjectsPredicate(JcSentence& s, int clause, int head, int w) {
   return top;
 }
 
-// のに (約束したのに来なかった): the main clause happens against what the clause before it leads
-// one to expect, so 却 stands before the main predicate, after its subject (约好了，他却没来).
-void HandleNoni(JcSentence& s, int w) {
-  if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
-  // A plain verb and のに with no comma says what for (仕事をするのにちょうどいい): no 却.
-  if (IsVerbLike(s, w - 1) && !IsPastForm(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"、">())) return SwitchOff(s, w);
+// The main clause happens against what the clause closed by w leads one to expect, so 却 stands
+// before the main predicate, after its subject (约好了，他却没来).
+void SayYetAgainst(JcSentence& s, int w) {
   int clause = PhraseHeadOf(s, w);
   int main = HeadPhraseOf(s, clause);
   if (main == 0) return;
   if (SurfaceIs(s, w + 1, Sj<"、">())) main = LiftToTheSubjectsPredicate(s, clause, main, w);
   if (!SetSlotText(s, main, 7, zh::kYetAgainst)) return;
   SwitchOff(s, w);
+}
+
+// のに (約束したのに来なかった): against what the clause leads one to expect.
+void HandleNoni(JcSentence& s, int w) {
+  if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
+  // A plain verb and のに with no comma says what for (仕事をするのにちょうどいい): no 却.
+  if (IsVerbLike(s, w - 1) && !IsPastForm(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"、">())) return SwitchOff(s, w);
+  SayYetAgainst(s, w);
+}
+
+// わりに after a predicate (値段が高いわりに、量が少ない): less than what the clause leads one to expect
+// (价格很贵，菜的量却很少), said as のに's 却.
+void HandleWarini(JcSentence& s, int w) {
+  if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
+  SayYetAgainst(s, w);
 }
 
 }  // namespace
@@ -198,7 +210,8 @@ void RunConjunctiveParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"っきり">(), HandleNothing},    {KeyTest::kSurface, Sj<"つつ">(), HandleNothing},
       {KeyTest::kSurface, Sj<"ながら">(), HandleNothing},    {KeyTest::kSurface, Sj<"やいなや">(), HandleNothing},
       {KeyTest::kSurface, Sj<"ど">(), HandleNothing},        {KeyTest::kSurface, Sj<"ども">(), HandleNothing},
-      {KeyTest::kSurface, Sj<"のに">(), HandleNoni},
+      {KeyTest::kSurface, Sj<"のに">(), HandleNoni},         {KeyTest::kSurface, Sj<"わりに">(), HandleWarini},
+      {KeyTest::kSurface, Sj<"割に">(), HandleWarini},
   };
   DispatchWords(s, {.group = "9", .subgroup = "3"}, keys);
 }

@@ -290,7 +290,7 @@ bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
   if (IsAdjectiveStatementEnd(s, i) && BaseFormIs(s, j, Sj<"だ">())) ++j;
   if (!IsParticle(s, j)) return false;
   for (std::string_view linker : {Sj<"ので">(), Sj<"から">(), Sj<"が">(), Sj<"けど">(), Sj<"けれど">(),
-                                  Sj<"けれども">(), Sj<"のに">()}) {
+                                  Sj<"けれども">(), Sj<"のに">(), Sj<"わりに">(), Sj<"割に">()}) {
     if (SurfaceIs(s, j, linker)) return Text(Word(s, j).pos_subgroup) == "3";
   }
   return false;

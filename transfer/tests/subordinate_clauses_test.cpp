@@ -69,6 +69,9 @@ TEST_F(SubordinateClauses, NoniPutsQueBeforeTheMainPredicate) {
       {"雨が降っているのに、傘がありません。", "在下雨，却没有伞。"},
       {"安いのに、おいしい。", "很便宜，却很好吃。"},
       {"彼は忙しいのに、いつも笑っています。", "他很忙，却总是在笑。"},
+      // わりに: less than the clause leads one to expect, said with the same 却.
+      {"この店は安いわりに、おいしいです。", "这家店很便宜，却很好吃。"},
+      {"彼は若いわりに、経験が多いです。", "他很年轻，经验却很多。"},
   };
   ExpectEach(rows);
 }
