@@ -429,4 +429,14 @@ TEST_F(WordsInContext, AWayThatCanBePassed) {
   ExpectEach(rows);
 }
 
+// A thing done wrong with 間違える after the verb's stem is the verb with 错 after it (坐错, 写错, 说错).
+TEST_F(WordsInContext, AThingDoneWrong) {
+  const Row rows[] = {
+      {"電車を乗り間違えました。", "坐错了火车。 | 坐错车了。"},
+      {"名前を書き間違えました。", "写错了名字。 | 名字写错了。"},
+      {"すみません、言い間違えました。", "对不起，说错了。 | 不好意思，说错了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
