@@ -136,6 +136,15 @@ bool AskToBecome(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// 眠くなる, 足が痛くなる: a feeling of the body comes on by itself; Chinese says it as the feeling that will
+// come (会困, 脚会疼), never 变得; ことがある after it says its own 会 (有时会困).
+bool IsFeelingOfTheBody(const JcSentence& s, int w) { return SemanticBeginsOrHas(Text(Word(s, w).semantic), "3302"); }
+
+std::string_view ChangeReachedBy(const JcSentence& s, const Anchor& a) {
+  if (!IsFeelingOfTheBody(s, a.at(-1))) return zh::kNaru;
+  return a.PlainSurfaceIn(1, {Sj<"こと">(), Sj<"事">()}) ? std::string_view() : transfer::zh::kLikelyToCome;
+}
+
 }  // namespace
 
 // 高くなる, 高くなった, 高くなっている, 暑くなってきた, 行かなくなる; 安くなりませんか; then する made so (安くする).
@@ -153,7 +162,8 @@ void ExprNaruAdjective(JcSentence& s) {
     // なったら says the state once reached (暇になったら: 有空了), as the past does.
     bool past = a.PlainSurface(0, Sj<"なった">()) || a.PlainSurface(0, Sj<"なったら">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">())) ||
                 reached;
-    if (!past) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, zh::kNaru);
+    std::string_view change = ChangeReachedBy(s, a);
+    if (!past && !change.empty()) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, change);
     a.Off(0);
     if (reached) a.Off(1);
     if (past) {

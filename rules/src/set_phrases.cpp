@@ -310,6 +310,18 @@ bool SymptomComes(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// A fever that goes down is the fever, 烧, and its going down, 退 (熱が下がった: 烧退了, 子供の熱が下がらない:
+// 孩子的烧不退); the symptom had (发烧) would read as the act of having it.
+bool FeverGoesDown(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurfaceIn(0, {Sj<"が">(), Sj<"は">(), Sj<"も">()}) || !a.ActiveBaseFormIn(1, {Sj<"下がる">(), Sj<"さがる">()})) {
+    return false;
+  }
+  int noun = a.at(-1);
+  if (!IsActive(s, noun) || !Text(Word(s, noun).semantic).starts_with("15710") || !MainTextEmpty(s, noun)) return false;
+  SetMainText(s, noun, zh::kFeverGoingDown);
+  return true;
+}
+
 // A noun with が or の and ある that the dictionary also gives as a quality says that quality (人気が
 // ある: 受欢迎, 人気のある店: 受欢迎的店): ある goes with its particle.
 bool QualityHad(JcSentence& s, const Anchor& a) {
@@ -417,10 +429,10 @@ bool SorryFor(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 31> kChain1 = {
+constexpr std::array<Case, 32> kChain1 = {
     SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor};
+    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor};
 
 // ---- Chain 2 ----
 

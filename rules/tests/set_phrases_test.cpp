@@ -81,8 +81,11 @@ TEST(SetPhraseTest, FirstChain) {
       {"発疹が出る: a symptom with no verb sense", ExprGroupSetPhrase,
        Sentence("発疹 = 6.1 皮疹 N 6 15710; が = 9.1; 出る = 2.1.1.2 出去 V1 1"), {}},
       {"音がする: no symptom", ExprGroupSetPhrase, Sentence("音 = 6.1 声音 N 1 14000; D 响 V; が = 9.1; " + kSuru), {}},
-      {"熱が下がる: neither する nor 出る", ExprGroupSetPhrase,
-       Sentence("熱 = 6.1 发烧 N 6 15710; D 发烧 V; が = 9.1; 下がる = 2.1.5.2 下降 V1 1"), {}},
+      // Going down, the fever is no symptom had: the noun says the fever itself (烧退了), the verb stays.
+      {"熱が下がる: the fever", ExprGroupSetPhrase,
+       Sentence("熱 = 6.1 发烧 N 6 15710; D 发烧 V; が = 9.1; 下がる = 2.1.5.2 下降 V1 1"), {"1:main=kFeverGoingDown"}},
+      {"熱を下げる: no fever going down", ExprGroupSetPhrase,
+       Sentence("熱 = 6.1 发烧 N 6 15710; D 发烧 V; を = 9.1; 下げる = 2.1.1.2 降低 V1 1"), {}},
       {"大切なことを強調する", ExprGroupSetPhrase,
        Sentence("大切な 大切だ 3.0.21.4 重要 A 1; こと = 6.8; を = 9.1; 強調する = 2.1.16.2 强调 V1 1"),
        {"2:active=0", "H(1):class=z"}, HeadLetterT<1>},

@@ -20,19 +20,28 @@ bool IsArgumentRelation(std::string_view label) {
   return label == "D1" || label == "D9" || label == "D20" || label == "D11" || label == "D13";
 }
 
+// The と phrase of the one the action is done with.
+bool IsCompanionRelation(std::string_view label) { return label == "D21"; }
+
 // One class code of a sense, without its trailing zeros: the prefix the argument's codes must have.
 std::string_view ClassPrefix(std::string_view code) {
   while (!code.empty() && code.back() == '0') code.remove_suffix(1);
   return code;
 }
 
-bool ClassesMatch(std::string_view sense_classes, std::string_view argument_classes) {
+// A code marked "T" is the class of the one the action is done with (友達と話す: 聊), which no other
+// argument calls for (友達に聞く: 问, 友達と聞く: 听).
+constexpr char kCompanionMark = 'T';
+
+bool ClassesMatch(std::string_view sense_classes, std::string_view argument_classes, bool companion) {
   std::size_t start = 0;
   while (start < sense_classes.size()) {
     std::size_t slash = sense_classes.find('/', start);
     std::string_view code = sense_classes.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    bool for_companion = !code.empty() && code.front() == kCompanionMark;
+    if (for_companion) code.remove_prefix(1);
     std::string_view prefix = ClassPrefix(code);
-    if (!prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
+    if (for_companion == companion && !prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
@@ -44,7 +53,7 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
 bool SaysItsOwnNegation(const TranslationEntry& e) { return FindCode(Text(e.chinese), zh::kNegation) == 0; }
 
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front.
-void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated) {
+void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, bool companion = false) {
   const TranslationEntry* first = Node(s, w).translations;
   // A sense chosen already (by another argument) stays; a noun that says a verb (洗濯: 洗衣服) has its
   // own class in its first line.
@@ -54,9 +63,9 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, boo
   std::string_view class_code = Text(first->class_code);
   if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
   // A sense with a potential complement says its sense in the negative only (see NegativeComplementOf).
-  BringTranslationForward(s, w, [argument_classes, negated](const TranslationEntry& e) {
+  BringTranslationForward(s, w, [argument_classes, negated, companion](const TranslationEntry& e) {
     return !IsPotentialComplement(Text(e.chinese)) && !(negated && SaysItsOwnNegation(e)) &&
-           ClassesMatch(Text(e.semantic), argument_classes);
+           ClassesMatch(Text(e.semantic), argument_classes, companion);
   });
 }
 
@@ -126,12 +135,13 @@ void ChooseSensesByArgument(JcSentence& s) {
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
-    if (!IsArgumentRelation(Text(it->label))) continue;
+    bool companion = IsCompanionRelation(Text(it->label));
+    if (!IsArgumentRelation(Text(it->label)) && !companion) continue;
     int predicate = ChainStart(s, it->head);
     int argument = HeadLeafOf(s, it->dependent);
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
     predicate = PastPolitePrefix(s, predicate);
-    PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head));
+    PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head), companion);
   }
   ChooseSensesByModifiedNoun(s);
   ChooseSensesByEarlierClause(s);

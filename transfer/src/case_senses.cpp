@@ -85,6 +85,15 @@ void WriteSide(JcSentence& s, const CaseContext& c, SideText which, std::string_
   if (IsActive(s, c.p)) SetSideText(s, c.dependent, which, text);
 }
 
+// A body of water one goes or walks to is its shore (海へ行く: 去海边, 海まで散歩する: 散步到海边); one is
+// in it only to swim or fish there (海で泳ぐ: 在海里游泳). Its dictionary code says so ("B").
+void GoToTheShore(JcSentence& s, const CaseContext& c) {
+  const TranslationEntry* t = Node(s, c.n).translations;
+  if (t != nullptr && t->code[0] == 'B' && Text(Node(s, c.dependent).text_a).empty()) {
+    WriteSide(s, c, SideText::kA, zh::kShore);
+  }
+}
+
 bool IsReferencedWithoutTemplate(const JcSentence& s, int dependent) {
   return Node(s, dependent).mark[0] == 'K' && Node(s, dependent).template_text[0] == '\0';
 }
@@ -653,6 +662,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   if (IsEdgeOfAPeriod(s, c.n)) c.sense = "NI1";
   if (IsReferencedWithoutTemplate(s, dependent)) return;
   ApplyNiSense(s, c);
+  if (IsVerbHead(s, head) && TakesDestinationAsObject(s, head)) GoToTheShore(s, c);
   SwitchOff(s, c.p);
 }
 
@@ -740,8 +750,10 @@ void TranslateHeCase(JcSentence& s, int head, int dependent) {
   if (c.sense == "HE1" && !IsSymbolWord(s, c.p + 1) && IsVerbHead(s, head) && !IsObjectTaken(s, head) &&
       TakesDestinationAsObject(s, head)) {
     Label(s, c, "OBJ1");
+    GoToTheShore(s, c);
   } else if (c.sense == "HE1") {
     Label(s, c, IsSymbolWord(s, c.p + 1) ? "ADV" : "COMP");
+    if (IsVerbHead(s, head)) GoToTheShore(s, c);
     if (IsVerbHead(s, head)) {
       SetSlot(s, dependent, 6, zh::kMadeTime, c.p);  // whether へ is active or not
     } else {
@@ -795,6 +807,7 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
     SetMainText(s, c.n, zh::kUntilNow);
   } else if (IsPlaceGoneTo(s, c)) {
     Label(s, c, "OBJ1");
+    GoToTheShore(s, c);
   } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n) || IsHourReached(s, c.n)) {
     bool after_kara = Text(Word(s, Word(s, dependent).left_sibling).relation) == "D22";
     // A verb of a reason, a contrast or a relative clause lasts until the time too (开到很晚的店); a
@@ -809,6 +822,7 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
     bool joins_time_before = !IsHourReached(s, c.n) && (!IsNotTimeWord(s, f - 1) || IsCounterSuffix(s, f - 1));
     if (f > 1 && joins_time_before) target = PhraseHeadOf(s, f - 1);
     if (IsActive(s, c.p)) SetSlot(s, target, 6, zh::kMadeTime, c.p);
+    if (verb) GoToTheShore(s, c);
   } else {
     Label(s, c, "ADV");
     WriteMarker(s, c, zh::kCaseC2C13, 1);

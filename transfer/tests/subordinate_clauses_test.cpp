@@ -118,7 +118,7 @@ TEST_F(SubordinateClauses, StepsAskedForAreTakenInTurn) {
 // ahead of its adverbials, as 却 does.
 TEST_F(SubordinateClauses, NagaraPutsYibianBeforeEachActionsPhrase) {
   const Row rows[] = {
-      {"写真を見ながら、友達と話しました。", "一边看照片，一边跟朋友说了。 | 一边看照片，一边和朋友聊了。"},
+      {"写真を見ながら、友達と話しました。", "一边看照片，一边跟朋友说了。 | 一边看照片，一边和朋友聊了。 | 一边看照片，一边跟朋友聊了。"},
       {"地図を見ながら、友達と一緒に歩きました。", "一边看地图，一边跟朋友一起走了。"},
       {"新聞を読みながら、ゆっくりコーヒーを飲みました。", "一边读报纸，一边慢慢喝了咖啡。 | 一边看报纸，一边慢慢喝了咖啡。"},
       {"テレビを見ながら、ご飯を食べます。", "一边看电视，一边吃米饭。 | 一边看电视，一边吃饭。"},

@@ -439,4 +439,25 @@ TEST_F(WordsInContext, AThingDoneWrong) {
   ExpectEach(rows);
 }
 
+// 話す with someone is chatting (聊), with nothing of the kind it stays saying; a lake or the sea gone
+// or walked to is its shore (海边), the sea one swims in is in it (海里); a fever going down is the
+// fever, 烧, that goes (烧退了); sleepiness or pain that comes on will come (会困), with no 变得.
+TEST_F(WordsInContext, SensesByCompanyShoreAndBody) {
+  const Row rows[] = {
+      {"友達と話しました。", "跟朋友聊了。 | 跟朋友聊天了。"},
+      {"夜遅くまで兄と話した。", "跟哥哥聊到深夜。 | 跟哥哥聊到很晚。"},
+      {"彼と旅行のことを話しました。", "跟他聊了旅行的事。"},
+      {"日本語を話します。", "说日语。"},
+      {"海へ行きました。", "去了海边。"},
+      {"明日、海に行きます。", "明天去海边。"},
+      {"湖まで散歩しました。", "散步到湖边。 | 散步到了湖边。"},
+      {"海で泳ぎました。", "在海里游泳了。"},
+      {"熱が下がりました。", "烧退了。"},
+      {"熱は下がりましたか。", "烧退了吗？ | 退烧了吗？"},
+      {"この薬を飲むと眠くなります。", "吃这个药会困。 | 吃了这个药会犯困。"},
+      {"急に眠くなりました。", "突然困了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
