@@ -356,12 +356,25 @@ void ExprKotoniSuru(JcSentence& s) {
   });
 }
 
+namespace {
+
+// 見た目は earlier in the clause of word w says the look already (看起来): そう adds only the degree.
+bool LookSaidBefore(const JcSentence& s, int w) {
+  for (int k = w - 1; k > 0 && !IsSymbolWord(s, k); --k) {
+    if (SurfaceIs(s, k, Sj<"見た目">()) && SurfaceIs(s, k + 1, Sj<"は">())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // (adjective stem) そうだ: looks …
 void ExprSoudaA(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"そうだ">()}, [&](int k) {
     Anchor a(s, k);
     if (a.Is(IsAdjectiveStem, -1) || a.Is(IsAdjectivalNounStem, -1)) {
-      SetSlotText(s, a.Head(-1), 15, zh::kSoudaLooks);
+      bool look_said = LookSaidBefore(s, k - 1);
+      SetSlotText(s, a.Head(-1), 15, look_said ? transfer::zh::kAdjectiveAdverbPrefix : zh::kSoudaLooks);
       a.Off(0);
     }
     return k + 1;
@@ -423,6 +436,26 @@ bool IsALookGiven(const Anchor& a) {
          a.PlainBaseFormIn(1, {Sj<"もらう">(), Sj<"もらえる">(), Sj<"いただく">(), Sj<"いただける">(), Sj<"くれる">()});
 }
 
+// A quality found on trying, after と (食べてみると辛くない): an adjective with nothing but its
+// negation and endings as the predicate of what follows.
+bool AQualityFollows(const JcSentence& s, int from) {
+  bool quality = false;
+  for (int w = from; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (SurfaceIs(s, w, Sj<"。">()) || SurfaceIs(s, w, Sj<"？">())) break;
+    std::string_view group = Text(Word(s, w).pos_group);
+    if (group == "2" && !BaseFormIs(s, w, Sj<"ある">())) return false;
+    if (group == "3") quality = true;
+  }
+  return quality;
+}
+
+// てみると before a quality tells how the thing is when tried: V起来 (吃起来不辣, 穿起来有点大). A thing
+// tried named with を keeps the try (看一下这本书): V起来 before an object reads as "it seems".
+bool HowItIsWhenTried(JcSentence& s, const Anchor& a, int verb) {
+  if (!a.ActiveSurface(1, Sj<"と">()) || !AQualityFollows(s, a.at(2)) || SurfaceIs(s, verb - 1, Sj<"を">())) return false;
+  return SetSideText(s, verb, SideText::kA, zh::kNaruComing);
+}
+
 }  // namespace
 
 void ExprTeMiru(JcSentence& s) {
@@ -435,7 +468,7 @@ void ExprTeMiru(JcSentence& s) {
       // A サ変 noun's する has no word of its own: the noun takes the brief go (説明してみる: 说明一下).
       int verb = k - 1;
       if (a.PlainBaseForm(-1, Sj<"する">()) && k > 2 && IsActive(s, k - 2)) verb = k - 2;
-      SetSideText(s, verb, SideText::kA, zh::kTeMiru);
+      if (!HowItIsWhenTried(s, a, verb)) SetSideText(s, verb, SideText::kA, zh::kTeMiru);
       a.Off(0);
     }
     return k + 1;

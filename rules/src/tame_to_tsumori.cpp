@@ -175,6 +175,17 @@ void ExprHoudewaNai(JcSentence& s) {
   });
 }
 
+namespace {
+
+// Sleeping done before one meant to (寝てしまった, 眠ってしまった) is falling asleep: 睡着了, never 睡觉了.
+void SayFallenAsleep(JcSentence& s, int verb) {
+  if (BaseFormIsOneOf(s, verb, {&Sj<"寝る">(), &Sj<"ねる">(), &Sj<"眠る">(), &Sj<"ねむる">()})) {
+    SetMainText(s, verb, zh::kFallAsleep);
+  }
+}
+
+}  // namespace
+
 // てしまう, てたまらない, てしかたがない.
 void ExprTeShikataganai(JcSentence& s) {
   ScanPositions(s, [&](int i) {
@@ -185,6 +196,7 @@ void ExprTeShikataganai(JcSentence& s) {
         [&] {
           if (!te || !a.ActiveBaseForm(1, Sj<"しまう">())) return false;
           SetMainText(s, i + 1, zh::kChangeLe);
+          SayFallenAsleep(s, i);
           return true;
         },
         [&] {

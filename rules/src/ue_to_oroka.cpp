@@ -364,7 +364,13 @@ void ExprAuthorMarker(JcSentence& s) {
 void ExprUchini(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"内">(), Sj<"うち">()}, [&](int k) {
     Anchor a(s, k);
-    if (k != 2 && a.Is(IsNominalPhrase, -2) && a.ActiveSurface(-1, Sj<"の">()) && a.ActiveSurface(1, Sj<"に">())) {
+    bool noun_no_ni = k != 2 && a.Is(IsNominalPhrase, -2) && a.ActiveSurface(-1, Sj<"の">()) && a.ActiveSurface(1, Sj<"に">());
+    if (noun_no_ni && IsTimeNoun(s, k - 2)) {
+      // Within a time (今夜のうちに): the time alone says it, before the verb (今晚先收拾好行李).
+      a.Off(-1, 1);
+      SetClassLetter(s, a.Head(-2), 'z');
+      SetText(EditWord(s, a.PhraseHead(1)).case_value, "NI5");
+    } else if (noun_no_ni) {
       a.Off(-1);
       SetClassLetter(s, a.Head(-1), 'z');
       SetMainText(s, k, zh::kUchiniT1);

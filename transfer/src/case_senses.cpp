@@ -153,11 +153,14 @@ bool LeftAThingAtAPlace(const JcSentence& s, int head) {
          BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"忘れる">(), &Sj<"置く">(), &Sj<"置き忘れる">()});
 }
 
-// A thing written, stuck or put somewhere and left so (袋に書いてある, 壁に貼ってある), or handed over to be
-// kept (フロントに預ける), is told the same way in any tense: 写在袋子上, 请寄存在前台.
+// Put into a thing (金庫に入れる): it lies inside it once left so (放在保险箱里).
+bool PutsInside(const JcSentence& s, int verb) { return BaseFormIsOneOf(s, verb, {&Sj<"入れる">(), &Sj<"いれる">()}); }
+
+// A thing written, stuck or put somewhere and left so (袋に書いてある, 壁に貼ってある, 金庫に入れてある), or handed
+// over to be kept (フロントに預ける), is told the same way in any tense: 写在袋子上, 放在保险箱里, 请寄存在前台.
 bool ShownAtItsPlace(const JcSentence& s, int verb) {
   bool puts = BaseFormIsOneOf(s, verb, {&Sj<"書く">(), &Sj<"かく">(), &Sj<"貼る">(), &Sj<"はる">(), &Sj<"置く">(),
-                                        &Sj<"おく">()});
+                                        &Sj<"おく">()}) || PutsInside(s, verb);
   return puts && IsVerbTeForm(s, verb) && BaseFormIs(s, verb + 1, Sj<"ある">());
 }
 
@@ -192,9 +195,9 @@ bool HasPlaceOfLeaving(const JcSentence& s, int head) {
 std::string SideWhereLeft(const JcSentence& s, const CaseContext& c, int verb) {
   std::string_view code = Text(Word(s, c.n).semantic);
   if (HandedOverToKeep(s, verb) || code.starts_with("1174")) return {};
-  bool on_it = ShownAtItsPlace(s, verb) && !BaseFormIsOneOf(s, verb, {&Sj<"置く">(), &Sj<"おく">()});
-  bool inside = !on_it && !IsClassGroupE(s, c.n) &&
-                (code.starts_with("126") || code.starts_with("144") || code.starts_with("145"));
+  bool on_it = ShownAtItsPlace(s, verb) && !BaseFormIsOneOf(s, verb, {&Sj<"置く">(), &Sj<"おく">()}) && !PutsInside(s, verb);
+  bool inside = PutsInside(s, verb) || (!on_it && !IsClassGroupE(s, c.n) &&
+                                        (code.starts_with("126") || code.starts_with("144") || code.starts_with("145")));
   return std::string(inside ? zh::kCaseC9 : zh::kCaseC8);
 }
 
@@ -221,6 +224,8 @@ void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   if (verb > 0 && ShownAtItsPlace(s, verb) && Text(Node(s, verb).text_a) == zh::kZhe) {
     SetSideText(s, verb, SideText::kA, "");
   }
+  // 在…里 says "into" already: 放进 would say it twice.
+  if (verb > 0 && ShownAtItsPlace(s, verb) && PutsInside(s, verb)) SetMainText(s, verb, zh::kPutDown);
 }
 
 // The place where a shop or a building opens (駅の近くにできたカフェ: 车站附近新开的咖啡馆) stands before

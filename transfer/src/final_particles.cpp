@@ -598,6 +598,22 @@ bool CloseWhatWasGoneToDo(JcSentence& s, int target) {
   return true;
 }
 
+// A verb whose place follows it with 到 (送到酒店, 搬到东京) has reached it: the 了 of the past or of a
+// state come about goes after 到 (送到了酒店), never between the verb and 到 (送了到酒店).
+void PutThePastAfterTo(JcSentence& s) {
+  for (int v = 1; v <= s.node_count && v < kMaxNodes; ++v) {
+    if (!IsActive(s, v) || Text(Word(s, v).pos_group) != "2") continue;
+    TransferRecord& r = EditNode(s, v);
+    bool past = Text(r.text_a) == zh::kAspectFirst || (r.text_a[0] == '\0' && (r.mark1 == 'B' || r.mark2 == 'C'));
+    int place = past ? AgendaDependentByLabel(s, PhraseHeadOf(s, v), "COMP") : 0;
+    if (place == 0 || SlotText(Node(s, place), 6) != zh::kMadeTime) continue;
+    if (!AppendSlotText(s, place, 6, zh::kAspectFirst)) continue;
+    SetSideText(s, v, SideText::kA, "");
+    if (r.mark1 == 'B') r.mark1 = 'A';
+    if (r.mark2 == 'C') r.mark2 = 'A';
+  }
+}
+
 void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
@@ -818,6 +834,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass AddClassJTexts", AddClassJTexts);
   RunTracedStep(s, "particles: post-pass SayWhenAnExplainedActWasDone", SayWhenAnExplainedActWasDone);
   RunTracedStep(s, "particles: post-pass AddAspects", AddAspects);
+  RunTracedStep(s, "particles: post-pass PutThePastAfterTo", PutThePastAfterTo);
   RunTracedStep(s, "particles: post-pass PutModalBeforeAdverbials", PutModalBeforeAdverbials);
   RunTracedStep(s, "particles: post-pass MarkMannerBeforeGoing", MarkMannerBeforeGoing);
   RunTracedStep(s, "particles: post-pass OrderWhatVerbsTake", OrderWhatVerbsTake);

@@ -695,6 +695,12 @@ void TranslateTreat(JcSentence& s, int i) {
   SwitchOff(s, i - 1);
 }
 
+// 29: 見た目は: how a thing looks, said as 看起来 before the quality (見た目は辛そう: 看起来很辣)
+bool Looks(const JcSentence& s, int i) { return AS(s, i, Sj<"見た目">()) && AS(s, i + 1, Sj<"は">()); }
+void TranslateLooks(JcSentence& s, int i) {
+  if (SetMainText(s, i, zh::kSouAppearance)) SwitchOff(s, i + 1);
+}
+
 constexpr Case kCases[] = {
     {Within, TranslateWithin},
     {LateAtNight, TranslateLateAtNight},
@@ -741,6 +747,7 @@ constexpr Case kCases[] = {
     {Uchi, TranslateUchi},
     {Dialect, TranslateDialect},
     {Treat, TranslateTreat},
+    {Looks, TranslateLooks},
 };
 
 }  // namespace

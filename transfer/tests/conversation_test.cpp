@@ -38,6 +38,18 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// 見た目は says how a thing looks: 看起来 before the quality, and そう then adds no 好像 (看起来很辣). A
+// thing tried (てみると) before a quality is how it is when tried: V起来 (吃起来很好吃).
+TEST_F(Conversation, HowAThingLooksAndHowItIsWhenTried) {
+  const Row rows[] = {
+      {"このケーキは見た目はきれいです。", "这个蛋糕看起来很漂亮。"},
+      {"このスープは見た目は辛そうです。", "这个汤看起来很辣。"},
+      {"食べてみるとおいしいです。", "吃起来很好吃。"},
+      {"この料理は見た目は辛そうですが、食べてみると辛くありません。", "这个菜看起来很辣，但是吃起来不辣。 | 这个菜看起来很辣，但吃起来不辣。"},
+  };
+  ExpectEach(rows);
+}
+
 // ませんか after an action invites the hearer to do it (要不要…？), after the time said and before
 // the manner (明天要不要一起…); after a state, a thing known or a favour asked it stays a negative
 // question or a request.

@@ -312,20 +312,33 @@ TEST_F(ProblemsAndRequests, InsideAVehicleIsOnIt) {
 
 // A thing one left or put somewhere, told in the past, is what Chinese speaks of first, and the place
 // follows the verb with 了 after it: on a car or a table (上), in a room or a hotel (里), whatever
-// follows the clause. Asked to put a thing somewhere, or a thing forgotten with no place, keeps the
-// plain order.
+// follows the clause. One put into a thing and left so (入れてある) lies in it (放在…里). Asked to put a
+// thing somewhere, or a thing forgotten with no place, keeps the plain order.
 TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
   const Row rows[] = {
       {"タクシーにかばんを忘れました。", "包忘在出租车上了。 | 我把包忘在出租车上了。"},
       {"ホテルにパスポートを忘れました。", "护照忘在酒店里了。 | 我把护照忘在酒店里了。"},
       {"財布を部屋に置いてきました。", "钱包放在房间里了。 | 我把钱包放在房间里了。"},
       {"テーブルに携帯を置きました。", "手机放在桌子上了。 | 我把手机放在桌子上了。"},
+      {"パスポートは金庫に入れてあります。", "护照放在保险箱里。"},
+      {"鍵は引き出しに入れてあります。", "钥匙放在抽屉里。"},
       {"傘を忘れました。", "忘了伞。 | 我忘了伞。 | 伞忘了。"},
       {"かばんをここに置いてください。", "请在这里放包。 | 请把包放在这里。"},
       // Told before a clause with a サ変 noun, or with しまう (one 了, after the place).
       {"レストランに傘を忘れたので、確認してください。", "伞忘在餐厅里了，请确认一下。"},
       {"ホテルにカメラを忘れてしまいました。", "相机忘在酒店里了。 | 照相机忘在酒店里了。"},
       {"電車にかばんを置き忘れました。", "包忘在电车上了。 | 包忘在火车上了。"},
+  };
+  ExpectEach(rows);
+}
+
+// A thing that arrived at a building or a room was sent there: 送到, with the 了 of the past or of the
+// state come about after 到 (送到了酒店), never between the verb and 到.
+TEST_F(ProblemsAndRequests, AThingArrivedAtAPlace) {
+  const Row rows[] = {
+      {"荷物がホテルに届きました。", "行李送到了酒店。 | 行李送到酒店了。"},
+      {"手紙が会社に届いていました。", "信送到了公司。 | 信已经送到公司了。"},
+      {"荷物は部屋に届いていますか。", "行李送到房间了吗？ | 行李送到了房间吗？"},
   };
   ExpectEach(rows);
 }

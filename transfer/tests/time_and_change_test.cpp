@@ -113,6 +113,28 @@ TEST_F(TimeAndChange, WhileItLastsWithUchini) {
   ExpectEach(rows);
 }
 
+// のうちに after a time is within it: the time alone before the verb (今天先买好票), never 趁 or 的.
+TEST_F(TimeAndChange, WithinATimeWithNoUchini) {
+  const Row rows[] = {
+      {"今日のうちに切符を買っておきます。", "今天先买好票。 | 今天就先把票买好。"},
+      {"午前のうちに部屋を掃除します。", "上午打扫房间。"},
+      {"夏休みのうちに旅行したいです。", "暑假想旅行。 | 想在暑假旅行。"},
+  };
+  ExpectEach(rows);
+}
+
+// Sleep that overtook one (寝てしまった, 眠ってしまった) is falling asleep, 睡着了; sleeping as planned stays
+// 睡觉, and another act with てしまう keeps its own verb.
+TEST_F(TimeAndChange, SleepThatOvertookOne) {
+  const Row rows[] = {
+      {"電車の中で寝てしまいました。", "在火车上睡着了。 | 在电车里睡着了。"},
+      {"テレビを見ながら眠ってしまった。", "一边看电视一边睡着了。 | 看着电视睡着了。"},
+      {"毎晩十時に寝ます。", "每天晚上十点睡觉。"},
+      {"切符をなくしてしまいました。", "票丢了。 | 丢了票。 | 把票丢了。"},
+  };
+  ExpectEach(rows);
+}
+
 // 目 after a count, or 番目, numbers one of a series with 第 before the count: a day of a series is
 // 天 and a time 次; the ordinal takes 是 as a noun does and no 的 before its noun. A plain count keeps
 // 两 and a date keeps 号.
