@@ -129,6 +129,25 @@ void ChooseSensesByEarlierClause(JcSentence& s) {
   }
 }
 
+// パン屋は朝七時から開いているので、…寄ります: the topic hangs on the main predicate, but the clause
+// between them with no argument of its own is said of it too (开门). Only the first clause after the
+// topic, before its comma.
+void ChooseSensesByTopicOfAClause(JcSentence& s) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (Text(it->label) != "D1") continue;
+    int topic = HeadLeafOf(s, it->dependent);
+    int main_predicate = ChainStart(s, it->head);
+    if (topic < 1 || topic > s.node_count || main_predicate < 1 || main_predicate > s.node_count) continue;
+    for (int k = topic + 1; k < main_predicate && k < kMaxNodes && !IsSymbolWord(s, k); ++k) {
+      if (!IsVerbLike(s, k) || ChainStart(s, PhraseHeadOf(s, k)) != k) continue;
+      if (!HasArgumentOfItsOwn(s, k)) PreferSenseFor(s, k, Text(Word(s, topic).semantic), IsNegatedPhrase(s, PhraseHeadOf(s, k)));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void ChooseSensesByArgument(JcSentence& s) {
@@ -144,6 +163,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head), companion);
   }
   ChooseSensesByModifiedNoun(s);
+  ChooseSensesByTopicOfAClause(s);
   ChooseSensesByEarlierClause(s);
 }
 

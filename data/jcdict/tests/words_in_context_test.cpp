@@ -460,4 +460,15 @@ TEST_F(WordsInContext, SensesByCompanyShoreAndBody) {
   ExpectEach(rows);
 }
 
+// A topic before a clause of reason whose verb names nothing of its own is what that verb is said
+// of: a shop or a post office opens and closes (开门, 关门), not a window.
+TEST_F(WordsInContext, ATopicChoosesTheSenseOfTheClauseAfterIt) {
+  const Row rows[] = {
+      {"郵便局は閉まっているので、明日行きます。", "邮局关门了，所以明天去。 | 邮局关门了，明天去。"},
+      {"パン屋は開いていなかったので、コンビニに行きました。", "面包店没开门，所以去了便利店。"},
+      {"窓は開いていたので、閉めました。", "窗户开着，所以关上了。 | 窗户开着，所以关了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
