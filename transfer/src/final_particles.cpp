@@ -340,6 +340,18 @@ void TellTheTryDone(JcSentence& s, int p, int tara) {
   if (Text(Node(s, p).text_d).empty()) AppendSideText(s, p, SideText::kD, zh::kComma);
 }
 
+// ていたら before what happened then, told in the past (本を読んでいたら電話が鳴った, 困っていたら…案内して
+// くれた): the clause tells what was going on at the time, not a condition.
+bool WasGoingOnWhen(const JcSentence& s, int p, int tara) {
+  return BaseFormIs(s, tara, Sj<"いる">()) && GroupIs(s, tara, "14") && IsVerbTeForm(s, tara - 1) &&
+         HasPastForm(s, PredicateAfter(s, p));
+}
+
+// 正 before the clause and 的时候 after it (正在看书的时候，电话响了; 正为难的时候，…).
+void SayWhileItWentOn(JcSentence& s, int p) {
+  if (SetSlotText(s, p, 1, zh::kWhileGoingOn)) SetSideText(s, p, SideText::kB, zh::kAtTheTime);
+}
+
 // A conditional clause says 如果; a たら clause that tells when says it with 了 after its verb
 // (駅に着いたら電話してください: 到了车站请打电话), one after which a state was found says the two side
 // by side (早上起来嗓子疼了), and a state reached says its own 了 (有空了想去…).
@@ -353,6 +365,10 @@ void AddClassJTexts(JcSentence& s) {
       continue;
     }
     if (tara != 0 && ReachesAState(s, tara)) continue;
+    if (tara != 0 && WasGoingOnWhen(s, p, tara)) {
+      SayWhileItWentOn(s, p);
+      continue;
+    }
     if (tara != 0 && FoundAState(s, PredicateAfter(s, p))) {
       TellTheTryDone(s, p, tara);
       continue;
