@@ -136,6 +136,27 @@ int LiftToTheSubjectsPredicate(JcSentence& s, int clause, int head, int w) {
   return top;
 }
 
+// The act is the object of 适合, after it: its agenda relation to the quality becomes OBJ1.
+void SayTheActAfter(JcSentence& s, int quality, int clause) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head == quality && it->dependent == clause) return SetText(it->label, "OBJ1");
+  }
+}
+
+// V のにいい (仕事をするのにちょうどいい): what a thing is good for is 适合 and the act after it (正适合工作,
+// 适合散步); ちょうど right before いい is 正.
+void SayWhatItSuits(JcSentence& s, int w) {
+  int clause = PhraseHeadOf(s, w);
+  int quality = HeadPhraseOf(s, clause);
+  int good = HeadLeafOf(s, quality);
+  if (quality == 0 || !BaseFormIsOneOf(s, good, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">()})) return;
+  bool exactly = good > 1 && ActiveSurfaceIs(s, good - 1, Sj<"ちょうど">());
+  if (!SetMainText(s, good, exactly ? zh::kSuitsThePurposeExactly : zh::kSuitsThePurpose)) return;
+  if (exactly) SwitchOff(s, good - 1);
+  SayTheActAfter(s, quality, clause);
+}
+
 // The main clause happens against what the clause closed by w leads one to expect, so 却 stands
 // before the main predicate, after its subject (约好了，他却没来).
 void SayYetAgainst(JcSentence& s, int w) {
@@ -151,7 +172,10 @@ void SayYetAgainst(JcSentence& s, int w) {
 void HandleNoni(JcSentence& s, int w) {
   if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
   // A plain verb and のに with no comma says what for (仕事をするのにちょうどいい): no 却.
-  if (IsVerbLike(s, w - 1) && !IsPastForm(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"、">())) return SwitchOff(s, w);
+  if (IsVerbLike(s, w - 1) && !IsPastForm(s, w - 1) && !SurfaceIs(s, w + 1, Sj<"、">())) {
+    SayWhatItSuits(s, w);
+    return SwitchOff(s, w);
+  }
   SayYetAgainst(s, w);
 }
 

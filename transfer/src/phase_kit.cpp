@@ -274,23 +274,26 @@ bool IsDeQuality(const JcSentence& s, int w) {
 }
 
 namespace {
-// A second quality follows the て-form, past its comma (広くて明るい, 広くて、明るい): the two are joined.
+// A second quality follows the て-form, past its comma (広くて明るい, 広くて、明るい): the two are joined;
+// an adjective's く form before a verb says how it is done (静かでよく眠れた).
 bool QualityFollows(const JcSentence& s, int k) {
   int next = SurfaceIs(s, k + 1, Sj<"、">()) ? k + 2 : k + 1;
-  return next <= s.node_count && Text(Word(s, next).pos_group) == "3";
+  return next <= s.node_count && Text(Word(s, next).pos_group) == "3" && !IsAdjectiveRenyou(s, next);
 }
 
 // The topic's は stands right before the て-form of a clause of cause: the state is said of it.
 bool IsSubjectOfClauseOfCause(const JcSentence& s, int dependent) {
   int wa = ChainEnd(s, dependent);
-  return wa >= 1 && wa < s.node_count && SurfaceIs(s, wa, Sj<"は">()) && ClosesClauseOfItsOwnSubject(s, wa + 1);
+  if (wa < 1 || wa >= s.node_count || !SurfaceIs(s, wa, Sj<"は">())) return false;
+  return ClosesClauseOfItsOwnSubject(s, SurfaceIs(s, wa + 1, Sj<"、">()) ? wa + 2 : wa + 1);
 }
 }  // namespace
 
 bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k) {
-  if (k <= 1 || !IsAdjectiveTeForm(s, k) || !IsParticle(s, k - 1)) return false;
-  if (SurfaceIs(s, k - 1, Sj<"が">()) && Text(Word(s, k - 1).pos_subgroup) == "1") return true;
-  return SurfaceIs(s, k - 1, Sj<"は">()) && !QualityFollows(s, k);
+  if (k <= 1 || !IsAdjectiveTeForm(s, k)) return false;
+  if (IsParticle(s, k - 1) && SurfaceIs(s, k - 1, Sj<"が">()) && Text(Word(s, k - 1).pos_subgroup) == "1") return true;
+  int wa = SurfaceIs(s, k - 1, Sj<"、">()) ? k - 2 : k - 1;
+  return wa >= 1 && IsParticle(s, wa) && SurfaceIs(s, wa, Sj<"は">()) && !QualityFollows(s, k);
 }
 
 bool IsAbilityObject(const JcSentence& s, int head, int dependent) {

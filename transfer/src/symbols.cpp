@@ -133,6 +133,12 @@ bool ClosesASubject(const JcSentence& s, int i) {
   return i > 2 && SurfaceIs(s, i - 1, Sj<"が">()) && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "1";
 }
 
+// A comma after a topic that a clause of cause right after it is said of (カフェは、静かで…): the topic
+// runs into its state as a subject does (咖啡馆很安静，…).
+bool ClosesTheTopicOfAState(const JcSentence& s, int i) {
+  return i > 2 && SurfaceIs(s, i - 1, Sj<"は">()) && IsParticle(s, i - 1) && ClosesClauseOfItsOwnSubject(s, i + 1);
+}
+
 // A comma after a concession (薬を飲んでも、よくならない): 也 carries the clause on, with no pause
 // before it (吃了药也不见好).
 bool ClosesAConcession(const JcSentence& s, int i) {
@@ -147,7 +153,7 @@ bool ClosesOpeningJaa(const JcSentence& s, int i) {
 
 void InnerMark(JcSentence& s, int i) {
   if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesTimeAfterTopic(s, i) || ClosesASubject(s, i) ||
-                                     ClosesAConcession(s, i) || ClosesOpeningJaa(s, i))) {
+                                     ClosesTheTopicOfAState(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i))) {
     SwitchOff(s, i);
     return;
   }

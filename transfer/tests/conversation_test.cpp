@@ -227,6 +227,18 @@ TEST_F(Conversation, AStateOfTheTopicClosesAClauseOfCause) {
       {"美術館に行きましたが、今日は休みで入れませんでした。",
        "去了美术馆，但是今天休息，没进去。 | 去了美术馆，可是今天休息，没进去。"},
       {"この部屋は広くて明るいです。", "这个房间宽敞又亮。 | 这个房间又宽敞又亮。"},
+      {"この町は、静かで散歩するのにいいです。", "这个城市很安静，适合散步。 | 这个城市很安静，很适合散步。"},
+  };
+  ExpectEach(rows);
+}
+
+// What a thing is good for (V のにいい) is 适合 with the act after it; ちょうど makes it 正适合. A のに
+// after a past verb or before a comma is still "although".
+TEST_F(Conversation, WhatAThingIsGoodFor) {
+  const Row rows[] = {
+      {"この公園は散歩するのにちょうどいいです。", "这个公园正适合散步。"},
+      {"この部屋は勉強するのにいいですか。", "这个房间适合学习吗？"},
+      {"約束したのに来ませんでした。", "约好了，却没来。 | 约好了却没来。"},
   };
   ExpectEach(rows);
 }

@@ -471,6 +471,7 @@ class Analyser {
       return Set(i, i + 1, "<係:連体>");
     }
     int predicate = EndsAdverbialClause(info) ? NearestClauseHead(i) : NearestPredicate(i);
+    if (IsStateOfTheTopicBefore(i)) predicate = LastPredicate(i);
     if (info.ending == Ending::kTo) {
       bool quoted = IsSayingVerb(PredicateWord(predicate));
       return Set(i, predicate, "<係:連用>", quoted ? "<TO2>" : "<TO6>");
@@ -502,6 +503,12 @@ class Analyser {
       if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j)) return j;
     }
     return Count() - 1;
+  }
+
+  // A state's て form right after a topic is said of that topic and explains what the topic's
+  // predicate says, not a clause between (カフェは、静かで仕事をするのにいい: the quiet suits the work).
+  bool IsStateOfTheTopicBefore(int j) const {
+    return j > 0 && info_[j - 1].wa && IsStateRunningOn(j);
   }
 
   bool IsStateRunningOn(int j) const {
