@@ -105,6 +105,16 @@ bool AsksAFavour(const JcSentence& s, int head) {
                                           &Sj<"くれる">(), &Sj<"呉れる">()});
 }
 
+// The last word the dependent still says: a time whose のうちに is switched off (夏休みのうちに) is
+// said by the time noun alone.
+int LastSpokenLeafOf(const JcSentence& s, int dependent) {
+  int leaf = HeadLeafOf(s, dependent);
+  for (int w = leaf, first = FirstWordOf(s, dependent); w >= first && w > 0; --w) {
+    if (IsActive(s, w)) return w;
+  }
+  return leaf;
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
@@ -131,7 +141,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (group != "2" && group != "3" && !first_time) said_of_all = also = false;
   // 一直 of 前から says how long the wish has lasted: before 想 (一直想去).
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
-      IsTimeSubject(s, dependent) || IsTimeNoun(s, HeadLeafOf(s, dependent)) ||
+      IsTimeSubject(s, dependent) || IsTimeNoun(s, LastSpokenLeafOf(s, dependent)) ||
       Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t" ||
       Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;
