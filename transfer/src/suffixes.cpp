@@ -309,6 +309,8 @@ void ApplySuffixTranslation(JcSentence& s, int w) {
   SplitAroundPredicate(s, h, w, *e);
 }
 
+namespace {
+
 // やすい, にくい and づらい after a verb's stem say how easy it is to do: 好 or 不好 before the verb
 // (住みやすい: 好住, 使いにくい: 不好用). Eating, drinking, looking, listening and playing say 容易 and
 // 不容易, since 好吃, 好喝, 好看, 好听, 好玩 are words of their own for a thing's quality.
@@ -319,6 +321,7 @@ bool IsQualityWithHao(const JcSentence& s, int verb) {
   }
   return false;
 }
+
 void TranslateEaseOfDoing(JcSentence& s, int w) {
   bool own_word = IsQualityWithHao(s, w - 1);
   bool easy = BaseFormIs(s, w, Sj<"やすい">());
@@ -327,6 +330,8 @@ void TranslateEaseOfDoing(JcSentence& s, int w) {
   SetClassLetter(s, h, 'z');
   if (AppendSlot(s, h, 12, text, w)) SwitchOff(s, w);
 }
+
+}  // namespace
 
 void RunSuffixRules(JcSentence& s) {
   DropNoBeforePositions(s);
