@@ -718,8 +718,7 @@ int PredicateWordAfter(const JcSentence& s, int w) {
 // The clause after w asks for something to be done, proposes it or advises it (来てください, 行きましょう,
 // 食べたほうがいい): the steps before it are steps still to take.
 bool AsksProposesOrAdvises(const JcSentence& s, int w) {
-  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
-    if (!IsVerbLike(s, k) && !IsPredicateWord(s, k)) continue;
+  for (int k = PredicateWordAfter(s, w); k != 0; k = PredicateWordAfter(s, k)) {
     int p = PhraseHeadOf(s, k);
     if (IsRequest(s, p) || IsCasualRequest(s, p) || Proposes(s, p) || AdvisesWithHou(s, k)) return true;
   }
