@@ -1031,6 +1031,17 @@ void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan) {
   SwitchOff(s, c.p);
 }
 
+namespace {
+// 私の家, 彼のうち: a personal pronoun before a home takes no 的 (我家, 他家); everyone's (大家) is
+// no one's own.
+bool IsPronounsHome(const JcSentence& s, int owner, int home) {
+  const TranslationEntry* first = Node(s, owner).translations;
+  bool person = first != nullptr && Text(first->class_code) == "R" && IsAgentClass(s, owner) &&
+                !BaseFormIsOneOf(s, owner, {&Sj<"みなさん">(), &Sj<"皆さん">(), &Sj<"皆様">(), &Sj<"みんな">()});
+  return person && BaseFormIsOneOf(s, home, {&Sj<"家">(), &Sj<"うち">(), &Sj<"実家">()});
+}
+}  // namespace
+
 void TranslateNoCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"の">(), c)) return;
@@ -1043,7 +1054,7 @@ void TranslateNoCase(JcSentence& s, int head, int dependent) {
     }
     bool title = Text(Word(s, c.p + 1).semantic) == "12490" || SurfaceIs(s, c.p + 2, Sj<"さん">()) ||
                  SurfaceIs(s, c.p + 2, Sj<"様">());
-    if (IsAgentClass(s, c.n) && title) {
+    if ((IsAgentClass(s, c.n) && title) || IsPronounsHome(s, c.n, c.p + 1)) {
       SwitchOff(s, c.p);
       SetClassLetter(s, dependent, 'z');
     }

@@ -97,6 +97,13 @@ bool IsPronounOfClass(const JcSentence& s, int w, std::string_view code) {
   return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "7" &&
          SemanticBeginsOrHas(Text(Word(s, w).semantic), code);
 }
+
+// 近く, 隣, 前: a noun of where a thing is beside another (駅の近く, 銀行の隣).
+bool IsPositionNoun(const JcSentence& s, int w) {
+  std::string_view semantic = Text(Word(s, w).semantic);
+  return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "6" &&
+         (SemanticBeginsOrHas(semantic, "11740") || SemanticBeginsOrHas(semantic, "11760"));
+}
 }  // namespace
 
 bool AsksForNumber(const JcSentence& s, int w) {
@@ -138,6 +145,8 @@ std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
   if (IsPronounOfClass(s, w, "117")) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
   // 受付は二階です: what is on a floor is there (在二楼); ここは二階です names the floor (是).
   if (IsFloorCounter(s, w)) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
+  // 家は駅の近くです: a thing beside a place is there (在车站附近); ここは駅の前です names the place (是).
+  if (IsPositionNoun(s, w)) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
   if (IsPronounOfClass(s, w, "137") || AsksForNumber(s, w)) return {};
   return zh::kCopula;
 }

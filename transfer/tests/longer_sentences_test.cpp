@@ -1,6 +1,6 @@
 // Longer sentences of everyday narration through the analyser, our parser and the whole transfer:
-// days of a named week, how much there is of a topic, a long subject before its predicate, and a
-// state reached with なる.
+// days of a named week, how much there is of a topic, a long subject before its predicate, a
+// state reached with なる, someone's home and where a thing is beside another.
 // Each row's Chinese is written by hand from the grammar of both languages, not taken from the engine.
 #include <gtest/gtest.h>
 
@@ -100,6 +100,21 @@ TEST_F(LongerSentences, ATryThenWhatWasFound) {
       {"着てみたら少し大きかったです。", "穿了一下，有点大。 | 试穿了一下，有点大。"},
       {"使ってみたら便利でした。", "用了一下，很方便。 | 用了一下，挺方便的。"},
       {"朝起きたら喉が痛くなっていました。", "早上起床嗓子疼了。 | 早上起来嗓子疼了。"},
+  };
+  ExpectEach(rows);
+}
+
+// A personal pronoun before a home takes no 的 (我家); everyone's home keeps it. A noun of where a
+// thing is beside another, said of a thing, is where it is (在车站附近); of a place pronoun it
+// names the place (是).
+TEST_F(LongerSentences, SomeonesHomeAndWhereAThingIs) {
+  const Row rows[] = {
+      {"私の家に来てください。", "请来我家。"},
+      {"みなさんの家はどこですか。", "大家的家在哪里？"},
+      {"私の家は駅の近くです。", "我家在车站附近。"},
+      {"銀行は郵便局の隣です。", "银行在邮局旁边。"},
+      {"トイレは階段の後ろです。", "厕所在楼梯后面。"},
+      {"ここは駅の前です。", "这里是车站前面。"},
   };
   ExpectEach(rows);
 }
