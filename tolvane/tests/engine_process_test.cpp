@@ -479,6 +479,31 @@ TEST_F(EngineProcessTest, AKilledEngineIsReportedAtOnceAndTheNextRequestStartsAn
   EXPECT_TRUE(again.startedEngine);
 }
 
+// A device whose run folder is copied anew while an engine runs on it loses the engine's
+// registration and the handle counter. The next caller must neither fail to make its window ("the
+// request mapping could not be made") nor see the engine it starts end on a number the old engine
+// still holds ("the engine ended without a reply").
+TEST_F(EngineProcessTest, ARunFolderCopiedAnewUnderARunningEngineStillServesTheNextCaller) {
+  ASSERT_EQ(client_.Translate(u"髪", kDataDirectory).status, ClientStatus::Replied);
+  const platform::WindowHandle oldEngine = platform::FindWindow(kEngineWindowName, kEngineWindowName);
+  ASSERT_NE(oldEngine, 0u);
+  const fs::path run = device_.Root() / "run";
+  fs::remove_all(run / "windows");
+  fs::remove(run / "handles");
+  fs::remove(run / "handles.copy");
+
+  TranslationClient next;
+  const auto result = next.Translate(u"髪", kDataDirectory);
+  EXPECT_EQ(result.status, ClientStatus::Replied) << translate::StatusText(result.status);
+  EXPECT_EQ(result.reply.chinese, u"头发");
+  EXPECT_TRUE(result.startedEngine) << "the old engine can no longer be found";
+  if (next.StartedEngine()) {
+    EXPECT_TRUE(next.CloseEngine());
+    EXPECT_TRUE(next.StartedEngine()->Wait(10000));
+  }
+  platform::SendMessageWithin(oldEngine, platform::kWmClose, 0, 0, 5000);
+}
+
 // The engines of a program folder that run now, found by their executable.
 std::vector<pid_t> EnginesOf(const ProgramFolder& program) {
   std::vector<pid_t> engines;

@@ -225,10 +225,16 @@ std::shared_ptr<ThreadQueue> OwnerOf(WindowHandle window) {
 
 using namespace internal;
 
-WindowHandle CreateWindow(const WindowOptions& options) {
-  if (options.child && options.parent == 0) return 0;
-  if (options.parent != 0 && !Lookup(options.parent)) return 0;
-  const WindowHandle handle = AllocateHandle();
+namespace {
+
+// A run folder wiped or copied anew under running programs loses their registrations and the
+// handle counter, while their windows still listen under their numbers: such numbers are passed
+// over, up to this many in a row.
+constexpr int kTakenHandlesPassedOver = 64;
+
+// Makes the window under `handle`; 0 with *taken when a live window of this program or of another
+// already has the number.
+WindowHandle CreateWindowAs(WindowHandle handle, const WindowOptions& options, bool& taken) {
   if (handle == 0) return 0;
   auto window = std::make_shared<WindowObject>();
   window->handle = handle;
@@ -242,12 +248,14 @@ WindowHandle CreateWindow(const WindowOptions& options) {
   window->owner = CurrentQueue();
   {
     std::lock_guard lock(Global().mutex);
+    taken = Global().windows.contains(handle);
+    if (taken) return 0;
     Global().windows[handle] = window;
   }
   if (options.child) return handle;
   // Registered only once it is in the table: another program that finds the window and sends to it
   // at once must reach it.
-  auto registration = RegisterWindow(handle, options.className, options.title);
+  auto registration = RegisterWindow(handle, options.className, options.title, taken);
   std::lock_guard lock(Global().mutex);
   if (!registration) {
     Global().windows.erase(handle);
@@ -255,6 +263,19 @@ WindowHandle CreateWindow(const WindowOptions& options) {
   }
   window->registration = std::move(registration);
   return handle;
+}
+
+}  // namespace
+
+WindowHandle CreateWindow(const WindowOptions& options) {
+  if (options.child && options.parent == 0) return 0;
+  if (options.parent != 0 && !Lookup(options.parent)) return 0;
+  for (int passedOver = 0; passedOver <= kTakenHandlesPassedOver; ++passedOver) {
+    bool taken = false;
+    const WindowHandle handle = CreateWindowAs(AllocateHandle(), options, taken);
+    if (handle != 0 || !taken) return handle;
+  }
+  return 0;
 }
 
 WindowHandle CreateSoleServerWindow(std::u16string_view name, WindowProc proc) {

@@ -56,10 +56,11 @@ std::shared_ptr<ThreadQueue> OwnerOf(WindowHandle window);
 
 // --- link to other programs (window_link.cpp) ---
 WindowHandle AllocateHandle();
-// Registers a top-level window: its info file, its liveness lock and its listening socket.
+// Registers a top-level window: its info file, its liveness lock and its listening socket. `taken`
+// tells a failure because a live window already listens under the number.
 struct Registration;
 std::shared_ptr<Registration> RegisterWindow(WindowHandle window, std::u16string_view className,
-                                             std::u16string_view title);
+                                             std::u16string_view title, bool& taken);
 void UpdateRegistration(Registration& registration, std::u16string_view className, std::u16string_view title);
 void Unregister(const std::shared_ptr<Registration>& registration);
 bool IsRemoteWindowAlive(WindowHandle window);

@@ -433,7 +433,8 @@ bool TakeAliveLock(Registration& r) {
 }  // namespace
 
 std::shared_ptr<Registration> RegisterWindow(WindowHandle window, std::u16string_view className,
-                                             std::u16string_view title) {
+                                             std::u16string_view title, bool& taken) {
+  taken = false;
   auto r = std::make_shared<Registration>();
   r->handle = window;
   r->info = WindowsFolder() / (std::to_string(window) + ".info");
@@ -442,8 +443,13 @@ std::shared_ptr<Registration> RegisterWindow(WindowHandle window, std::u16string
   UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   socklen_t length = 0;
   const sockaddr_un address = SocketAddress(window, length);
-  if (!listener.Valid() || ::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-      ::listen(listener.Get(), 16) != 0) {
+  const bool bound =
+      listener.Valid() && ::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  // The socket's name is the number: a live window holds it, registered or not. Its files, if
+  // any, are its own; a lock file made here is cleared by the next sweep.
+  taken = listener.Valid() && !bound && errno == EADDRINUSE;
+  if (taken) return nullptr;
+  if (!bound || ::listen(listener.Get(), 16) != 0) {
     ::unlink(r->alive.c_str());
     return nullptr;
   }

@@ -122,6 +122,41 @@ TEST_F(TwoProgramsTest, ASendToAProgramThatDoesNotAnswerTimesOut) {
   EXPECT_TRUE(PostMessage(child, kPing)) << "posting does not wait for the handler";
 }
 
+// A run folder wiped or copied anew under running programs loses their registrations and the
+// handle counter; the numbers their windows still hold, in this program or another, are passed over.
+TEST_F(TwoProgramsTest, NumbersOfWindowsThatLostTheirRegistrationAreNotGivenAgain) {
+  std::vector<std::uintptr_t> pongs;
+  WindowOptions options;
+  options.className = u"Parent";
+  options.proc = [&](WindowHandle, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+    if (m == kPong) pongs.push_back(wp);
+    return m == kPong ? 7 : 0;
+  };
+  const WindowHandle own = CreateWindow(options);
+  ASSERT_NE(own, 0u);
+  child_ = StartChild(u"window Survivor");
+  ASSERT_TRUE(child_);
+  const WindowHandle child = AwaitWindow(u"Survivor");
+  ASSERT_NE(child, 0u);
+  const std::filesystem::path run = device_.Root() / "run";
+  std::filesystem::remove_all(run / "windows");
+  std::filesystem::remove(run / "handles");
+  std::filesystem::remove(run / "handles.copy");
+
+  options.className = u"Later";
+  const WindowHandle later = CreateWindow(options);
+  ASSERT_NE(later, 0u);
+  EXPECT_NE(later, own);
+  EXPECT_NE(later, child);
+  EXPECT_EQ(FindWindow(u"Later", std::nullopt), later);
+  // Each number still reaches its own window: the child answers through the window named to it.
+  EXPECT_EQ(SendMessageWithin(child, kPing, later, 3, 10000), 8);
+  EXPECT_EQ(SendMessageWithin(child, kPing, own, 4, 10000), 8);
+  EXPECT_EQ(pongs, (std::vector<std::uintptr_t>{3, 4}));
+  DestroyWindow(later);
+  DestroyWindow(own);
+}
+
 TEST_F(TwoProgramsTest, AMappingIsSharedAndVanishesWithItsLastHandle) {
   child_ = StartChild(u"map-write Tolvane_Res 中文\tzhōngwén");
   ASSERT_TRUE(child_);

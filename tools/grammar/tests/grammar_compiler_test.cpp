@@ -12,8 +12,15 @@
 namespace karavel::grammar {
 namespace {
 
+// CTest names the repository in KARAVEL_SOURCE; a run without it is told so rather than crashing.
+const char* SourceFolder() {
+  const char* source = std::getenv("KARAVEL_SOURCE");
+  return source != nullptr && *source != '\0' ? source : nullptr;
+}
+constexpr const char* kNoSource = "KARAVEL_SOURCE is not set: run through ctest or set it to the repository folder";
+
 std::string Source(const char* name) {
-  std::ifstream in(std::string(std::getenv("KARAVEL_SOURCE")) + "/data/grammar/" + name, std::ios::binary);
+  std::ifstream in(std::string(SourceFolder()) + "/data/grammar/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -24,6 +31,7 @@ std::string Utf8(const char* sjis) { return Utf16ToUtf8(ToUtf16(CodePage::ShiftJ
 class ShippedGrammar : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    ASSERT_NE(SourceFolder(), nullptr) << kNoSource;
     resources_ = new GrammarResources;
     std::string error;
     ASSERT_TRUE(CompileGrammar(Source("hinsi.txt"), Source("katuyou.txt"), Source("connect.txt"), *resources_, error))
@@ -160,6 +168,7 @@ TEST_F(ShippedGrammar, CostsAllowOrdinaryJoinsAndRefuseImpossibleOnes) {
 }
 
 TEST(GrammarCompiler, FaultsInTheRuleFileNameTheirLine) {
+  ASSERT_NE(SourceFolder(), nullptr) << kNoSource;
   std::string hinsi = Source("hinsi.txt"), katuyou = Source("katuyou.txt");
   struct { const char* rules; const char* message; } cases[] = {
       {"pos 6.1 N N\n", "boundary"},

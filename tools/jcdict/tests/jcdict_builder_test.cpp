@@ -26,7 +26,13 @@ std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
-fs::path SourceDir() { return fs::path(std::getenv("KARAVEL_SOURCE")); }
+// CTest names the repository in KARAVEL_SOURCE; a run without it is told so rather than crashing.
+const char* SourceFolder() {
+  const char* source = std::getenv("KARAVEL_SOURCE");
+  return source != nullptr && *source != '\0' ? source : nullptr;
+}
+constexpr const char* kNoSource = "KARAVEL_SOURCE is not set: run through ctest or set it to the repository folder";
+fs::path SourceDir() { return fs::path(SourceFolder()); }
 std::string Sjis(std::string_view utf8) { return FromUtf16(CodePage::ShiftJis, Utf8ToUtf16(utf8)); }
 std::string Utf8(std::string_view sjis) { return Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, sjis)); }
 
@@ -34,6 +40,7 @@ std::string Utf8(std::string_view sjis) { return Utf16ToUtf8(ToUtf16(CodePage::S
 class Builder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    ASSERT_NE(SourceFolder(), nullptr) << kNoSource;
     grammar_ = new GrammarData;
     chinese_ = new engine::GbUnicodeTables;
     grammar::GrammarResources res;
