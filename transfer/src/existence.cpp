@@ -160,6 +160,26 @@ void OrderExistence(JcSentence& s, int head) {
   if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
 }
 
+// 部屋に泥棒が入った: a newcomer (が, not the topic) coming into a place named first appears there, said
+// as 有 says a thing: the place first, inside a room, a home, a shop or a bag (房间里进了小偷), and the
+// newcomer after the verb. The one who enters a known place keeps the order (他进了房间).
+bool IsInsidePlace(const JcSentence& s, int noun) {
+  std::string_view code = Text(Word(s, noun).semantic);
+  return code.starts_with("126") || code.starts_with("144") || code.starts_with("145");
+}
+
+void OrderComingIn(JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  if (!BaseFormIsOneOf(s, verb, {&Sj<"入る">(), &Sj<"はいる">()}) || IsNegatedPhrase(s, head)) return;
+  ExistenceRoles roles = FindRoles(s, head);
+  if (roles.thing == nullptr || roles.thing_is_topic || roles.place == nullptr) return;
+  if (FirstWordOf(s, roles.place->dependent) > FirstWordOf(s, roles.thing->dependent)) return;
+  Relabel(s, *roles.thing, "OBJ1");
+  Relabel(s, *roles.place, "ADV");
+  int place = HeadLeafOf(s, roles.place->dependent);
+  if (IsInsidePlace(s, place)) SetSideText(s, roles.place->dependent, SideText::kA, zh::kCaseC9);
+}
+
 }  // namespace
 
 void OrderExistenceVerbs(JcSentence& s) {
@@ -172,7 +192,10 @@ void OrderExistenceVerbs(JcSentence& s) {
     for (int i = 0; i < count && !seen; ++i) seen = heads[i] == it->head;
     if (!seen && count < kMaxNodes) heads[count++] = it->head;
   }
-  for (int i = 0; i < count; ++i) OrderExistence(s, heads[i]);
+  for (int i = 0; i < count; ++i) {
+    OrderExistence(s, heads[i]);
+    OrderComingIn(s, heads[i]);
+  }
 }
 
 }  // namespace karavel::transfer

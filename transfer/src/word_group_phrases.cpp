@@ -298,8 +298,17 @@ bool CountryBeforeAThing(const JcSentence& s, int i) {
   return SemanticBeginsOrHas(SemanticOf(s, i), "12591") && !IsTimeNoun(s, i + 2) && !IsClassGroupF(s, i + 2) &&
          Text(Word(s, i + 2).pos_group) == "6";
 }
+// An area named by what lies inside it (市内, 店内, 車内, 国内) says where the thing after it is found, as
+// one name (市内道路, 店内商品, 国内航班); 案内 and 家内 are no areas, and 機内 (飞机上) keeps its 的.
+bool AreaWithinBeforeAThing(const JcSentence& s, int i) {
+  std::string_view base = Text(Word(s, i).base_form);
+  bool within = base.size() > Sj<"内">().size() && base.ends_with(Sj<"内">()) &&
+                FirstTranslation(s, i).ends_with(zh::kWithin);
+  return within && Text(Word(s, i).pos_group) == "6" && !IsSahenNoun(s, i) && !IsAgentClass(s, i) &&
+         Text(Word(s, i + 2).pos_group) == "6";
+}
 bool KindBeforeNo(const JcSentence& s, int i) {
-  bool part = BothOfClass(s, i, "146") || SpotBeforeSpot(s, i);
+  bool part = BothOfClass(s, i, "146") || SpotBeforeSpot(s, i) || AreaWithinBeforeAThing(s, i);
   bool kind = SemanticBeginsOrHas(SemanticOf(s, i), "13101") || IsClassGroupE(s, i) || part || CountryBeforeAThing(s, i);
   return kind && IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsNounLike(s, i + 2);
 }

@@ -27,7 +27,8 @@ TEST_F(NoticeForms, AStartWithNoEndNamed) {
 
 // お + verb + ください chooses the verb's Chinese by its object as the plain form does, and a machine
 // before its part is joined without 的 (手机电源), as is a spot of a building before the counter or gate
-// there (入口接待处); a person's thing, a place pronoun and a place pointed at keep it.
+// there (入口接待处) and an area before a thing found inside it (市内道路); a person's thing, a place
+// pronoun, a place pointed at and a plane's inside (飞机上) keep it.
 TEST_F(NoticeForms, APoliteRequestTakesTheSenseItsObjectCallsFor) {
   const Row rows[] = {
       {"テレビの電源をお切りください。", "请关掉电视电源。 | 请关闭电视电源。"},
@@ -36,6 +37,9 @@ TEST_F(NoticeForms, APoliteRequestTakesTheSenseItsObjectCallsFor) {
       {"カメラの電池を交換しました。", "换了相机电池。 | 更换了相机电池。"},
       {"入口の受付でお待ちください。", "请在入口接待处等。 | 请在入口接待处等候。 | 请在入口接待处稍等。"},
       {"公園の出口で会いましょう。", "在公园出口见面吧。 | 在公园出口见吧。"},
+      {"市内の道路は広いです。", "市内道路很宽。 | 市内道路很宽敞。"},
+      {"店内の商品は全部半額です。", "店内商品全部半价。 | 店内商品全部是半价。"},
+      {"機内の雑誌を読みました。", "看了飞机上的杂志。 | 读了飞机上的杂志。"},
       {"ここの出口はどこですか。", "这里的出口在哪里？"},
       {"この町の公園はきれいです。", "这个城市的公园很漂亮。"},
       {"私の携帯電話をお使いください。", "请用我的手机。 | 请使用我的手机。"},

@@ -167,6 +167,23 @@ TEST_F(ProblemsAndRequests, AnExplainedSearch) {
   ExpectEach(rows);
 }
 
+// A newcomer named with が after the place it came into appears there: the place first, inside a room,
+// a home or a shop (房间里进了小偷), the newcomer after 进. One named first, or as the topic, enters a
+// known place (他进了房间); a request to go in keeps its place after the verb. An incident or a
+// wrongdoer in the clause before is looked into (调查), a timetable looked up (查).
+TEST_F(ProblemsAndRequests, SomeoneComingIntoAPlace) {
+  const Row rows[] = {
+      {"部屋に泥棒が入ったので、調べてください。", "房间里进了小偷，请调查。 | 房间里进了小偷，请调查一下。"},
+      {"家に泥棒が入りました。", "家里进了小偷。"},
+      {"部屋に虫が入りました。", "房间里进了虫子。 | 房间里进虫子了。"},
+      {"泥棒が部屋に入りました。", "小偷进了房间。 | 小偷进房间了。"},
+      {"彼は部屋に入りました。", "他进了房间。 | 他进房间了。"},
+      {"部屋に入ってください。", "请进房间。"},
+      {"電車の時間を調べてください。", "请查火车时间。 | 请查一下火车时间。 | 请查火车的时间。 | 请查一下火车的时间。"},
+  };
+  ExpectEach(rows);
+}
+
 // The one asked for a favour is the person named with に or から nearest before the verb, not a
 // vehicle or a place of the clause before (被汽车撞了, 想让医生…).
 TEST_F(ProblemsAndRequests, TheOneAskedForAFavour) {
