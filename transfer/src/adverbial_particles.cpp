@@ -204,6 +204,27 @@ void HandleMade(JcSentence& s, int w) {
   }
 }
 
+// A clause before ほど (予約しないと入れないほど人気がある, 歩けないほど疲れた) tells how far the quality
+// after it goes: Chinese says the quality first and the clause after it, behind a comma (很受欢迎，不预订
+// 就进不去; 很累，走不动). A negation after ほど compares instead (没有…那么): the expression rule has
+// said it in the clause's slot 13 already.
+void HandleHodo(JcSentence& s, int w) {
+  if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
+  int clause = PhraseHeadOf(s, w);
+  if (!SlotText(Node(s, clause), 13).empty()) return;
+  AgendaItem* found = nullptr;
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->dependent == clause && it->head != clause) found = it;
+  }
+  if (found == nullptr) return;
+  SetText(found->label, "HT");
+  SetText(EditNode(s, clause).relation_label, "HT");
+  // No longer said before a noun: no 的 after it.
+  SetClassLetter(s, clause, 'z');
+  if (SetSlotText(s, clause, 1, zh::kComma)) SwitchOff(s, w);
+}
+
 }  // namespace
 
 void TranslateQuestionWord(JcSentence& s, int w) {
@@ -239,6 +260,7 @@ void RunAdverbialParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"くらい">(), HandleKurai},   {KeyTest::kSurface, Sj<"ぐらい">(), HandleKurai},
       {KeyTest::kSurface, Sj<"どころ">(), HandleDokoro},  {KeyTest::kSurface, Sj<"とて">(), HandleEvenAlso},
       {KeyTest::kSurface, Sj<"じゃ">(), HandleJa},        {KeyTest::kSurface, Sj<"とも">(), HandleTomo},
+      {KeyTest::kSurface, Sj<"ほど">(), HandleHodo},
   };
   DispatchWords(s, {.group = "9", .subgroup = "2"}, keys);
 }

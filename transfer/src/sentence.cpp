@@ -204,6 +204,16 @@ bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
   return true;
 }
 
+// ほど after a clause says how far the quality goes (眠れないほどうるさい: 很吵，睡不着), not "as … as" or
+// "the more … the more" (早ければ早いほど).
+bool IsClauseOfExtent(const JcSentence& s, int k) {
+  if (k < 2 || (!IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1))) return false;
+  for (int j = std::max(1, k - 3); j < k - 1; ++j) {
+    if (IsConditionalForm(s, j) || SurfaceIs(s, j, Sj<"ば">())) return false;
+  }
+  return true;
+}
+
 // A degree or quantity adverb (とても, 少し, もっと, 一番) or a comparison (より, ほど, のほうが)
 // before word i.
 bool HasDegreeBefore(const JcSentence& s, int i) {
@@ -211,7 +221,8 @@ bool HasDegreeBefore(const JcSentence& s, int i) {
     bool degree = IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3") &&
                   !IsEveryone(s, k);
     bool hou = (SurfaceIs(s, k, Sj<"ほう">()) || SurfaceIs(s, k, Sj<"方">())) && SurfaceIs(s, k + 1, Sj<"が">());
-    bool comparison = hou || (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || SurfaceIs(s, k, Sj<"ほど">())));
+    bool hodo = SurfaceIs(s, k, Sj<"ほど">()) && !IsClauseOfExtent(s, k);
+    bool comparison = hou || (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || hodo));
     if (degree || comparison) return true;
   }
   return false;
@@ -329,6 +340,26 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   if (!clause && IsExclamation(s, i)) return;
   PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
   if (!clause) GiveSharedStatementClose(s, i);
+}
+
+// A noun had as a quality (人気がある: 受欢迎, which the expression rule chooses) that ends a plain
+// statement is stated as an adjective is, with 很 (这家餐厅很受欢迎), unless a degree word or a
+// comparison is there; denied, it stays a thing not had.
+void GiveDegreeToQualityHad(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "6" || !IsParticle(s, i + 1) || !SurfaceIs(s, i + 1, Sj<"が">())) {
+    return;
+  }
+  if (!ActiveBaseFormIs(s, i + 2, Sj<"ある">()) && !ActiveBaseFormIs(s, i + 2, Sj<"有る">())) return;
+  int end = i + 2;
+  for (; end < s.node_count && BaseFormIs(s, end + 1, Sj<"ます">()); ++end) {
+  }
+  if (!EndsPlainStatement(s, end) || HasDegreeBefore(s, i)) return;
+  int steps = 0;
+  for (TranslationEntry* t = EditNode(s, i).translations; t != nullptr && steps < kListLimit; t = t->next, ++steps) {
+    if (Text(t->class_code) != "A" || Text(t->chinese).empty()) continue;
+    SetText(t->chinese, std::string(zh::kAdjectiveAdverbPrefix) + std::string(Text(t->chinese)));
+    return;
+  }
 }
 
 // A は topic before word i.
@@ -854,6 +885,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveAdverbialAdjective(s, i);
     GiveStateReached(s, i);
     GiveDegreeToStatedQuality(s, i);
+    GiveDegreeToQualityHad(s, i);
     GiveCommaToClauseOfCause(s, i);
     GiveAlsoToJoinedQuality(s, i);
     GiveCopulaToDeQuality(s, i);

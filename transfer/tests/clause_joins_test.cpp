@@ -106,4 +106,19 @@ TEST_F(ClauseJoins, TheSubjectAfterAConcessionFollowsIt) {
   ExpectEach(rows);
 }
 
+// A clause before ほど tells how far the quality after it goes: the quality comes first, with its 很,
+// and the clause after a comma; a negation after ほど still compares (没有…那么).
+TEST_F(ClauseJoins, AClauseOfExtentFollowsItsQuality) {
+  const Row rows[] = {
+      {"この店は予約しないと入れないほど人気があります。", "这家店很受欢迎，不预订就进不去。"},
+      {"荷物は持てないほど重かったです。", "行李很重，拿不动。 | 行李重得拿不动。"},
+      {"隣の部屋は眠れないほどうるさかったです。",
+       "隔壁房间很吵，睡不着。 | 隔壁的房间很吵，睡不着。 | 旁边的房间很吵，睡不着。 | 隔壁房间吵得睡不着。"},
+      {"このレストランは人気があります。", "这家餐厅很受欢迎。"},
+      {"このレストランはとても人気があります。", "这家餐厅非常受欢迎。 | 这家餐厅很受欢迎。"},
+      {"今日は昨日ほど寒くないです。", "今天没有昨天那么冷。 | 今天没有昨天冷。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
