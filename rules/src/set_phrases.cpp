@@ -559,9 +559,18 @@ bool AndAlso(JcSentence& s, const Anchor& a) {  // それと、
   return true;
 }
 
-bool MuchMore(JcSentence& s, const Anchor& a) {  // ずっと安い
-  if (!a.ActiveSurface(0, Sj<"ずっと">()) || !a.Is(IsIAdjective, 1)) return false;
-  SetSideText(s, a.at(1), SideText::kA, zh::kMuchMore);
+// ずっと安い; after a standard also a quality had by a part (私よりずっと背が高い: 比我个子高得多), where
+// ずっと before N が A would otherwise say "all along".
+bool MuchMore(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurface(0, Sj<"ずっと">())) return false;
+  int quality = 1;
+  if (!a.Is(IsIAdjective, 1)) {
+    bool part_had = a.ActiveSurface(-1, Sj<"より">()) && a.Is(IsNominalPhrase, 1) && a.ActiveSurface(2, Sj<"が">()) &&
+                    a.Is(IsIAdjective, 3);
+    if (!part_had) return false;
+    quality = 3;
+  }
+  SetSideText(s, a.at(quality), SideText::kA, zh::kMuchMore);
   a.Off(0);
   return true;
 }

@@ -902,6 +902,17 @@ bool SayQualityAsComplement(JcSentence& s, int head, int dependent) {
   return true;
 }
 
+// Only adverbs stand between the standard and the quality it measures (東京より少し暖かい,
+// 昨日よりずっと寒い): 比 stays right before the standard.
+bool OnlyAdverbsBetween(const JcSentence& s, int dependent, int head) {
+  int steps = 0;
+  for (int k = Word(s, dependent).right_sibling; k != 0 && steps < kListLimit; k = Word(s, k).right_sibling, ++steps) {
+    if (k == head) return true;
+    if (!IsAdverb(s, FirstWordOf(s, k))) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 // 去年より今年のほうが忙しい: what is compared comes first in Chinese and 比 stands before the
@@ -914,7 +925,10 @@ void TranslateYoriCase(JcSentence& s, int head, int dependent) {
   if (c.sense == "YR1") WriteMarker(s, c, SurfaceIs(s, c.p + 1, Sj<"大きな">()) ? zh::kCaseC18 : zh::kCaseC20);
   if (c.sense == "YR2") {
     bool complement = SayQualityAsComplement(s, head, dependent);
-    bool next_to_head = compared_after || complement || Word(s, dependent).right_sibling == head;
+    // A topic compared (今日は昨日よりずっと寒い, 弟は私より背が高い) is said first, with 比 before the
+    // standard however far the quality stands.
+    bool next_to_head = compared_after || complement || TopicBefore(s, head, c.p) ||
+                        OnlyAdverbsBetween(s, dependent, head);
     WriteMarker(s, c, next_to_head ? zh::kCaseC18 : zh::kCaseC19);
   }
   if (c.sense == "YR3") WriteMarker(s, c, zh::kCaseC5);

@@ -526,6 +526,27 @@ bool IsWishedFor(const JcSentence& s, int v) {
   return Text(Word(s, v).pos_group) == "2" && IsActive(s, v) && BaseFormIs(s, v + 1, Sj<"たい">());
 }
 
+// A quality measured against a standard in its own phrase (東京より暖かい, こちらのほうが安い).
+bool IsComparedQuality(const JcSentence& s, int i) {
+  int quality_phrase = PhraseHeadOf(s, i);
+  for (int k = 2; k < i; ++k) {
+    bool yori = IsParticle(s, k) && SurfaceIs(s, k, Sj<"より">());
+    bool hou = (SurfaceIs(s, k - 1, Sj<"ほう">()) || SurfaceIs(s, k - 1, Sj<"方">())) && SurfaceIs(s, k, Sj<"が">());
+    if ((yori || hou) && HeadPhraseOf(s, PhraseHeadOf(s, k)) == quality_phrase) return true;
+  }
+  return false;
+}
+
+// A little more than the standard is said after the quality (比东京暖和一点, 这个便宜一点), not before
+// it as "somewhat" (有点), which would find fault with it.
+bool GiveALittleMoreThanCompared(JcSentence& s, int i) {
+  int quality = i + 1;
+  if (Text(Word(s, quality).pos_group) != "3" || !IsComparedQuality(s, quality)) return false;
+  if (!Text(Node(s, quality).text_a).empty() || !SetSideText(s, quality, SideText::kA, zh::kALittle)) return false;
+  SwitchOff(s, i);
+  return true;
+}
+
 // ちょっと, 少し or もう少し before an action asked for or wished: Chinese says "a little" after the
 // verb (请等一下, 休息一下吧, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
@@ -537,6 +558,7 @@ void GiveALittle(JcSentence& s, int i) {
     return;
   }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
+  if (!more && GiveALittleMoreThanCompared(s, i)) return;
   if (!more && (Text(Word(s, i + 1).pos_group) == "3" || SaysAQualityGained(s, i + 1) || SaysHowItDiffers(s, i + 1))) {
     SetMainText(s, i, zh::kSomewhat);
     SuggestTheQualityAsked(s, i);

@@ -142,6 +142,22 @@ TEST_F(Comparisons, WhatIsComparedComesBeforeBi) {
   ExpectEach(rows);
 }
 
+// A topic compared keeps 比 right before the standard however far the quality stands; a little more
+// (少し, ちょっと) is said after the quality (暖和一点), a lot more with 得多, while a quality not
+// compared is only "somewhat" (有点贵).
+TEST_F(Comparisons, HowMuchMoreTheComparedIs) {
+  const Row rows[] = {
+      {"今日は昨日よりずっと寒いです。", "今天比昨天冷得多。 | 今天比昨天冷多了。"},
+      {"弟は私より背が高い。", "弟弟比我个子高。 | 弟弟比我高。"},
+      {"兄は私よりずっと背が高いです。", "哥哥比我个子高得多。 | 哥哥比我高得多。 | 哥哥比我高多了。"},
+      {"東京より少し暖かいです。", "比东京暖和一点。"},
+      {"このかばんはあのかばんよりちょっと高いです。", "这个包比那个包贵一点。"},
+      {"こちらのほうが少し安いです。", "这边便宜一点。 | 这个便宜一点。"},
+      {"このかばんはちょっと高いです。", "这个包有点贵。"},
+  };
+  ExpectEach(rows);
+}
+
 // のほうが with no より: the one chosen is "more so" (更), and takes no 很.
 TEST_F(Comparisons, TheSideChosenWithoutAStandardIsMoreSo) {
   const Row rows[] = {
