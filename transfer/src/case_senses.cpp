@@ -228,11 +228,14 @@ void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   if (verb > 0 && ShownAtItsPlace(s, verb) && PutsInside(s, verb)) SetMainText(s, verb, zh::kPutDown);
 }
 
-// The place where a shop or a building opens (駅の近くにできたカフェ: 车站附近新开的咖啡馆) stands before
-// the verb as the place of what is there does, with no 在; it is never what can be done.
+// The place where a shop or a building opens (駅の近くにできたカフェ: 车站附近新开的咖啡馆), or where a
+// queue forms (店の前に列ができた: 店前面排起了队), stands before the verb as the place of what is there
+// does, with no 在; it is never what can be done.
 bool OpensAtAPlace(const JcSentence& s, const CaseContext& c) {
-  return BaseFormIsOneOf(s, ChineseHeadLeafOf(s, c.head), {&Sj<"できる">(), &Sj<"出来る">()}) && IsClassGroupF(s, c.n) &&
-         !IsAgentClass(s, c.n);
+  int verb = ChineseHeadLeafOf(s, c.head);
+  bool forms = BaseFormIsOneOf(s, verb, {&Sj<"できる">(), &Sj<"出来る">()}) ||
+               (verb > 0 && verb <= s.node_count && EndsWith(Text(Word(s, verb).base_form), Sj<"ができる">()));
+  return forms && IsClassGroupF(s, c.n) && !IsAgentClass(s, c.n);
 }
 
 // とおりに: the way an act follows (言ったとおりにする: 按照…说的做) is said before the verb, never

@@ -471,4 +471,56 @@ TEST_F(WordsInContext, ATopicChoosesTheSenseOfTheClauseAfterIt) {
   ExpectEach(rows);
 }
 
+// Everyday words of home, school and the way: how often (一般), usual times (平时, 前几天), homework and
+// answers, a holiday taken (休假), one's home town, which one goes back to (回家乡), the big city, the
+// way there (路上), thirst, moving house and hard work (辛苦).
+TEST_F(WordsInContext, EverydayWordsOfHomeSchoolAndTheWay) {
+  const Row rows[] = {
+      {"週末はたいてい家にいます。", "周末一般在家。 | 周末大多在家。"},
+      {"普段は電車で会社に行きます。", "平时坐电车去公司。 | 平时坐火车去公司。"},
+      {"この間、友達と映画を見ました。", "前几天跟朋友看了电影。 | 前几天和朋友看了电影。"},
+      {"宿題をします。", "做作业。"},
+      {"答えを教えてください。", "请告诉我答案。"},
+      {"夏休みに休暇を取ります。", "暑假休假。"},
+      {"来週から休暇です。", "从下周开始休假。 | 从下个星期开始休假。"},
+      {"私のふるさとは小さい町です。", "我的家乡是个小城市。 | 我的家乡是小城市。 | 我的家乡是一个小城市。"},
+      {"故郷に帰りたいです。", "想回家乡。"},
+      {"都会の生活は便利です。", "大城市的生活很方便。"},
+      {"途中で財布を落としました。", "在路上丢了钱包。 | 路上丢了钱包。 | 在路上把钱包丢了。"},
+      {"渇いた。", "渴了。"},
+      {"来月引っ越しをします。", "下个月搬家。"},
+      {"引っ越しは大変でした。", "搬家很辛苦。"},
+  };
+  ExpectEach(rows);
+}
+
+// A game played with する is played with the verb of its kind: a ball struck or cards (打网球, 打棒球,
+// 打扑克牌), a ball kicked (踢足球), a board game (下围棋); the game alone stays a noun.
+TEST_F(WordsInContext, GamesArePlayedByTheirKind) {
+  const Row rows[] = {
+      {"週末にサッカーをします。", "周末踢足球。"},
+      {"友達とテニスをしました。", "跟朋友打了网球。"},
+      {"野球をしたことがありますか。", "打过棒球吗？"},
+      {"祖父と囲碁をしました。", "跟祖父下了围棋。 | 跟爷爷下了围棋。"},
+      {"みんなでトランプをしましょう。", "大家一起打扑克牌吧。"},
+      {"サッカーが好きです。", "喜欢足球。"},
+  };
+  ExpectEach(rows);
+}
+
+// Going to school or to work day by day is 上学 and 上班; where a queue forms it stands before 排起了队;
+// knowing a fact asked about (an address, a number) is 知道.
+TEST_F(WordsInContext, SchoolWorkQueuesAndFactsKnown) {
+  const Row rows[] = {
+      {"子供は学校に通っています。", "孩子上学。 | 孩子在上学。"},
+      {"毎日電車で会社に通っています。", "每天坐电车上班。 | 每天坐火车上班。"},
+      {"店の前に長い列ができていました。", "店前面排起了长队。 | 店门口排起了长队。"},
+      {"駅に列ができています。", "车站排起了队。 | 车站排着队。"},
+      {"彼の電話番号がわかりますか。", "知道他的电话号码吗？"},
+      {"ホテルの住所がわかりません。", "不知道酒店的地址。"},
+      {"温泉は気持ちがいいです。", "温泉很舒服。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
