@@ -453,6 +453,11 @@ const TePattern kTePatterns[] = {
      },
      [](JcSentence& s, const Anchor& a) {
        bool itadaku = a.ActiveBaseFormIn(1, {Sj<"頂く">(), Sj<"いただく">()});
+       if (itadaku && a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()})) {
+         // させていただく is the speaker's own act, told humbly (休業させていただきます: 停业).
+         a.Off(0, 1);
+         return;
+       }
        if (!itadaku && !AsksOrRequestsAfter(s, a.at(1))) {
          // Stated, not asked, it says one may (無料でお使いいただけます: 可以免费用).
          SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));

@@ -339,11 +339,36 @@ void ExprChigau(JcSentence& s) {
   });
 }
 
+namespace {
+
+// Some phrase before the word w hangs on w's phrase (あの店の人: the shop is pointed at).
+bool IsModified(const JcSentence& s, int w) {
+  int phrase = PhraseHeadOf(s, w);
+  if (phrase == 0 || FirstWordOf(s, phrase) != w) return true;
+  for (int j = 1; j < w; ++j) {
+    if (HeadPhraseOf(s, PhraseHeadOf(s, j)) == phrase) return true;
+  }
+  return false;
+}
+
+// 店の人, お店の人: the people of a shop named by itself are its staff (店员), not 店的人.
+bool ShopStaff(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurfaceIn(-1, {Sj<"店">(), Sj<"お店">()}) || IsModified(s, a.at(-1))) return false;
+  if (!SetMainText(s, a.at(-1), zh::kShopStaff)) return false;
+  SetClassLetter(s, a.Head(0), 'z');
+  a.Off(0, 1);
+  return true;
+}
+
+}  // namespace
+
 // 日本の人: 日本人, the の gone.
 void ExprNoHito(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"の">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.PlainSurface(1, Sj<"人">()) && Text(Word(s, k - 1).semantic).starts_with("12590")) {
+    if (!a.PlainSurface(1, Sj<"人">())) return k + 1;
+    if (ShopStaff(s, a)) return k + 2;
+    if (Text(Word(s, k - 1).semantic).starts_with("12590")) {
       SetClassLetter(s, a.Head(0), 'z');
       a.Off(0);
     }

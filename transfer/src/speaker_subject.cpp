@@ -110,7 +110,38 @@ void NameTheSpeakerBefore(JcSentence& s, int w) {
   if (SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerAsSubject);
 }
 
+bool HasCommaBefore(const JcSentence& s, int v) {
+  for (int k = 1; k < v; ++k) {
+    if (SurfaceIs(s, k, Sj<"、">())) return true;
+  }
+  return false;
+}
+
+// てあげる, てやる after the verb at k - 1: a favour done for someone.
+bool IsAFavourDone(const JcSentence& s, int k) {
+  return BaseFormIsOneOf(s, k, {&Sj<"あげる">(), &Sj<"やる">()}) && IsVerbTeForm(s, k - 1);
+}
+
+// 友達にお寺を案内してあげました: a favour told as done, with no one named, is the speaker's (我带他参观了);
+// a favour offered, asked for or wished keeps its own wording, and so does a clause inside another.
+void NameTheGiverOfAFavourAt(JcSentence& s, int k) {
+  int clause = PhraseHeadOf(s, k - 1);
+  int v = FirstWordOf(s, clause);
+  if (clause <= 0 || v <= 0 || !IsActive(s, v) || HeadPhraseOf(s, clause) != 0) return;
+  if (AsksOrRequestsAfter(s, k) || IsWish(s, k, s.last_word)) return;
+  if (HasTopicOtherThanATime(s, k) || HasSubject(s, clause)) return;
+  // After a clause or a phrase set off by a comma the speaker opens the predicate itself (…的时候，我带他…).
+  int at = HasCommaBefore(s, v) ? v : clause;
+  if (SlotText(Node(s, at), 2).empty()) SetSlotText(s, at, 2, zh::kSpeakerAsSubject);
+}
+
 }  // namespace
+
+void NameTheGiverOfAFavour(JcSentence& s) {
+  for (int k = 2; k < s.last_word && k < kMaxNodes - 1; ++k) {
+    if (IsAFavourDone(s, k)) NameTheGiverOfAFavourAt(s, k);
+  }
+}
 
 void NameTheSpeakerOfAnExplainedAct(JcSentence& s) {
   for (int w = 2; w < s.last_word && w < kMaxNodes - 1; ++w) {

@@ -62,10 +62,23 @@ TEST_F(CompanyAndRelatives, AFavourReceivedWasAskedOfTheGiver) {
 // named, with 了 before him; a receiver named with に stays.
 TEST_F(CompanyAndRelatives, AFavourGivenToNoOneNamedGoesToHim) {
   const Row rows[] = {
-      {"写真を見せてあげました。", "给他看了照片。"},
-      {"道を教えてあげます。", "告诉他路。"},
-      {"友達に道を教えてあげました。", "告诉了朋友路。"},
+      {"写真を見せてあげました。", "给他看了照片。 | 我给他看了照片。"},
+      {"道を教えてあげます。", "告诉他路。 | 我告诉他路。"},
+      {"友達に道を教えてあげました。", "告诉了朋友路。 | 我告诉了朋友路。"},
       {"京都のお寺を案内してあげました。", "带他参观了京都的寺庙。 | 我带他参观了京都的寺庙。"},
+  };
+  ExpectEach(rows);
+}
+
+// A favour told as done with no one named is the speaker's (我): after a clause set off by a comma
+// the speaker opens the main predicate; a giver named keeps the sentence as it is.
+TEST_F(CompanyAndRelatives, AFavourToldAsDoneIsTheSpeakers) {
+  const Row rows[] = {
+      {"中国の友達が来たとき、お寺を案内してあげました。", "中国朋友来的时候，我带他参观了寺庙。"},
+      {"友達に日本語を教えてあげました。", "我教了朋友日语。"},
+      {"写真を見せてあげました。", "我给他看了照片。"},
+      {"兄が友達に道を教えてあげました。", "哥哥告诉了朋友路。"},
+      {"彼は私に道を教えてくれました。", "他告诉了我路。"},
   };
   ExpectEach(rows);
 }

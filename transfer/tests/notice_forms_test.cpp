@@ -199,4 +199,20 @@ TEST_F(NoticeForms, ANounAskedForAfterThePrefixIsTheAction) {
   ExpectEach(rows);
 }
 
+// A shop or an office that does a thing humbly (させていただきます) just does it, with no 请 and no
+// 让 (停业); what a notice asks its reader to accept is their understanding (请谅解); the people of a
+// shop named by itself are its staff (店员), of a shop pointed at they stay its people.
+TEST_F(NoticeForms, HumbleActsAndPoliteAsking) {
+  const Row rows[] = {
+      {"年末年始は休業させていただきます。", "年末年初停业。 | 年末年初暂停营业。"},
+      {"明日は臨時休業させていただきます。", "明天临时停业。 | 明天临时休业。"},
+      {"本日は休ませていただきます。", "今天休息。"},
+      {"ご了承ください。", "请谅解。 | 敬请谅解。"},
+      {"店の人に聞きました。", "问了店员。"},
+      {"お店の人はとても親切でした。", "店员非常亲切。 | 店员很亲切。 | 店员非常热情。"},
+      {"あの店の人は親切です。", "那家店的人很亲切。 | 那家店的人很热情。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -101,6 +101,9 @@ void SayAllWithDou(JcSentence& s);
 // Of the post-particle pass: the speaker, left unsaid in a clause of reason or explanation that
 // tells what they did, lost or do not understand before a request or a question, is named (我在车站丢了钱包，…).
 void NameTheSpeakerOfAnExplainedAct(JcSentence& s);
+// Of the post-particle pass: the speaker, left unsaid as the one who did someone a favour (てあげる),
+// is named in a main clause that tells it as done (我带他参观了).
+void NameTheGiverOfAFavour(JcSentence& s);
 // Everyone: みんな, 皆さん, 全員 (as an adverb it counts people, not a degree).
 bool IsEveryone(const JcSentence& s, int w);
 
