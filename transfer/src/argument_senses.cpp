@@ -52,6 +52,15 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
 // predicate keeps its plain sense (天气不坏).
 bool SaysItsOwnNegation(const TranslationEntry& e) { return FindCode(Text(e.chinese), zh::kNegation) == 0; }
 
+// もの described by a taste (辛いもの, 甘い物) is a food: the adjective's class names what it is.
+std::string_view ArgumentClasses(const JcSentence& s, int argument) {
+  std::string_view own = Text(Word(s, argument).semantic);
+  bool thing = SurfaceIs(s, argument, Sj<"もの">()) || SurfaceIs(s, argument, Sj<"物">());
+  if (!thing || argument < 2 || !IsIAdjective(s, argument - 1)) return own;
+  std::string_view described = Text(Word(s, argument - 1).semantic);
+  return described.empty() ? own : described;
+}
+
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front.
 void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, bool companion = false) {
   const TranslationEntry* first = Node(s, w).translations;
@@ -160,7 +169,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     int argument = HeadLeafOf(s, it->dependent);
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
     predicate = PastPolitePrefix(s, predicate);
-    PreferSenseFor(s, predicate, Text(Word(s, argument).semantic), IsNegatedPhrase(s, it->head), companion);
+    PreferSenseFor(s, predicate, ArgumentClasses(s, argument), IsNegatedPhrase(s, it->head), companion);
   }
   ChooseSensesByModifiedNoun(s);
   ChooseSensesByTopicOfAClause(s);

@@ -276,14 +276,25 @@ void SplitAroundPredicate(JcSentence& s, int h, int w, const TranslationEntry& e
 
 }  // namespace
 
-// A word of how often (毎日, 毎朝, よく, 時々) hangs on the predicate: ている then tells a habit,
-// which Chinese says without the 在 of an action going on (每天吃饺子, 每天早上跑步), and a past
-// without 了 (经常游泳). A よく switched off said how well (很明白), not how often.
+namespace {
+
+// 一日三回, 週に二度: a count of times in each span of time.
+bool IsTimesInEachSpan(const JcSentence& s, int k) {
+  if (k < 3 || !(SurfaceIs(s, k, Sj<"回">()) || SurfaceIs(s, k, Sj<"度">())) || !IsNumeral(s, k - 1)) return false;
+  int span = SurfaceIs(s, k - 2, Sj<"に">()) ? k - 3 : k - 2;
+  return span >= 1 && IsTimeNoun(s, span);
+}
+
+}  // namespace
+
+// A word of how often (毎日, 毎朝, よく, 時々, 一日三回) hangs on the predicate: ている then tells a
+// habit, which Chinese says without the 在 of an action going on (每天吃饺子, 每天早上跑步, 一天三次饭后吃药),
+// and a past without 了 (经常游泳). A よく switched off said how well (很明白), not how often.
 bool SaysAHabit(const JcSentence& s, int predicate) {
   for (int k = 1; k < kMaxNodes && k <= s.node_count && IsLeaf(s, k); ++k) {
     if (!IsActive(s, k)) continue;
     std::string_view surface = Text(Word(s, k).surface);
-    bool often = (surface.starts_with(Sj<"毎">()) && IsTimeNoun(s, k)) ||
+    bool often = (surface.starts_with(Sj<"毎">()) && IsTimeNoun(s, k)) || IsTimesInEachSpan(s, k) ||
                  BaseFormIsOneOf(s, k, {&Sj<"よく">(), &Sj<"時々">(), &Sj<"ときどき">(),
                                         &Sj<"たいてい">(), &Sj<"普段">(), &Sj<"ふだん">()});
     if (often && HeadPhraseOf(s, PhraseHeadOf(s, k)) == predicate) return true;

@@ -223,6 +223,10 @@ bool IsDoneForSomeone(const JcSentence& s, int n) {
   return BaseFormIsOneOf(s, n, {&Sj<"連絡">(), &Sj<"相談">(), &Sj<"教える">(), &Sj<"見せる">(), &Sj<"みせる">()});
 }
 
+// How a thing suits someone (似合う), said with no one named: told, it suits the listener (很适合你);
+// asked, the speaker asks about themselves (适合我吗).
+bool SuitsSomeone(const JcSentence& s, int n) { return BaseFormIsOneOf(s, n, {&Sj<"似合う">(), &Sj<"にあう">()}); }
+
 // A noun with から before the verb names who the contact comes from (私から連絡します: 由我联系).
 bool NamesTheSender(const JcSentence& s, int n) {
   for (int k = n - 1; k >= 2 && k > n - kWalkLimit; --k) {
@@ -287,6 +291,11 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
     bool says_who = n == 1 || IsSymbolWord(s, n - 1) || IsConditionalForm(s, n - 1);
     std::string text = says_who ? std::string(zh::kSpeakerAsRecipient) : std::string();
     SetMainText(s, n, text + std::string(before) + std::string(zh::kListenerAsRecipient) + std::string(after));
+    return;
+  }
+  if (arg.dependent == 0 && SuitsSomeone(s, n)) {
+    std::string_view whom = AsksOrRequestsAfter(s, n) ? zh::kSpeakerAsRecipient : zh::kListenerAsRecipient;
+    SetMainText(s, n, std::string(before) + std::string(whom) + std::string(after));
     return;
   }
   if (mode == 'B' || IsFrameSetText(before)) SetMainText(s, n, whole);

@@ -74,12 +74,14 @@ TEST_F(Conversation, WhatOneGoesToDoFollowsTheGoing) {
   ExpectEach(rows);
 }
 
-// ている with a word of how often tells a habit: no 在 of an action going on (每天晚上看电视); without
+// ている with a word of how often or a count in each span (一日三回) tells a habit: no 在 of an action
+// going on (每天晚上看电视); without
 // one, or with いつも (总是在笑), it keeps the 在.
 TEST_F(Conversation, TeiruOfAHabitSaysNoZai) {
   const Row rows[] = {
       {"父は毎晩テレビを見ています。", "父亲每天晚上看电视。"},
       {"妹は毎日ピアノを弾いています。", "妹妹每天弹钢琴。"},
+      {"一日三回、この薬を飲んでいます。", "一天三次，吃这个药。 | 每天三次，吃这个药。"},
       {"今テレビを見ています。", "现在在看电视。"},
   };
   ExpectEach(rows);

@@ -523,4 +523,24 @@ TEST_F(WordsInContext, SchoolWorkQueuesAndFactsKnown) {
   ExpectEach(rows);
 }
 
+// What one is poor at: a food (a dish, or a thing of a taste) one cannot eat well (不太能吃), a drink
+// one cannot drink well (不太能喝), anything else one is not good at (不擅长). Before or after a meal is
+// 饭前, 饭后. A thing that suits someone not named suits the listener when told (很适合你) and the
+// speaker when asked (适合我吗).
+TEST_F(WordsInContext, FoodsOnePoorAtMealsAndSuiting) {
+  const Row rows[] = {
+      {"辛いものが苦手です。", "不太能吃辣的东西。 | 不太能吃辣的。"},
+      {"魚が苦手です。", "不太能吃鱼。"},
+      {"お酒が苦手です。", "不太能喝酒。"},
+      {"数学が苦手です。", "不擅长数学。"},
+      {"甘いものが好きです。", "喜欢甜的东西。 | 喜欢吃甜的。"},
+      {"食事の後にコーヒーを飲みます。", "饭后喝咖啡。"},
+      {"食事の後で散歩します。", "饭后散步。"},
+      {"その服、よく似合いますね。", "那件衣服很适合你。 | 那件衣服很适合你啊。"},
+      {"この帽子は似合いますか。", "这个帽子适合我吗？ | 这顶帽子适合我吗？"},
+      {"その色は彼女によく似合います。", "那个颜色很适合她。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
