@@ -429,10 +429,59 @@ bool SorryFor(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 32> kChain1 = {
+// A negated predicate at offset `at` that denies a worry before it: ない, a denied ある or a denied
+// 要る (心配はない, 心配ありません, 心配はいらない).
+bool DeniesWorry(const JcSentence& s, const Anchor& a, int at) {
+  if (a.ActiveBaseFormIn(at, {Sj<"ない">(), Sj<"無い">()})) return true;
+  bool had = a.ActiveBaseFormIn(at, {Sj<"ある">(), Sj<"有る">()});
+  bool needed = a.ActiveBaseFormIn(at, {Sj<"要る">(), Sj<"いる">()}) ||
+                a.PlainSurfaceIn(at, {Sj<"いら">(), Sj<"いり">(), Sj<"要ら">(), Sj<"要り">()});
+  return (had || needed) && IsNegatedPhrase(s, a.PhraseHead(at));
+}
+
+// The largest phrase that word w heads: its clause's own phrase, not the sentence around it.
+int WholePhraseOf(const JcSentence& s, int w) {
+  int phrase = HeadOf(s, w);
+  for (int steps = 0; steps < kWalkLimit; ++steps) {
+    int parent = HeadOf(s, phrase);
+    if (parent == 0 || HeadWordOf(s, parent) != w) break;
+    phrase = parent;
+  }
+  return phrase;
+}
+
+// The last of the polite and negating auxiliaries right after predicate w (ありません, ないです), or w.
+int LastAuxiliaryAfter(const JcSentence& s, int w) {
+  while (BaseFormIsOneOf(s, w + 1, {&Sj<"ます">(), &Sj<"ぬ">(), &Sj<"ん">(), &Sj<"だ">(), &Sj<"です">()})) ++w;
+  return w;
+}
+
+// A worry denied (なくす心配はありません, 雨の心配はない, 心配いりません): there is no need to worry,
+// 不用担心, before what is feared (不用担心丢); a worry that is not had reads as a thing owned.
+bool NoNeedToWorry(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurface(0, Sj<"心配">())) return false;
+  int at = a.PlainSurfaceIn(1, {Sj<"は">(), Sj<"が">(), Sj<"も">()}) ? 2 : 1;
+  if (!DeniesWorry(s, a, at)) return false;
+  int last = LastAuxiliaryAfter(s, a.at(at));
+  // With no particle the worry is read as the closing predicate only; before a further clause the
+  // parser may have hung it on that clause's verb.
+  if (at == 1 && !NothingButEndingAfter(s, last)) return false;
+  int denied = a.PhraseHead(at);
+  if (!SlotText(Node(s, denied), 8).empty()) Slot(EditNode(s, denied), 8).Clear();
+  if (!SetSlotText(s, WholePhraseOf(s, a.at(0)), 2, zh::kNoNeedToWorry)) return false;
+  if (a.Is(IsAdnominalForm, -1)) SetClassLetter(s, a.Head(-1), 'z');
+  if (a.PlainSurface(-1, Sj<"の">()) && a.Is(IsNounLike, -2)) {
+    SetClassLetter(s, a.Head(-2), 'z');
+    a.Off(-1);
+  }
+  for (int w = a.at(0); w <= last; ++w) SwitchOff(s, w);
+  return true;
+}
+
+constexpr std::array<Case, 33> kChain1 = {
     SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor};
+    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor, NoNeedToWorry};
 
 // ---- Chain 2 ----
 

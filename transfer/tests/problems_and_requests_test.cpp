@@ -349,6 +349,19 @@ TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
   ExpectEach(rows);
 }
 
+// A worry denied is no need to worry, 不用担心, before what is feared (迷う心配はない: 不用担心迷路), never
+// a worry not owned (没有…的担心), also after a clause of reason.
+TEST_F(ProblemsAndRequests, AWorryDeniedIsNoNeedToWorry) {
+  const Row rows[] = {
+      {"心配ありません。", "不用担心。"},
+      {"道に迷う心配はありません。", "不用担心迷路。"},
+      {"遅れる心配はない。", "不用担心迟到。"},
+      {"鍵は金庫に入れてあるので、なくす心配はありません。",
+       "钥匙放在保险箱里，所以不用担心丢。 | 因为钥匙放在保险箱里，不用担心丢。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing that arrived at a building or a room was sent there: 送到, with the 了 of the past or of the
 // state come about after 到 (送到了酒店), never between the verb and 到.
 TEST_F(ProblemsAndRequests, AThingArrivedAtAPlace) {
