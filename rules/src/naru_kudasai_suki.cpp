@@ -145,6 +145,35 @@ std::string_view ChangeReachedBy(const JcSentence& s, const Anchor& a) {
   return a.PlainSurfaceIn(1, {Sj<"こと">(), Sj<"事">()}) ? std::string_view() : transfer::zh::kLikelyToCome;
 }
 
+// The sentence's last predicate is past (出ました, 痛かったです, 出たんだ): the explaining の and the
+// copula after it are passed over.
+bool SentenceEndsInThePast(const JcSentence& s) {
+  int w = s.last_word;
+  while (w > 0 && (IsSymbolWord(s, w) || IsFinalParticle(s, w))) --w;
+  for (int steps = 0; w > 0 && steps < 4; ++steps, --w) {
+    if (IsPastForm(s, w)) return true;
+    if (!BaseFormIsOneOf(s, w, {&Sj<"だ">(), &Sj<"です">(), &Sj<"の">(), &Sj<"ん">()})) return false;
+  }
+  return false;
+}
+
+// なってくる: a change coming on, said with 起来 alone (暑くなってきた: 热起来了, 眠くなってくる: 困起来).
+bool ComesOn(const Anchor& a) {
+  return a.Is(IsVerbTeForm, 0) && (a.PlainBaseFormIn(1, {Sj<"来る">(), Sj<"くる">()}) || a.PlainSurface(1, Sj<"きた">()));
+}
+
+// A change told as come on by now: なってきた, なってきました.
+bool CameOn(const Anchor& a) {
+  return ComesOn(a) && (a.Is(IsVerbTaForm, 1) || a.PlainSurface(1, Sj<"きた">()) || a.PlainSurface(2, Sj<"ました">()));
+}
+
+// A feeling of the body that came on before a past main clause came on then (喉が痛くなって、熱も出ました:
+// 嗓子疼了，…), not the 会 of what will come.
+bool FeelingCameOnBeforeThePast(const JcSentence& s, const Anchor& a) {
+  return IsFeelingOfTheBody(s, a.at(-1)) && a.PlainSurface(0, Sj<"なって">()) && !a.PlainBaseForm(1, Sj<"いる">()) &&
+         !ComesOn(a) && SentenceEndsInThePast(s);
+}
+
 }  // namespace
 
 // 高くなる, 高くなった, 高くなっている, 暑くなってきた, 行かなくなる; 安くなりませんか; then する made so (安くする).
@@ -161,15 +190,13 @@ void ExprNaruAdjective(JcSentence& s) {
     bool reached = a.PlainSurface(0, Sj<"なって">()) && a.PlainBaseForm(1, Sj<"いる">());
     // なったら says the state once reached (暇になったら: 有空了), as the past does.
     bool past = a.PlainSurface(0, Sj<"なった">()) || a.PlainSurface(0, Sj<"なったら">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">())) ||
-                reached;
+                reached || CameOn(a) || FeelingCameOnBeforeThePast(s, a);
     std::string_view change = ChangeReachedBy(s, a);
-    if (!past && !change.empty()) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, change);
+    if (!past && !ComesOn(a) && !change.empty()) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, change);
     a.Off(0);
     if (reached) a.Off(1);
-    if (past) {
-      SetSideText(s, e, SideText::kC, zh::kChangeLe);
-    } else if (a.Is(IsVerbTeForm, 0) &&
-               (a.PlainBaseFormIn(1, {Sj<"来る">(), Sj<"くる">()}) || a.PlainSurface(1, Sj<"きた">()))) {
+    if (past) SetSideText(s, e, SideText::kC, zh::kChangeLe);
+    if (ComesOn(a)) {
       SetSideText(s, e, SideText::kA, zh::kNaruComing);
       a.Off(1);
     }

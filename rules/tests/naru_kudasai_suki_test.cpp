@@ -39,9 +39,13 @@ TEST(OokuAndNaruTest, EachOnItsPattern) {
       {"a consumed なく: slot 13", ExprNaruAdjective,
        Sentence("行か 行く 2.1.5.3 去 V1 1; なく ない 5.0.25.6; なる = 2.1.5.2 变 V1 1"),
        {"H(2):s13=kNaru", "3:active=0"}, SwitchedOff<2>},
+      // Coming on, the change is said with 起来 alone; come on by now, with 了 too.
       {"暑くなってきた", ExprNaruAdjective,
        Sentence("暑く 暑い 3.1.18.6 热 A 1; なって なる 2.1.5.11; きた くる 2.1.15.8 来 V1 1"),
-       {"H(1):s13=kNaru", "H(1):A=kNaruComing", "2:active=0", "3:active=0"}},
+       {"H(1):A=kNaruComing", "H(1):C=kChangeLe", "2:active=0", "3:active=0"}},
+      {"暑くなってくる", ExprNaruAdjective,
+       Sentence("暑く 暑い 3.1.18.6 热 A 1; なって なる 2.1.5.11; くる = 2.1.15.2 来 V1 1"),
+       {"H(1):A=kNaruComing", "2:active=0", "3:active=0"}},
       // Asked whether it can become so: 能 (kY6) before, a little more of the quality, no 变得, no 不.
       {"安くなりませんか", ExprNaruAdjective,
        Sentence(takaku + "なり なる 2.1.5.7 变 V1 1; ませ ます 5.0.27.3; ん ぬ 5.0.27.10; か = 9.4"),

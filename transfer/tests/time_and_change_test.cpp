@@ -23,6 +23,21 @@ TEST_F(TimeAndChange, AChangeReachedWithYouniNaru) {
   ExpectEach(rows);
 }
 
+// A change coming on with なってくる is said with 起来 alone, and 了 once it has come (热起来了), never
+// 变得 or 会; a pain that came on before a past main clause came on then (头疼了), while one that comes
+// on before a present one is what will come (会困).
+TEST_F(TimeAndChange, AChangeComingOnOrComeOn) {
+  const Row rows[] = {
+      {"だんだん暑くなってきました。", "渐渐热起来了。 | 越来越热了。"},
+      {"だんだん眠くなってきた。", "渐渐困起来了。 | 越来越困了。"},
+      {"足が痛くなってきました。", "脚疼起来了。 | 脚开始疼了。"},
+      {"急に頭が痛くなって、家に帰りました。", "突然头疼了，回了家。 | 突然头疼了，回家了。"},
+      {"お腹が痛くなって、病院に行きました。", "肚子疼了，去了医院。 | 肚子疼，去了医院。"},
+      {"この薬を飲むと眠くなって、運転できません。", "吃这个药会困，不能开车。 | 吃了这个药会困，不能开车。"},
+  };
+  ExpectEach(rows);
+}
+
 // ことになる: what it has come to is to be done, 要 after the time and before the place; told as come
 // about it closes with 了.
 TEST_F(TimeAndChange, WhatItHasComeToWithKotoniNaru) {
