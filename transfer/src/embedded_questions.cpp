@@ -1,6 +1,7 @@
 // A question inside a sentence: the clause that か closes is the object of a verb of knowing, asking
 // or telling, and Chinese puts it after that verb (你知道几点开始吗, 请告诉我在哪里能买). The parse
 // hangs it before the verb as an adverbial clause.
+#include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/phases.h"
 
@@ -28,6 +29,29 @@ void TakeSubjectInside(JcSentence& s, int word, int clause, int verb_phrase) {
   if (!copula.empty()) PrefixFirstTranslation(s, word, copula);
 }
 
+// The question is said last, after whom it is asked of (问店员几点关门): its item moves after the
+// verb's other objects.
+void SayTheQuestionLast(JcSentence& s, int head, int clause) {
+  int last = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head == head && it->dependent != clause && it->dependent != head && Text(it->label).starts_with("OBJ")) {
+      last = it->dependent;
+    }
+  }
+  if (last != 0) MoveAgendaItemAfter(s, head, clause, last);
+}
+
+// A comma that closed the question where it stood (あるかどうか、聞いて) goes with it behind the verb.
+void DropTheCommaAfter(JcSentence& s, int k) {
+  for (int c = k + 1; c <= k + 2 && c <= s.last_word && c < kMaxNodes; ++c) {
+    if (!SurfaceIs(s, c, Sj<"、">())) continue;
+    int phrase = PhraseHeadOf(s, c);
+    if (phrase > 0 && Text(Node(s, phrase).text_d) == zh::kComma) SetSideText(s, phrase, SideText::kD, "");
+    return;
+  }
+}
+
 }  // namespace
 
 void MakeEmbeddedQuestionsObjects(JcSentence& s) {
@@ -41,6 +65,8 @@ void MakeEmbeddedQuestionsObjects(JcSentence& s) {
     SetText(item->label, "OBJ1");
     SetText(EditNode(s, clause).relation_label, "OBJ1");
     if (IsActive(s, k)) SwitchOff(s, k);
+    SayTheQuestionLast(s, HeadPhraseOf(s, clause), clause);
+    DropTheCommaAfter(s, k);
     // 聞く hears a sound but asks a question; 分かる understands a matter but knows an answer.
     if (BaseFormIsOneOf(s, verb, {&Sj<"聞く">(), &Sj<"訊く">()})) SetMainText(s, verb, zh::kAsk);
     if (BaseFormIsOneOf(s, verb, {&Sj<"分かる">(), &Sj<"わかる">()})) SetMainText(s, verb, zh::kKnow);

@@ -671,10 +671,20 @@ bool IsCallForNoOneNamed(const JcSentence& s, int w) {
   return BaseFormIsOneOf(s, w, {&Sj<"呼ぶ">(), &Sj<"よぶ">()}) && ObjectLeafOf(s, w) == 0;
 }
 
+// 聞く of a question inside the sentence asks, not listens: asked of someone it is a brief question
+// (空いているか聞いてください: 请问一下有没有空).
+bool AsksAQuestion(const JcSentence& s, int w) {
+  if (!BaseFormIsOneOf(s, w, {&Sj<"聞く">(), &Sj<"訊く">()})) return false;
+  for (int k = 2; k < w; ++k) {
+    if (EmbeddedQuestionVerb(s, k) == w) return true;
+  }
+  return false;
+}
+
 void GiveABriefAction(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsVerbTeForm(s, i)) return;
   int word = BaseFormIs(s, i, Sj<"する">()) ? i - 1 : i;
-  bool brief = IsBriefActionWord(s, word) || IsCallForNoOneNamed(s, word);
+  bool brief = IsBriefActionWord(s, word) || IsCallForNoOneNamed(s, word) || AsksAQuestion(s, word);
   if (word < 1 || !IsActive(s, word) || !brief || !IsAskedOfSomeone(s, i)) return;
   if (IsDoneTogether(s, word)) return;
   if (BaseFormIs(s, word, Sj<"診る">())) SetMainText(s, word, zh::kLookAt);

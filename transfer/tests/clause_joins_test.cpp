@@ -25,10 +25,24 @@ TEST_F(ClauseJoins, ButJoinsWithOneComma) {
 TEST_F(ClauseJoins, WhetherIsAskedWithTheVerbItself) {
   const Row rows[] = {
       {"彼女が来るかどうか分かりません。", "不知道她来不来。"},
-      {"駐車場があるかどうか聞いてください。", "请问有没有停车场。"},
+      {"駐車場があるかどうか聞いてください。", "请问有没有停车场。 | 请问一下有没有停车场。"},
       {"そのホテルが高いかどうか知っていますか。", "知道那家酒店贵不贵吗？ | 你知道那家酒店贵不贵吗？"},
       {"バスが駅に着くかどうか分かりません。", "不知道公共汽车到不到车站。"},
       {"会議が始まるかどうか分かりません。", "不知道会议是不是开始。"},
+  };
+  ExpectEach(rows);
+}
+
+// A question asked of someone is said after them (问店员有没有…), the comma that closed it where it
+// stood gone with it; asked for, the asking is brief (问一下); told as done it is not.
+TEST_F(ClauseJoins, AQuestionIsSaidAfterWhomItIsAskedOf) {
+  const Row rows[] = {
+      {"日本語のメニューがあるかどうか、店員に聞いてください。", "请问一下店员有没有日语菜单。"},
+      {"バスが来るかどうか、駅員に聞いてもらえませんか。",
+       "能帮我问一下车站工作人员公共汽车来不来吗？ | 能帮我问一下站务员公共汽车来不来吗？"},
+      {"トイレがどこか店員に聞いてください。", "请问店员厕所在哪里。 | 请问一下店员厕所在哪里。"},
+      {"駐車場があるかどうか、ホテルの人に聞きました。", "问了酒店的人有没有停车场。"},
+      {"彼女が来るかどうか、分かりません。", "不知道她来不来。"},
   };
   ExpectEach(rows);
 }
