@@ -133,6 +133,9 @@ struct MustGroup {
   std::string_view naranai, ga_naranai, naranaku_naru, ga_naranaku_naru;
 };
 
+// A "must" closed in the past (ならなかった, いけませんでした) says what one had to do (只好).
+bool MustWasPast(const JcSentence& s, int e) { return IsPastForm(s, e) || SurfaceIs(s, e, Sj<"でした">()); }
+
 // The construction from word i to e (where the negation ends), after word w = i - 1.
 void RenderMust(JcSentence& s, int i, int e, const MustGroup& g) {
   int w = i - 1;
@@ -147,12 +150,44 @@ void RenderMust(JcSentence& s, int i, int e, const MustGroup& g) {
     return;
   }
   int p = PhraseHeadOf(s, w);
-  SetSlot(s, p, 2, g.naranai, i);
+  SetSlot(s, p, 2, MustWasPast(s, e) ? zh::kY1 : g.naranai, i);
   Anchor(s, i).Off(0, e - i);
   if (ActiveSurfaceIs(s, w, Sj<"が">())) {
     SetSlot(s, p, 2, g.ga_naranai, w);
     SwitchOff(s, w);
   }
+}
+
+// The offset of the last word of なりません or いけません (with でした after it in the past) from
+// offset n, 0 when there is none: the polite close of a "must".
+int PoliteMustEnd(const Anchor& a, int n) {
+  if (!a.ActiveSurfaceIn(n, {Sj<"なり">(), Sj<"いけ">()}) || !a.ActiveSurface(n + 1, Sj<"ませ">()) ||
+      !a.ActiveSurface(n + 2, Sj<"ん">())) {
+    return 0;
+  }
+  if (a.ActiveSurface(n + 3, Sj<"でした">())) return n + 3;
+  if (a.ActiveSurface(n + 3, Sj<"でし">()) && a.ActiveSurface(n + 4, Sj<"た">())) return n + 4;
+  return n + 2;
+}
+
+// The offset of the last word of what closes a negative condition into "must" (いけない, ならない,
+// だめだ, their polite forms) from offset n, 0 when there is none.
+int MustCloseEnd(const Anchor& a, int n) {
+  if (a.ActiveBaseFormIn(n, {Sj<"いけない">(), Sj<"ならない">(), Sj<"だめだ">(), Sj<"駄目だ">()})) return n;
+  if (a.ActiveSurfaceIn(n, {Sj<"だめ">(), Sj<"駄目">(), Sj<"ダメ">()})) {
+    return a.ActiveSurfaceIn(n + 1, {Sj<"だ">(), Sj<"です">()}) ? n + 1 : n;
+  }
+  return PoliteMustEnd(a, n);
+}
+
+// なければ / ないと closed into "must", and なくては closed politely: the offset of the close's
+// last word from the anchor, 0 when there is none.
+int MustAfterNakereba(const Anchor& a) { return a.ActiveSurface(0, Sj<"なければ">()) ? MustCloseEnd(a, 1) : 0; }
+int MustAfterNaito(const Anchor& a) {
+  return a.ActiveSurface(0, Sj<"ない">()) && a.ActiveSurface(1, Sj<"と">()) ? MustCloseEnd(a, 2) : 0;
+}
+int PoliteMustAfterNakutewa(const Anchor& a) {
+  return a.ActiveSurface(0, Sj<"なくて">()) && a.ActiveSurface(1, Sj<"は">()) ? PoliteMustEnd(a, 2) : 0;
 }
 
 // ---- ではないか / じゃない ----
@@ -239,6 +274,14 @@ void ExprNakerebaNaranai(JcSentence& s) {
     } else if (a.ActiveSurface(0, Sj<"なくて">()) && a.ActiveSurface(1, Sj<"は">()) &&
                a.ActiveBaseForm(2, Sj<"ならない">())) {
       RenderMust(s, i, i + 2, kNakutewa);
+    } else if (int e = MustAfterNakereba(a); e != 0) {
+      SetClassLetter(s, a.Head(0), 'z');
+      RenderMust(s, i, i + e, kNakereba);
+    } else if (int e = PoliteMustAfterNakutewa(a); e != 0) {
+      RenderMust(s, i, i + e, kNakutewa);
+    } else if (int e = MustAfterNaito(a); e != 0) {
+      SetClassLetter(s, a.Head(0), 'z');
+      RenderMust(s, i, i + e, kNakereba);
     }
   });
 }
