@@ -75,6 +75,20 @@ void ExprTanni(JcSentence& s) {
   });
 }
 
+// A question asked with ば of what one should do names the doing after 该 (该去哪里？, 该问谁？); with
+// たら it ends in 好呢 (在哪里买好呢？), and what to do at all is 怎么办.
+void AskWhatOneShouldDo(JcSentence& s, const Anchor& a, int i, int h) {
+  bool tara = a.ConjFormIs(0, "10");
+  bool how = a.ActiveBaseForm(0, Sj<"する">()) && a.ActiveSurface(-1, Sj<"どう">());
+  if (tara || how) SetSideText(s, h, SideText::kB, tara ? zh::kTaraIiQuestion : zh::kBaIiQuestion);
+  if (how) {
+    SetMainText(s, i - 1, zh::kIkaniHow);
+    SetMainText(s, i, zh::kDoAbout);
+  } else if (!tara) {
+    SetSlotText(s, h, 2, zh::kShouldAsked);
+  }
+}
+
 // (conditional)いい / よい: "should I …?" after a question word, else "it is enough to …".
 void ExprTaraIi(JcSentence& s) {
   ScanPositions(s, [&](int i) {
@@ -89,18 +103,11 @@ void ExprTaraIi(JcSentence& s) {
     }
     int h = a.Head(0);
     SetClassLetter(s, h, 'z');
-    std::string_view text;
-    if (a.ConjFormIs(0, "10")) {
-      text = question ? zh::kTaraIiQuestion : zh::kTaraIi;
-    } else {
-      text = question ? zh::kBaIiQuestion : zh::kG27;
-    }
-    SetSideText(s, h, SideText::kB, text);
     a.Off(j);
-    // どうすれば / どうしたら: what to do is 怎么办 (怎么办才好？).
-    if (question && a.ActiveBaseForm(0, Sj<"する">()) && a.ActiveSurface(-1, Sj<"どう">())) {
-      SetMainText(s, i - 1, zh::kIkaniHow);
-      SetMainText(s, i, zh::kDoAbout);
+    if (question) {
+      AskWhatOneShouldDo(s, a, i, h);
+    } else {
+      SetSideText(s, h, SideText::kB, a.ConjFormIs(0, "10") ? zh::kTaraIi : zh::kG27);
     }
   });
 }

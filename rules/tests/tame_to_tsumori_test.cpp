@@ -55,7 +55,7 @@ TEST(TanniTaraIiTest, EachOnItsPattern) {
       {"何を買えばいい",
        ExprTaraIi,
        Sentence("何 = 7.1 什么 R 1; を = 9.1" + kaeba),
-       {"H(3):class=z", "H(3):B=kBaIiQuestion", "4:active=0"},
+       {"H(3):class=z", "H(3):s2=kShouldAsked", "4:active=0"},
        AllLettersT},
       {"買えばいい",
        ExprTaraIi,

@@ -74,6 +74,22 @@ TEST_F(ProblemsAndRequests, LossWhatToDoAndAfterwards) {
   ExpectEach(rows);
 }
 
+// Asking with ば where, whom, what or when one should act, after a trouble told with んですが or not,
+// puts 该 before the act (该去哪里？); with たら it ends in 好呢. 聞く of a place or a desk asked is 问,
+// never 听.
+TEST_F(ProblemsAndRequests, WhatOneShouldDoIsAskedWithGai) {
+  const Row rows[] = {
+      {"財布を落としたんですが、どこに行けばいいですか。", "我丢了钱包，该去哪里？ | 我把钱包丢了，该去哪里？ | 钱包丢了，该去哪里？"},
+      {"どこに聞けばいいですか。", "该问哪里？"},
+      {"誰に聞けばいいですか。", "该问谁？"},
+      {"何を買えばいいですか。", "该买什么？"},
+      {"いつ行けばいいですか。", "该什么时候去？ | 什么时候该去？"},
+      {"どこで乗り換えたらいいですか。", "在哪里换乘好呢？ | 在哪里换车好呢？ | 该在哪里换乘？"},
+      {"受付に聞いてください。", "请问接待处。 | 请问一下接待处。 | 请向接待处询问。"},
+  };
+  ExpectEach(rows);
+}
+
 // An exchange asked for is made for the speaker (请给我换), and so is a car called to ride (请帮我叫);
 // an ambulance is called for whoever needs it (请叫救护车). A thing too much of closes its clause of
 // reason as a sentence would (太贵了，…); what differs from a thing named with と is 不一样, a thing
