@@ -180,6 +180,15 @@ void OrderComingIn(JcSentence& s, int head) {
   if (IsInsidePlace(s, place)) SetSideText(s, roles.place->dependent, SideText::kA, zh::kCaseC9);
 }
 
+// 高速道路で事故があり: an event had at a place named with で, said as one verb (出事故), is there as
+// a thing had is (车站发生了火灾): the place opens the sentence without 在 (高速公路出事故).
+void SayTheSceneOfAnEvent(JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  if (verb < 1 || !EndsWithCode(Text(Word(s, verb).base_form), Sj<"がある">()) || IsNegatedPhrase(s, head)) return;
+  ExistenceRoles roles = FindRoles(s, head);
+  if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
+}
+
 }  // namespace
 
 void OrderExistenceVerbs(JcSentence& s) {
@@ -195,6 +204,7 @@ void OrderExistenceVerbs(JcSentence& s) {
   for (int i = 0; i < count; ++i) {
     OrderExistence(s, heads[i]);
     OrderComingIn(s, heads[i]);
+    SayTheSceneOfAnEvent(s, heads[i]);
   }
 }
 

@@ -105,9 +105,18 @@ bool TellsOfLongAgo(const JcSentence& s, int predicate) {
   return false;
 }
 
+// A noun that takes する said as one Chinese verb (渋滞して: 堵车) leaves its する silent: the noun's own
+// line tells the aspect (正堵车 is 在堵车), and a noun that gives none takes none.
+int SilentLightVerbsNoun(const JcSentence& s, int t) {
+  return t > 1 && !IsActive(s, t) && BaseFormIs(s, t, Sj<"する">()) && IsSahenNoun(s, t - 1) && IsActive(s, t - 1)
+             ? t - 1
+             : t;
+}
+
 // The aspect of the verb before いる, read from its code field.
 void TranslateProgressive(JcSentence& s, int w) {
   int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
+  t = SilentLightVerbsNoun(s, t);
   bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
               (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
   // A noun after ている is a relative clause's (待っている人), but the の of explanation is not one:

@@ -87,6 +87,20 @@ TEST_F(Conversation, TeiruOfAHabitSaysNoZai) {
   ExpectEach(rows);
 }
 
+// A noun with する said as one Chinese verb goes on with ている as a verb does (在堵车, 在学习), and
+// stays a habit with a word of how often.
+TEST_F(Conversation, AnActionNounGoesOnWithZai) {
+  const Row rows[] = {
+      {"高速道路は今、渋滞しています。", "高速公路现在在堵车。 | 高速公路现在正在堵车。"},
+      {"今、勉強しています。", "现在在学习。 | 我现在在学习。"},
+      {"父は今、運転しています。", "父亲现在在开车。"},
+      {"部屋を掃除しています。", "在打扫房间。 | 正在打扫房间。"},
+      {"毎日、ピアノを練習しています。", "每天练习钢琴。 | 每天练钢琴。"},
+      {"高速道路で事故があり、渋滞しています。", "高速公路出事故，在堵车。 | 高速公路出了事故，正在堵车。"},
+  };
+  ExpectEach(rows);
+}
+
 // A past told with a word of how often is a habit of that time, not one finished action: no 了
 // (以前经常去海边, 小时候每天走路去学校). A single past keeps it, and so does よく of how well (很明白了).
 TEST_F(Conversation, AHabitOfThePastTakesNoLe) {

@@ -61,12 +61,15 @@ TEST_F(NoticeForms, FloorsAndThingsNotHad) {
   ExpectEach(rows);
 }
 
-// An incident that there is or was happens (发生); a meeting, a question or a thing that there is keeps 有.
+// An incident that there is or was happens (发生, 出事故), at a place said first without 在; a
+// meeting, a question or a thing that there is keeps 有.
 TEST_F(NoticeForms, AnIncidentThatThereIsHappens) {
   const Row rows[] = {
       {"先週、この町で大きな地震がありました。", "上个星期在这个城市发生了大地震。 | 上个星期这个城市发生了大地震。"},
       {"ホテルで停電がありました。", "在酒店发生了停电。 | 酒店发生了停电。 | 酒店停电了。"},
       {"近くで事件があったそうです。", "听说在附近发生了案件。 | 听说附近发生了案件。"},
+      {"駅で事故がありました。", "车站出事故了。 | 车站发生了事故。 | 在车站出事故了。"},
+      {"この交差点で事故がありました。", "这个十字路口出事故了。 | 这个十字路口发生了事故。"},
       {"明日、会議があります。", "明天有会议。"},
       {"問題がありますか。", "有问题吗？"},
   };

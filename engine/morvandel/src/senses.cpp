@@ -16,8 +16,10 @@ bool PredicateIn(const CaseScene& c, Words words) { return BaseIn(*c.predicate, 
 bool NounIn(const CaseScene& c, Words words) { return BaseIn(*c.noun, words) || SurfaceIn(*c.noun, words); }
 bool SemanticBegins(const Morpheme& m, std::string_view prefix) { return m.semantic.rfind(prefix, 0) == 0; }
 // The first digit of the dictionary's sense of a following で (1 place, 2 means, 3 time or
-// amount, 6 cause), 0 when it gives none.
-char DictionaryDe(const Morpheme& m) { return m.code.empty() ? '\0' : m.code[0]; }
+// amount, 6 cause), 0 when it gives none: a line said as a verb (渋滞: 堵车) holds its aspects there.
+char DictionaryDe(const Morpheme& m) {
+  return m.code.empty() || m.class_code.starts_with('V') ? '\0' : m.code[0];
+}
 
 // Verbs a person receives something from, or learns or hears it from.
 constexpr Words kReceiving = {u"もらう", u"貰う", u"いただく", u"頂く", u"借りる", u"受け取る", u"習う", u"教わる",
