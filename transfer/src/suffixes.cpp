@@ -106,7 +106,7 @@ bool TellsOfLongAgo(const JcSentence& s, int predicate) {
 }
 
 // A noun that takes する said as one Chinese verb (渋滞して: 堵车) leaves its する silent: the noun's own
-// line tells the aspect (正堵车 is 在堵车), and a noun that gives none takes none.
+// line tells the aspect (渋滞している: 在堵车), and a noun that gives none takes none.
 int SilentLightVerbsNoun(const JcSentence& s, int t) {
   return t > 1 && !IsActive(s, t) && BaseFormIs(s, t, Sj<"する">()) && IsSahenNoun(s, t - 1) && IsActive(s, t - 1)
              ? t - 1
