@@ -112,6 +112,16 @@ bool HasArgumentOfItsOwn(const JcSentence& s, int predicate) {
   return false;
 }
 
+// 切符を買い間違えたので、払い戻してください: a sense of one syllable that the earlier clause's thing
+// chose cannot stand without its object (退 alone is to retreat), so the thing is said after it again
+// (请退票); a verb of two syllables or more stands alone (请给我换一下, 关掉).
+void NameTheThingAfterABareVerb(JcSentence& s, int predicate, int thing) {
+  std::string_view verb = FirstTranslation(s, predicate);
+  std::string_view named = FirstTranslation(s, thing);
+  if (verb.size() != 2 || named.empty() || !Text(Node(s, predicate).main_text).empty()) return;
+  SetMainText(s, predicate, std::string(verb) + std::string(named));
+}
+
 // The first comma that closes a clause, or 0.
 int FirstClauseComma(const JcSentence& s) {
   for (int k = 2; k < s.node_count && k < kMaxNodes; ++k) {
@@ -134,7 +144,9 @@ void ChooseSensesByEarlierClause(JcSentence& s) {
     if (!IsNounLike(s, k) && !IsVerbLike(s, k)) continue;
     const TranslationEntry* before = Node(s, predicate).translations;
     PreferSenseFor(s, predicate, Text(Word(s, k).semantic), negated);
-    if (Node(s, predicate).translations != before) return;
+    if (Node(s, predicate).translations == before) continue;
+    if (IsNounLike(s, k)) NameTheThingAfterABareVerb(s, predicate, k);
+    return;
   }
 }
 

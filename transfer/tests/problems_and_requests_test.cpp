@@ -404,6 +404,18 @@ TEST_F(ProblemsAndRequests, AVerbSaidOfWhatTheClauseBeforeNamed) {
   ExpectEach(rows);
 }
 
+// Such a verb said with one syllable cannot stand alone: the thing the clause before named follows it
+// again (请退票, 请加胡椒); a verb of two syllables stands alone (关掉).
+TEST_F(ProblemsAndRequests, AOneSyllableVerbSaysItsThingAgain) {
+  const Row rows[] = {
+      {"切符を買い間違えたので、払い戻してください。", "我买错了票，请退票。 | 我买错票了，请退票。"},
+      {"バスのチケットを買い間違えたので、払い戻してください。", "我买错了公共汽车票，请退票。 | 我买错了巴士票，请退票。"},
+      {"胡椒が足りないので、かけてください。", "胡椒不够，请加胡椒。 | 胡椒不够，请加一点胡椒。"},
+      {"部屋が暑いので、窓を開けてください。", "房间很热，请开窗户。 | 房间很热，请打开窗户。"},
+  };
+  ExpectEach(rows);
+}
+
 // A count that opens its clause with nothing of its own counts the thing the clause before named, with
 // that thing's measure word (再拿来一条); a room is no such thing and keeps the counter's own. A thing
 // lost and asked for again is one more of it (再做一把), anything else is done once more (一次).
