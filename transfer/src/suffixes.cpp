@@ -188,10 +188,17 @@ void TranslateAte(JcSentence& s, int w) {
 }
 
 // 行き after a place before の names where a bus or a train goes, said as going there (空港行きのバス:
-// 去机场的公共汽车).
+// 去机场的公共汽车). Said of the bus or train itself with the copula, it runs there: 开往 in the
+// copula's place, before the place (この電車は新宿行きです: 这趟火车开往新宿).
 void TranslateBoundFor(JcSentence& s, int w) {
-  if (w < 2 || !IsNounLike(s, w - 1) || !SurfaceIs(s, w + 1, Sj<"の">())) return;
-  if (AppendSlot(s, HeadOf(s, w - 1), 6, zh::kGoingTo, w)) SwitchOff(s, w);
+  if (w < 2 || !IsNounLike(s, w - 1)) return;
+  if (SurfaceIs(s, w + 1, Sj<"の">())) {
+    if (AppendSlot(s, HeadOf(s, w - 1), 6, zh::kGoingTo, w)) SwitchOff(s, w);
+    return;
+  }
+  int h = HeadOf(s, w - 1);
+  if (!BaseFormIs(s, w + 1, Sj<"だ">()) || SlotText(Node(s, h), 13) != zh::kCopula) return;
+  if (SetSlotText(s, h, 13, zh::kBoundFor)) SwitchOff(s, w);
 }
 
 // A wish the speaker explains before the clause that asks or tells the rest (上海に行きたいのですが、

@@ -18,4 +18,14 @@ TEST_F(WhereARideGoes, APlaceWithIkiNamesWhereItGoes) {
   ExpectEach(rows);
 }
 
+// Said of the ride itself with the copula, 行き is where it runs: 开往 + the place, with no 是.
+TEST_F(WhereARideGoes, ARideBoundForAPlace) {
+  const Row rows[] = {
+      {"この電車は新宿行きです。", "这趟火车开往新宿。 | 这趟电车开往新宿。"},
+      {"このバスは空港行きですか。", "这辆公共汽车开往机场吗？ | 这辆巴士开往机场吗？"},
+      {"次の電車は大阪行きです。", "下一趟火车开往大阪。 | 下一班火车开往大阪。 | 下一趟电车开往大阪。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
