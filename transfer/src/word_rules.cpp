@@ -675,6 +675,18 @@ class CopulaNegation {
     return false;
   }
 
+  // 工事中です, 会議中です: an activity going on now is its verb after 正在 (正在施工, 正在开会), not a
+  // place "inside" the activity; 中 and the copula go.
+  bool SaysActivityGoingOn(int i) {
+    int w = i - 1;
+    if (!SurfaceIs(s_, w, Sj<"中">()) || !IsSahenNoun(s_, w - 1) || !IsActive(s_, w - 1)) return false;
+    if (!SetSlot(s_, PhraseHeadOf(s_, w), 13, zh::kGoingOnNow, i)) return false;
+    PreferVerbTranslation(s_, w - 1);
+    SwitchOff(s_, w);
+    SwitchOff(s_, i);
+    return true;
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
     if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1)) {
@@ -689,6 +701,7 @@ class CopulaNegation {
       if (told_of_someone && !past && Text(Node(s_, i - 1).text_a).empty()) SetSideText(s_, i - 1, SideText::kA, zh::kAspectFirst);
       return;
     }
+    if (SaysActivityGoingOn(i)) return;
     int t = PhraseHeadOf(s_, i - 1);
     std::string_view copula = CopulaFor(s_, i - 1, TopicWordBefore(i - 1));
     if (IsActiveNominaliser(s_, i - 1) && IsVerbLike(s_, i - 2)) {

@@ -115,6 +115,23 @@ TEST_F(LongerSentences, SomeonesHomeAndWhereAThingIs) {
       {"銀行は郵便局の隣です。", "银行在邮局旁边。"},
       {"トイレは階段の後ろです。", "厕所在楼梯后面。"},
       {"ここは駅の前です。", "这里是车站前面。"},
+      {"駐車場は店の裏です。", "停车场在商店后面。 | 停车场在店后面。"},
+      {"ホテルの裏に公園があります。", "酒店后面有公园。 | 酒店后面有一个公园。"},
+  };
+  ExpectEach(rows);
+}
+
+// An activity named with 中 as what is going on now is its verb after 正在, not a place inside it
+// (正在施工, not 在施工里面); a thing out of order is broken (坏了).
+TEST_F(LongerSentences, AnActivityGoingOnNow) {
+  const Row rows[] = {
+      {"この道は工事中です。", "这条路正在施工。"},
+      {"店長は今会議中です。", "店长现在正在开会。"},
+      {"今、電話中です。", "现在正在打电话。"},
+      {"部長は出張中です。", "部长正在出差。"},
+      {"トイレは使用中です。", "厕所正在使用。 | 厕所有人。"},
+      {"エレベーターは故障中です。", "电梯坏了。 | 电梯出故障了。"},
+      {"明日会議があります。", "明天有会议。 | 明天开会。"},
   };
   ExpectEach(rows);
 }
