@@ -543,4 +543,18 @@ TEST_F(WordsInContext, FoodsOnePoorAtMealsAndSuiting) {
   ExpectEach(rows);
 }
 
+// Words of study, work and the wider world that the analyser once broke into single characters,
+// and the verbs of watching and listening written with their own characters.
+TEST_F(WordsInContext, StudyWorkAndWatchingWords) {
+  const Row rows[] = {
+      {"機械が壊れました。", "机器坏了。"},
+      {"今日は授業がありません。", "今天没有课。"},
+      {"中国語の文法は難しいです。", "汉语的语法很难。 | 汉语语法很难。"},
+      {"駅へ行く途中で雨が降ってきました。", "在去车站的路上下起雨来了。 | 在去车站的路上下雨了。"},
+      {"週末は映画を観ます。", "周末看电影。"},
+      {"毎晩音楽を聴きます。", "每天晚上听音乐。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
