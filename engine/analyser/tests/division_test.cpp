@@ -94,6 +94,15 @@ const DivisionCase kCases[] = {
     {"そうにありません", "降りそうにありません",
      {"降り 降る 02021007", "そう そう 14010000", "に に 09010000", "あり ある 02021007", "ませ ます 14073103",
       "ん ぬ 05002710"}},
+    // A noun of action after an adverb is the act with できる after it, not a な-adjective's て-form and
+    // the き of 来る; after the noun of action and で, 来る in kana still stands.
+    {"adverb, noun of action, できる", "あまり満足できません",
+     {"あまり あまり 08020000", "満足 満足 06020000", "でき できる 02020107", "ませ ます 14073103",
+      "ん ぬ 05002710"}},
+    {"adverb, noun of action, できない", "よく理解できない",
+     {"よく よく 08040000", "理解 理解 06020000", "でき できる 02020103", "ない ない 14051802"}},
+    {"で and kana 来る", "自転車できました",
+     {"自転車 自転車 06010000", "で で 09010000", "き くる 02021407", "ました ます 14073105"}},
     {"そうになった", "降りそうになった",
      {"降り 降る 02021007", "そうに そうだ 05002107", "なった なる 02021008"}},
     // The stem of a な-adjective (type 21, form 1) closes a casual clause, alone or before a final
