@@ -698,10 +698,12 @@ void AskWithTheToneAlone(JcSentence& s) {
 }
 
 // A volitional verb that ends the sentence, or that only a final particle follows, proposes (一緒に行こう:
-// 一起去吧, 写真撮ろうよ: 拍照吧).
+// 一起去吧, 写真撮ろうよ: 拍照吧), a noun said as a verb with する too, whose noun carries the verb
+// (休憩しよう: 休息吧).
 void ProposeWithVolitional(JcSentence& s) {
   int last = LastSpokenWordBefore(s, std::min(s.last_word, kMaxNodes - 1) + 1);
-  if (!IsVolitionalVerb(s, last) || !IsActive(s, last)) return;
+  bool noun_verb = last > 1 && BaseFormIs(s, last, Sj<"する">()) && IsNounLike(s, last - 1) && IsActive(s, last - 1);
+  if (!IsVolitionalVerb(s, last) || !(IsActive(s, last) || noun_verb)) return;
   int h = HeadOf(s, last);
   if (h == 0 || !Text(Node(s, h).text_c).empty() || Node(s, h).class_letter == 'l') return;
   SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);

@@ -385,15 +385,30 @@ bool EndsSentenceFrom(const JcSentence& s, int j) {
   return true;
 }
 
+// An act proposed: a verb before ましょう, or a volitional verb that ends the sentence (休もうよ, 帰ろうか).
+bool IsProposed(const JcSentence& s, int v) {
+  if (Text(Word(s, v).pos_group) != "2") return false;
+  if (IsVolitionalVerb(s, v) && v + 1 <= s.node_count && EndsSentenceFrom(s, v + 1)) return true;
+  return SurfaceIs(s, v + 1, Sj<"ましょ">()) || SurfaceIs(s, v + 1, Sj<"ましょう">());
+}
+
 // An action asked for or proposed: a て-form before ください, or one that ends a casual sentence
-// (ちょっと待って), or a verb before ましょう.
+// (ちょっと待って), or a proposal.
 bool IsAskedFor(const JcSentence& s, int v) {
   if (Text(Word(s, v).pos_group) != "2") return false;
   if (IsVerbTeForm(s, v)) {
     return SurfaceIs(s, v + 1, Sj<"ください">()) || SurfaceIs(s, v + 1, Sj<"下さい">()) ||
            (v + 1 <= s.node_count && EndsSentenceFrom(s, v + 1) && !SurfaceIs(s, v + 1, Sj<"か">()));
   }
-  return SurfaceIs(s, v + 1, Sj<"ましょ">()) || SurfaceIs(s, v + 1, Sj<"ましょう">());
+  return IsProposed(s, v);
+}
+
+// Leave asked or given for an act: its て-form before (も) いい or よい (見てもいいですか, 使っていい？).
+bool IsLeaveFor(const JcSentence& s, int v) {
+  if (Text(Word(s, v).pos_group) != "2" || !IsVerbTeForm(s, v)) return false;
+  int k = SurfaceIs(s, v + 1, Sj<"も">()) ? v + 2 : v + 1;
+  return SurfaceIs(s, k, Sj<"いい">()) || SurfaceIs(s, k, Sj<"よい">()) || SurfaceIs(s, k, Sj<"良い">()) ||
+         SurfaceIs(s, k, Sj<"よろしい">());
 }
 
 // The quality a manner adverb names (ゆっくり: 慢): its further translation of class A, or "".
@@ -547,8 +562,8 @@ bool GiveALittleMoreThanCompared(JcSentence& s, int i) {
   return true;
 }
 
-// ちょっと, 少し or もう少し before an action asked for or wished: Chinese says "a little" after the
-// verb (请等一下, 休息一下吧, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
+// ちょっと, 少し or もう少し before an action asked for, proposed, asked leave for or wished: Chinese
+// says "a little" after the verb (请等一下, 休息一下吧, 可以看一下吗, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
 void GiveALittle(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsAdverb(s, i)) return;
@@ -565,30 +580,18 @@ void GiveALittle(JcSentence& s, int i) {
     return;
   }
   if (GiveMannerALittle(s, i, more)) return;
-  bool wished = IsWishedFor(s, i + 1);
-  if (!IsAskedFor(s, i + 1) && !wished) {
-    if (!more) GiveALittleOfTheObject(s, i);
+  // A noun said as a verb with する (確認して, 休憩しよう) carries the verb's texts itself.
+  int act = i + 1;
+  int verb = IsNounLike(s, act) && BaseFormIs(s, act + 1, Sj<"する">()) ? act + 1 : act;
+  bool wished = IsWishedFor(s, verb);
+  if (!IsAskedFor(s, verb) && !IsLeaveFor(s, verb) && !wished) {
+    if (!more && verb == act) GiveALittleOfTheObject(s, i);
     return;
   }
-  if (wished && !more && GiveALittleOfTheObject(s, i)) return;
-  if (!Text(Node(s, i + 1).text_a).empty() || !SetSideText(s, i + 1, SideText::kA, zh::kBriefly)) return;
+  if (wished && !more && verb == act && GiveALittleOfTheObject(s, i)) return;
+  if (Text(Node(s, act).text_a).empty() && !SetSideText(s, act, SideText::kA, zh::kBriefly)) return;
+  if (Text(Node(s, act).text_a) != zh::kBriefly) return;
   if (!more) SwitchOff(s, i);
-}
-
-// もう before an action not yet done that ends the sentence: it is about to happen (もう寝る: 要睡觉了,
-// もう帰る？ 要回去了吗), not done already (もう食べた: 已经吃了).
-void GiveImminentAction(JcSentence& s, int i) {
-  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう">())) return;
-  int v = i + 1;
-  if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
-  int after = v + 1;
-  if (SurfaceIs(s, after, Sj<"ます">())) {
-    ++after;
-  } else if (!IsVerbBaseForm(s, v)) {
-    return;
-  }
-  if (IsVerbLike(s, after) || !EndsSentenceFrom(s, after) || !Text(Node(s, v).text_a).empty()) return;
-  if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
 }
 
 // そろそろ before an act proposed (そろそろ帰ろう, そろそろ行かない？) says it is time for it: 该…了, with
@@ -617,28 +620,55 @@ int NextVerbInClause(const JcSentence& s, int i) {
   return 0;
 }
 
-void GiveTimeToAct(JcSentence& s, int i) {
-  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"そろそろ">())) return;
-  int v = NextVerbInClause(s, i);
-  if (v == 0) return;
-  if (!IsActive(s, v) || !Text(Node(s, v).text_a).empty()) return;
-  bool volitional = IsVolitionalVerb(s, v) && EndsSentenceFrom(s, v + 1);
-  bool invited = IsPlainNegativeAsked(s, v);
-  bool proposed = volitional || invited || IsAskedFor(s, v);
-  if (!proposed && !(IsVerbBaseForm(s, v) && EndsSentenceFrom(s, v + 1))) return;
-  if (!proposed) {
-    SetSideText(s, v, SideText::kA, zh::kAspectFirst);
-    return;
-  }
-  // The 了 closes what is proposed, after its object or place (该去车站了吧).
+// Adverb i before the act v proposed says it is time for it: 该…了吧, the 了 closing what is proposed
+// after its object or place (该去车站了吧).
+bool SayTimeForTheAct(JcSentence& s, int i, int v) {
   if (!Text(Node(s, HeadOf(s, v)).text_c).empty() || !SetSideText(s, HeadOf(s, v), SideText::kC, zh::kTimeToActClose)) {
-    return;
+    return false;
   }
   SetMainText(s, i, zh::kTimeToAct);
   if (BaseFormIsOneOf(s, v, {&Sj<"行く">(), &Sj<"いく">()}) && !NamesWhereOneGoes(s, v)) {
     if (TranslationEntry* first = Node(s, v).translations; first != nullptr) SetText(first->chinese, zh::kLeave);
   }
-  if (invited) DropNegation(s, v + 1);
+  return true;
+}
+
+void GiveTimeToAct(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"そろそろ">())) return;
+  int v = NextVerbInClause(s, i);
+  if (v == 0) return;
+  if (!IsActive(s, v) || !Text(Node(s, v).text_a).empty()) return;
+  bool invited = IsPlainNegativeAsked(s, v);
+  bool proposed = invited || IsAskedFor(s, v);
+  if (!proposed && !(IsVerbBaseForm(s, v) && EndsSentenceFrom(s, v + 1))) return;
+  if (!proposed) {
+    SetSideText(s, v, SideText::kA, zh::kAspectFirst);
+    return;
+  }
+  if (SayTimeForTheAct(s, i, v) && invited) DropNegation(s, v + 1);
+}
+
+// もう before an action not yet done that ends the sentence: it is about to happen (もう寝る: 要睡觉了,
+// もう帰る？ 要回去了吗), not done already (もう食べた: 已经吃了). Before an act proposed it is time for
+// it, as with そろそろ (もう帰ろうか: 该回去了吧).
+void GiveImminentAction(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"もう">())) return;
+  // もう一杯飲もう asks for one more (再喝一杯吧): a number after もう is counted, not timed.
+  int v = IsNumeral(s, i + 1) ? 0 : NextVerbInClause(s, i);
+  if (v != 0 && IsActive(s, v) && IsProposed(s, v) && Text(Node(s, v).text_a).empty()) {
+    SayTimeForTheAct(s, i, v);
+    return;
+  }
+  v = i + 1;
+  if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
+  int after = v + 1;
+  if (SurfaceIs(s, after, Sj<"ます">())) {
+    ++after;
+  } else if (!IsVerbBaseForm(s, v)) {
+    return;
+  }
+  if (IsVerbLike(s, after) || !EndsSentenceFrom(s, after) || !Text(Node(s, v).text_a).empty()) return;
+  if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
 }
 
 // The words of a look or a check, asked of someone, that Chinese says as a brief action (请看一下,

@@ -98,6 +98,26 @@ TEST_F(CasualSpeech, RequestByTeFormAlone) {
   ExpectEach(rows);
 }
 
+// A little of an act proposed with the volitional, or asked leave for with て(も)いい, is 一下 after
+// the verb too, never 一点儿 before it.
+TEST_F(CasualSpeech, ALittleOfAnActProposedOrAskedLeaveFor) {
+  const Row rows[] = {
+      {"ちょっと休もうよ。", "休息一下吧。"},
+      {"ちょっと座ろう。", "坐一下吧。"},
+      {"ちょっと待とうか。", "等一下吧。"},
+      {"少し休みましょう。", "休息一下吧。"},
+      {"もう少し待とう。", "再等一下吧。"},
+      {"ちょっと見てもいいですか。", "可以看一下吗？"},
+      {"これ、ちょっと使ってもいい？", "这个可以用一下吗？ | 这个，可以用一下吗？"},
+      {"ちょっと試着してもいいですか。", "可以试穿一下吗？ | 可以试一下吗？"},
+      // A noun said as a verb with する carries the verb's 一下 and 吧.
+      {"ちょっと休憩しよう。", "休息一下吧。"},
+      {"休憩しよう。", "休息吧。 | 休息一下吧。"},
+      {"ちょっと確認してください。", "请确认一下。"},
+  };
+  ExpectEach(rows);
+}
+
 // A bare noun or time that opens the sentence needs no comma in Chinese; a list keeps its commas.
 TEST_F(CasualSpeech, OpeningBareNounTakesNoComma) {
   const Row rows[] = {
@@ -225,7 +245,7 @@ TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
   ExpectEach(rows);
 }
 
-// そろそろ before an act proposed says it is time for it (该…了吧), the negative question no
+// そろそろ or もう before an act proposed says it is time for it (该…了吧), the negative question no
 // invitation and 行く with nowhere named leaving; before a plain verb it is about to happen (快要…了).
 // もう少しで before a verb is soon, as もうすぐ.
 TEST_F(CasualSpeech, TimeToActAndAlmostThere) {
@@ -239,6 +259,12 @@ TEST_F(CasualSpeech, TimeToActAndAlmostThere) {
       {"もう少しで終わる。", "马上就结束。 | 快结束了。"},
       // A place named keeps 去.
       {"そろそろ駅に行こう。", "该去车站了吧。"},
+      // もう before an act proposed says the same; before a number it counts one more.
+      {"もう帰ろうか。", "该回去了吧。"},
+      {"もう行こう。", "该走了吧。"},
+      {"もう寝ましょう。", "该睡觉了吧。 | 该睡了吧。"},
+      {"もう家に帰ろう。", "该回家了吧。"},
+      {"もう一杯飲もう。", "再喝一杯吧。"},
   };
   ExpectEach(rows);
 }
