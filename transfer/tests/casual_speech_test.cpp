@@ -166,6 +166,25 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
   ExpectEach(rows);
 }
 
+// Casual speech drops the particle of a set phrase that tells how the speaker feels: the phrase
+// still says it with its one Chinese verb (のど渇いた: 渴了, never 有嗓子渴).
+TEST_F(CasualSpeech, SpeakersStateWithTheParticleDropped) {
+  const Row rows[] = {
+      {"のど渇いた。", "渴了。 | 口渴了。"},
+      {"喉渇いたね。", "渴了。 | 口渴了。"},
+      {"お腹すいた。", "饿了。 | 肚子饿了。"},
+      {"腹減った。", "饿了。 | 肚子饿了。"},
+      {"お腹減ったね。", "饿了。 | 肚子饿了。"},
+      {"風邪ひいた。", "感冒了。"},
+      {"熱出た。", "发烧了。"},
+      {"肩凝った。", "肩膀酸了。"},
+      // With the particle it says the same.
+      {"のどが渇きました。", "渴了。 | 口渴了。"},
+      {"熱が出ました。", "发烧了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A sentence that stops at ないで asks not to (别); asked when, where or with whom a past action
 // happened, the verb closes with 的 without の too.
 TEST_F(CasualSpeech, ProhibitionAndPastCircumstanceWithoutAnEnding) {

@@ -59,6 +59,31 @@ std::string_view ReadAsStem(std::string_view headword) {
   return close == std::string_view::npos || close + 1 == headword.size() ? std::string_view() : headword.substr(1, close - 1);
 }
 
+// The lines a headword with a particle in square brackets stands for: a set phrase whose particle
+// casual speech drops ("のど[が]渇く": のどが渇く and のど渇く, so のど渇いた reads as 渴了 too). A line
+// without brackets stands for itself. False, with the reason, for a bracket not closed or a phrase
+// missing a part around it.
+bool SpellingsOf(std::string_view line, std::vector<std::string>& spellings, std::string& error) {
+  const std::string_view head = line.substr(0, line.find('\t'));
+  const std::string_view rest = line.substr(head.size());
+  const std::size_t open = head.find('[');
+  const std::size_t close = head.find(']');
+  if (open == std::string_view::npos && close == std::string_view::npos) {
+    spellings = {std::string(line)};
+    return true;
+  }
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2 || open == 0 ||
+      close + 1 == head.size() || rest.starts_with("\tc\t")) {
+    error = "a dropped particle is one [particle] between the words of a set phrase";
+    return false;
+  }
+  const std::string before(head.substr(0, open));
+  const std::string after(head.substr(close + 1));
+  spellings = {before + std::string(head.substr(open + 1, close - open - 1)) + after + std::string(rest),
+               before + after + std::string(rest)};
+  return true;
+}
+
 // Literary forms (文語命令形 ...) keep their stem in speech.
 bool IsLiteraryForm(const ConjugationForm& form) {
   return Utf16ToUtf8(ToUtf16(CodePage::ShiftJis, form.name)).starts_with("文語");
@@ -150,7 +175,10 @@ void DictionaryBuilder::AddSource(std::string_view name, std::string_view tsv, B
     }
     head_line_ = number;
     std::size_t before = items_.size();
-    if (!AddLine(line, error)) {
+    std::vector<std::string> spellings;
+    bool added = SpellingsOf(line, spellings, error);
+    for (std::size_t k = 0; added && k < spellings.size(); ++k) added = AddLine(spellings[k], error);
+    if (!added) {
       items_.resize(before);
       report.errors.push_back(std::string(name) + ":" + std::to_string(number) + ": " + error);
       continue;

@@ -10,7 +10,8 @@
 // gets the connection row the grammar tables give its part of speech, type and form. A stem in
 // brackets before the headword ("(い)る", "(お)っとく") is the one the word reads as where speech
 // spells it otherwise: the written word is stored (a stem-less one without its literary forms) on
-// the rows the grammar binds to that stem.
+// the rows the grammar binds to that stem. A particle in square brackets ("のど[が]渇く") is one
+// casual speech drops: the set phrase is stored with it and without it.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -238,6 +238,31 @@ TEST_F(Builder, AWordSpeechSpellsOtherwiseGoesOnTheRowsOfTheStemItReadsAs) {
   }
 }
 
+// "のど[が]渇く": a set phrase whose particle casual speech drops is stored with it and without it,
+// each spelling a stem of the same verb; a bracket that is not one particle between two words is a
+// fault, and the line is left out whole.
+TEST_F(Builder, ASetPhraseWithABracketedParticleIsStoredWithAndWithoutIt) {
+  BuildReport report;
+  auto items = Build("のど[が]渇く\t2.2\t2\t渴\tV\t110\t\n風邪[を]ひく\t2.1\t2\t感冒\tV\t110\t\n", report);
+  ASSERT_TRUE(report.errors.empty()) << report.errors[0];
+  EXPECT_EQ(report.lines, 2);
+  EXPECT_EQ(report.entries, 4);
+  std::vector<std::string> stems;
+  for (const DictionaryItem& item : items) {
+    EXPECT_EQ(item.entry.conj_type, 2);
+    stems.push_back(Utf8(item.entry.headword));
+  }
+  EXPECT_EQ(stems, (std::vector<std::string>{"のどが渇", "のど渇", "風邪をひ", "風邪ひ"}));
+  for (const char* line : {"のど[が渇く\t2.2\t2\t渴\tV\t110\t\n", "のど]が[渇く\t2.2\t2\t渴\tV\t110\t\n",
+                           "のど[]渇く\t2.2\t2\t渴\tV\t110\t\n", "[が]渇く\t2.2\t2\t渴\tV\t110\t\n",
+                           "のど[が]\t6.1\t0\t嗓子\tN\t\t\n"}) {
+    BuildReport bad;
+    EXPECT_TRUE(Build(line, bad).empty()) << line;
+    ASSERT_EQ(bad.errors.size(), 1u) << line;
+    EXPECT_NE(bad.errors[0].find("dropped particle"), std::string::npos) << bad.errors[0];
+  }
+}
+
 TEST_F(Builder, CompoundsKeepTheirPartsAfterTheirHead) {
   BuildReport report;
   auto items = Build(
