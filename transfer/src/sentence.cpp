@@ -823,6 +823,45 @@ void GiveHowWellDone(JcSentence& s, int i) {
   }
 }
 
+// What doing the thing a noun names is, as a verb (料理: 做菜, 歌: 唱歌, ダンス: 跳舞): its sense of
+// class V, or the first Chinese of a noun said as a verb with する that names an activity (運転: 开车);
+// "" when it names no act. A split verb and object (跳/舞) is said whole.
+std::string ActNamedBy(const JcSentence& s, int n) {
+  if (!IsNounLike(s, n)) return {};
+  const TranslationEntry* first = Node(s, n).translations;
+  std::string_view act;
+  int steps = 0;
+  for (const TranslationEntry* t = first; t != nullptr && steps < kListLimit && act.empty(); t = t->next, ++steps) {
+    if (Text(t->class_code).starts_with("V")) act = Text(t->chinese);
+  }
+  bool sahen = Text(Word(s, n).pos_subgroup) == "2" && SemanticBeginsOrHas(Text(Word(s, n).semantic), "13000");
+  if (act.empty() && sahen && first != nullptr) act = Text(first->chinese);
+  std::string whole;
+  for (char c : act) {
+    if (c != '/') whole += c;
+  }
+  return whole;
+}
+
+// 上手 or 下手 said of an act (料理が上手: 很会做菜, 歌が下手: 不太会唱歌) says whether one does it well
+// with 会, the act as a verb after it; 得意 and 苦手 keep 擅长 and 不擅长 before it (擅长做菜). A degree
+// adverb before 上手 goes: 很 says it. A language keeps its own sense (日语很好).
+void GiveSkillAtAnAct(JcSentence& s, int i) {
+  bool well = BaseFormIs(s, i, Sj<"上手だ">());
+  bool badly = BaseFormIs(s, i, Sj<"下手だ">());
+  if (!IsActive(s, i) || !(well || badly || BaseFormIsOneOf(s, i, {&Sj<"得意だ">(), &Sj<"苦手だ">()}))) return;
+  const TranslationEntry* sense = Node(s, i).translations;
+  if (sense == nullptr || !Text(sense->semantic).empty()) return;
+  int degree = i - 1;
+  bool adverb = degree > 2 && IsAdverb(s, degree);
+  int ga = adverb ? i - 2 : i - 1;
+  if (ga < 2 || !IsParticle(s, ga) || !SurfaceIs(s, ga, Sj<"が">())) return;
+  std::string act = ActNamedBy(s, ga - 1);
+  if (act.empty() || !SetMainText(s, ga - 1, act)) return;
+  if (well || badly) SetMainText(s, i, well ? zh::kGoodAtAnAct : zh::kPoorAtAnAct);
+  if (well && adverb) SwitchOff(s, degree);
+}
+
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
 // 不太知道, よく知っている: 很了解) or of suiting (よく似合う: 很适合) and a recovery before なる (よくなった: 好转了,
 // よくならない: 不见好); elsewhere it says how often (经常).
@@ -957,6 +996,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveTimeToAct(s, i);
     GiveHowWell(s, i);
     GiveHowWellDone(s, i);
+    GiveSkillAtAnAct(s, i);
     GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);

@@ -539,6 +539,22 @@ TEST_F(Conversation, HowGoodALanguageIs) {
   ExpectEach(rows);
 }
 
+// 上手 or 下手 said of a thing done (料理, 歌, ピアノ) says whether one does it well: 很会 or 不太会 before
+// the act as a verb (很会做菜, 不太会唱歌), a degree word before 上手 said by 很; 得意 and 苦手 keep 擅长
+// and 不擅长 before the act.
+TEST_F(Conversation, GoodAtAThingDone) {
+  const Row rows[] = {
+      {"妻は料理がとても上手です。", "妻子很会做菜。 | 我妻子很会做菜。"},
+      {"母は料理が上手だ。", "母亲很会做菜。 | 妈妈很会做菜。 | 我妈妈很会做菜。"},
+      {"彼は歌が下手です。", "他不太会唱歌。"},
+      {"彼女はピアノが上手ですね。", "她很会弹钢琴啊。 | 她很会弹钢琴。"},
+      {"父は運転が上手です。", "父亲很会开车。 | 爸爸很会开车。 | 我爸爸很会开车。"},
+      {"私は絵が得意です。", "我擅长画画。"},
+      {"兄はダンスが苦手です。", "哥哥不擅长跳舞。 | 我哥哥不擅长跳舞。"},
+  };
+  ExpectEach(rows);
+}
+
 // やすい and にくい say how easy a thing is to do: 好 or 不好 before the verb; a verb whose 好 would
 // make a word of quality (好吃, 好看) says 容易 or 不容易.
 TEST_F(Conversation, HowEasyAThingIsToDo) {
