@@ -370,11 +370,28 @@ bool NamesAStop(const JcSentence& s, int k) {
   return false;
 }
 
+// 次は終点、東京です, 次は新宿、新宿です: a stop named twice, the first name closed by a comma, is what
+// the next stop is: 是 goes before the first name and the second follows as said again (下一站是终点站，
+// 东京), not 是 before the second alone.
+void SayTheCopulaBeforeTheFirstName(JcSentence& s, int k) {
+  int name = k + 2;
+  if (!IsNounLike(s, name) || !SurfaceIs(s, name + 1, Sj<"、">())) return;
+  int copula_phrase = 0;
+  for (int j = name + 2; j <= s.last_word && j < kMaxNodes && copula_phrase == 0; ++j) {
+    if (BaseFormIs(s, j, Sj<"だ">())) copula_phrase = PhraseHeadOf(s, j);
+  }
+  if (copula_phrase == 0 || SlotText(Node(s, copula_phrase), 13) != zh::kCopula) return;
+  if (!SetSlotText(s, PhraseHeadOf(s, name), 2, zh::kCopula)) return;
+  Slot(EditNode(s, copula_phrase), 13).Clear();
+  if (std::int32_t* link = SlotLink(EditNode(s, copula_phrase), 13)) *link = 0;
+}
+
 void WordNextStop(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"次">()}, [&](int k) {
     bool opens = k == 1 || IsSymbolWord(s, k - 1);
     if (!opens || !IsActive(s, k) || !ActiveSurfaceIs(s, k + 1, Sj<"は">()) || !NamesAStop(s, k)) return k + 1;
     SetMainText(s, k, zh::kNextStop);
+    SayTheCopulaBeforeTheFirstName(s, k);
     return k + 1;
   });
 }

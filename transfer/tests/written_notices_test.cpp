@@ -119,12 +119,14 @@ TEST_F(WrittenNotices, WhatIsOpenedOrClosedAsTheTopic) {
   ExpectEach(rows);
 }
 
-// A train announces the next stop with 次は before a place or the last stop (下一站); 次は before
-// anything else stays 下一个.
+// A train announces the next stop with 次は before a place or the last stop (下一站), 是 before the
+// first of two names; 次は before anything else stays 下一个.
 TEST_F(WrittenNotices, TheNextStopAnnounced) {
   const Row rows[] = {
       {"次は新宿です。", "下一站是新宿。"},
       {"次は京都です。", "下一站是京都。"},
+      {"次は終点、東京です。", "下一站是终点站，东京。 | 下一站是终点站东京。"},
+      {"次は新宿、新宿です。", "下一站是新宿，新宿。"},
       {"次は何ですか。", "下一个是什么？"},
   };
   ExpectEach(rows);
