@@ -664,6 +664,12 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
   if (TranslateDistanceFrom(s, c) || TranslatePrintedIn(s, c) || TranslateCalledUp(s, c)) return;
+  // The 気に of 気に入る belongs to the liking, which its verb says whole (喜欢).
+  if (IsLikingWord(s, c.p + 1)) {
+    Label(s, c, "ADV");
+    SwitchOff(s, c.p);
+    return;
+  }
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";

@@ -321,7 +321,11 @@ bool IsLikingWord(const JcSentence& s, int w) {
     const TranslationEntry* sense = Node(s, w).translations;
     if (sense != nullptr && sense->semantic[0] != '\0') return false;
   }
-  return BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(), &Sj<"大好きだ">(),
+  // 気に入る is liked as 好きだ is: what it is said of with が is what one likes (喜欢这家酒店).
+  bool taken_to = w > 2 && BaseFormIsOneOf(s, w, {&Sj<"入る">(), &Sj<"いる">()}) && SurfaceIs(s, w - 1, Sj<"に">()) &&
+                  SurfaceIs(s, w - 2, Sj<"気">());
+  return taken_to ||
+         BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(), &Sj<"大好きだ">(),
                                 &Sj<"大すきだ">(), &Sj<"大嫌いだ">(), &Sj<"大きらいだ">(), &Sj<"得意だ">(),
                                 &Sj<"苦手だ">(), &Sj<"上手だ">(), &Sj<"下手だ">()});
 }

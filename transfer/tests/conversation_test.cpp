@@ -25,6 +25,18 @@ TEST_F(Conversation, AnActionMadeANounIsWhatIsLikedOrWhatOneIsGoodAt) {
   ExpectEach(rows);
 }
 
+// 気に入る likes as 好きだ does: its が phrase or topic is what is liked, after 喜欢, and its 気に says
+// nothing of its own (不喜欢这个房间, 哥哥喜欢的店).
+TEST_F(Conversation, WhatOneTakesToIsLiked) {
+  const Row rows[] = {
+      {"このホテルが気に入りました。", "喜欢这家酒店。 | 我喜欢这家酒店。 | 我很喜欢这家酒店。"},
+      {"この部屋が気に入りません。", "不喜欢这个房间。 | 我不喜欢这个房间。"},
+      {"この町は気に入りましたか。", "喜欢这个城市吗？ | 你喜欢这个城市吗？"},
+      {"兄が気に入った店に行きました。", "去了哥哥喜欢的店。 | 去了哥哥喜欢的那家店。"},
+  };
+  ExpectEach(rows);
+}
+
 // そうだ after a terminal form reports what one has heard: 听说 opens the sentence, and the
 // report is stated as a plain statement would be (听说明天很冷); そうだ after a stem is how a
 // thing looks, and says nothing of hearing.
