@@ -235,6 +235,15 @@ void TranslateBetsuNi(JcSentence& s, int i) {
   if (SetSlot(s, PhraseHeadOf(s, i), 13, zh::kBetsuNi, i + 1)) SwitchOff(s, i + 1);
 }
 
+// このまま, そのまま: a thing left as it is, said 这样 (そのままでいいです: 这样就行), not as the pronoun and
+// 照原样 (那个照原样).
+bool AsItIs(const JcSentence& s, int i) {
+  return (S(s, i, Sj<"この">()) || S(s, i, Sj<"その">())) && AS(s, i + 1, Sj<"まま">());
+}
+void SayAsItIs(JcSentence& s, int i) {
+  if (SetMainText(s, i + 1, zh::kAsItIs)) SwitchOff(s, i);
+}
+
 // 10: どうぞ … ください: ください says it already
 bool Douzo(const JcSentence& s, int i) { return S(s, i, Sj<"どうぞ">()); }
 void TranslateDouzo(JcSentence& s, int i) {
@@ -727,6 +736,7 @@ constexpr Case kCases[] = {
     {TwoPeople, TranslateTwoPeople},
     {BetsuNi, TranslateBetsuNi},
     {Douzo, TranslateDouzo},
+    {AsItIs, SayAsItIs},
     {Sewa, TranslateSewa},
     {KiWoSuru, TranslateKiWoSuru},
     {NounNoHou, DropNounNoHou},
