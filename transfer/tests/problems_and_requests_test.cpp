@@ -299,12 +299,16 @@ TEST_F(ProblemsAndRequests, StayingAnotherNightAndGettingOff) {
 }
 
 // A topic right before a reason is what the reason is said of when the main clause asks or names a
-// topic of its own (这个房间很暗，有别的房间吗); alone before a statement it is the whole sentence's,
-// and 所以 follows the reason (钱包在家，所以没事).
+// topic of its own (这个房间很暗，有别的房间吗), or when the reason's verb needs or knows it (不需要袋子);
+// alone before a statement it is the whole sentence's, and 所以 follows the reason (钱包在家，所以没事).
+// このまま and そのまま are 这样.
 TEST_F(ProblemsAndRequests, ATopicBeforeAReason) {
   const Row rows[] = {
       {"この部屋は暗いので、ほかの部屋はありますか。", "这个房间很暗，有别的房间吗？"},
       {"財布は家にあるので大丈夫です。", "钱包在家，所以没事。 | 钱包在家里，所以没事。"},
+      {"袋はいらないので、そのままでいいです。", "因为不需要袋子，这样就行。 | 不要袋子，这样就行。 | 不需要袋子，这样就可以。"},
+      {"領収書はいらないので、大丈夫です。", "因为不需要发票，没事。 | 不需要发票，没关系。 | 不用发票，没关系。"},
+      {"このままでいいです。", "这样就行。 | 这样就可以。"},
   };
   ExpectEach(rows);
 }

@@ -427,15 +427,27 @@ class Analyser {
 
   // A topic right before a reason clause (この部屋は暗いので、ほかの部屋はありますか) is what the reason
   // is said of when the main clause names a topic or a subject of its own, or asks or requests:
-  // 这个房间很暗，有别的房间吗. Otherwise it is the whole sentence's (財布は家にあるので大丈夫です).
+  // 这个房间很暗，有别的房间吗; and when the reason's verb takes its topic as its object (袋はいらないので、
+  // そのままでいいです: 不要袋子，这样就行). Otherwise it is the whole sentence's (財布は家にあるので大丈夫です).
   int TopicOfReasonClause(int i, int last) const {
     int reason = NearestPredicate(i);
     if (reason >= last) return last;
     if (info_[reason].ending != Ending::kNode && info_[reason].ending != Ending::kKara) return last;
+    if (TakesTopicAsObject(reason)) return reason;
     for (int j = reason + 1; j < last; ++j) {
       if (info_[j].wa || info_[j].mo || info_[j].particle == u"が") return reason;
     }
     return AsksOrRequests(last) ? reason : last;
+  }
+
+  // The phrase's verb is one whose topic is what it needs, knows or can do (要る, 分かる): 需要, 懂.
+  bool TakesTopicAsObject(int p) const {
+    const Phrase& phrase = s_.phrases[p];
+    for (int k = phrase.first; k <= phrase.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      if (w.group == kVerb) return w.class_code.starts_with("VP");
+    }
+    return false;
   }
 
   bool AsksOrRequests(int p) const {
