@@ -935,6 +935,30 @@ bool ForbiddenLater(const JcSentence& s, int w) {
   return false;
 }
 
+// ペットの持ち込みはできません, 子供の入場はできません: the thing an action that can or cannot be done
+// acts on, or the one who would do it, is what the clause speaks of; it opens the clause with no 的
+// (宠物不能带入, 儿童不能入场, 饮料能带入吗). Only a noun said by itself: a thing with words of its own
+// keeps its phrase.
+// A notice that forbids it politely (ペットの持ち込みはご遠慮ください) says it before its 请勿 (宠物请勿带入).
+bool SpeakOfWhatCanBeDone(JcSentence& s, int k) {
+  int n = k - 1;
+  bool topic = ActiveSurfaceIs(s, k + 2, Sj<"は">()) || ActiveSurfaceIs(s, k + 2, Sj<"も">());
+  bool can = BaseFormIsOneOf(s, k + 3, {&Sj<"できる">(), &Sj<"出来る">()});
+  bool refrain = (SurfaceIs(s, k + 3, Sj<"ご">()) || SurfaceIs(s, k + 3, Sj<"お">())) &&
+                 BaseFormIsOneOf(s, k + 4, {&Sj<"遠慮">(), &Sj<"控える">()});
+  if (!IsActive(s, n) || !IsNounLike(s, n) || !IsSahenNoun(s, k + 1) || !topic || !(can || refrain)) return false;
+  int p = PhraseHeadOf(s, n);
+  if (p == 0 || FirstWordOf(s, p) != n || HasDependentPhrase(s, p, n)) return false;
+  int clause = refrain ? PhraseHeadOf(s, k + 1) : PhraseHeadOf(s, k + 3);
+  int slot = refrain ? 1 : 2;
+  std::string_view chinese = FirstTranslation(s, n);
+  if (clause == 0 || chinese.empty() || (!refrain && !SlotText(Node(s, clause), 2).empty())) return false;
+  if (!SetSlotText(s, clause, slot, std::string(chinese) + std::string(SlotText(Node(s, clause), slot)))) return false;
+  SetClassLetter(s, p, 'z');
+  Consume(s, {n, k});
+  return true;
+}
+
 // 車内での通話はご遠慮ください: an action noun after での that a notice forbids or rules out is the
 // action done there (请勿在车内通话, 不能在这里拍照), not a thing of the place (在东京的生活).
 bool IsForbiddenActionAt(const JcSentence& s, int n) {
@@ -947,6 +971,7 @@ bool IsForbiddenActionAt(const JcSentence& s, int n) {
 void WordParticleNo(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"の">()}, [&](int k) {
     int p = PhraseHeadOf(s, k - 2);
+    if (SpeakOfWhatCanBeDone(s, k)) return k + 1;
     if (ActiveSurfaceIs(s, k - 1, Sj<"と">())) return ToNo(s, k, p);
     if (ActiveSurfaceIs(s, k - 1, Sj<"まで">())) {
       // Up to a time is 到…为止的 (到五点为止的营业); up to a place only 到…的 (到酒店的路).

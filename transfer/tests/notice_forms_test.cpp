@@ -117,6 +117,21 @@ TEST_F(NoticeForms, AnActionForbiddenAtAPlace) {
   ExpectEach(rows);
 }
 
+// What an action that can or cannot be done acts on, said with の before it, opens the clause with no
+// 的 (宠物不能带入); before a polite ban it stands before 请勿 (宠物请勿带入). A thing with words of its
+// own keeps its phrase.
+TEST_F(NoticeForms, WhatAnActionRuledOutActsOnOpensTheClause) {
+  const Row rows[] = {
+      {"ペットの持ち込みはできません。", "宠物不能带入。"},
+      {"子供の入場はできません。", "孩子不能入场。 | 儿童不能入场。"},
+      {"飲み物の持ち込みはできますか。", "饮料能带入吗？ | 饮料可以带入吗？"},
+      {"食べ物の持ち込みはご遠慮ください。", "食物请勿带入。"},
+      {"写真撮影はご遠慮ください。", "请勿拍照。"},
+      {"ここでの撮影はできません。", "不能在这里拍照。"},
+  };
+  ExpectEach(rows);
+}
+
 // So many times over is what a number becomes (变成); a person still becomes what they are (成为). How
 // far a place is, told in time from or to somewhere, takes no 是; a span alone keeps it.
 TEST_F(NoticeForms, TimesOverAndDistanceInTime) {
