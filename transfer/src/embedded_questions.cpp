@@ -52,9 +52,28 @@ void DropTheCommaAfter(JcSentence& s, int k) {
   }
 }
 
+bool IsLikingAdnominal(const JcSentence& s, int w) {
+  return IsAdnominalForm(s, w) && BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"大好きだ">(), &Sj<"嫌いだ">()});
+}
+
+// 彼女が好きな花を知らなかった: the kind of thing one likes, known, asked or told, is a question inside
+// (不知道她喜欢什么花), not the thing itself (她喜欢的花): 什么 after the liking, and no 的.
+void AskWhatKindIsLiked(JcSentence& s) {
+  for (int w = 1; w + 3 <= s.last_word && w < kMaxNodes - 3; ++w) {
+    int noun = w + 1;
+    if (!IsActive(s, w) || !IsLikingAdnominal(s, w) || !IsActive(s, noun) || !IsNounLike(s, noun)) continue;
+    bool object = IsParticle(s, noun + 1) && (SurfaceIs(s, noun + 1, Sj<"を">()) || SurfaceIs(s, noun + 1, Sj<"が">()));
+    if (!object || !TakesEmbeddedQuestion(s, noun + 2)) continue;
+    std::string text(FirstTranslation(s, w));
+    if (text.empty() || !SetMainText(s, w, text + std::string(zh::kWhatKind))) continue;
+    SetClassLetter(s, PhraseHeadOf(s, w), 'z');
+  }
+}
+
 }  // namespace
 
 void MakeEmbeddedQuestionsObjects(JcSentence& s) {
+  AskWhatKindIsLiked(s);
   for (int k = 2; k <= s.last_word && k < kMaxNodes; ++k) {
     int verb = EmbeddedQuestionVerb(s, k);
     if (verb == 0) continue;

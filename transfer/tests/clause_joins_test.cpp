@@ -47,6 +47,19 @@ TEST_F(ClauseJoins, AQuestionIsSaidAfterWhomItIsAskedOf) {
   ExpectEach(rows);
 }
 
+// The kind of thing one likes, known, asked or told, is a question inside (她喜欢什么花); a thing liked
+// that is named or bought stays the thing (我喜欢的花).
+TEST_F(ClauseJoins, TheKindOfThingLikedIsAQuestionInside) {
+  const Row rows[] = {
+      {"彼女が好きな花を知らなかった。", "不知道她喜欢什么花。"},
+      {"彼が好きな料理を知っていますか。", "知道他喜欢什么菜吗？ | 你知道他喜欢什么菜吗？"},
+      {"子供が好きな色を教えてください。", "请告诉我孩子喜欢什么颜色。"},
+      {"私が好きな花はバラです。", "我喜欢的花是玫瑰。"},
+      {"好きな花を買いました。", "买了喜欢的花。"},
+  };
+  ExpectEach(rows);
+}
+
 // A question word before か with its copula left out is still the question asked of: it follows the
 // verb of telling or knowing, with its subject and the copula the word takes (在哪里, 是谁).
 TEST_F(ClauseJoins, AQuestionWordWithoutItsCopulaIsTheQuestion) {
