@@ -128,6 +128,63 @@ bool FollowsASearch(const JcSentence& s, int verb) {
   return false;
 }
 
+// A phrase said of the noun word `noun` (安い食堂, 駅に近いホテル), other than a demonstrative.
+bool IsDescribed(const JcSentence& s, int noun) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (HeadLeafOf(s, it->head) != noun || it->dependent == it->head || Text(it->label) != "ADJ") continue;
+    int w = ChainStart(s, it->dependent);
+    if (Text(Word(s, w).pos_group) != "7") return true;
+  }
+  return false;
+}
+
+// A quantity in the thing's phrase or between it and the verb (三つの部屋, たくさんある) counts the
+// things itself.
+bool IsCounted(const JcSentence& s, int thing, int verb) {
+  for (int k = FirstWordOf(s, thing); k > 0 && k < verb; ++k) {
+    bool after_thing = k > ChainEnd(s, thing);
+    if (IsNumeral(s, k) || (after_thing && IsAdverb(s, k))) return true;
+  }
+  return false;
+}
+
+// A place named with に before the thing (駅の近くに、安い食堂がある), with or without a comma.
+bool NamesThePlaceFirst(const JcSentence& s, int head, int thing) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == head && Text(Word(s, it->dependent).relation) == "D13" &&
+        FirstWordOf(s, it->dependent) < FirstWordOf(s, thing)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AsksFrom(const JcSentence& s, int w) {
+  for (int k = w; k <= s.node_count && IsLeaf(s, k); ++k) {
+    if (SurfaceIs(s, k, Sj<"か">()) || SurfaceIs(s, k, Sj<"？">()) || SurfaceIs(s, k, "?")) return true;
+  }
+  return false;
+}
+
+// 駅の近くに安い食堂があります: a thing described, told as being at a place, is one newly brought in:
+// 一 and its measure word before it (车站附近有一家便宜的食堂). A question or a denial asks about any.
+void IntroduceOneOfTheThing(JcSentence& s, int head, const ExistenceRoles& roles) {
+  int verb = ChainStart(s, head);
+  if (roles.thing == nullptr || roles.thing_is_topic || AsksFrom(s, verb)) return;
+  int thing = roles.thing->dependent;
+  if (IsCounted(s, thing, verb) || (roles.scene == nullptr && !NamesThePlaceFirst(s, head, thing))) return;
+  int noun = HeadLeafOf(s, thing);
+  std::string_view measure = MeasureWordOf(s, noun);
+  if (measure.empty() || !IsDescribed(s, noun)) return;
+  std::string one(zh::kOneOf);
+  one += measure;
+  SetSlotText(s, thing, 4, one);
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -157,6 +214,7 @@ void OrderExistence(JcSentence& s, int head) {
   Relabel(s, *roles.thing, "OBJ1");
   if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
   if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
+  if (!IsNegatedPhrase(s, head)) IntroduceOneOfTheThing(s, head, roles);
   if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
 }
 

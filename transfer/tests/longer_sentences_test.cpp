@@ -121,6 +121,22 @@ TEST_F(LongerSentences, SomeonesHomeAndWhereAThingIs) {
   ExpectEach(rows);
 }
 
+// A thing described, told as being at a place named first, is brought in with 一 and its measure
+// word (有一家…的餐厅); asked about, or counted, it is not. Qualities joined by て and a span
+// measured by a way of going (歩いて五分の) still leave the place to the existence verb.
+TEST_F(LongerSentences, AThingDescribedAtAPlace) {
+  const Row rows[] = {
+      {"駅の近くにおいしいレストランがあります。", "车站附近有一家好吃的餐厅。"},
+      {"駅の近くに安くておいしい食堂があります。", "车站附近有一家便宜又好吃的食堂。 | 车站附近有一家又便宜又好吃的食堂。"},
+      {"駅から歩いて五分のところに、大きなスーパーがあります。",
+       "从车站走五分钟的地方，有一家大超市。 | 离车站走路五分钟的地方，有一家大超市。"},
+      {"駅の近くにおいしいレストランがありますか。", "车站附近有好吃的餐厅吗？"},
+      {"この辺には安いホテルがたくさんあります。", "这附近有很多便宜的酒店。"},
+      {"駅の前にホテルがあります。", "车站前面有酒店。 | 车站前面有一家酒店。"},
+  };
+  ExpectEach(rows);
+}
+
 // An activity named with 中 as what is going on now is its verb after 正在, not a place inside it
 // (正在施工, not 在施工里面); a thing out of order is broken (坏了).
 TEST_F(LongerSentences, AnActivityGoingOnNow) {

@@ -482,6 +482,7 @@ class Analyser {
         StartsWithNoun(s_, s_.phrases[i + 1])) {
       return Set(i, i + 1, "<係:連体>");
     }
+    if (MeasuresTheSpanAfter(i)) return Set(i, i + 1, "<係:連用>");
     int predicate = EndsAdverbialClause(info) ? NearestClauseHead(i) : NearestPredicate(i);
     if (IsStateOfTheTopicBefore(i)) predicate = LastPredicate(i);
     if (info.ending == Ending::kTo) {
@@ -489,6 +490,14 @@ class Analyser {
       return Set(i, predicate, "<係:連用>", quoted ? "<TO2>" : "<TO6>");
     }
     Set(i, predicate, "<係:連用>");
+  }
+
+  // 歩いて五分のところ, 車で十分の距離: a way of going in the て form, with no comma, measures the span
+  // right after it, which describes a noun.
+  bool MeasuresTheSpanAfter(int i) const {
+    const Info& info = info_[i];
+    return info.kind == Kind::kVerbal && info.ending == Ending::kTe && !info.comma && i + 1 < Count() &&
+           IsQuantity(i + 1) && info_[i + 1].particle == u"の";
   }
 
   // A clause closed by a conjunctive particle (ので, から, のに, たら, ば, ても ...) or by a て form and
@@ -547,16 +556,28 @@ class Analyser {
            j + 1 < Count() && StartsWithNoun(s_, s_.phrases[j + 1]);
   }
 
-  // この辺に安いホテルがある: a に phrase before an adjective, its noun and が/は names where the noun
-  // is, not what the adjective is said of; the existence verb takes it. Adjectives that take a に
+  // この辺に安いホテルがある: a に phrase before an adjective (or qualities joined by て: 安くておいしい),
+  // its noun and が/は names where the noun is, not what the adjective is said of; the existence verb
+  // takes it. Adjectives that take a に
   // phrase of their own (駅に近い, 体にいい) keep it. Returns the predicate the に phrase belongs to.
+  // Qualities joined by て with no comma (安くておいしい店) describe the noun together.
+  int LastJoinedQuality(int predicate) const {
+    int j = predicate;
+    for (; j + 1 < Count() && info_[j].kind == Kind::kAdjectival && info_[j].ending == Ending::kTe && !info_[j].comma &&
+           info_[j + 1].kind == Kind::kAdjectival;
+         ++j) {
+    }
+    return j;
+  }
+
   int PlaceOfExistence(int predicate) const {
-    if (!IsAdjectiveBeforeNoun(predicate) ||
+    int quality = LastJoinedQuality(predicate);
+    if (!IsAdjectiveBeforeNoun(quality) ||
         BaseIn(HeadWord(predicate), {u"近い", u"ちかい", u"いい", u"よい", u"良い", u"悪い", u"わるい", u"詳しい",
                                      u"強い", u"弱い", u"優しい", u"やさしい", u"厳しい", u"明るい", u"うるさい"})) {
       return predicate;
     }
-    int noun = predicate + 1;
+    int noun = quality + 1;
     const Info& subject = info_[noun];
     if (!(subject.particle == u"が" || subject.wa)) return predicate;
     int verb = NearestPredicate(noun);
