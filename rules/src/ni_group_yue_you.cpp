@@ -1,4 +1,5 @@
 // The end of the に group's chain: 故 and よう.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,9 +46,25 @@ bool IsAbility(const JcSentence& s, int w) {
          BaseFormIsOneOf(s, w, {&Sj<"わかる">(), &Sj<"分かる">(), &Sj<"できる">()});
 }
 
+// ようになりたい: an ability wished for is not a change to become (变得); a skill Chinese says with 会
+// is one to learn (書けるようになりたい: 想学会写汉字), any other ability is wished as it is (一人で行ける
+// ようになりたい: 想能一个人去).
+bool AbilityWished(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(2, Sj<"なり">()) || !a.PlainBaseForm(3, Sj<"たい">()) || !IsAbility(s, a.at(0))) return false;
+  std::string_view chinese = SaidChinese(s, a.at(0));
+  std::string_view skill = LastCharacter(zh::kLearntSkill);
+  if (chinese.starts_with(skill) && chinese.size() > skill.size()) {
+    std::string_view learn = zh::kLearntSkill.substr(0, zh::kLearntSkill.size() - skill.size());
+    SetMainText(s, a.at(0), std::string(learn) + std::string(chinese));
+  }
+  a.Off(1, 2);
+  return true;
+}
+
 // ようになる of a change: an ability gained is the ability with 了 (泳げるようになった: 会游泳了), any
 // other act has begun (毎朝走るようになった: 每天早上开始跑了).
 void BecomeAbleOrBegin(JcSentence& s, const Anchor& a) {
+  if (AbilityWished(s, a)) return;
   if (!ChangeIsTold(s, a)) {
     SetSlot(s, a.Root(1), 13, zh::kNaru, a.at(1));
     a.Off(1, 2);

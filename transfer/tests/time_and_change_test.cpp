@@ -23,6 +23,17 @@ TEST_F(TimeAndChange, AChangeReachedWithYouniNaru) {
   ExpectEach(rows);
 }
 
+// ようになりたい wishes for an ability, never to turn into it (变得): a skill said with 会 is one to
+// learn (想学会游泳), another ability is wished as it is (想能…).
+TEST_F(TimeAndChange, AnAbilityWishedWithYouniNaritai) {
+  const Row rows[] = {
+      {"泳げるようになりたいです。", "想学会游泳。"},
+      {"漢字が書けるようになりたい。", "想学会写汉字。"},
+      {"中国語が話せるようになりたいです。", "想学会说汉语。 | 想学会说中文。"},
+  };
+  ExpectEach(rows);
+}
+
 // A change coming on with なってくる is said with 起来 alone, and 了 once it has come (热起来了), never
 // 变得 or 会; a pain that came on before a past main clause came on then (头疼了), while one that comes
 // on before a present one is what will come (会困).
