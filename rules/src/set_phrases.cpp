@@ -6,6 +6,7 @@
 #include <string>
 
 #include "karavel/rules/rule_support.h"
+#include "karavel/transfer/generation.h"
 #include "karavel/transfer/phase_kit.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/sentence.h"
@@ -682,10 +683,55 @@ bool AllAlong(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 21> kChain2 = {
+// 済ませておく: the activity is finished beforehand, made ready (买好东西) rather than through (买完东西).
+bool FinishedBeforehand(const Anchor& a) {
+  int at = a.PlainSurfaceIn(1, {Sj<"て">(), Sj<"で">()}) ? 2 : 1;
+  return a.Is(IsVerbTeForm, 0) && a.PlainBaseFormIn(at, {Sj<"おく">(), Sj<"置く">()});
+}
+
+// The activity finished by the verb at w: its object right before it, or the topic of its clause
+// named with は or も (買い物は金曜日に済ませる); 0 when none.
+int ActivityOf(const JcSentence& s, int w) {
+  if (SurfaceIs(s, w - 1, Sj<"を">())) return w - 2;
+  for (int k = w - 1; k > 1 && !IsSymbolWord(s, k) && !IsPredicateEnd(s, k); --k) {
+    if ((SurfaceIs(s, k, Sj<"は">()) || SurfaceIs(s, k, Sj<"も">())) && IsParticle(s, k)) return k - 1;
+  }
+  return 0;
+}
+
+// An activity finished with 済ませる is said with its own verb and 完, or 好 when finished beforehand
+// (買い物を済ませる: 买完东西, 済ませておく: 先买好东西; 朝ご飯を済ませた: 吃完早饭了); 办完 names an errand
+// run. Named as the topic, the thing stays there (買い物は早めに済ませよう: 东西早点买完吧).
+bool ActivityFinished(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseFormIn(0, {Sj<"済ませる">(), Sj<"済ます">(), Sj<"すませる">(), Sj<"すます">()})) return false;
+  int noun = ActivityOf(s, a.at(0));
+  if (noun <= 0 || !IsActive(s, noun) || !MainTextEmpty(s, noun) || !MainTextEmpty(s, a.at(0))) return true;
+  std::string_view chinese = FirstTranslation(s, noun);
+  std::size_t slash = FindByteInText(chinese, '/');
+  std::string verb;
+  std::string object;
+  if (slash != std::string_view::npos && slash > 0) {
+    verb = chinese.substr(0, slash);
+    object = chinese.substr(slash + 1);
+  } else if (Text(Word(s, noun).semantic).starts_with("14310")) {  // a meal
+    verb = zh::kMealEaten;
+    object = chinese;
+  } else {
+    return true;
+  }
+  verb += FinishedBeforehand(a) ? transfer::zh::kMadeReady : transfer::zh::kFinishedDoing;
+  if (noun == a.at(-2)) {
+    if (SetMainText(s, a.at(0), verb + object)) a.Off(-2, -1);
+  } else if (SetMainText(s, noun, object)) {
+    SetMainText(s, a.at(0), verb);
+  }
+  return true;
+}
+
+constexpr std::array<Case, 22> kChain2 = {
     WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase,
     Before,       PartOf,    Anew,         Following,   AfterDoing,   WithoutNoun, EvenIf,
-    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong};
+    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong, ActivityFinished};
 
 template <std::size_t N>
 void RunChain(JcSentence& s, const Anchor& a, const std::array<Case, N>& chain) {

@@ -42,6 +42,18 @@ TEST_F(CallsAndComplements, AnActionDoneToItsEnd) {
   ExpectEach(rows);
 }
 
+// An activity finished with 済ませる is said with its own verb and 完 (吃完饭), or 好 when finished
+// beforehand (先买好东西); named as the topic it stays first (早饭已经吃完了). Never 办完, which runs an
+// errand.
+TEST_F(CallsAndComplements, AnActivityFinishedWithSumaseru) {
+  const Row rows[] = {
+      {"食事を済ませました。", "吃完饭了。 | 吃完了饭。"},
+      {"朝ご飯はもう済ませました。", "早饭已经吃完了。"},
+      {"洗濯を済ませておきます。", "先洗好衣服。"},
+  };
+  ExpectEach(rows);
+}
+
 // ないで before a main clause told in the past: the first action did not happen (没) and the second
 // was done all the same (就). A prohibition with ないでください stays as it was.
 TEST_F(CallsAndComplements, WhatWasDoneWithoutAnotherAction) {
