@@ -728,10 +728,42 @@ bool ActivityFinished(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 22> kChain2 = {
+// The clause before word w, up to its comma, ends in a condition (行くと、 着いたら、 行けば、).
+bool AfterACondition(const JcSentence& s, int w) {
+  int comma = w - 1;
+  while (comma > 1 && !SurfaceIs(s, comma, Sj<"、">())) --comma;
+  int last = comma - 1;
+  if (comma <= 1) return false;
+  bool to = SurfaceIs(s, last, Sj<"と">()) && IsParticle(s, last);
+  return to || IsConditionalForm(s, last) || SurfaceIs(s, last, Sj<"ば">()) || SurfaceIs(s, last, Sj<"たら">());
+}
+
+// 見えてくる: a thing coming into view as one goes is what one will be able to see, 能看到, with 就
+// after a condition (まっすぐ行くと、左側に病院が見えてきます: …，左边就能看到医院); come into view, it
+// was seen (海が見えてきました: 看到了海).
+bool ComesIntoView(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseFormIn(0, {Sj<"見える">(), Sj<"みえる">()}) || !a.Is(IsVerbTeForm, 0) ||
+      !a.PlainBaseFormIn(1, {Sj<"くる">(), Sj<"来る">()})) {
+    return false;
+  }
+  if (!MainTextEmpty(s, a.at(0))) return true;
+  if (a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">())) {
+    if (!SetMainText(s, a.at(0), transfer::zh::kSeenThere)) return true;
+    SetSideText(s, a.at(0), SideText::kA, transfer::zh::kAspectFirst);
+  } else {
+    int phrase = a.Head(0);
+    if (!SlotText(Node(s, phrase), 17).empty() || !SetMainText(s, a.at(0), transfer::zh::kSeenThere)) return true;
+    if (AfterACondition(s, a.at(0))) SetSlotText(s, phrase, 17, transfer::zh::kThenAtOnce);
+    AppendSlotText(s, phrase, 17, zh::kY6);  // 能
+  }
+  SwitchOff(s, a.at(1));
+  return true;
+}
+
+constexpr std::array<Case, 23> kChain2 = {
     WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase,
     Before,       PartOf,    Anew,         Following,   AfterDoing,   WithoutNoun, EvenIf,
-    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong, ActivityFinished};
+    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong, ActivityFinished, ComesIntoView};
 
 template <std::size_t N>
 void RunChain(JcSentence& s, const Anchor& a, const std::array<Case, N>& chain) {

@@ -238,6 +238,13 @@ bool OpensAtAPlace(const JcSentence& s, const CaseContext& c) {
   return forms && IsClassGroupF(s, c.n) && !IsAgentClass(s, c.n);
 }
 
+// The place where a thing is seen or heard (右側に駅が見える: 右边看得见车站) stands before the verb, as
+// the place of what is there does, with no 在; it is never what is seen.
+bool SeenOrHeardAtAPlace(const JcSentence& s, const CaseContext& c) {
+  return BaseFormIsOneOf(s, ChineseHeadLeafOf(s, c.head), {&Sj<"見える">(), &Sj<"みえる">(), &Sj<"聞こえる">(), &Sj<"きこえる">()}) &&
+         IsClassGroupF(s, c.n) && !IsAgentClass(s, c.n);
+}
+
 // とおりに: the way an act follows (言ったとおりにする: 按照…说的做) is said before the verb, never
 // as its object.
 bool IsWayFollowed(const JcSentence& s, int n) {
@@ -298,7 +305,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     Label(s, c, "ADV");
   } else if (sense == "NI16") {
     TranslateRenyouModifier(s, c.head, c.dependent);
-  } else if (sense == "NI99" && verb && (OpensAtAPlace(s, c) || IsWayFollowed(s, c.n))) {
+  } else if (sense == "NI99" && verb && (OpensAtAPlace(s, c) || SeenOrHeardAtAPlace(s, c) || IsWayFollowed(s, c.n))) {
     Label(s, c, "ADV");
   } else if (sense == "NI99") {
     Label(s, c, "OBJ1");

@@ -310,7 +310,10 @@ bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
   int leaf = HeadLeafOf(s, dependent);
   // 何 asks for a thing, never a person, though the dictionary gives it no class (会说什么, 流行什么).
   bool what = SurfaceIs(s, leaf, Sj<"何">()) || SurfaceIs(s, leaf, Sj<"なに">());
-  return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && (what || !IsAgentHead(s, dependent)) &&
+  // A building or a place is what is seen or heard, though it may also act as a body (病院が見える: 看得见医院).
+  bool place_seen = IsClassGroupF(s, leaf) &&
+                    BaseFormIsOneOf(s, first, {&Sj<"見える">(), &Sj<"みえる">(), &Sj<"聞こえる">(), &Sj<"きこえる">()});
+  return IsPotentialVerb(s, first) && PhraseHeadOf(s, first) == head && (what || place_seen || !IsAgentHead(s, dependent)) &&
          !IsTimeNoun(s, leaf) && !IsSubjectOfClauseOfCause(s, dependent);
 }
 

@@ -125,6 +125,19 @@ TEST_F(NarratedClauses, WhatIsSeenFromSomewhere) {
   ExpectEach(rows);
 }
 
+// A place where a thing is seen stands before 看得见 with no 在, and a building there is what is seen,
+// never the one who sees (左に病院が見えます: 左边看得见医院). Coming into view with てくる it is what one
+// will be able to see, 就能看到 after a condition; come into view, it was seen (看到了).
+TEST_F(NarratedClauses, WhatIsSeenAtAPlaceOrComesIntoView) {
+  const Row rows[] = {
+      {"右側に駅が見えます。", "右边看得见车站。 | 右边能看到车站。"},
+      {"左に大きな病院が見えます。", "左边看得见大医院。 | 左边能看到大医院。"},
+      {"橋を渡ると、左側に公園が見えてきます。", "过桥，左边就能看到公园。 | 过了桥，左边就能看到公园。"},
+      {"海が見えてきました。", "看到了海。"},
+  };
+  ExpectEach(rows);
+}
+
 // A station named by the vehicle that serves it is that vehicle's 站.
 TEST_F(NarratedClauses, TheStationOfAVehicle) {
   const Row rows[] = {
