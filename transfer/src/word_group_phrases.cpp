@@ -421,6 +421,10 @@ bool TellsWhatFollowed(const JcSentence& s, int i) {
   return k > i && (IsPastForm(s, k) || SurfaceIs(s, k, Sj<"でした">()));
 }
 
+// A reason told as hearsay (天気が悪いそうなので) opens the sentence with 听说, which 因为 cannot
+// follow: the result takes 所以 (听说周末天气不好，所以…).
+bool IsReportedReason(const JcSentence& s, int clause) { return SlotText(Node(s, clause), 15) == zh::kSouHearsay; }
+
 bool SayResultWithSo(JcSentence& s, int i, int clause) {
   if (!IsSymbolWord(s, i + 1) && !AppendSideText(s, clause, SideText::kD, zh::kClauseComma)) return false;
   return AppendSideText(s, clause, SideText::kD, zh::kSoThen);
@@ -434,7 +438,7 @@ void TranslateNodeReason(JcSentence& s, int i) {
   // Before a question or a request the reason needs no word: 窗户打不开，请看一下.
   if (IsSymbolWord(s, i + 1) && AsksOrRequestsAfter(s, i)) return SwitchOff(s, i);
   // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.
-  if (main > 0 && (MainTopicBefore(s, i, main) || TellsWhatFollowed(s, i))) {
+  if (main > 0 && (MainTopicBefore(s, i, main) || TellsWhatFollowed(s, i) || IsReportedReason(s, clause))) {
     if (SayResultWithSo(s, i, clause)) SwitchOff(s, i);
     return;
   }

@@ -22,6 +22,17 @@ TEST_F(ReasonsAndLinks, AReasonBeforeWhatFollowed) {
   ExpectEach(rows);
 }
 
+// A reason told as hearsay opens the sentence with 听说, and what follows from it takes 所以, never
+// 因为 after 听说, whether a topic is named first or not.
+TEST_F(ReasonsAndLinks, AReasonHeardFromOthers) {
+  const Row rows[] = {
+      {"明日は雨だそうなので、出かけません。", "听说明天下雨，所以不出门。 | 听说明天有雨，所以不出门。"},
+      {"明日は雨が降るそうなので、傘を持って行きます。", "听说明天下雨，所以带伞去。 | 听说明天会下雨，所以带伞去。"},
+      {"週末は天気が悪いそうなので、家にいます。", "听说周末天气不好，所以在家。 | 听说周末天气不好，所以待在家里。"},
+  };
+  ExpectEach(rows);
+}
+
 // Two plans, each on its own condition, are set side by side with no 但是; a contrast with only one
 // condition keeps it. Rain or snow before なら falls (如果下雨).
 TEST_F(ReasonsAndLinks, TwoPlansOnTheirConditions) {
