@@ -701,7 +701,7 @@ int ActivityOf(const JcSentence& s, int w) {
 
 // An activity finished with 済ませる is said with its own verb and 完, or 好 when finished beforehand
 // (買い物を済ませる: 买完东西, 済ませておく: 先买好东西; 朝ご飯を済ませた: 吃完早饭了); 办完 names an errand
-// run. Named as the topic, the thing stays there (買い物は早めに済ませよう: 东西早点买完吧).
+// run. A meal named as the topic stays there (朝ご飯はもう済ませた: 早饭已经吃完了).
 bool ActivityFinished(JcSentence& s, const Anchor& a) {
   if (!a.ActiveBaseFormIn(0, {Sj<"済ませる">(), Sj<"済ます">(), Sj<"すませる">(), Sj<"すます">()})) return false;
   int noun = ActivityOf(s, a.at(0));
@@ -722,6 +722,13 @@ bool ActivityFinished(JcSentence& s, const Anchor& a) {
   verb += FinishedBeforehand(a) ? transfer::zh::kMadeReady : transfer::zh::kFinishedDoing;
   if (noun == a.at(-2)) {
     if (SetMainText(s, a.at(0), verb + object)) a.Off(-2, -1);
+  } else if (slash != std::string_view::npos) {
+    // The thing of an activity named as the topic is what the finishing is done to: 把 before the
+    // verb (買い物は早めに済ませよう: 早点把东西买完吧).
+    if (SetMainText(s, a.at(0), std::string(zh::kNS1) + object + verb)) {
+      SwitchOff(s, noun);
+      SwitchOff(s, noun + 1);
+    }
   } else if (SetMainText(s, noun, object)) {
     SetMainText(s, a.at(0), verb);
   }

@@ -43,13 +43,16 @@ TEST_F(CallsAndComplements, AnActionDoneToItsEnd) {
 }
 
 // An activity finished with 済ませる is said with its own verb and 完 (吃完饭), or 好 when finished
-// beforehand (先买好东西); named as the topic it stays first (早饭已经吃完了). Never 办完, which runs an
-// errand.
+// beforehand (先买好东西); a meal named as the topic stays first (早饭已经吃完了). Never 办完, which runs
+// an errand.
 TEST_F(CallsAndComplements, AnActivityFinishedWithSumaseru) {
   const Row rows[] = {
       {"食事を済ませました。", "吃完饭了。 | 吃完了饭。"},
       {"朝ご飯はもう済ませました。", "早饭已经吃完了。"},
       {"洗濯を済ませておきます。", "先洗好衣服。"},
+      // The thing of an activity named as the topic is what the finishing is done to (把东西买完).
+      {"買い物は早めに済ませましょう。", "早点把东西买完吧。 | 早点把东西买好吧。"},
+      {"洗濯は午前中に済ませます。", "上午把衣服洗完。 | 在上午把衣服洗完。"},
   };
   ExpectEach(rows);
 }
