@@ -39,10 +39,10 @@ TEST(KotogaOoiTest, TakesEachPattern) {
        {"R(1):s13=kK5", "R(1):s13@=2", "2:active=0", "3:active=0", "4:active=0"}, ClassLettersT},
       {"7 お帰りになる: なる says the stem's verb and keeps the tense", ExprKotogaOoi,
        Sentence("お = 13.1; 帰り 帰る 2.1.5.7 回 V1 1; に = 9.1 | なり なる 2.1.5.7; ました ます 5.0.31.8"),
-       {"1:active=0", "2:active=0", "3:active=0", "4:main=\"回\""}, ClassLettersT},
+       {"1:active=0", "2:active=0", "3:active=0", "4:main=kReturnVerb"}, ClassLettersT},
       {"7 お帰りになる: a noun made of the continuative", ExprKotogaOoi,
        Sentence("お = 13.1; 帰り = 6.1 回去 N; に = 9.1 | なり なる 2.1.5.7; ました ます 5.0.31.8"),
-       {"1:active=0", "2:active=0", "3:active=0", "4:main=\"回去\""}, ClassLettersT},
+       {"1:active=0", "2:active=0", "3:active=0", "4:main=kReturnVerb+kGoVerb"}, ClassLettersT},
       {"7 お金になる: a noun of another shape is no stem", ExprKotogaOoi,
        Sentence("お = 13.1; 金 = 6.1 钱 N; に = 9.1 | なり なる 2.1.5.7; ました ます 5.0.31.8"), {}, ClassLettersT},
   });

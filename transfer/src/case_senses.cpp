@@ -763,7 +763,7 @@ bool TakesDestinationAsObject(const JcSentence& s, int head) {
   std::string_view chinese = Text(t->chinese);
   // A potential verb holds its modal before the motion (行ける 能去): 不能去东京, never 去到.
   if (chinese.starts_with(zh::kFlagPotential)) chinese.remove_prefix(zh::kFlagPotential.size());
-  return chinese == zh::kGoVerb || chinese == zh::kComeVerb;
+  return chinese == zh::kGoVerb || chinese == zh::kComeVerb || chinese == zh::kReturnVerb;
 }
 
 void TranslateHeCase(JcSentence& s, int head, int dependent) {

@@ -516,6 +516,32 @@ void GiveOnceMore(JcSentence& s, int i) {
   }
 }
 
+// A verb that goes somewhere in the sense chosen for it: 去, 来, 回 and 回去, 回来.
+bool GoesSomewhere(const JcSentence& s, int v) {
+  const TranslationEntry* first = Node(s, v).translations;
+  if (Text(Word(s, v).pos_group) != "2" || first == nullptr) return false;
+  std::string_view chinese = Text(first->chinese);
+  return chinese.starts_with(zh::kReturnVerb) || chinese == zh::kGoVerb || chinese == zh::kComeVerb;
+}
+
+// 一度 before going somewhere (一度日本へ帰る, 一度銀行に行ってきます) is one trip there: 一趟 after the verb
+// (回一趟日本, 去一趟银行; gone already, 回了一趟酒店). A time one has done it or tries it (一度行ったことがある, 一度行ってみたい)
+// is counted as a time (一次).
+void GiveOneTrip(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdverb(s, i) || !SurfaceIs(s, i, Sj<"一度">())) return;
+  int verb = 0;
+  for (int k = i + 1; verb == 0 && k <= s.node_count && !IsSymbolWord(s, k); ++k) {
+    if (Text(Word(s, k).pos_group) == "2") verb = k;
+  }
+  if (verb == 0 || !GoesSomewhere(s, verb) || !Text(Node(s, verb).text_a).empty()) return;
+  if (BaseFormIsOneOf(s, verb + 1, {&Sj<"こと">(), &Sj<"事">(), &Sj<"みる">(), &Sj<"見る">()})) return;
+  bool went = false;
+  for (int k = verb; k <= s.node_count && !IsSymbolWord(s, k); ++k) went = went || IsPastForm(s, k);
+  std::string trip(went ? zh::kAspectFirst : std::string_view());
+  trip += zh::kOneTrip;
+  if (SetSideText(s, verb, SideText::kA, trip)) SwitchOff(s, i);
+}
+
 // ちょっと高くない？ asks the hearer to agree that it is so: 不是有点贵吗, the negation gone.
 void SuggestTheQualityAsked(JcSentence& s, int i) {
   int negation = i + 2;
@@ -992,6 +1018,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);
     GiveOnceMore(s, i);
+    GiveOneTrip(s, i);
     GiveImminentAction(s, i);
     GiveTimeToAct(s, i);
     GiveHowWell(s, i);

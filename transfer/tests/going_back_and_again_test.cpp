@@ -1,4 +1,4 @@
-// Going home and going far, going again: 帰る to a place, 遠く as a place, a potential verb of
+// Going home and going far, going again: 帰る to a place, one trip somewhere, 遠く as a place, a potential verb of
 // motion with its destination, もう一度 of a wish or a plan, and しか…ない, through the analyser, our parser and
 // the whole transfer. Each row's Chinese is written by hand, not taken from the engine.
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@ namespace {
 using Row = karavel::morvandel::testing::SentenceRow;
 class GoingBackAndAgain : public karavel::morvandel::testing::SentenceTable {};
 
-// 帰る to a named place is 回 + the place (回家, 回北京); with no place it stays 回去.
+// 帰る to a named place, with に or へ, is 回 + the place (回家, 回北京), never 回去到; with no place
+// it stays 回去.
 TEST_F(GoingBackAndAgain, ReturningToAPlace) {
   const Row rows[] = {
       {"家に帰ります。", "回家。"},
@@ -18,6 +19,21 @@ TEST_F(GoingBackAndAgain, ReturningToAPlace) {
       {"ホテルに帰りました。", "回酒店了。 | 回了酒店。"},
       {"早く帰りたい。", "想早点回去。"},
       {"父は毎晩遅く帰ります。", "父亲每天晚上很晚回去。 | 父亲每天晚上很晚回家。"},
+      {"上海へ帰ります。", "回上海。"},
+      {"家へ帰りたいです。", "想回家。"},
+      {"ホテルへ戻ります。", "回酒店。"},
+  };
+  ExpectEach(rows);
+}
+
+// 一度 before going somewhere is one trip there, 一趟 after the verb (回一趟日本), with 了 before it
+// once gone.
+TEST_F(GoingBackAndAgain, OneTripSomewhere) {
+  const Row rows[] = {
+      {"一度家に帰ります。", "回一趟家。"},
+      {"一度銀行に行きます。", "去一趟银行。"},
+      {"来月一度日本へ帰る予定です。", "下个月要回一趟日本。"},
+      {"先週一度ホテルに戻りました。", "上个星期回了一趟酒店。"},
   };
   ExpectEach(rows);
 }
