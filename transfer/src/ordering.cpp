@@ -52,9 +52,10 @@ bool HasSubjectRelation(const JcSentence& s, int head) {
 }
 
 // 打算 of an intention (夏休みに何をするつもり) comes after the time it is had for (暑假打算做什么), as
-// 想 does.
+// 想 does; so does 必须 of what must be done by a time (月曜日までに出さなければならない: 星期一之前必须交).
 bool IsTimeBeforeIntention(const JcSentence& s, int head, int dependent) {
-  return SlotText(Node(s, head), 2) == zh::kTsumori && IsTimeNoun(s, HeadLeafOf(s, dependent));
+  std::string_view modal = SlotText(Node(s, head), 2);
+  return (modal == zh::kTsumori || modal.starts_with(zh::kMust)) && IsTimeNoun(s, HeadLeafOf(s, dependent));
 }
 
 // A step not to take, told before the one asked for (不要担心，请在这里等着): the request's 请 passes it.
@@ -115,6 +116,9 @@ int LastSpokenLeafOf(const JcSentence& s, int dependent) {
   return leaf;
 }
 
+// A time noun, or the start or the end of a period (来月の初め: 下个月初).
+bool SaysATime(const JcSentence& s, int w) { return IsTimeNoun(s, w) || IsEdgeOfAPeriod(s, w); }
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
@@ -141,7 +145,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (group != "2" && group != "3" && !first_time) said_of_all = also = false;
   // 一直 of 前から says how long the wish has lasted: before 想 (一直想去).
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
-      IsTimeSubject(s, dependent) || IsTimeNoun(s, LastSpokenLeafOf(s, dependent)) ||
+      IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
       Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t" ||
       Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;

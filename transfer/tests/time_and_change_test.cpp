@@ -56,6 +56,8 @@ TEST_F(TimeAndChange, WhatItHasComeToWithKotoniNaru) {
       {"来月から大阪で働くことになりました。", "从下个月开始要在大阪工作了。"},
       {"弟が来年結婚することになった。", "弟弟明年要结婚了。"},
       {"来週出張することになります。", "下周要出差。 | 下个星期要出差。"},
+      {"姉が来月の初めに結婚することになった。", "姐姐下个月初要结婚了。"},
+      {"今年の終わりに引っ越すことになりました。", "今年末要搬家了。 | 今年底要搬家了。"},
   };
   ExpectEach(rows);
 }
@@ -195,6 +197,19 @@ TEST_F(TimeAndChange, BeforeAloneIsATimeGoneBy) {
       {"前はここに住んでいました。", "以前住在这里。 | 我以前住在这里。 | 以前在这里住过。"},
       {"前から行きたかったです。", "早就想去。 | 早就想去了。 | 一直想去。"},
       {"家の前で待っています。", "在家前面等。 | 在家前面等着。 | 在家门口等着。"},
+  };
+  ExpectEach(rows);
+}
+
+// What must be done by a time says 必须 after the time (星期五之前必须交), as Chinese puts a modal;
+// a paper or homework put out by then is handed in (交), counted with its own measure word.
+TEST_F(TimeAndChange, WhatMustBeDoneByATime) {
+  const Row rows[] = {
+      {"三時までにホテルに戻らなければならない。", "三点之前必须回酒店。"},
+      {"金曜日までにこの書類を出さなければならない。", "星期五之前必须交这份文件。"},
+      {"明日までにレポートを出します。", "明天之前交报告。"},
+      {"宿題を出しましたか。", "交了作业吗？ | 作业交了吗？"},
+      {"パスポートを出してください。", "请拿出护照。 | 请出示护照。"},
   };
   ExpectEach(rows);
 }
