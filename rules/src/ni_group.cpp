@@ -41,12 +41,15 @@ bool HeadIsPredicateEnd(const JcSentence& s, int w) { return IsPredicateEnd(s, H
 
 // ---- The hand-written effects ----
 
-// までに: after これ the whole これまでに is one phrase; the に's head is marked taken.
+// までに: after これ the whole これまでに is one phrase; the に's head is marked taken. After a verb the
+// time is the whole clause's, so 之前 follows the verb's object too (日本に帰るまでに: 回日本之前).
 void ByThen(JcSentence& s, const Anchor& a) {
   int p = a.PhraseHead(0);
   if (a.ActiveSurface(0, Sj<"これ">())) {
     SetSideText(s, p, SideText::kA, zh::kG4);
     a.Off(0);
+  } else if (a.PosGroupIs(0, "2")) {
+    SetSideText(s, p, SideText::kB, zh::kNaiUchi);
   } else {
     SetSideText(s, p, SideText::kA, zh::kNaiUchi);
   }

@@ -48,9 +48,9 @@ TEST(NiGroupTest, ByThenSeemAndDespite) {
       {"3 昨日までに: 昨日 stays", ExprGroupNi,
        Sentence("昨日 = 6.10 昨天 N 1; まで = 9.2; に = 9.1 | 帰る = 2.1.5.2 回 V1 1"),
        {"P(1):A=kNaiUchi", "2:active=0", "3:active=0", "H(3):mark=*"}, HeadMarkK<3>},
-      // Word i is not tested: a verb before まで does as well.
+      // After a verb 之前 closes the whole clause, after the verb's object (text B).
       {"3 after a verb", ExprGroupNi, Sentence("帰る = 2.1.5.2 回 V1 1; まで = 9.2; に = 9.1 | 食べる = 2.1.1.2 吃 V1 1"),
-       {"P(1):A=kNaiUchi", "2:active=0", "3:active=0", "H(3):mark=*"}, HeadMarkK<3>},
+       {"P(1):B=kNaiUchi", "2:active=0", "3:active=0", "H(3):mark=*"}, HeadMarkK<3>},
       {"4 学生に見える", ExprGroupNi, Sentence("学生 = 6.1 学生 N 1; に = 9.1 | 見える = 2.1.1.2 看 V1 1"),
        {"P(1):s15=kG6", "2:active=0", "3:active=0"}},
       {"5 高く見える: the class code gets ;@", ExprGroupNi,

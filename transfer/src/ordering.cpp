@@ -119,10 +119,20 @@ int LastSpokenLeafOf(const JcSentence& s, int dependent) {
 // A time noun, or the start or the end of a period (来月の初め: 下个月初).
 bool SaysATime(const JcSentence& s, int w) { return IsTimeNoun(s, w) || IsEdgeOfAPeriod(s, w); }
 
+// A clause of until or by (帰るまでに, 来るまで): it sets the time as a time noun does.
+bool IsClauseOfUntil(const JcSentence& s, int node) {
+  int last = std::min(HeadWordOf(s, node), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, node) + 1; w > 1 && w <= last; ++w) {
+    bool after_predicate = IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1);
+    if (Text(Word(s, w).pos_group) == "9" && SurfaceIs(s, w, Sj<"まで">()) && after_predicate) return true;
+  }
+  return false;
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
-// after its subject, a time (a word said as one too: 早就想去) and a clause of reason or condition.
+// after its subject, a time (a word said as one too: 早就想去) and a clause of reason, condition or until.
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   std::string_view wished = SlotText(Node(s, head), 5);
@@ -144,7 +154,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (group != "2" && group != "3" && !first_time && !sahen_asked) return;
   if (group != "2" && group != "3" && !first_time) said_of_all = also = false;
   // 一直 of 前から says how long the wish has lasted: before 想 (一直想去).
-  if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) ||
+  if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) || IsClauseOfUntil(s, dependent) ||
       IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
       Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t" ||
       Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {

@@ -76,4 +76,17 @@ TEST_F(TimeClauses, AVerbLastsUntilATimeOrAClause) {
   ExpectEach(rows);
 }
 
+// A clause of until before a place or another noun with its particle still belongs to the verb
+// after them, never describes that noun (在车站等到公共汽车来, not 在公共汽车来到的车站等); a clause of by
+// (までに) closes with 之前 after the verb's object and, like a time, comes before a wish's 想.
+TEST_F(TimeClauses, AClauseOfUntilOrByBelongsToTheVerb) {
+  const Row rows[] = {
+      {"バスが来るまで駅で待ちます。", "在车站等到公共汽车来。 | 在车站等到公交车来。"},
+      {"彼が来るまでここで待ってください。", "请在这里等到他来。"},
+      {"日本に帰るまでに京都に行きたい。", "回日本之前想去京都。"},
+      {"ホテルに着くまでに雨が降りました。", "到酒店之前下雨了。 | 到酒店之前下了雨。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -141,6 +141,7 @@ enum class Ending {
   kNagara,       // ～ながら
   kNoni,         // ～のに
   kTemo,         // ～ても
+  kMade,         // ～まで, ～までに: until it happens, or before it does
   kRenyou,       // 安く, 行き (continuative form)
   kFinal,        // か, ね, よ
 };
@@ -187,6 +188,7 @@ Ending EndingOfParticle(const Morpheme& m) {
   if (s == u"ながら") return Ending::kNagara;
   if (s == u"のに") return Ending::kNoni;
   if (s == u"ても" || s == u"でも") return Ending::kTemo;
+  if (s == u"まで") return Ending::kMade;
   if (m.position == 4 || s == u"か" || s == u"ね" || s == u"よ" || s == u"かな") return Ending::kFinal;
   return Ending::kNone;
 }
@@ -261,6 +263,11 @@ Info Describe(const Sentence& s, const Phrase& p) {
   if (last_word > info.head && last_word >= 0) {
     const Morpheme& last = s.words[last_word];
     info.ending = last.group == kParticle ? EndingOfParticle(last) : EndingOfForm(last);
+    // 帰るまでに: に after まで still closes a clause of until.
+    if (last.surface == u"に" && last_word - 1 > info.head && s.words[last_word - 1].surface == u"まで" &&
+        s.words[last_word - 1].group == kParticle) {
+      info.ending = Ending::kMade;
+    }
     // 撮って も: the concessive ても cut in two.
     if (last.surface == u"も" && last_word > 0 && IsTeForm(s.words[last_word - 1])) info.ending = Ending::kTemo;
   } else if (last_word >= 0 && last_word == info.head) {
@@ -508,6 +515,7 @@ class Analyser {
     switch (info.ending) {
       case Ending::kNode: case Ending::kKara: case Ending::kGa: case Ending::kNoni: case Ending::kTara:
       case Ending::kBa: case Ending::kNara: case Ending::kTemo: case Ending::kShi: case Ending::kNagara:
+      case Ending::kMade:
         return true;
       case Ending::kTe:
         return info.comma;
@@ -517,11 +525,11 @@ class Analyser {
   }
 
   // The nearest predicate after phrase i that is not a relative clause (the last phrase when none),
-  // nor a state's て form running on with no comma into the predicate it explains (行ったが、休みで
+  // nor a clause of until (混んでいたので、席が空くまで待った: the reason is the waiting's), nor a state's て form running on with no comma into the predicate it explains (行ったが、休みで
   // 入れなかった: the contrast is with not getting in); one before a second quality stays the head.
   int NearestClauseHead(int i) const {
     for (int j = i + 1; j < Count(); ++j) {
-      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j)) return j;
+      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j) && info_[j].ending != Ending::kMade) return j;
     }
     return Count() - 1;
   }
