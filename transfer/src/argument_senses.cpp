@@ -62,6 +62,10 @@ std::string_view ArgumentClasses(const JcSentence& s, int argument) {
   return described.empty() ? own : described;
 }
 
+// A sense that says its own degree word (很挤, 很香): negated it would say 不很, so a negated predicate
+// keeps its plain sense (不拥挤).
+bool SaysItsOwnDegree(const TranslationEntry& e) { return Text(e.chinese).starts_with(zh::kAdjectiveAdverbPrefix); }
+
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front.
 void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, bool companion = false) {
   const TranslationEntry* first = Node(s, w).translations;
@@ -74,7 +78,7 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, boo
   if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
   // A sense with a potential complement says its sense in the negative only (see NegativeComplementOf).
   BringTranslationForward(s, w, [argument_classes, negated, companion](const TranslationEntry& e) {
-    return !IsPotentialComplement(Text(e.chinese)) && !(negated && SaysItsOwnNegation(e)) &&
+    return !IsPotentialComplement(Text(e.chinese)) && !(negated && (SaysItsOwnNegation(e) || SaysItsOwnDegree(e))) &&
            ClassesMatch(Text(e.semantic), argument_classes, companion);
   });
 }

@@ -960,6 +960,33 @@ void GiveMeetingEachOther(JcSentence& s, int i) {
   SetText(first->chinese, met);
 }
 
+// The place said to be crowded (混む, 込む), as its が phrase or its topic, or 0.
+int CrowdedPlace(const JcSentence& s, int verb) {
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    std::string_view label = Text(it->label);
+    if ((label == "D20" || label == "D1") && ChainStart(s, it->head) == verb) return it->dependent;
+  }
+  return 0;
+}
+
+// A shop, a room or a building that is crowded is so inside (店が混んでいる: 店里很拥挤); a road or a
+// train is crowded itself (路很拥挤). A degree word before it stands for 很 (非常拥挤).
+void GiveCrowdedPlace(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "2" || !BaseFormIsOneOf(s, i, {&Sj<"混む">(), &Sj<"込む">()})) return;
+  TranslationEntry* first = Node(s, i).translations;
+  if (first != nullptr && Text(first->chinese).starts_with(zh::kAdjectiveAdverbPrefix) && HasDegreeBefore(s, i)) {
+    std::string bare(Text(first->chinese).substr(zh::kAdjectiveAdverbPrefix.size()));
+    SetText(first->chinese, bare);
+  }
+  int place = CrowdedPlace(s, i);
+  if (place == 0) return;
+  std::string_view codes = Text(Word(s, HeadLeafOf(s, place)).semantic);
+  bool inside = codes.starts_with("126") || codes.starts_with("144") || codes.starts_with("145");
+  if (inside && Text(Node(s, place).text_a).empty()) SetSideText(s, place, SideText::kA, zh::kCaseC9);
+}
+
 // する after a count of nights (二泊する, 一泊したい) is staying: 住两晚, not 做.
 void GiveStayingTheNight(JcSentence& s, int i) {
   if (!IsActive(s, i) || !BaseFormIs(s, i, Sj<"する">()) || Text(Word(s, i).pos_group) != "2" || i < 2) return;
@@ -1028,6 +1055,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);
     GiveMeetingEachOther(s, i);
+    GiveCrowdedPlace(s, i);
     GiveStayingTheNight(s, i);
     GiveGettingOff(s, i);
     GiveHeardSaid(s, i);

@@ -1,5 +1,5 @@
-// Where a bus or a train goes, named with 行き before it, through the analyser, our parser and the
-// whole transfer. Each row's Chinese is written by hand.
+// Where a bus or a train goes, named with 行き before it, and a road, a train or a shop crowded,
+// through the analyser, our parser and the whole transfer. Each row's Chinese is written by hand.
 #include <gtest/gtest.h>
 
 #include "whole_sentence.h"
@@ -24,6 +24,19 @@ TEST_F(WhereARideGoes, ARideBoundForAPlace) {
       {"この電車は新宿行きです。", "这趟火车开往新宿。 | 这趟电车开往新宿。"},
       {"このバスは空港行きですか。", "这辆公共汽车开往机场吗？ | 这辆巴士开往机场吗？"},
       {"次の電車は大阪行きです。", "下一趟火车开往大阪。 | 下一班火车开往大阪。 | 下一趟电车开往大阪。"},
+  };
+  ExpectEach(rows);
+}
+
+// A place, a road or a train that is crowded is 很拥挤, a shop, a room or a building inside (店里很拥挤);
+// a degree word before it stands for 很, and denied or at a time it keeps the bare 拥挤.
+TEST_F(WhereARideGoes, ACrowdedRoadTrainOrShop) {
+  const Row rows[] = {
+      {"店が混んでいます。", "店里很拥挤。 | 店里很挤。 | 店里人很多。"},
+      {"道が混んでいますね。", "路很拥挤。 | 路很拥挤啊。 | 路很挤。"},
+      {"朝の電車はいつも混んでいます。", "早上的火车总是很拥挤。 | 早上的电车总是很挤。"},
+      {"電車がとても混んでいました。", "火车非常拥挤。 | 电车非常挤。"},
+      {"道が混んでいるので、電車で行きましょう。", "因为路很拥挤，坐火车去吧。 | 路很挤，坐电车去吧。"},
   };
   ExpectEach(rows);
 }
