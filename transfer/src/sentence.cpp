@@ -941,6 +941,21 @@ void GiveNextTime(JcSentence& s, int i) {
 
 namespace {
 
+// A meeting by chance: 偶然, たまたま or ばったり before 会う in its clause, or one met told as whom one
+// came across (旅行先で会った人: 在旅途中遇到的人, 駅で会った友達). An appointment keeps 见 (友達に会う).
+bool MetByChance(const JcSentence& s, int i) {
+  for (int k = i - 1; k >= 1 && !IsSymbolWord(s, k) && !(k < i - 1 && IsPredicateWord(s, k)); --k) {
+    if (BaseFormIsOneOf(s, k, {&Sj<"偶然">(), &Sj<"偶然に">(), &Sj<"たまたま">(), &Sj<"ばったり">()})) return true;
+  }
+  return IsPastForm(s, i) && i < s.node_count && IsNounLike(s, i + 1) && IsAgentClass(s, i + 1);
+}
+
+void GiveChanceMeeting(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "2" || !BaseFormIsOneOf(s, i, {&Sj<"会う">(), &Sj<"出会う">()})) return;
+  TranslationEntry* first = Node(s, i).translations;
+  if (first != nullptr && MetByChance(s, i)) SetText(first->chinese, zh::kMeetByChance);
+}
+
 // 会う with no one named after に is meeting each other (また会いましょう: 再见面吧, 友達と会う: 跟朋友
 // 见面); 见 alone would need the one met after it (见朋友).
 void GiveMeetingEachOther(JcSentence& s, int i) {
@@ -1054,6 +1069,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);
+    GiveChanceMeeting(s, i);
     GiveMeetingEachOther(s, i);
     GiveCrowdedPlace(s, i);
     GiveStayingTheNight(s, i);

@@ -1,5 +1,5 @@
 // Sentences of everyday narration whose Chinese needs a word Japanese leaves to the verb: whom a call
-// goes to (给), an action done to its end (完), what was done without another action (没…就) and
+// goes to (给), a meeting by chance (遇到), an action done to its end (完), what was done without another action (没…就) and
 // knowing a thing well (很了解). Through the analyser, our parser and the whole
 // transfer; each row's Chinese is written by hand from the grammar of both languages, not taken from
 // the engine.
@@ -23,6 +23,19 @@ TEST_F(CallsAndComplements, ACallGoesToWhomOneCalls) {
       {"先生に電話をかけました。", "给老师打了电话。"},
       {"電話しました。", "打了电话。"},
       {"友達に会いました。", "见了朋友。"},
+  };
+  ExpectEach(rows);
+}
+
+// 会う of a meeting by chance, with 偶然, たまたま or ばったり, or of one met told as whom one came across,
+// is 遇到; a meeting arranged keeps 见.
+TEST_F(CallsAndComplements, AMeetingByChance) {
+  const Row rows[] = {
+      {"駅で偶然友達に会いました。", "在车站偶然遇到了朋友。"},
+      {"デパートでばったり先生に会いました。", "在百货商店碰巧遇到了老师。 | 在百货商店偶然遇到了老师。"},
+      {"昨日会った人は中国人でした。", "昨天遇到的人是中国人。"},
+      {"電車の中で会った人が道を教えてくれました。", "在火车上遇到的人告诉了我路。 | 在电车上遇到的人告诉了我路。"},
+      {"明日友達に会います。", "明天见朋友。"},
   };
   ExpectEach(rows);
 }
