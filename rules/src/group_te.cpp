@@ -287,10 +287,15 @@ bool CarryAlong(JcSentence& s, const Anchor& a) {
   return SetMainText(s, verb, carry);
 }
 
-// ていく / てくる: the auxiliary goes unless the verb is one of movement; a thing carried takes the
-// direction (持っていく: 带去).
+// ついて来る, ついて行く: one follows someone, coming or going (跟着来, 跟着朋友去).
+bool FollowsSomeone(const Anchor& a) {
+  return a.PlainSurface(0, Sj<"ついて">()) && a.PlainBaseFormIn(0, {Sj<"つく">(), Sj<"付く">()});
+}
+
+// ていく / てくる: the auxiliary goes unless the verb is one of movement or of following; a thing
+// carried takes the direction (持っていく: 带去).
 void DropDirectionUnlessMoving(JcSentence& s, const Anchor& a) {
-  if (IsMovementVerb(s, a.at(0))) return;
+  if (IsMovementVerb(s, a.at(0)) || FollowsSomeone(a)) return;
   CarryAlong(s, a);
   a.Off(1);
 }

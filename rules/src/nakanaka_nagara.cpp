@@ -36,6 +36,11 @@ bool NomOrTa(const Anchor& a) { return Nom(a) || a.Is(IsVerbTaForm, 0); }
 bool NomParticleOrAdn(const Anchor& a) { return Nom(a) || a.Is(IsParticle, 0) || Adn(a); }
 
 bool TeOrRenyou(const JcSentence& s, int w) { return IsVerbTeForm(s, w) || IsRenyouPredicate(s, w); }
+// について before 来る or 行く is following someone (友達について行く: 跟着朋友去), not "about".
+bool NeitherComingNorGoing(const JcSentence& s, int w) {
+  return !BaseFormIs(s, w, Sj<"来る">()) && !BaseFormIs(s, w, Sj<"くる">()) && !BaseFormIs(s, w, Sj<"行く">()) &&
+         !BaseFormIs(s, w, Sj<"いく">());
+}
 bool ZuOrNegation(const JcSentence& s, int w) {
   return ActiveSurfaceIs(s, w, Sj<"ず">()) || ActiveBaseFormIs(s, w, Sj<"ない">());
 }
@@ -190,8 +195,10 @@ const std::vector<Row>& NagaraRows() {
       {35, Nom, {S(1, {ni}), S(2, {Sj<"対して">(), Sj<"対し">()})}, {Slot(R::kPH, 6, zh::kNiTaishite, 1)}, {1, 2},
        {S(3, {ha})}},
       {36, Nom, {S(1, {ni}), S(2, {Sj<"対する">()}), Is(IsNominalOrPredicateEnd, 3)}, {}, {}, {}, {}, TowardsNoun},
-      {37, Nom, {S(1, {ni}), S(2, {Sj<"ついて">()})}, {Slot(R::kPH, 6, zh::kNitsuite, 1)}, {1, 2}, {S(3, {ha})}},
-      {38, Nom, {S(1, {Sj<"について">()})}, {Slot(R::kPH, 6, zh::kNitsuite, 1)}, {1}, {S(2, {ha})}},
+      {37, Nom, {S(1, {ni}), S(2, {Sj<"ついて">()}), Is(NeitherComingNorGoing, 3)}, {Slot(R::kPH, 6, zh::kNitsuite, 1)},
+       {1, 2}, {S(3, {ha})}},
+      {38, Nom, {S(1, {Sj<"について">()}), Is(NeitherComingNorGoing, 2)}, {Slot(R::kPH, 6, zh::kNitsuite, 1)}, {1},
+       {S(2, {ha})}},
       {39, Nom, {S(1, {ni}), S(2, {Sj<"つき">()})}, {Slot(R::kPH, 7, zh::kNitsuite, 1)}, {1, 2}},
       // AにつけBにつけ: B stays.
       {40, NomOrAdn, {S(1, {Sj<"につけ">()}), Is(IsNominalPhrase, 2), S(3, {ni}), S(4, {Sj<"つけ">()})},

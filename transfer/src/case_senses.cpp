@@ -665,12 +665,25 @@ bool TranslateCalledUp(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// ついて said as 跟着 before a coming and a passive that have no word of their own (ついて来られて).
+bool IsFollowedAgainstOnesWill(const JcSentence& s, int w) {
+  return w + 2 <= s.node_count && SurfaceIs(s, w, Sj<"ついて">()) && Text(Node(s, w).main_text) == zh::kFollowing &&
+         !IsActive(s, w + 2) && BaseFormIsOneOf(s, w + 2, {&Sj<"られる">(), &Sj<"れる">()});
+}
+
 }  // namespace
 
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
   if (TranslateDistanceFrom(s, c) || TranslatePrintedIn(s, c) || TranslateCalledUp(s, c)) return;
+  // 変な人について来られて: one followed against one's will names the follower after 被 (被奇怪的人跟着).
+  if (IsFollowedAgainstOnesWill(s, c.p + 1)) {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kFlagPassive);
+    SwitchOff(s, c.p);
+    return;
+  }
   // The 気に of 気に入る belongs to the liking, which its verb says whole (喜欢).
   if (IsLikingWord(s, c.p + 1)) {
     Label(s, c, "ADV");

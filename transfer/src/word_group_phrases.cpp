@@ -244,6 +244,19 @@ void SayAsItIs(JcSentence& s, int i) {
   if (SetMainText(s, i + 1, zh::kAsItIs)) SwitchOff(s, i);
 }
 
+// ついて来る, ついて行く: one comes or goes following someone (跟着来, 跟着朋友去), not arriving (到).
+// Followed against one's will (変な人について来られて), one is simply followed by them (被奇怪的人跟着):
+// the passive's られる has no word of its own, nor has the coming.
+bool FollowsAlong(const JcSentence& s, int i) {
+  return AS(s, i, Sj<"ついて">()) && IsVerbTeForm(s, i) &&
+         (ActiveBaseFormIs(s, i + 1, Sj<"来る">()) || ActiveBaseFormIs(s, i + 1, Sj<"くる">()) ||
+          ActiveBaseFormIs(s, i + 1, Sj<"行く">()) || ActiveBaseFormIs(s, i + 1, Sj<"いく">()));
+}
+void SayFollowing(JcSentence& s, int i) {
+  if (!SetMainText(s, i, zh::kFollowing)) return;
+  if (ActiveBaseFormIs(s, i + 2, Sj<"られる">()) || ActiveBaseFormIs(s, i + 2, Sj<"れる">())) Consume(s, {i + 1, i + 2});
+}
+
 // 10: どうぞ … ください: ください says it already
 bool Douzo(const JcSentence& s, int i) { return S(s, i, Sj<"どうぞ">()); }
 void TranslateDouzo(JcSentence& s, int i) {
@@ -741,6 +754,7 @@ constexpr Case kCases[] = {
     {BetsuNi, TranslateBetsuNi},
     {Douzo, TranslateDouzo},
     {AsItIs, SayAsItIs},
+    {FollowsAlong, SayFollowing},
     {Sewa, TranslateSewa},
     {KiWoSuru, TranslateKiWoSuru},
     {NounNoHou, DropNounNoHou},

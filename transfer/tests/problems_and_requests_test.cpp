@@ -408,6 +408,19 @@ TEST_F(ProblemsAndRequests, AVerbSaidOfWhatTheClauseBeforeNamed) {
   ExpectEach(rows);
 }
 
+// ついて来る and ついて行く follow someone (跟着来, 跟着朋友去), and について before anything else is
+// "about"; followed against one's will, one is followed by them (被奇怪的人跟着).
+TEST_F(ProblemsAndRequests, FollowingSomeone) {
+  const Row rows[] = {
+      {"友達について行きました。", "跟着朋友去了。 | 跟朋友去了。"},
+      {"犬がついて来ました。", "狗跟着来了。 | 狗跟来了。"},
+      {"私について来てください。", "请跟着我来。 | 请跟我来。"},
+      {"変な人について来られて、怖いです。", "被奇怪的人跟着，很可怕。 | 被奇怪的人跟着，很害怕。"},
+      {"ホテルについて質問があります。", "关于酒店有问题。 | 关于酒店我有问题。 | 我有关于酒店的问题。"},
+  };
+  ExpectEach(rows);
+}
+
 // Such a verb said with one syllable cannot stand alone: the thing the clause before named follows it
 // again (请退票, 请加胡椒); a verb of two syllables stands alone (关掉).
 TEST_F(ProblemsAndRequests, AOneSyllableVerbSaysItsThingAgain) {
