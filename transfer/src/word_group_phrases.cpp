@@ -257,6 +257,16 @@ void SayFollowing(JcSentence& s, int i) {
   if (ActiveBaseFormIs(s, i + 2, Sj<"られる">()) || ActiveBaseFormIs(s, i + 2, Sj<"れる">())) Consume(s, {i + 1, i + 2});
 }
 
+// 開店十周年, 開店記念: a shop's opening counted in years or celebrated is its founding (开店十周年),
+// not the opening of its day (开门).
+bool ShopFounding(const JcSentence& s, int i) {
+  if (!AS(s, i, Sj<"開店">())) return false;
+  int k = i + 1;
+  while (k <= s.last_word && k < kMaxNodes && (IsNumeral(s, k) || Text(Word(s, k).pos_group) == "15")) ++k;
+  return (k > i + 1 && AS(s, k, Sj<"周年">())) || AS(s, i + 1, Sj<"記念">());
+}
+void SayShopFounding(JcSentence& s, int i) { SetMainText(s, i, zh::kShopFounded); }
+
 // 10: どうぞ … ください: ください says it already
 bool Douzo(const JcSentence& s, int i) { return S(s, i, Sj<"どうぞ">()); }
 void TranslateDouzo(JcSentence& s, int i) {
@@ -755,6 +765,7 @@ constexpr Case kCases[] = {
     {Douzo, TranslateDouzo},
     {AsItIs, SayAsItIs},
     {FollowsAlong, SayFollowing},
+    {ShopFounding, SayShopFounding},
     {Sewa, TranslateSewa},
     {KiWoSuru, TranslateKiWoSuru},
     {NounNoHou, DropNounNoHou},

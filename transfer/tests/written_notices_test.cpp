@@ -96,13 +96,17 @@ TEST_F(WrittenNotices, AsSoonAsOrDependingOn) {
   ExpectEach(rows);
 }
 
-// What a notice holds is 举行 (行う), and a thing done in honour of a day says 为纪念 before it; 行った
-// and 行って stay 去.
+// What a notice holds is 举行 (行う), and a thing done in honour of a day says 为纪念 before it; a
+// shop's opening counted in years is its founding (开店), opening for the day 开门. 行った and 行って
+// stay 去.
 TEST_F(WrittenNotices, EventsHeldAndWhatTheyHonour) {
   const Row rows[] = {
       {"来月、説明会を行います。", "下个月举行说明会。"},
       {"開業五周年を記念して、イベントを行います。", "为纪念开业五周年，举行活动。 | 为纪念开业五周年举行活动。"},
       {"創業百周年を記念して、記念品を配ります。", "为纪念创业一百周年，分发纪念品。 | 为纪念创业一百周年分发纪念品。"},
+      {"開店三周年を記念して、イベントを行います。", "为纪念开店三周年，举行活动。 | 为纪念开业三周年，举行活动。"},
+      {"開店十周年を記念してセールを行います。", "为纪念开店十周年举行大减价。 | 为纪念开店十周年举行促销。"},
+      {"この店は十時に開店します。", "这家店十点开门。"},
       {"昨日、友達と駅に行った。", "昨天和朋友去了车站。 | 昨天跟朋友去了车站。"},
   };
   ExpectEach(rows);
