@@ -185,6 +185,20 @@ void IntroduceOneOfTheThing(JcSentence& s, int head, const ExistenceRoles& roles
   SetSlotText(s, thing, 4, one);
 }
 
+// 駅のすぐ近くにある: the thing is right there, 就 before 在 (就在车站附近) or 有 (すぐ近くにコンビニが
+// ある: 附近就有便利店); すぐ goes.
+void SayRightThere(JcSentence& s, int verb, const AgendaItem& place) {
+  int position = HeadLeafOf(s, place.dependent);
+  if (!IsRightBeside(s, position)) return;
+  bool in_main = !Text(Node(s, verb).main_text).empty();
+  std::string there(zh::kRightThere.substr(0, zh::kRightThere.size() - zh::kExistsAt.size()));
+  if (in_main ? !SetMainText(s, verb, there + std::string(Text(Node(s, verb).main_text)))
+              : !SetSlotText(s, verb, 12, there)) {
+    return;
+  }
+  SwitchOff(s, position - 1);
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -205,6 +219,7 @@ void OrderExistence(JcSentence& s, int head) {
   if (located) {
     if (roles.thing != nullptr) Relabel(s, *roles.thing, "SUB");
     if (!IsAnimateExistenceVerb(s, verb)) SetMainText(s, verb, zh::kExistsAt);
+    SayRightThere(s, verb, *roles.place);
     return;
   }
   if (roles.thing == nullptr) return;
@@ -215,6 +230,7 @@ void OrderExistence(JcSentence& s, int head) {
   if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
   if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
   if (!IsNegatedPhrase(s, head)) IntroduceOneOfTheThing(s, head, roles);
+  if (roles.place != nullptr) SayRightThere(s, verb, *roles.place);
   if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
 }
 

@@ -98,12 +98,6 @@ bool IsPronounOfClass(const JcSentence& s, int w, std::string_view code) {
          SemanticBeginsOrHas(Text(Word(s, w).semantic), code);
 }
 
-// 近く, 隣, 前: a noun of where a thing is beside another (駅の近く, 銀行の隣).
-bool IsPositionNoun(const JcSentence& s, int w) {
-  std::string_view semantic = Text(Word(s, w).semantic);
-  return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "6" &&
-         (SemanticBeginsOrHas(semantic, "11740") || SemanticBeginsOrHas(semantic, "11760"));
-}
 }  // namespace
 
 bool AsksForNumber(const JcSentence& s, int w) {
@@ -139,6 +133,20 @@ bool IsFallingWeather(const JcSentence& s, int w) {
 }
 
 }  // namespace
+
+// 近く, 隣, 前: a noun of where a thing is beside another (駅の近く, 銀行の隣).
+bool IsPositionNoun(const JcSentence& s, int w) {
+  std::string_view semantic = Text(Word(s, w).semantic);
+  return w >= 1 && w <= s.node_count && Text(Word(s, w).pos_group) == "6" &&
+         (SemanticBeginsOrHas(semantic, "11740") || SemanticBeginsOrHas(semantic, "11760"));
+}
+
+// すぐ right before a noun of position or a place pronoun (駅のすぐ近く, 銀行のすぐ隣, すぐそこ): the
+// thing is right there, 就在.
+bool IsRightBeside(const JcSentence& s, int w) {
+  bool place = IsPositionNoun(s, w) || IsPronounOfClass(s, w, "117");
+  return place && w > 1 && IsAdverb(s, w - 1) && SurfaceIs(s, w - 1, Sj<"すぐ">());
+}
 
 std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
   if (IsFallingWeather(s, w)) return zh::kFallingWeather;

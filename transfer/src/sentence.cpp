@@ -277,6 +277,27 @@ void GiveCommaToClauseOfCause(JcSentence& s, int i) {
   AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, zh::kComma);
 }
 
+// A subject (が) in the clause that ends before word i.
+bool ClauseHasSubject(const JcSentence& s, int i) {
+  for (int k = i - 1; k > 1 && !IsSymbolWord(s, k); --k) {
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"が">())) return true;
+  }
+  return false;
+}
+
+// A thing being somewhere, or an event with a subject of its own, in the て-form right before the
+// quality that closes the sentence says why it is so (駅の近くにあって便利です: 在车站附近，很方便; 雨が
+// 降って寒い: 下雨了，很冷): Chinese pauses after it. A feeling about one's own act (会えてうれしい)
+// and leave asked (座っていい) are no such cause.
+void GiveCommaToActionOfCause(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "2" || !IsVerbTeForm(s, i) || i + 1 > s.node_count) return;
+  bool being = BaseFormIsOneOf(s, i, {&Sj<"ある">(), &Sj<"いる">()});
+  if (!being && !ClauseHasSubject(s, i)) return;
+  int quality = i + 1;
+  if (Text(Word(s, quality).pos_group) != "3" || !IsAdjectiveStatementEnd(s, quality)) return;
+  AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, zh::kComma);
+}
+
 // もう before a quality that ends a statement or a question: the quality has come to be (已经晚了,
 // 已经没事了吗).
 bool FollowsAlready(const JcSentence& s, int i) {
@@ -1056,6 +1077,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveDegreeToStatedQuality(s, i);
     GiveDegreeToQualityHad(s, i);
     GiveCommaToClauseOfCause(s, i);
+    GiveCommaToActionOfCause(s, i);
     GiveAlsoToJoinedQuality(s, i);
     GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);

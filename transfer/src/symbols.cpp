@@ -139,6 +139,18 @@ bool ClosesTheTopicOfAState(const JcSentence& s, int i) {
   return i > 2 && SurfaceIs(s, i - 1, Sj<"は">()) && IsParticle(s, i - 1) && ClosesClauseOfItsOwnSubject(s, i + 1);
 }
 
+// A comma after a topic whose place comes next (ホテルは、駅の近くにあります; …お寺のすぐ近くにあって便利です):
+// the topic runs into where it is (酒店在车站附近).
+bool ClosesTheTopicOfAPlace(const JcSentence& s, int i) {
+  if (i <= 2 || !SurfaceIs(s, i - 1, Sj<"は">()) || !IsParticle(s, i - 1)) return false;
+  for (int k = i + 1; k < s.node_count && !IsSymbolWord(s, k); ++k) {
+    if (!IsPositionNoun(s, k)) continue;
+    bool there = SurfaceIs(s, k + 1, Sj<"に">()) && BaseFormIsOneOf(s, k + 2, {&Sj<"ある">(), &Sj<"ござる">()});
+    return there || BaseFormIs(s, k + 1, Sj<"だ">());
+  }
+  return false;
+}
+
 // A comma after a concession (薬を飲んでも、よくならない): 也 carries the clause on, with no pause
 // before it (吃了药也不见好).
 bool ClosesAConcession(const JcSentence& s, int i) {
@@ -153,7 +165,7 @@ bool ClosesOpeningJaa(const JcSentence& s, int i) {
 
 void InnerMark(JcSentence& s, int i) {
   if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesTimeAfterTopic(s, i) || ClosesASubject(s, i) ||
-                                     ClosesTheTopicOfAState(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i))) {
+                                     ClosesTheTopicOfAState(s, i) || ClosesTheTopicOfAPlace(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i))) {
     SwitchOff(s, i);
     return;
   }

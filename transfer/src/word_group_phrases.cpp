@@ -289,9 +289,10 @@ void TranslateSewa(JcSentence& s, int i) { TranslateCareFor(s, i, zh::kSewa); }
 bool KiWoSuru(const JcSentence& s, int i) { return CareFor(s, i, Sj<"気">()); }
 void TranslateKiWoSuru(JcSentence& s, int i) { TranslateCareFor(s, i, zh::kKiWoSuru); }
 
-// 13: noun の before a word of class group C
+// 13: noun の before a word of class group C, also with すぐ between (駅のすぐ近く: 车站附近)
 bool NoBeforeGroupC(const JcSentence& s, int i) {
-  return IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) && IsClassGroupC(s, i + 2);
+  return IsNominalPhrase(s, i) && AS(s, i + 1, Sj<"の">()) &&
+         (IsClassGroupC(s, i + 2) || IsRightBeside(s, i + 3));
 }
 void DropNoBeforeGroupC(JcSentence& s, int i) {
   SwitchOff(s, i + 1);

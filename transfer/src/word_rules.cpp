@@ -727,6 +727,10 @@ class CopulaNegation {
       SetClassLetter(s_, t, 'z');
       copula = zh::kCopula;
     }
+    if (copula == zh::kCopulaPlace && IsRightBeside(s_, i - 1)) {
+      copula = zh::kRightThere;
+      SwitchOff(s_, i - 2);
+    }
     if (RememberedCovers(t)) {
       if (AppendContrast()) SwitchOff(s_, i);
     } else if (copula.empty() || SetSlot(s_, t, 13, copula, i)) {

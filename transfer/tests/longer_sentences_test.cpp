@@ -121,6 +121,24 @@ TEST_F(LongerSentences, SomeonesHomeAndWhereAThingIs) {
   ExpectEach(rows);
 }
 
+// すぐ before a place says the thing is right there: 就 before 在 or 有 (就在车站附近, 附近就有); a topic
+// whose place follows its comma runs into it, and a verb's て-form before the closing quality is a
+// cause with a pause after it (在车站附近，很方便).
+TEST_F(LongerSentences, RightBesideAPlace) {
+  const Row rows[] = {
+      {"ホテルは駅のすぐ近くです。", "酒店就在车站附近。"},
+      {"郵便局は銀行のすぐ隣にあります。", "邮局就在银行旁边。"},
+      {"駅はすぐそこです。", "车站就在那里。"},
+      {"すぐ近くにコンビニがあります。", "附近就有便利店。"},
+      {"彼はすぐ来ます。", "他马上来。"},
+      {"ホテルは、駅の近くにあります。", "酒店在车站附近。"},
+      {"ホテルは駅の近くにあって便利です。", "酒店在车站附近，很方便。"},
+      {"部屋にテレビがあって便利です。", "房间里有电视，很方便。 | 房间有电视，很方便。"},
+      {"会えてうれしいです。", "很高兴见到你。 | 见到你很高兴。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing described, told as being at a place named first, is brought in with 一 and its measure
 // word (有一家…的餐厅); asked about, or counted, it is not. Qualities joined by て and a span
 // measured by a way of going (歩いて五分の) still leave the place to the existence verb.

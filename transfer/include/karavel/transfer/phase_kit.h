@@ -71,6 +71,10 @@ bool ProposesWithKa(const JcSentence& s, int ka);
 // unless the topic word is a place pronoun too (ここはどこ: 是), none for a pronoun of price (いくら: its
 // Chinese is a predicate itself) or a word that asks for a number (现在几点), else 是. `topic` is 0
 // when not known.
+// 近く, 隣, 前: a noun of where a thing is beside another (駅の近く, 銀行の隣).
+bool IsPositionNoun(const JcSentence& s, int w);
+// すぐ right before a noun of position or a place pronoun (駅のすぐ近く, すぐそこ): right there, 就在.
+bool IsRightBeside(const JcSentence& s, int w);
 std::string_view CopulaFor(const JcSentence& s, int w, int topic);
 
 // Appends to the sentence's Chinese output.
