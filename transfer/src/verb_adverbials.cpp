@@ -1,6 +1,6 @@
 // Adverbials of a verb that Chinese words differently from Japanese: a potential verb whose Chinese
-// begins with the modal 能 (払える 能付) keeps it before what tells how or where the action is done
-// (能用卡付, 不能在这里抽烟), a bare te-form verb of moving before 去 or 来 takes 着 (走着去), and a
+// begins with the modal 能 or 会 (払える 能付, 話せる 会说) keeps it before what tells how or where the
+// action is done (能用卡付, 不能在这里抽烟, 会用英语说), a bare te-form verb of moving before 去 or 来 takes 着 (走着去), and a
 // verb of what something takes (かかる 需要) says how far before it and how much after it
 // (到车站需要多久).
 #include <string>
@@ -56,17 +56,35 @@ bool TakeNegation(JcSentence& s, int head, int verb) {
   return false;
 }
 
+// The modal a potential verb's Chinese begins with: 能 (能付), or 会 of a skill (会说, 会写), the same 会
+// that says what will come; "" for none.
+std::string_view ModalOf(std::string_view chinese) {
+  for (std::string_view modal : {zh::kFlagPotential, zh::kLikelyToCome}) {
+    if (chinese.starts_with(modal)) return modal;
+  }
+  return {};
+}
+
 void MoveModal(JcSentence& s, int head, int verb) {
   std::string_view chinese = SaidChinese(s, verb);
-  if (chinese.size() <= zh::kFlagPotential.size() || chinese.substr(0, zh::kFlagPotential.size()) != zh::kFlagPotential) {
-    return;
-  }
+  std::string_view own_modal = ModalOf(chinese);
+  if (own_modal.empty()) return;
   int adverbial = FirstMannerAdverbial(s, head);
   if (adverbial == 0 || !SlotText(Node(s, adverbial), 3).empty()) return;
-  std::string action(chinese.substr(zh::kFlagPotential.size()));
+  std::string action(chinese.substr(own_modal.size()));
+  // A skill, or できる that is the modal alone, goes before the means it is done by (会用英语说,
+  // 能用日语对话), never before a place (这里不会游泳, 在哪里能退款).
+  bool by_means = SlotText(Node(s, adverbial), 6) == zh::kCaseC15;
+  if ((own_modal != zh::kFlagPotential || action.empty()) && !by_means) return;
   std::string modal = TakeNegation(s, head, verb) ? std::string(zh::kNegation) : std::string();
-  modal += zh::kFlagPotential;
-  if (SetSlot(s, adverbial, 3, modal, verb)) SetMainText(s, verb, action);
+  modal += own_modal;
+  if (!SetSlot(s, adverbial, 3, modal, verb)) return;
+  // できる is the modal alone (中国語で説明できる: 能用汉语说明): nothing of it stays after the move.
+  if (action.empty()) {
+    SwitchOff(s, verb);
+  } else {
+    SetMainText(s, verb, action);
+  }
 }
 
 bool IsGoOrCome(const JcSentence& s, int verb) {

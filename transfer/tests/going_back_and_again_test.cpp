@@ -79,6 +79,17 @@ TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
   ExpectEach(rows);
 }
 
+// The modal of a skill (会) or of a thing one can do (能, できる alone) stands before the means it is
+// done by, as the modal of a potential suffix does (会用英语说, 能用日语对话), not after it.
+TEST_F(GoingBackAndAgain, TheModalStandsBeforeTheMeans) {
+  const Row rows[] = {
+      {"英語で話せますか。", "会用英语说吗？ | 能用英语说吗？"},
+      {"英語で話せません。", "不会用英语说。 | 不能用英语说。"},
+      {"日本語で会話ができます。", "能用日语对话。 | 能用日语会话。"},
+  };
+  ExpectEach(rows);
+}
+
 // いつも read as いつ + も is "always" (总是); two qualities joined by a て-form take 又 before the
 // second, while a subject of its own or a comma keeps a clause of cause (房间很宽敞，很漂亮).
 TEST_F(GoingBackAndAgain, AlwaysAndJoinedQualities) {
