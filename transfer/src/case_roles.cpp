@@ -87,11 +87,7 @@ void ApplyCopulaRule(JcSentence& s, int head, int dependent, int marker) {
 // as it does without も (走了三十分钟, 等了两个小时).
 bool IsSpanOfTimeWithMo(const JcSentence& s, int head, int dependent, int marker) {
   if (!SurfaceIs(s, marker, Sj<"も">()) || !HasVerbTranslation(s, ChineseHeadLeafOf(s, head))) return false;
-  int e = marker - 1;
-  if (e < 2 || !IsNumeral(s, FirstWordOf(s, dependent))) return false;
-  // Minutes after an hour (七時十分) are a time of day.
-  if (SurfaceIs(s, e, Sj<"分">())) return !SurfaceIs(s, e - 2, Sj<"時">());
-  return EndsWithCode(Text(Word(s, e).surface), Sj<"間">());
+  return IsCountedSpanOfTime(s, FirstWordOf(s, dependent), marker - 1);
 }
 
 void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
@@ -255,7 +251,9 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
   if (int thing = ThingNamedInTheClauseBefore(s, dependent); thing != 0) CountWithTheMeasureOf(s, dependent, thing);
-  ApplyLabel(s, head, dependent, "NUM");
+  // How long an act lasts goes between the verb and its object (学了三年汉语), not after the object.
+  bool span_before_object = IsCountedSpanOfTime(s, ChainStart(s, dependent), e) && RelationDependentByLabel(s, head, "D11") != 0;
+  ApplyLabel(s, head, dependent, span_before_object ? "COMP" : "NUM");
 }
 
 using CaseRule = void (*)(JcSentence&, int, int);

@@ -268,6 +268,13 @@ bool IsPotentialVerb(const JcSentence& s, int w) {
   return e != nullptr && Text(e->class_code) == "VP";
 }
 
+bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
+  if (last < 2 || first >= last || !IsNumeral(s, first)) return false;
+  if (SurfaceIs(s, last, Sj<"分">())) return !SurfaceIs(s, last - 2, Sj<"時">());
+  std::string_view counter = Text(Word(s, last).surface);
+  return EndsWithCode(counter, Sj<"間">()) || EndsWithCode(counter, Sj<"月">());
+}
+
 bool IsMovementVerb(const JcSentence& s, int w) {
   if (w < 1 || w > s.node_count) return false;
   std::string_view codes = Text(Word(s, w).semantic);

@@ -114,6 +114,19 @@ int SilentLightVerbsNoun(const JcSentence& s, int t) {
 }
 
 // The aspect of the verb before いる, read from its code field.
+
+// A span of time counted among the predicate's dependents (二時間待つ, 三年間勉強する).
+bool LastsASpan(const JcSentence& s, int predicate) {
+  for (std::string_view label : {"D5", "D1"}) {
+    int span = RelationDependentByLabel(s, predicate, label);
+    if (span == 0) continue;
+    int last = ChainEnd(s, span);
+    if (SurfaceIs(s, last, Sj<"も">())) --last;
+    if (IsCountedSpanOfTime(s, ChainStart(s, span), last)) return true;
+  }
+  return false;
+}
+
 void TranslateProgressive(JcSentence& s, int w) {
   int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
   t = SilentLightVerbsNoun(s, t);
@@ -126,6 +139,15 @@ void TranslateProgressive(JcSentence& s, int w) {
                        !(past && TellsOfLongAgo(s, PhraseHeadOf(s, t)));
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || modifies_noun ||
                            SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());
+  // An act that has lasted a span up to now is said done for that span and still so: 了 after the
+  // verb and at the end (二時間待っています: 等了两个小时了, 三年間勉強している: 学了三年了).
+  int phrase = PhraseHeadOf(s, t);
+  if (!past && !negated_or_polite && LastsASpan(s, phrase) && Text(Node(s, t).text_a).empty()) {
+    SetSideText(s, t, SideText::kA, zh::kAspectFirst);
+    if (Text(Node(s, phrase).text_c).empty()) SetSideText(s, phrase, SideText::kC, zh::kAspectFirst);
+    SwitchOff(s, w);
+    return;
+  }
   const TranslationEntry* e = Node(s, t).translations;
   // What one has heard said (と聞いている) is reported as 听说, with no aspect.
   bool reported = Text(Node(s, t).main_text) == zh::kSouHearsay;

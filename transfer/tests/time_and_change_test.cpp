@@ -23,6 +23,18 @@ TEST_F(TimeAndChange, AChangeReachedWithYouniNaru) {
   ExpectEach(rows);
 }
 
+// A span of time an act lasts goes between the verb and its object (学了两年日语); lasted up to now
+// with ている it is done for that span and still so, 了 after the verb and at the end (等了两个小时了).
+TEST_F(TimeAndChange, ASpanAnActLasts) {
+  const Row rows[] = {
+      {"二時間待っています。", "等了两个小时了。"},
+      {"三年間中国語を勉強しています。", "学了三年汉语了。 | 汉语学了三年了。"},
+      {"二年間日本語を勉強しました。", "学了两年日语。"},
+      {"三十分歩きました。", "走了三十分钟。"},
+  };
+  ExpectEach(rows);
+}
+
 // ようになりたい wishes for an ability, never to turn into it (变得): a skill said with 会 is one to
 // learn (想学会游泳), another ability is wished as it is (想能…).
 TEST_F(TimeAndChange, AnAbilityWishedWithYouniNaritai) {
