@@ -493,6 +493,20 @@ void ExprKotoniNaru(JcSentence& s) {
   });
 }
 
+namespace {
+
+// もう before a span of time already gone by, told with ている or in the past, is 已经 (もう一時間も
+// 待っています: 已经等了一个小时了), not the 再 of one more (もう一時間待ってください: 再等一个小时).
+bool SpanAlreadyLasted(const JcSentence& s, const Anchor& a) {
+  int last = a.at(2);
+  if (!IsCountedSpanOfTime(s, a.at(1), last)) return false;
+  int v = SurfaceIs(s, last + 1, Sj<"も">()) ? last + 2 : last + 1;
+  return IsVerbTaForm(s, v) || SurfaceIs(s, v + 1, Sj<"ました">()) ||
+         (IsVerbTeForm(s, v) && BaseFormIs(s, v + 1, Sj<"いる">()));
+}
+
+}  // namespace
+
 // Eleven passes over what every other rule left: を対象に, を中心に, ではある, たくない, 致す after a
 // サ変 noun, だけで / だけだ, のだから, もしあれば, もう before a number, と呼ばれる.
 void ExprLateMixed(JcSentence& s) {
@@ -541,6 +555,7 @@ void ExprLateMixed(JcSentence& s) {
     if (k > 1 && a.PlainSurface(-1, Sj<"も">())) SetClassLetter(s, a.Head(0), 'z');
   });
   LatePass(s, kSurface, Sj<"もう">(), [&](const Anchor& a, int k) {
+    if (SpanAlreadyLasted(s, a)) return;
     if (a.Is(IsNumeral, 1) || a.PlainSurface(1, Sj<"一度">())) SetMainText(s, k, zh::kMouMore);
   });
   LatePass(s, kSurface, Sj<"と">(), [&](const Anchor& a, int k) {

@@ -31,6 +31,9 @@ TEST_F(TimeAndChange, ASpanAnActLasts) {
       {"三年間中国語を勉強しています。", "学了三年汉语了。 | 汉语学了三年了。"},
       {"二年間日本語を勉強しました。", "学了两年日语。"},
       {"三十分歩きました。", "走了三十分钟。"},
+      // もう before a span gone by is already (已经); asked for, it is one more (再).
+      {"もう一時間も待っています。", "已经等了一个小时了。"},
+      {"もう一時間待ってください。", "请再等一个小时。"},
   };
   ExpectEach(rows);
 }
