@@ -767,10 +767,22 @@ bool ComesIntoView(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 23> kChain2 = {
+// Vのを少し待つ: the act waited for is done after the wait, 再 before it (返すのを少し待ってください:
+// 请等一下再还; was 请等一下还).
+bool WaitBeforeDoing(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseFormIn(0, {Sj<"待つ">(), Sj<"まつ">()}) || !a.PlainSurfaceIn(-1, {Sj<"少し">(), Sj<"ちょっと">()}) ||
+      !a.PlainSurface(-2, Sj<"を">()) || !a.PlainSurface(-3, Sj<"の">()) || !a.Is(IsVerbBaseForm, -4)) {
+    return false;
+  }
+  int act = a.Head(-4);
+  if (SlotText(Node(s, act), 2).empty()) SetSlotText(s, act, 2, zh::kMouMore);  // 再
+  return true;
+}
+
+constexpr std::array<Case, 24> kChain2 = {
     WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase,
     Before,       PartOf,    Anew,         Following,   AfterDoing,   WithoutNoun, EvenIf,
-    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong, ActivityFinished, ComesIntoView};
+    AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong, ActivityFinished, ComesIntoView, WaitBeforeDoing};
 
 template <std::size_t N>
 void RunChain(JcSentence& s, const Anchor& a, const std::array<Case, N>& chain) {

@@ -382,6 +382,15 @@ TEST_F(ProblemsAndRequests, AWorryDeniedIsNoNeedToWorry) {
   ExpectEach(rows);
 }
 
+// An act one is asked to wait a little before doing comes after the wait, with 再 (请等一下再还).
+TEST_F(ProblemsAndRequests, AnActWaitedForComesAfterTheWait) {
+  const Row rows[] = {
+      {"返すのを少し待ってください。", "请等一下再还。 | 请稍等一下再还。"},
+      {"払うのを少し待ってください。", "请等一下再付。 | 请稍等一下再付钱。 | 请等一下再付钱。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing that arrived at a building or a room was sent there: 送到, with the 了 of the past or of the
 // state come about after 到 (送到了酒店), never between the verb and 到.
 TEST_F(ProblemsAndRequests, AThingArrivedAtAPlace) {
