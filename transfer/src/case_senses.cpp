@@ -996,6 +996,17 @@ void GoesOnSinceTheStart(JcSentence& s, int head) {
 
 }  // namespace
 
+// メニューから選ぶ, 五段階から選べる: what one chooses from is what one chooses among (从菜单中选); a
+// noun whose Chinese says inside already (这里面) needs no 中.
+bool IsChoiceAmong(const JcSentence& s, const CaseContext& c, int head) {
+  int verb = ChainStart(s, head);
+  if (!BaseFormIsOneOf(s, verb, {&Sj<"選ぶ">(), &Sj<"えらぶ">(), &Sj<"選べる">(), &Sj<"えらべる">()})) return false;
+  if (!Text(Node(s, c.dependent).text_a).empty()) return false;
+  std::string_view said = Text(Node(s, c.n).main_text);
+  if (said.empty()) said = FirstTranslation(s, c.n);
+  return !EndsWithCode(said, zh::kCaseC17) && !EndsWithCode(said, zh::kCaseC9) && !EndsWithCode(said, zh::kInsideFace);
+}
+
 void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"から">(), c)) return;
@@ -1013,6 +1024,8 @@ void TranslateKaraCase(JcSentence& s, int head, int dependent) {
     // 从 takes a place: a person received from or met is followed by 那里 (从朋友那里借的).
     if ((c.sense == "KR1" || c.sense == "KR2") && IsAgentClass(s, c.n)) WriteSide(s, c, SideText::kA, zh::kKaraPerson);
   }
+  bool from = c.sense != "KR3" && c.sense != "KR6" && IsNounLike(s, c.n);
+  if (from && IsChoiceAmong(s, c, head)) WriteSide(s, c, SideText::kA, zh::kCaseC17);
   // A start with no end named says that it starts (从下个月开始涨价); 从十点到八点 names both, and a
   // verb of starting says it itself (从十点开始).
   if (IsTimeNoun(s, c.n) && RelationDependentByLabel(s, head, "D16") == 0 && !IsVerbOfStarting(s, head)) {

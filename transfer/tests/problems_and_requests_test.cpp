@@ -430,6 +430,18 @@ TEST_F(ProblemsAndRequests, FollowingSomeone) {
   ExpectEach(rows);
 }
 
+// What one chooses from is what one chooses among: 从…中 (请从菜单中选), unless its Chinese says inside
+// already (从这里面选).
+TEST_F(ProblemsAndRequests, ChoosingFromAmong) {
+  const Row rows[] = {
+      {"メニューから選んでください。", "请从菜单中选。 | 请从菜单中选择。"},
+      {"この中から選んでください。", "请从这里面选。 | 请从这些里面选。"},
+      {"三つの中から一つ選べます。", "能从三个里面选一个。 | 可以从三个里面选一个。"},
+      {"駅から歩きます。", "从车站走。 | 从车站走过去。"},
+  };
+  ExpectEach(rows);
+}
+
 // Such a verb said with one syllable cannot stand alone: the thing the clause before named follows it
 // again (请退票, 请加胡椒); a verb of two syllables stands alone (关掉).
 TEST_F(ProblemsAndRequests, AOneSyllableVerbSaysItsThingAgain) {
