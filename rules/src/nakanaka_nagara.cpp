@@ -161,7 +161,7 @@ const std::vector<Row>& NagaraRows() {
        {Slot(R::kPH, 6, zh::kUeIn, 1), TextA(R::kPH, zh::kUeOn)}, {1, 2}},
       {18, Nom, {S(1, {ni}), S(2, {Sj<"応じて">(), Sj<"おうじて">()})}, {Slot(R::kPH, 6, zh::kNiOujite, 1)}, {1, 2}},
       {19, Nom, {S(1, {ni}), S(2, {Sj<"於ける">(), Sj<"おける">()}), Is(IsNominalPhrase, 3)},
-       {Slot(R::kPH, 6, zh::kUeIn, 1), TextA(R::kPH, zh::kNiOkeru)}, {1, 2}, {}, {R::kPH2}},
+       {Slot(R::kPH, 6, zh::kUeIn, 1), TextA(R::kPH, zh::kNounDe)}, {1, 2}, {}, {R::kPH2}},
       {20, Nom, {S(1, {ni}), B(2, {Sj<"かかる">()}), B(3, {Sj<"いる">()})}, {Slot(R::kPH, 6, zh::kNiKakatteiru, 1)},
        {1, 2, 3}},
       {21, nullptr, {S(1, {ni}), B(2, {Sj<"拘わる">(), Sj<"かかわる">()}), B(3, {Sj<"なく">()})},

@@ -145,7 +145,7 @@ void ExprTaru(JcSentence& s) {
     if (a.Is(IsNounLike, -1) && a.Is(IsNounLike, 1)) {
       SetSlot(s, a.PhraseHead(-1), 13, zh::kNiShitewa, k);
       SetClassLetter(s, a.Head(0), 'z');
-      SetMainText(s, k, zh::kNiOkeru);
+      SetMainText(s, k, zh::kNounDe);
     }
     return k + 1;
   });

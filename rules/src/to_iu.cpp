@@ -215,7 +215,7 @@ bool ToIuPatterns(JcSentence& s, const Anchor& a) {
       },
       [&] {  // 15 (clause) という (noun): the clause's class letter 't'
         if (!t || Node(s, a.Head(0)).class_letter != 't') return false;
-        SetSlot(s, a.Head(1), 7, zh::kClauseToiu, k - 1);
+        SetSlot(s, a.Head(1), 7, zh::kNounDe, k - 1);
         a.Off(-1, 0);
         SetClassLetter(s, a.Head(0), 'z');
         return true;

@@ -79,7 +79,7 @@ TEST(DarakeToTsutsuTest, EachOnItsPattern) {
       {"教師たる者",
        ExprTaru,
        Sentence("教師 = 6.1 教师 N 1; たる = 5.0.25.4; 者 = 14.1 人 N 1"),
-       {"P(1):s13=kNiShitewa", "P(1):s13@=2", "H(2):class=z", "2:main=kNiOkeru"},
+       {"P(1):s13=kNiShitewa", "P(1):s13@=2", "H(2):class=z", "2:main=kNounDe"},
        AllLettersT},
       {"高い方ではない",
        ExprHoudewaNai,

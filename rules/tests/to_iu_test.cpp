@@ -94,7 +94,7 @@ TEST(GroupToIuTest, Patterns) {
       {"東京という町", ExprGroupToIu, Sentence("東京 = 6.4 东京 N 1; と = 9.1; いう = 2.1.9.2; 町 = 6.1 城镇 N 1"),
        {"H(4):s7=kNToiuN", "H(4):s7@=2", "P(3):class=z", "2:active=0", "3:active=0"}, AllLettersT},
       {"来るという話, the clause letter t", ExprGroupToIu, Sentence(kKuru + kToIu + "; 話 = 6.1 消息 N 1"),
-       {"H(4):s7=kClauseToiu", "H(4):s7@=2", "H(3):class=z", "2:active=0", "3:active=0"}, AllLettersT},
+       {"H(4):s7=kNounDe", "H(4):s7@=2", "H(3):class=z", "2:active=0", "3:active=0"}, AllLettersT},
       {"来るという話, no clause letter: nothing", ExprGroupToIu, Sentence(kKuru + kToIu + "; 話 = 6.1 消息 N 1"), {}},
   });
 }

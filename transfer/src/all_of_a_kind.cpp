@@ -16,6 +16,10 @@ bool IsEveryone(const JcSentence& s, int w) {
                                 &Sj<"全員">()});
 }
 
+bool IsEveryoneOfTheNounBefore(const JcSentence& s, int w) {
+  return IsEveryone(s, w) && w > 1 && w <= s.node_count && IsNounLike(s, w - 1);
+}
+
 namespace {
 
 bool IsWholeWord(const JcSentence& s, int w) {
@@ -109,7 +113,9 @@ void SayAllWithDou(JcSentence& s) {
     if (!subject && !adverb && !place) continue;
     int leaf = HeadLeafOf(s, it->dependent);
     if (subject || (adverb && HasSubjectBesides(s, it->head, it->dependent))) {
-      if (SetSlotText(s, it->head, 7, zh::kAllOfThem) && adverb) SwitchOff(s, leaf);
+      // 家族みんなが: the noun names who they all are (家人都放心了), 大家 would name them twice.
+      bool named = adverb || IsEveryoneOfTheNounBefore(s, leaf);
+      if (SetSlotText(s, it->head, 7, zh::kAllOfThem) && named) SwitchOff(s, leaf);
       continue;
     }
     // Said right after the adverb or the place, after the other adverbials of the predicate.

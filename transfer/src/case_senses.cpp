@@ -379,6 +379,11 @@ bool NamesWhoBefore(const JcSentence& s, int w) {
 // unless the sentence names who they are (三人で来た: 我们三个人来的, 何人で: 你们几个人).
 void WriteDoneTogether(JcSentence& s, const CaseContext& c) {
   if (SurfaceIsOneOf(s, c.n, {&Sj<"みんな">(), &Sj<"皆">(), &Sj<"全員">()})) {
+    // 友達みんなで: the friends go along (跟朋友一起), no 大家 besides them.
+    if (IsEveryoneOfTheNounBefore(s, c.n)) {
+      SwitchOff(s, c.n);
+      WriteMarker(s, c, zh::kCaseC6);
+    }
     return WriteSide(s, c, SideText::kA, zh::kTogether);
   }
   if (SurfaceIs(s, c.n, Sj<"家族">())) {

@@ -388,6 +388,13 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
   return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
+// A past form before という and a noun tells what the noun says (父が退院したという知らせ: 父亲出院的消息),
+// with no 了, as a clause that describes the noun.
+bool TellsWhatTheNounSays(const JcSentence& s, int k) {
+  return SurfaceIs(s, k + 1, Sj<"と">()) && BaseFormIsOneOf(s, k + 2, {&Sj<"いう">(), &Sj<"言う">()}) &&
+         IsNounLike(s, k + 3);
+}
+
 // A past form before とき / 時 / 際 / 場合 sets the time of the main clause and is said without 了
 // (日本に来たとき: 来日本的时候).
 bool SetsTheTimeOfTheMainClause(const JcSentence& s, int k) {
@@ -634,7 +641,10 @@ void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
-    if (ModifiesOrdinaryNoun(s, k) || AdvisesWithHou(s, k) || SetsTheTimeOfTheMainClause(s, k)) continue;
+    if (ModifiesOrdinaryNoun(s, k) || TellsWhatTheNounSays(s, k) || AdvisesWithHou(s, k) ||
+        SetsTheTimeOfTheMainClause(s, k)) {
+      continue;
+    }
     if (SaysJustDone(s, k) || SaysWhatToFollow(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;

@@ -76,7 +76,7 @@ TEST_F(NoticeForms, AnIncidentThatThereIsHappens) {
   ExpectEach(rows);
 }
 
-// A subject, a topic summed up by みんな, or a place that names all or each of a kind takes 都 before
+// A subject (みんな after the noun it sums up names no 大家 besides it), a topic summed up by みんな, or a place that names all or each of a kind takes 都 before
 // the predicate; an action noun with となる is said as the action. Words of all that are not the
 // subject (全部食べました) take no 都.
 TEST_F(NoticeForms, AllOfAKindTakesDou) {
@@ -85,6 +85,8 @@ TEST_F(NoticeForms, AllOfAKindTakesDou) {
       {"全員が賛成しました。", "大家都赞成了。 | 所有人都赞成了。"},
       {"みんな来ました。", "大家都来了。"},
       {"日本人はみんな忙しいです。", "日本人都很忙。"},
+      {"家族みんなが安心しました。", "家人都放心了。 | 全家人都放心了。"},
+      {"会社の人たちみんなが親切です。", "公司的人都很亲切。 | 公司的人们都很亲切。 | 公司的人都很热情。"},
       {"全室にテレビがあります。", "所有房间都有电视。 | 每个房间都有电视。"},
       {"各駅で停車します。", "每站都停车。 | 各站都停车。"},
       {"毎日が楽しいです。", "每天都很开心。 | 每天都很愉快。"},

@@ -24,13 +24,15 @@ TEST_F(PeopleAndGreetings, AFamilyIsCountedWithKou) {
   ExpectEach(rows);
 }
 
-// A group with で does the thing together: everyone (大家一起), the family (跟家人一起), or a
+// A group with で does the thing together: everyone (大家一起), the family or friends all (跟家人一起,
+// 跟朋友一起), or a
 // counted party, ourselves when told and the hearers when asked, unless the sentence names them.
 TEST_F(PeopleAndGreetings, AGroupWithDeDoesItTogether) {
   const Row rows[] = {
       {"みんなで食べましょう。", "大家一起吃吧。"},
       {"みんなで写真を撮りました。", "大家一起拍了照片。 | 大家一起拍了照。"},
       {"家族で旅行します。", "跟家人一起旅行。 | 和家人一起旅行。"},
+      {"友達みんなで写真を撮りました。", "跟朋友一起拍了照片。 | 和朋友一起拍了照片。 | 跟朋友们一起拍了照片。"},
       {"夏休みに家族で京都へ行きました。", "暑假跟家人一起去了京都。 | 暑假和家人一起去了京都。"},
       {"三人で来ました。", "我们三个人来的。 | 我们三个人来了。"},
       {"何人で来ましたか。", "你们几个人来的？"},

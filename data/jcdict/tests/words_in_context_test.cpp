@@ -557,4 +557,17 @@ TEST_F(WordsInContext, StudyWorkAndWatchingWords) {
   ExpectEach(rows);
 }
 
+// News heard is 听到 (听到那个消息), as is a rumour; what a clause says with という before a noun is
+// the noun's content, with 的 and no 了 (父亲出院的消息, 去日本的计划); music is listened to (听).
+TEST_F(WordsInContext, NewsHeardAndWhatItSays) {
+  const Row rows[] = {
+      {"その知らせを聞いて、安心しました。", "听到那个消息，放心了。 | 听到那个消息，我放心了。"},
+      {"父が退院したという知らせを聞きました。", "听到了父亲出院的消息。"},
+      {"彼が結婚するといううわさを聞きました。", "听到了他要结婚的传言。 | 听到了他结婚的传言。"},
+      {"日本へ行くという計画があります。", "有去日本的计划。"},
+      {"毎晩音楽を聞きます。", "每天晚上听音乐。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -106,6 +106,8 @@ void NameTheSpeakerOfAnExplainedAct(JcSentence& s);
 void NameTheGiverOfAFavour(JcSentence& s);
 // Everyone: みんな, 皆さん, 全員 (as an adverb it counts people, not a degree).
 bool IsEveryone(const JcSentence& s, int w);
+// みんな right after the noun it sums up (家族みんな, 友達みんな): the noun says who they are.
+bool IsEveryoneOfTheNounBefore(const JcSentence& s, int w);
 
 // ---- Handlers that other phases call, each on one word w ----
 
