@@ -66,8 +66,14 @@ std::string_view ArgumentClasses(const JcSentence& s, int argument) {
 // keeps its plain sense (不拥挤).
 bool SaysItsOwnDegree(const TranslationEntry& e) { return Text(e.chinese).starts_with(zh::kAdjectiveAdverbPrefix); }
 
-// Moves the first further sense of `w` whose classes match `argument_classes` to the front.
-void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, bool companion = false) {
+// A sense said as a number and its measure word (同一个) counts the noun it stands before, and is no
+// predicate of an argument (这两家店一样, never 同一个).
+bool CountsANoun(const TranslationEntry& e) { return EndsWithCode(Text(e.chinese), zh::kGeneralMeasure); }
+
+// Moves the first further sense of `w` whose classes match `argument_classes` to the front; one that
+// counts a noun only for the noun `w` describes.
+void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, bool companion = false,
+                    bool describes = false) {
   const TranslationEntry* first = Node(s, w).translations;
   // A sense chosen already (by another argument) stays; a noun that says a verb (洗濯: 洗衣服) has its
   // own class in its first line.
@@ -77,8 +83,9 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, boo
   std::string_view class_code = Text(first->class_code);
   if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
   // A sense with a potential complement says its sense in the negative only (see NegativeComplementOf).
-  BringTranslationForward(s, w, [argument_classes, negated, companion](const TranslationEntry& e) {
+  BringTranslationForward(s, w, [argument_classes, negated, companion, describes](const TranslationEntry& e) {
     return !IsPotentialComplement(Text(e.chinese)) && !(negated && (SaysItsOwnNegation(e) || SaysItsOwnDegree(e))) &&
+           (describes || !CountsANoun(e)) &&
            ClassesMatch(Text(e.semantic), argument_classes, companion);
   });
 }
@@ -94,7 +101,7 @@ int PastPolitePrefix(const JcSentence& s, int predicate) {
 
 // The noun a relative clause describes is what its predicate is said of, the argument the clause
 // leaves out (洗濯したシャツ: 洗的衬衫, 遅れた飛行機: 晚点的飞机), as is the noun an adjective describes
-// (おいしいビール: 好喝的啤酒). It chooses only after the clause's own arguments have chosen.
+// (おいしいビール: 好喝的啤酒, 同じ会社: 同一个公司). It chooses only after the clause's own arguments have chosen.
 void ChooseSensesByModifiedNoun(JcSentence& s) {
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
@@ -103,8 +110,12 @@ void ChooseSensesByModifiedNoun(JcSentence& s) {
     int predicate = ChainStart(s, it->dependent);
     int noun = HeadLeafOf(s, it->head);
     if (predicate < 1 || predicate > s.node_count || noun < 1 || noun > s.node_count) continue;
-    if (!IsVerbLike(s, predicate) && !IsSahenNoun(s, predicate) && !IsIAdjective(s, predicate)) continue;
-    PreferSenseFor(s, PastPolitePrefix(s, predicate), Text(Word(s, noun).semantic), IsNegatedPhrase(s, it->dependent));
+    if (!IsVerbLike(s, predicate) && !IsSahenNoun(s, predicate) && !IsIAdjective(s, predicate) &&
+        !IsNaAdjective(s, predicate)) {
+      continue;
+    }
+    PreferSenseFor(s, PastPolitePrefix(s, predicate), Text(Word(s, noun).semantic), IsNegatedPhrase(s, it->dependent),
+                   false, true);
   }
 }
 

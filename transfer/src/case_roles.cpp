@@ -477,9 +477,15 @@ void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   ApplyLabel(s, head, dependent, advv ? "ADVV" : "ADV");
 }
 
+// An adjective said as a number and its measure word (同じ会社: 同一个公司) counts the noun: no 的.
+bool CountsTheNoun(const JcSentence& s, int e) {
+  return (IsNaAdjective(s, e) || IsIAdjective(s, e)) && EndsWithCode(FirstTranslation(s, e), zh::kGeneralMeasure);
+}
+
 void TranslateAdnominalModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
-  if (Text(Word(s, e).pos_group) == "1" || SurfaceIs(s, e + 1, Sj<"（">()) || SurfaceIs(s, e + 1, "(")) {
+  if (Text(Word(s, e).pos_group) == "1" || SurfaceIs(s, e + 1, Sj<"（">()) || SurfaceIs(s, e + 1, "(") ||
+      CountsTheNoun(s, e)) {
     SetClassLetter(s, HeadOf(s, e), 'z');
     SetClassLetter(s, dependent, 'z');
     SetClassLetter(s, e, 'z');

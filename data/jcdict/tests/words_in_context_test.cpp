@@ -572,4 +572,18 @@ TEST_F(WordsInContext, NewsHeardAndWhatItSays) {
   ExpectEach(rows);
 }
 
+// The same company, hotel or town is one and the same (同一个公司, no 的); the same medicine or price is
+// alike (一样的药, 价格一样).
+TEST_F(WordsInContext, TheSamePlaceIsOneAndTheSame) {
+  const Row rows[] = {
+      {"同じ会社の人と結婚しました。", "跟同一个公司的人结婚了。 | 和同一个公司的人结婚了。"},
+      {"同じホテルに泊まっています。", "住在同一个酒店。 | 住在同一家酒店。"},
+      {"同じ町に住んでいます。", "住在同一个城市。"},
+      {"同じ薬がほしいです。", "想要一样的药。 | 想要同样的药。"},
+      {"値段は同じです。", "价格一样。"},
+      {"場所は同じです。", "地方一样。 | 地点一样。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
