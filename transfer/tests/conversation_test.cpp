@@ -567,6 +567,18 @@ TEST_F(Conversation, GoodAtAThingDone) {
   ExpectEach(rows);
 }
 
+// やる said of a shop, a restaurant or an inn is running it (开店); of anything else it is doing (做).
+TEST_F(Conversation, ShopOneRuns) {
+  const Row rows[] = {
+      {"父はレストランをやっています。", "父亲开餐厅。 | 我父亲开餐厅。 | 爸爸开餐厅。"},
+      {"兄は京都で喫茶店をやっている。", "哥哥在京都开咖啡馆。 | 我哥哥在京都开咖啡馆。"},
+      {"今は自分の店をやっています。", "现在开自己的店。 | 我现在开自己的店。"},
+      {"仕事をやった。", "做了工作。 | 工作做了。"},
+      {"もう一度やってください。", "请再做一次。"},
+  };
+  ExpectEach(rows);
+}
+
 // やすい and にくい say how easy a thing is to do: 好 or 不好 before the verb; a verb whose 好 would
 // make a word of quality (好吃, 好看) says 容易 or 不容易.
 TEST_F(Conversation, HowEasyAThingIsToDo) {
