@@ -98,6 +98,12 @@ bool IsPronounOfClass(const JcSentence& s, int w, std::string_view code) {
          SemanticBeginsOrHas(Text(Word(s, w).semantic), code);
 }
 
+// 生まれ: where one was born, said of the place with 在 (生まれは大阪です: 出生在大阪).
+bool IsPlaceOfBirthTopic(const JcSentence& s, int topic, int w) {
+  const TranslationEntry* place = w >= 1 && w <= s.node_count ? Node(s, w).translations : nullptr;
+  return topic >= 1 && place != nullptr && Text(place->class_code) == "C" && BaseFormIs(s, topic, Sj<"生まれ">()) &&
+         IsNounLike(s, topic);
+}
 }  // namespace
 
 bool AsksForNumber(const JcSentence& s, int w) {
@@ -155,6 +161,7 @@ std::string_view CopulaFor(const JcSentence& s, int w, int topic) {
   if (IsFloorCounter(s, w)) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
   // 家は駅の近くです: a thing beside a place is there (在车站附近); ここは駅の前です names the place (是).
   if (IsPositionNoun(s, w)) return IsPronounOfClass(s, topic, "117") ? zh::kCopula : zh::kCopulaPlace;
+  if (IsPlaceOfBirthTopic(s, topic, w)) return zh::kCopulaPlace;
   if (IsPronounOfClass(s, w, "137") || AsksForNumber(s, w)) return {};
   return zh::kCopula;
 }

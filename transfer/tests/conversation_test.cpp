@@ -579,6 +579,17 @@ TEST_F(Conversation, ShopOneRuns) {
   ExpectEach(rows);
 }
 
+// 生まれ as the topic before a place says where one was born: 出生在, never 是出生的.
+TEST_F(Conversation, WhereOneWasBorn) {
+  const Row rows[] = {
+      {"生まれは大阪です。", "出生在大阪。 | 我出生在大阪。"},
+      {"私は生まれは東京です。", "我出生在东京。"},
+      {"生まれは北海道ですか。", "出生在北海道吗？ | 你出生在北海道吗？"},
+      {"生まれはどこですか。", "出生在哪里？ | 你出生在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
 // やすい and にくい say how easy a thing is to do: 好 or 不好 before the verb; a verb whose 好 would
 // make a word of quality (好吃, 好看) says 容易 or 不容易.
 TEST_F(Conversation, HowEasyAThingIsToDo) {
