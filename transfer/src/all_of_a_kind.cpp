@@ -37,9 +37,16 @@ bool IsMadeWithAllOrEach(const JcSentence& s, int w) {
   return false;
 }
 
+// 二人とも: a count closed by とも, which the case roles switch off, names all of them too.
+bool IsCountClosedByTomo(const JcSentence& s, int phrase) {
+  int end = ChainEnd(s, phrase);
+  return end > 1 && end <= s.node_count && SurfaceIs(s, end, Sj<"とも">()) && IsParticle(s, end) && !IsActive(s, end);
+}
+
 bool NamesAllOfAKind(const JcSentence& s, int phrase) {
   int leaf = HeadLeafOf(s, phrase);
-  return leaf >= 1 && leaf <= s.node_count && (IsWholeWord(s, leaf) || IsMadeWithAllOrEach(s, leaf));
+  return leaf >= 1 && leaf <= s.node_count &&
+         (IsWholeWord(s, leaf) || IsMadeWithAllOrEach(s, leaf) || IsCountClosedByTomo(s, phrase));
 }
 
 // The predicate phrase has a subject or topic of its own besides `other`.

@@ -141,16 +141,19 @@ int CountedNoun(const JcSentence& s, int head, int quantity) {
   int before = FirstWordOf(s, quantity) - 1;
   if (IsAdverb(s, before)) --before;  // タオルをもう一枚
   // The topic of ある or いる is counted too (子供は二人います: 有两个孩子); another verb's topic stays
-  // first with its count after the verb (切符は二枚買った: 票买了两张).
+  // first with its count after the verb (切符は二枚買った: 票买了两张). Before the て-form of ある or
+  // いる the topic has gone on to the clause after it (子供は二人いて、…), but the count is still its.
+  int verb = ChainStart(s, head);
   bool counted_topic = SurfaceIs(s, before, Sj<"は">()) &&
-                       BaseFormIsOneOf(s, ChainStart(s, head), {&Sj<"いる">(), &Sj<"居る">(), &Sj<"ある">(), &Sj<"有る">()});
+                       BaseFormIsOneOf(s, verb, {&Sj<"いる">(), &Sj<"居る">(), &Sj<"ある">(), &Sj<"有る">()});
+  bool linked = counted_topic && IsVerbTeForm(s, verb);
   if (!SurfaceIs(s, before, Sj<"を">()) && !SurfaceIs(s, before, Sj<"が">()) && !counted_topic) return 0;
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
     std::string_view label = Text(it->label);
     bool topic = counted_topic && label == "D1";
-    if (it->head == head && (label == "D11" || label == "D20" || label == "D9" || topic) &&
+    if ((it->head == head || (topic && linked)) && (label == "D11" || label == "D20" || label == "D9" || topic) &&
         ChainEnd(s, it->dependent) == before) {
       return it->dependent;
     }
@@ -225,8 +228,35 @@ void CountPeopleBeforeTheirNoun(JcSentence& s, int quantity) {
   if (EndsWithCode(rest, zh::kGeneralMeasure)) SetMainText(s, e, std::string(rest));
 }
 
+// 二人とも, 三つとも, 両方とも: a count that とも closes names all of them, who do what the predicate
+// says; it stands before the predicate as its subject, which takes 都 (两个人都是学生).
+bool IsCountOfAll(const JcSentence& s, int e) {
+  return e > 1 && IsParticle(s, e) && SurfaceIs(s, e, Sj<"とも">()) &&
+         (IsNumeral(s, e - 1) || IsCounterSuffix(s, e - 1) || BaseFormIs(s, e - 1, Sj<"両方">()));
+}
+
+// The words first..last were said already earlier in the sentence (子供が二人いて、二人とも…).
+bool SaidBefore(const JcSentence& s, int first, int last) {
+  int length = last - first + 1;
+  for (int k = 1; k + length <= first; ++k) {
+    bool same = true;
+    for (int j = 0; j < length && same; ++j) same = Text(Word(s, k + j).surface) == Text(Word(s, first + j).surface);
+    if (same) return true;
+  }
+  return false;
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
+  if (IsCountOfAll(s, e)) {
+    SwitchOff(s, e);
+    // The count given before is not said again: 都 alone (有两个孩子，都是学生).
+    int first = FirstWordOf(s, dependent);
+    if (SaidBefore(s, first, e - 1)) {
+      for (int k = first; k < e; ++k) SwitchOff(s, k);
+    }
+    return ApplyLabel(s, head, dependent, "SUB");
+  }
   if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
     int p = RaisableParent(s, head, dependent);
     if (p == 0 || !HasFeature(SFeatures(s, dependent), "S3")) return TranslateRenyouModifier(s, head, dependent);

@@ -199,6 +199,27 @@ void SayRightThere(JcSentence& s, int verb, const AgendaItem& place) {
   SwitchOff(s, position - 1);
 }
 
+// 子供は二人いて、…: the topic counted right before the て-form of ある or いる has gone on to the
+// clause after it, but is what the verb says is there (有两个孩子，…): it comes back to the verb.
+bool TakeBackTheCountedTopic(JcSentence& s, int head, int verb) {
+  if (!IsVerbTeForm(s, verb)) return false;
+  int counted = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (Text(it->label) == "ADJ" && ChainEnd(s, it->dependent) == verb - 1) counted = it->head;
+  }
+  steps = 0;
+  for (AgendaItem* it = s.agenda; counted != 0 && it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->dependent == counted && it->head != head && Text(it->label) == "SUB" &&
+        Text(Word(s, counted).relation) == "D1") {
+      it->head = head;
+      return true;
+    }
+  }
+  return false;
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -208,6 +229,9 @@ void OrderExistence(JcSentence& s, int head) {
     return;
   }
   ExistenceRoles roles = FindRoles(s, head);
+  if (roles.thing == nullptr && roles.place == nullptr && TakeBackTheCountedTopic(s, head, verb)) {
+    roles = FindRoles(s, head);
+  }
   if (IsNegatedPhrase(s, head) && !IsDeniedThing(s, verb, roles)) return;
   if (roles.thing == nullptr && roles.place != nullptr && FollowsASearch(s, verb)) {
     Relabel(s, *roles.place, "ADV");
@@ -274,6 +298,12 @@ void OrderExistenceVerbs(JcSentence& s) {
     bool seen = false;
     for (int i = 0; i < count && !seen; ++i) seen = heads[i] == it->head;
     if (!seen && count < kMaxNodes) heads[count++] = it->head;
+    // The て-form of ある or いる whose only dependent, a count, went to the topic it counts.
+    int linked = it->dependent;
+    if (!IsVerbTeForm(s, ChainStart(s, linked)) || !IsExistenceVerb(s, ChainStart(s, linked))) continue;
+    seen = false;
+    for (int i = 0; i < count && !seen; ++i) seen = heads[i] == linked;
+    if (!seen && count < kMaxNodes) heads[count++] = linked;
   }
   for (int i = 0; i < count; ++i) {
     OrderExistence(s, heads[i]);

@@ -83,4 +83,21 @@ TEST_F(CompanyAndRelatives, AFavourToldAsDoneIsTheSpeakers) {
   ExpectEach(rows);
 }
 
+// A count that とも closes names all of them: it stands before the predicate with 都 (两个人都来了);
+// a count said already earlier goes, 都 alone saying it (有两个孩子，都是学生). The topic counted before
+// the て-form of いる is what there is (子供は二人いて: 有两个孩子).
+TEST_F(CompanyAndRelatives, AllOfACountAndTheOnesThereAre) {
+  const Row rows[] = {
+      {"二人とも学生です。", "两个人都是学生。 | 两个都是学生。 | 都是学生。"},
+      {"二人とも来ました。", "两个人都来了。"},
+      {"三人とも日本人です。", "三个人都是日本人。"},
+      {"子供が二人いて、二人とも学生です。", "有两个孩子，都是学生。"},
+      {"子供は二人いて、とてもかわいいです。", "有两个孩子，非常可爱。 | 有两个孩子，很可爱。"},
+      {"姉が一人いて、東京に住んでいます。", "有一个姐姐，住在东京。"},
+      // Not linked: the topic counted before the last いる is had all the same.
+      {"子供は二人います。", "有两个孩子。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
