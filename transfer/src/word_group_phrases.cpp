@@ -454,13 +454,25 @@ bool SayResultWithSo(JcSentence& s, int i, int clause) {
   return AppendSideText(s, clause, SideText::kD, zh::kSoThen);
 }
 
+// The sentence ends by asking for an act as casual speech does, with the て-form or ないで alone
+// (窓閉めて, 触らないで), or by proposing one (タクシーで行こう, 帰りましょう).
+bool EndsAskingOrProposing(const JcSentence& s, int i) {
+  int k = s.last_word < kMaxNodes ? s.last_word : kMaxNodes - 1;
+  for (int steps = 0; k > i && (IsSymbolWord(s, k) || IsFinalParticle(s, k)) && steps < kWalkLimit; ++steps) --k;
+  if (k <= i + 1) return false;
+  return IsVerbTeForm(s, k) || SurfaceIs(s, k, Sj<"ないで">()) || IsVolitionalVerb(s, k) ||
+         SurfaceIs(s, k, Sj<"ましょう">()) || (SurfaceIs(s, k, Sj<"う">()) && SurfaceIs(s, k - 1, Sj<"ましょ">()));
+}
+
 void TranslateNodeReason(JcSentence& s, int i) {
   int clause = PhraseHeadOf(s, i);
   int main = HeadPhraseOf(s, clause);
   SetClassLetter(s, HeadOf(s, i - 1), 'z');
   if (GivesReasonAsAfterthought(s, i, clause)) return SwitchOff(s, i);
-  // Before a question or a request the reason needs no word: 窗户打不开，请看一下.
-  if (IsSymbolWord(s, i + 1) && AsksOrRequestsAfter(s, i)) return SwitchOff(s, i);
+  // Before a question, a request or a proposal the reason needs no word: 窗户打不开，请看一下; 很冷，关窗户.
+  // The spoken から only: ので keeps the steps it explains apart (…ので、先…再…吧).
+  bool spoken = SurfaceIs(s, i, Sj<"から">()) && EndsAskingOrProposing(s, i);
+  if (IsSymbolWord(s, i + 1) && (AsksOrRequestsAfter(s, i) || spoken)) return SwitchOff(s, i);
   // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.
   if (main > 0 && (MainTopicBefore(s, i, main) || TellsWhatFollowed(s, i) || IsReportedReason(s, clause))) {
     if (SayResultWithSo(s, i, clause)) SwitchOff(s, i);
