@@ -456,6 +456,27 @@ bool HowItIsWhenTried(JcSentence& s, const Anchor& a, int verb) {
   return SetSideText(s, verb, SideText::kA, zh::kNaruComing);
 }
 
+// The thing seen, named with を before the verb in its clause, is a place (万里の長城を見る).
+bool SeesAPlace(const JcSentence& s, int verb) {
+  for (int w = verb - 1; w > 1 && !IsSymbolWord(s, w); --w) {
+    if (!IsParticle(s, w) || !SurfaceIs(s, w, Sj<"を">())) continue;
+    const TranslationEntry* thing = Node(s, w - 1).translations;
+    return thing != nullptr && Text(thing->class_code) == "C";
+  }
+  return false;
+}
+
+// A look or a visit one wishes to try (見てみたい, 行ってみたい) is a look: 想看看, and a place seen or gone
+// to is gone to and looked at (想去看看长城, 想去看看京都), never 去一下.
+bool LookWishedFor(JcSentence& s, const Anchor& a, int verb) {
+  if (!a.ActiveBaseForm(1, Sj<"たい">()) || !Text(Node(s, verb).main_text).empty()) return false;
+  bool go = BaseFormIsOneOf(s, verb, {&Sj<"行く">(), &Sj<"いく">()});
+  if (!go && !BaseFormIs(s, verb, Sj<"見る">())) return false;
+  std::string look(zh::kTryAndSee);
+  look += zh::kTryAndSee;
+  return SetMainText(s, verb, go || SeesAPlace(s, verb) ? std::string(transfer::zh::kGoVerb) + look : look);
+}
+
 }  // namespace
 
 void ExprTeMiru(JcSentence& s) {
@@ -468,7 +489,7 @@ void ExprTeMiru(JcSentence& s) {
       // A サ変 noun's する has no word of its own: the noun takes the brief go (説明してみる: 说明一下).
       int verb = k - 1;
       if (a.PlainBaseForm(-1, Sj<"する">()) && k > 2 && IsActive(s, k - 2)) verb = k - 2;
-      if (!HowItIsWhenTried(s, a, verb)) SetSideText(s, verb, SideText::kA, zh::kTeMiru);
+      if (!HowItIsWhenTried(s, a, verb) && !LookWishedFor(s, a, verb)) SetSideText(s, verb, SideText::kA, zh::kTeMiru);
       a.Off(0);
     }
     return k + 1;

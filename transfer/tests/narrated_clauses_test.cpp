@@ -75,6 +75,19 @@ TEST_F(NarratedClauses, ATryIsABriefGo) {
   ExpectEach(rows);
 }
 
+// A look or a visit one wishes to try is a look, the verb doubled (想看看); a place seen or gone to is
+// gone to and looked at (想去看看), never 去一下.
+TEST_F(NarratedClauses, ALookWishedFor) {
+  const Row rows[] = {
+      {"この映画を見てみたい。", "想看看这部电影。"},
+      {"富士山を見てみたいです。", "想去看看富士山。 | 我想去看看富士山。"},
+      {"いつか万里の長城を見てみたいです。", "总有一天想去看看长城。 | 我想有一天去看看长城。"},
+      {"京都に行ってみたい。", "想去看看京都。 | 想去京都看看。"},
+      {"その店に行ってみたいです。", "想去看看那家店。 | 想去那家店看看。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing taken along goes with the direction after it (带伞去, 带了厚大衣来); fetched on request it is
 // brought (请拿水来). Held while going elsewhere, it is held (拿着).
 TEST_F(NarratedClauses, AThingTakenAlong) {
