@@ -479,10 +479,34 @@ bool NoNeedToWorry(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 33> kChain1 = {
+// (お)仕事は何ですか or 何をしていますか asks what one does for a living: 你做什么工作.
+bool WhatIsYourJob(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurfaceIn(0, {Sj<"仕事">(), Sj<"職業">()}) || !a.ActiveSurface(1, Sj<"は">()) ||
+      !a.ActiveSurfaceIn(2, {Sj<"何">(), Sj<"なん">(), Sj<"なに">()})) {
+    return false;
+  }
+  int end = a.at(3);
+  if (a.PlainSurface(3, Sj<"を">()) && a.PlainBaseForm(4, Sj<"する">())) {
+    end = a.at(5);
+    while (end <= s.last_word && end < kMaxNodes && Text(Word(s, end).pos_group) == "14") ++end;
+  } else if (a.PlainBaseForm(3, Sj<"だ">())) {
+    end = a.at(4);
+  } else {
+    return false;
+  }
+  if (end > s.last_word || !(IsFinalParticle(s, end) || IsSymbolWord(s, end))) return false;
+  SetMainText(s, a.at(2), zh::kWhatIsYourJob);
+  if (a.at(0) > 1 && Text(Word(s, a.at(0) - 1).pos_group) == "13") SwitchOff(s, a.at(0) - 1);
+  a.Off(0, 1);
+  for (int w = a.at(3); w < end; ++w) SwitchOff(s, w);
+  return true;
+}
+
+constexpr std::array<Case, 34> kChain1 = {
     SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor, NoNeedToWorry};
+    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor, NoNeedToWorry,
+    WhatIsYourJob};
 
 // ---- Chain 2 ----
 

@@ -590,6 +590,19 @@ TEST_F(Conversation, WhereOneWasBorn) {
   ExpectEach(rows);
 }
 
+// (お)仕事は何ですか or 何をしていますか asks what one does for a living (你做什么工作); a time asked of
+// the work, or what one is doing today, keeps its own words.
+TEST_F(Conversation, WhatOneDoesForALiving) {
+  const Row rows[] = {
+      {"お仕事は何ですか。", "你做什么工作？ | 您做什么工作？"},
+      {"仕事は何をしているの？", "你做什么工作？"},
+      {"ご職業は何ですか。", "你做什么工作？ | 您做什么工作？"},
+      {"仕事は何時に終わりますか。", "工作几点结束？"},
+      {"今日は何をしていますか。", "今天在做什么？ | 今天做什么？"},
+  };
+  ExpectEach(rows);
+}
+
 // やすい and にくい say how easy a thing is to do: 好 or 不好 before the verb; a verb whose 好 would
 // make a word of quality (好吃, 好看) says 容易 or 不容易.
 TEST_F(Conversation, HowEasyAThingIsToDo) {
