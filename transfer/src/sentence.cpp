@@ -695,6 +695,16 @@ void GiveTimeToAct(JcSentence& s, int i) {
   if (SayTimeForTheAct(s, i, v) && invited) DropNegation(s, v + 1);
 }
 
+// ね after a plain act about to happen, no one named in its clause, tells the listener what the speaker
+// is about to do (もう寝るね: 我要睡了, もう行くね: 我要走了).
+bool AnnouncesOwnAct(const JcSentence& s, int i, int after) {
+  if (!IsFinalParticle(s, after) || !SurfaceIs(s, after, Sj<"ね">())) return false;
+  for (int k = i - 1; k >= 1 && !IsSymbolWord(s, k); --k) {
+    if (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"は">()) || SurfaceIs(s, k, Sj<"が">()))) return false;
+  }
+  return true;
+}
+
 // もう before an action not yet done that ends the sentence: it is about to happen (もう寝る: 要睡觉了,
 // もう帰る？ 要回去了吗), not done already (もう食べた: 已经吃了). Before an act proposed it is time for
 // it, as with そろそろ (もう帰ろうか: 该回去了吧).
@@ -715,7 +725,12 @@ void GiveImminentAction(JcSentence& s, int i) {
     return;
   }
   if (IsVerbLike(s, after) || !EndsSentenceFrom(s, after) || !Text(Node(s, v).text_a).empty()) return;
-  if (SetSideText(s, v, SideText::kA, zh::kAspectFirst)) SetMainText(s, i, zh::kAboutTo);
+  if (!SetSideText(s, v, SideText::kA, zh::kAspectFirst)) return;
+  SetMainText(s, i, AnnouncesOwnAct(s, i, after) ? zh::kAboutToOwn : zh::kAboutTo);
+  // 行く with nowhere named is leaving (もう行くね: 我要走了).
+  if (BaseFormIsOneOf(s, v, {&Sj<"行く">(), &Sj<"いく">()}) && !NamesWhereOneGoes(s, v)) {
+    if (TranslationEntry* first = Node(s, v).translations; first != nullptr) SetText(first->chinese, zh::kLeave);
+  }
 }
 
 // The words of a look or a check, asked of someone, that Chinese says as a brief action (请看一下,

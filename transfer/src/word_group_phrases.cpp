@@ -455,11 +455,13 @@ bool SayResultWithSo(JcSentence& s, int i, int clause) {
 }
 
 // The sentence ends by asking for an act as casual speech does, with the て-form or ないで alone
-// (窓閉めて, 触らないで), or by proposing one (タクシーで行こう, 帰りましょう).
+// (窓閉めて, 触らないで), by proposing one (タクシーで行こう, 帰りましょう), or by telling the listener of
+// one's own with ね (もう寝るね).
 bool EndsAskingOrProposing(const JcSentence& s, int i) {
   int k = s.last_word < kMaxNodes ? s.last_word : kMaxNodes - 1;
   for (int steps = 0; k > i && (IsSymbolWord(s, k) || IsFinalParticle(s, k)) && steps < kWalkLimit; ++steps) --k;
   if (k <= i + 1) return false;
+  if (IsVerbBaseForm(s, k) && IsFinalParticle(s, k + 1) && SurfaceIs(s, k + 1, Sj<"ね">())) return true;
   return IsVerbTeForm(s, k) || SurfaceIs(s, k, Sj<"ないで">()) || IsVolitionalVerb(s, k) ||
          SurfaceIs(s, k, Sj<"ましょう">()) || (SurfaceIs(s, k, Sj<"う">()) && SurfaceIs(s, k - 1, Sj<"ましょ">()));
 }

@@ -84,6 +84,9 @@ TEST_F(CasualSpeech, ActionAboutToHappen) {
       {"もう帰るの？", "要回去了吗？"},
       {"もう食べた。", "已经吃了。"},
       {"もう帰りました。", "已经回去了。"},
+      // Told the listener with ね, it is the speaker's own act (我要…了); 行く with nowhere named leaves.
+      {"もう寝るね。", "我要睡觉了。 | 我要睡了。"},
+      {"もう行くね。", "我要走了。"},
   };
   ExpectEach(rows);
 }
@@ -185,14 +188,15 @@ TEST_F(CasualSpeech, SpeakersStateWithTheParticleDropped) {
   ExpectEach(rows);
 }
 
-// A reason with から before an act asked for in casual speech or proposed is said side by side with
-// it, with no 因为 (很冷，关窗户; 累了，休息一下吧); before a plain statement it keeps its word.
+// A reason with から before an act asked for in casual speech, proposed or told as one's own with ね
+// is said side by side with it, with no 因为 (很冷，关窗户; 累了，休息一下吧); before a plain statement it keeps its word.
 TEST_F(CasualSpeech, ReasonBeforeAnActAskedOrProposed) {
   const Row rows[] = {
       {"暑いから、窓開けて。", "很热，开窗户。 | 很热，打开窗户。 | 好热，开窗吧。"},
       {"危ないから、触らないで。", "很危险，别摸。 | 很危险，不要摸。 | 危险，别碰。"},
       {"疲れたから、ちょっと休もう。", "累了，休息一下吧。"},
       {"寒いから、早く帰りましょう。", "很冷，早点回去吧。 | 很冷，快点回去吧。"},
+      {"寒いから、もう帰るね。", "很冷，我要回去了。"},
       {"寒いから、コートを着た。", "很冷，所以穿了大衣。 | 因为很冷，穿了大衣。"},
   };
   ExpectEach(rows);
