@@ -337,9 +337,10 @@ void ExprShikaNai(JcSentence& s) {
           DropNegation(s, n);
           return true;
         },
-        [&] {  // 水しか飲まない, 会話しかできない: 只 before the verb, which is said affirmative
+        [&] {  // 水しか飲まない, 会話しかできない: 只 right before the verb, which is said affirmative, after
+               // the verb's adverbs (まだ会話しかできない: 还只会对话)
           if (a.Is(IsPersonOrOrganization, -1) || a.Is(IsAdverb, -1) || !a.Is(IsVerbLike, 1)) return false;
-          SetSlot(s, neg.PhraseHead(0), 7, zh::kNiKagirazu, k);
+          SetSlot(s, a.at(1), 7, zh::kNiKagirazu, k);
           a.Off(0);
           DropNegation(s, n);
           return true;

@@ -193,6 +193,9 @@ TEST(ShikaNaiTest, EachPatternAndTheNegation) {
       {"夢としか思わない", ExprShikaNai,
        Sentence("夢 = 6.1 梦 N 1; と = 9.1; しか = 9.2 | 思わ 思う 2.1.12.3 想 V1 1; " + kNai),
        {"P(5):s7=kNiKagirazu", "P(5):s7@=3", "3:active=0", "5:active=0"}},
+      // 只 goes on the verb itself, so the verb's adverbs come before it (还只喝水).
+      {"水しか飲まない", ExprShikaNai, Sentence("水 = 6.1 水 N 1; しか = 9.2 | 飲ま 飲む 2.1.8.3 喝 V1 1; " + kNai),
+       {"3:s7=kNiKagirazu", "3:s7@=2", "2:active=0", "4:active=0"}},
       {"no negation ends the rule", ExprShikaNai, Sentence("三つ = 6.7 三个 N 1; しか = 9.2 | 食べる = 2.1.1.2 吃 V1 1"),
        {}},
       // しか's phrase does not depend on the negation's phrase: nothing changes.

@@ -78,8 +78,21 @@ bool AsksAlone(const JcSentence& s, int k) {
 
 }  // namespace
 
+// 中国語ができる, 会話しかできない: a language, or only talk, that one can is known: 会, not 能. Talk
+// one is able to have (日本語で会話ができる: 能用日语对话) keeps 能.
+bool IsLanguageKnown(const JcSentence& s, int k) {
+  int particle = IsAdverb(s, k - 1) ? k - 2 : k - 1;
+  bool only = SurfaceIs(s, particle, Sj<"しか">());
+  bool marked = only || SurfaceIs(s, particle, Sj<"が">()) || SurfaceIs(s, particle, Sj<"も">()) ||
+                SurfaceIs(s, particle, Sj<"は">());
+  int noun = particle - 1;
+  return marked && noun >= 1 &&
+         (SemanticBeginsOrHas(Text(Word(s, noun).semantic), "13101") || (only && SurfaceIs(s, noun, Sj<"会話">())));
+}
+
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
+    if (IsLanguageKnown(s, k)) SetMainText(s, k, zh::kKnowHowTo);
     bool negated = ActiveBaseFormIs(s, k + 1, Sj<"ない">());
     bool after_action = IsSahenNoun(s, k - 1) || (SurfaceIs(s, k - 2, Sj<"お">()) && IsVerbRenyou(s, k - 1));
     int h = HeadOf(s, k - 1);

@@ -139,6 +139,19 @@ TEST_F(LongerSentences, RightBesideAPlace) {
   ExpectEach(rows);
 }
 
+// A language one can, or talk in it, is known: 会, not 能 (会一点汉语); with しか only 只 comes right
+// before the verb, after まだ's 还 (还只会简单的对话), while an action that can be done keeps 能 or 可以.
+TEST_F(LongerSentences, OnlyTheLanguageOneKnows) {
+  const Row rows[] = {
+      {"まだ簡単な会話しかできません。", "还只会简单的对话。"},
+      {"英語しかできません。", "只会英语。"},
+      {"中国語が少しできます。", "会一点汉语。"},
+      {"日本語しか話せません。", "只会说日语。"},
+      {"予約ができますか。", "可以预订吗？ | 能预订吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing described, told as being at a place named first, is brought in with 一 and its measure
 // word (有一家…的餐厅); asked about, or counted, it is not. Qualities joined by て and a span
 // measured by a way of going (歩いて五分の) still leave the place to the existence verb.

@@ -373,7 +373,7 @@ class Analyser {
       case Kind::kAdnominal:
         return Set(i, NearestNounPhrase(i), "<係:連体>");
       case Kind::kAdverbial:
-        return Set(i, NearestPredicate(i), "<係:連用>");
+        return Set(i, StillOrAlreadyPastTheOnlyThing(i) ? NearestPredicate(i + 2) : NearestPredicate(i), "<係:連用>");
       case Kind::kConjunction:
         return Set(i, LastPredicate(i), "<係:連用>");
       case Kind::kInterjection:
@@ -555,6 +555,18 @@ class Analyser {
     bool hurrying = info.kind == Kind::kVerbal && info.ending == Ending::kTe &&
                     HeadWord(j).semantic.starts_with("21543");
     return adverb || hurrying ? j + 1 : j;
+  }
+
+  // まだ or もう (an adverb of time) before an adjective that describes the only thing had, with しか
+  // (まだ簡単な会話しかできない: 还只会简单的对话): it is the predicate's, not the adjective's.
+  bool StillOrAlreadyPastTheOnlyThing(int i) const {
+    const Morpheme& adverb = HeadWord(i);
+    if (adverb.group != kAdverb || adverb.position != 5 || !IsAdjectiveBeforeNoun(i + 1)) return false;
+    const Phrase& noun = s_.phrases[i + 2];
+    for (int k = noun.first; k <= noun.last; ++k) {
+      if (s_.words[k].surface == u"しか") return true;
+    }
+    return false;
   }
 
   // Whether phrase j is an adjective that describes the noun phrase right after it (安いホテル).
