@@ -244,8 +244,9 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     } else {
       SetSlotText(s, h, 6, zh::kSaseteKureru);
     }
-  } else if (!IsDoneByComingOrWaiting(s, a.at(0)) && !NamesItsReceiver(s, a.at(0))) {
-    SetSlotText(s, h, 6, ReceiverNamed(s, h) ? zh::kTeKureru : zh::kGiveToSpeaker);
+  } else if (!IsDoneByComingOrWaiting(s, a.at(0)) && !NamesItsReceiver(s, a.at(0)) && !ReceiverNamed(s, h)) {
+    // A receiver named with に takes its own 给 (给弟弟做了蛋糕); else it is the speaker (给我做的).
+    SetSlotText(s, h, 6, zh::kGiveToSpeaker);
   }
   if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
   SetSlotLink(s, h, slot, a.at(1));

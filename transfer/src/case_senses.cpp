@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "karavel/transfer/generation.h"
 #include "karavel/transfer/phases.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/sentence.h"
@@ -676,6 +677,32 @@ bool IsFollowedAgainstOnesWill(const JcSentence& s, int w) {
          !IsActive(s, w + 2) && BaseFormIsOneOf(s, w + 2, {&Sj<"られる">(), &Sj<"れる">()});
 }
 
+// The verb at v is done as a favour: てあげる, てやる, てくれる (after する of a noun said as a verb too).
+bool IsDoneAsAFavour(const JcSentence& s, int v) {
+  int te = BaseFormIs(s, v + 1, Sj<"する">()) ? v + 1 : v;
+  return IsVerbTeForm(s, te) && BaseFormIsOneOf(s, te + 1, {&Sj<"あげる">(), &Sj<"やる">(), &Sj<"くれる">()});
+}
+
+// The verb's Chinese takes whom it reaches itself: a gap for them (告诉…), a giving 给 (借给), or a
+// person as its own object (教弟弟日语, 帮妈妈, 问老师).
+bool TakesItsReceiverItself(const JcSentence& s, int verb) {
+  std::string_view chinese = FirstTranslation(s, verb);
+  if (chinese.empty() || FindCode(chinese, zh::kEllipsis) != std::string_view::npos) return true;
+  if (LastCharacter(chinese) == zh::kDoneFor) return true;
+  return BaseFormIsOneOf(s, verb, {&Sj<"教える">(), &Sj<"手伝う">(), &Sj<"聞く">(), &Sj<"見せる">()});
+}
+
+// 妹に本を買ってあげた, 母が弟にケーキを作ってくれた: the person a favour is done for takes 给 before the
+// verb (给妹妹买了书, 给弟弟做了蛋糕), not the place of a second object after it.
+bool TranslateDoneFor(JcSentence& s, const CaseContext& c) {
+  int verb = ChainStart(s, c.head);
+  if (!IsPersonOrOrganization(s, c.n) || !IsDoneAsAFavour(s, verb) || TakesItsReceiverItself(s, verb)) return false;
+  Label(s, c, "ADV");
+  WriteMarker(s, c, zh::kDoneFor);
+  SwitchOff(s, c.p);
+  return true;
+}
+
 }  // namespace
 
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
@@ -695,6 +722,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
     SwitchOff(s, c.p);
     return;
   }
+  if (TranslateDoneFor(s, c)) return;
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";

@@ -70,6 +70,19 @@ TEST_F(CompanyAndRelatives, AFavourGivenToNoOneNamedGoesToHim) {
   ExpectEach(rows);
 }
 
+// The one a favour is done for, named with に, takes 给 before the verb (给妹妹买了书); a verb whose
+// Chinese takes them as its own object keeps them after it (教了朋友日语, 告诉了我路).
+TEST_F(CompanyAndRelatives, TheOneAFavourIsDoneForTakesGei) {
+  const Row rows[] = {
+      {"妹に本を買ってあげました。", "我给妹妹买了书。"},
+      {"友達に写真を撮ってあげました。", "我给朋友拍了照片。"},
+      {"母が弟にケーキを作ってくれました。", "母亲给弟弟做了蛋糕。 | 妈妈给弟弟做了蛋糕。"},
+      {"姉がケーキを作ってくれました。", "姐姐给我做了蛋糕。"},
+      {"友達に日本語を教えてあげました。", "我教了朋友日语。"},
+  };
+  ExpectEach(rows);
+}
+
 // A favour told as done with no one named is the speaker's (我): after a clause set off by a comma
 // the speaker opens the main predicate; a giver named keeps the sentence as it is.
 TEST_F(CompanyAndRelatives, AFavourToldAsDoneIsTheSpeakers) {
