@@ -14,11 +14,13 @@
 namespace karavel::transfer {
 namespace {
 
-// The relations that name what a predicate is said of: the topic, the が phrase, the を phrase, and
-// the に phrase of what one takes part in or turns to (結婚式に出る: 参加, 受付の人に聞く: 问), and
-// the へ phrase of where one goes, as its に phrase (北京へ帰る: 回北京).
+// The relations that name what a predicate is said of: the topic, the が phrase, the を phrase, the
+// に phrase of what one takes part in or turns to (結婚式に出る: 参加, 受付の人に聞く: 问), the へ phrase
+// of where one goes, as its に phrase (北京へ帰る: 回北京), and the まで phrase of the side one moves
+// to (線の内側まで下がる: 退到).
 bool IsArgumentRelation(std::string_view label) {
-  return label == "D1" || label == "D9" || label == "D20" || label == "D11" || label == "D13" || label == "D15";
+  return label == "D1" || label == "D9" || label == "D20" || label == "D11" || label == "D13" || label == "D15" ||
+         label == "D16";
 }
 
 // The と phrase of the one the action is done with.

@@ -88,7 +88,7 @@ void CountWithTheNounsMeasure(JcSentence& s, int i) {
 // 大きい) or a longer Chinese (便宜的) it keeps 的, and so do adjectives that rarely join (贵的).
 bool IsJoiningAdjective(const JcSentence& s, int i) {
   for (std::string_view base : {Sj<"大きい">(), Sj<"小さい">(), Sj<"新しい">(), Sj<"古い">(), Sj<"長い">(), Sj<"短い">(),
-                                Sj<"冷たい">(), Sj<"熱い">(), Sj<"厚い">(), Sj<"薄い">(), Sj<"赤い">(), Sj<"白い">(), Sj<"黒い">(), Sj<"いい">(),
+                                Sj<"冷たい">(), Sj<"熱い">(), Sj<"厚い">(), Sj<"薄い">(), Sj<"赤い">(), Sj<"白い">(), Sj<"黒い">(), Sj<"黄色い">(), Sj<"青い">(), Sj<"いい">(),
                                 Sj<"良い">(), Sj<"よい">()}) {
     if (Text(Word(s, i).base_form) == base) return true;
   }

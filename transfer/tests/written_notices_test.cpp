@@ -123,6 +123,20 @@ TEST_F(WrittenNotices, WhatIsOpenedOrClosedAsTheTopic) {
   ExpectEach(rows);
 }
 
+// A platform asks one to step back (退) to the side of a line one stands on (白线内侧), the colour
+// joined to the line; a price still falls (下降) and a fever goes down (退).
+TEST_F(WrittenNotices, SteppingBackBehindTheLine) {
+  const Row rows[] = {
+      {"黄色い線の内側までお下がりください。", "请退到黄线内侧。 | 请退到黄线以内。"},
+      {"白線の内側までお下がりください。", "请退到白线内侧。 | 请退到白线以内。"},
+      {"黄色い線を見てください。", "请看一下黄线。 | 请看黄线。"},
+      {"青い傘を買いました。", "买了蓝伞。"},
+      {"値段が下がりました。", "价格下降了。"},
+      {"熱が下がりました。", "烧退了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A train announces the next stop with 次は before a place or the last stop (下一站), 是 before the
 // first of two names; 次は before anything else stays 下一个.
 TEST_F(WrittenNotices, TheNextStopAnnounced) {
