@@ -222,6 +222,18 @@ bool HasDependentPhrase(const JcSentence& s, int phrase, int word) {
 
 }  // namespace
 
+// 終了となります, 完売となっております: an end a notice says is reached now, with no time named for it
+// (五時で終了となります says when it will be), has been reached (已结束).
+bool SaysAnEndReachedNow(const JcSentence& s, int noun, int k) {
+  if (!BaseFormIsOneOf(s, noun, {&Sj<"終了">(), &Sj<"完売">()})) return false;
+  bool lasting = BaseFormIsOneOf(s, k + 1, {&Sj<"おる">(), &Sj<"いる">()}) && SurfaceIs(s, k + 2, Sj<"ます">());
+  if (!SurfaceIs(s, k + 1, Sj<"ます">()) && !lasting) return false;
+  for (int j = 2; j < noun; ++j) {
+    if (IsTimeNoun(s, j - 1) && (SurfaceIs(s, j, Sj<"で">()) || SurfaceIs(s, j, Sj<"に">()))) return false;
+  }
+  return true;
+}
+
 // A notice's action noun + となる says the action itself (欠航となりました: 取消了, 中止となります: 取消):
 // the noun's Chinese becomes the verb's, which keeps the tense; a noun with words of its own keeps the
 // analysis.
@@ -231,7 +243,8 @@ void WordToNaru(JcSentence& s) {
     if (noun < 1 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsActive(s, noun) || !IsSahenNoun(s, noun)) return k + 1;
     int phrase = PhraseHeadOf(s, noun);
     if (FirstWordOf(s, phrase) != noun || HasDependentPhrase(s, phrase, noun)) return k + 1;
-    std::string_view chinese = FirstTranslation(s, noun);
+    std::string chinese(FirstTranslation(s, noun));
+    if (!chinese.empty() && SaysAnEndReachedNow(s, noun, k)) chinese = std::string(zh::kEndReached) + chinese;
     if (chinese.empty() || !SetMainText(s, k, chinese)) return k + 1;
     Consume(s, {noun, k - 1});
     return k + 1;

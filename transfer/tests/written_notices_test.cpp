@@ -42,6 +42,10 @@ TEST_F(WrittenNotices, ANoticeNamesWithToNarimasu) {
       {"こちらは出口となっております。", "这是出口。 | 这里是出口。"},
       {"二階はレストランとなっております。", "二楼是餐厅。"},
       {"全便が欠航となりました。", "所有航班都取消了。"},
+      // An end said to be reached now has been reached (已结束); with its time named it is to come.
+      {"本日の営業は終了となります。", "今天的营业已结束。"},
+      {"営業は五時で終了となります。", "营业五点结束。"},
+      {"チケットは完売となりました。", "票售完了。 | 票卖完了。"},
   };
   ExpectEach(rows);
 }
