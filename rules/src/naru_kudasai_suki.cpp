@@ -250,6 +250,16 @@ void ExprNaruTime(JcSentence& s) {
       a.Off(-1, 1);
       return k + 2;
     }
+    // 夜になっても, 十時になったら: once the time has come, also said before it, the clause after it
+    // with the も it keeps or with 就 (到了晚上雨也不停, 到了十点就出发).
+    bool once_come = a.PlainSurface(0, Sj<"なったら">());
+    if (once_come || (a.PlainSurface(0, Sj<"なって">()) && a.ActiveSurface(1, Sj<"も">()))) {
+      SetSlotText(s, a.PhraseHead(-2), 13, zh::kTokoroMade);
+      int main = GoverningPhraseOf(s, k);
+      if (once_come && main != 0 && SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kT6);
+      a.Off(-1, 0);
+      return k + 1;
+    }
     bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
     SetSlotText(s, a.PhraseHead(0), 13, past ? zh::kTokoroMade : zh::kKaraMadeTo);
     a.Off(-1, 0);

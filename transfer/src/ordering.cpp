@@ -129,6 +129,11 @@ bool IsClauseOfUntil(const JcSentence& s, int node) {
   return false;
 }
 
+// The なる of a time come, switched off, its phrase said by the time (春になっても: 到了春天也).
+bool IsTimeComeSilently(const JcSentence& s, int leaf) {
+  return !IsActive(s, leaf) && BaseFormIs(s, leaf, Sj<"なる">());
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
@@ -153,11 +158,12 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool sahen_asked = IsSahenNoun(s, leaf) && (wish || favour);
   if (group != "2" && group != "3" && !first_time && !sahen_asked) return;
   if (group != "2" && group != "3" && !first_time) said_of_all = also = false;
-  // 一直 of 前から says how long the wish has lasted: before 想 (一直想去).
+  // 一直 of 前から says how long the wish has lasted: before 想 (一直想去). A time come hands the words
+  // on to the time that says it (時間になっても: 却到了时间也…).
+  bool said_by_time = IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
+                      Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t";
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) || IsClauseOfUntil(s, dependent) ||
-      IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
-      Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t" ||
-      Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
+      (said_by_time && !IsTimeComeSilently(s, leaf)) || Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;
   }
   // Adverbs of degree, frequency or certainty come before 想 as before any verb (很想去, 还想再来);

@@ -63,6 +63,21 @@ TEST_F(TimeClauses, TaraTellsWhenOrOnWhatCondition) {
   ExpectEach(rows);
 }
 
+// A time reached before ても or たら is said before the time with 到了: the clause after it keeps its
+// 也 or takes 就 (到了晚上雨也不停, 到了十点就出发); a のに said of the whole goes before it (却到了…).
+TEST_F(TimeClauses, ATimeReachedBeforeTemoOrTaraSaysDaoLe) {
+  const Row rows[] = {
+      {"夜になっても雨がやみません。", "到了晚上雨也不停。 | 到了晚上雨还不停。"},
+      {"春になっても寒いです。", "到了春天也很冷。 | 到了春天还很冷。"},
+      {"時間になっても誰も来ない。", "到了时间也没有人来。 | 到了时间谁都不来。 | 到了时间谁也不来。"},
+      {"十時になったら出発します。", "到了十点就出发。"},
+      {"春になったら桜が咲きます。", "到了春天樱花就开。 | 到了春天樱花就会开。"},
+      {"約束したのに、彼は十時になっても来ませんでした。",
+       "约好了，他却到了十点也没来。 | 明明约好了，他却到了十点也没来。 | 明明约好了，到了十点他也没来。"},
+  };
+  ExpectEach(rows);
+}
+
 // まで of a time or of a clause after a verb: the verb lasts until it, V到 + the time or the clause,
 // with no 了 between (学习到半夜, 等到他来); まで of a place is still how far one goes.
 TEST_F(TimeClauses, AVerbLastsUntilATimeOrAClause) {

@@ -103,6 +103,10 @@ const DivisionCase kCases[] = {
      {"よく よく 08040000", "理解 理解 06020000", "でき できる 02020103", "ない ない 14051802"}},
     {"で and kana 来る", "自転車できました",
      {"自転車 自転車 06010000", "で で 09010000", "き くる 02021407", "ました ます 14073105"}},
+    // ったら, the casual topic, never follows the copula's な: a noun with に before なったら is に and
+    // なる's conditional.
+    {"noun に なったら", "春になったら", {"春 春 06100000", "に に 09010000", "なったら なる 02021010"}},
+    {"ったら after a noun", "母ったら", {"母 母 06010000", "ったら ったら 09020000"}},
     {"そうになった", "降りそうになった",
      {"降り 降る 02021007", "そうに そうだ 05002107", "なった なる 02021008"}},
     // The stem of a な-adjective (type 21, form 1) closes a casual clause, alone or before a final
