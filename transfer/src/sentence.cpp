@@ -1011,6 +1011,24 @@ void GiveMeetingEachOther(JcSentence& s, int i) {
   SetText(first->chinese, met);
 }
 
+// What one is late for, said by its activity (会議に遅れる: 开会迟到, 授業に遅れる: 上课迟到): the
+// noun before に takes its verb-object line when it has one and nothing describes it.
+void GiveActivityLateFor(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "2" || !BaseFormIsOneOf(s, i, {&Sj<"遅れる">(), &Sj<"おくれる">()})) return;
+  const TranslationEntry* sense = Node(s, i).translations;
+  if (sense == nullptr || Text(sense->class_code) != "VTA1") return;
+  for (int k = i - 1; k > 1 && !IsSymbolWord(s, k) && !(k < i - 1 && IsPredicateWord(s, k)); --k) {
+    if (!IsParticle(s, k) || !SurfaceIs(s, k, Sj<"に">()) || !IsNounLike(s, k - 1)) continue;
+    // A meeting described (明日の会議, その会議) stays the thing: 明天的会议迟到.
+    int before = k - 2;
+    bool described = before >= 1 && (SurfaceIs(s, before, Sj<"の">()) || (IsPredicateWord(s, before) && !IsVerbTeForm(s, before)) ||
+                                      Text(Word(s, before).pos_group) == "7");
+    if (described) return;
+    BringTranslationForward(s, k - 1, [](const TranslationEntry& e) { return Text(e.class_code) == "V1/N"; });
+    return;
+  }
+}
+
 // The place said to be crowded (混む, 込む), as its が phrase or its topic, or 0.
 int CrowdedPlace(const JcSentence& s, int verb) {
   int steps = 0;
@@ -1109,6 +1127,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveChanceMeeting(s, i);
     GiveMeetingEachOther(s, i);
     GiveCrowdedPlace(s, i);
+    GiveActivityLateFor(s, i);
     GiveStayingTheNight(s, i);
     GiveGettingOff(s, i);
     GiveHeardSaid(s, i);

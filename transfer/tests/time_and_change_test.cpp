@@ -229,4 +229,18 @@ TEST_F(TimeAndChange, WhatMustBeDoneByATime) {
   ExpectEach(rows);
 }
 
+// Late for a meeting or a class is said by the activity before 迟到 (开会迟到, 上课迟到), a gathering
+// with no activity of its own by its name (比赛迟到了), with how late after 迟到; a meeting described
+// stays the meeting, and a train late is 晚点.
+TEST_F(TimeAndChange, LateForAnActivity) {
+  const Row rows[] = {
+      {"会議に一時間遅れました。", "开会迟到了一个小时。"},
+      {"寝坊して授業に遅れた。", "睡过头上课迟到了。 | 睡过头了，上课迟到了。"},
+      {"試合に遅れました。", "比赛迟到了。"},
+      {"明日の会議に遅れるかもしれません。", "可能明天的会议迟到。 | 明天的会议可能迟到。 | 明天的会议可能会迟到。"},
+      {"電車が遅れました。", "火车晚点了。 | 电车晚点了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
