@@ -66,6 +66,15 @@ void TokoroCases(JcSentence& s, int k, int hp) {
         a.Off(0, 1);
         return true;
       },
+      [&] {  // 曲がったところだ: the place one reaches by the turn (右转就到了), no "just done"; a step
+             // told right before the turn is said apart (一直走，右转就到了)
+        if (!a.Is(IsVerbTaForm, -1) || !a.ActiveBaseForm(1, Sj<"だ">()) || !IsTurnOnTheWay(s, k - 1)) return false;
+        SetSideText(s, hp, SideText::kB, zh::kPlaceReached);
+        if (a.Is(IsVerbTeForm, -2)) SetSideText(s, a.Head(-2), SideText::kD, zh::kStepBeforeTheTurn);
+        a.Off(0, 1);
+        SetClassLetter(s, hp, 'z');
+        return true;
+      },
       [&] {  // たところだ
         if (!a.Is(IsVerbTaForm, -1) || !a.ActiveBaseForm(1, Sj<"だ">())) return false;
         SetSlot(s, hp, 12, zh::kTatokoroda, k);

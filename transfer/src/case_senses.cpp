@@ -783,10 +783,26 @@ void PutAgentAfterSubject(JcSentence& s, int head, int subject) {
   if (agent != 0) MoveAgendaItemAfter(s, head, agent, subject);
 }
 
+namespace {
+
+// この道をまっすぐ行く, 通りを歩く: a road, a street or a slope that one goes along, said before the
+// going with 沿着 (沿着这条路一直走), not as what is walked.
+bool GoesAlongTheWay(const JcSentence& s, int way, int head) {
+  int verb = ChainStart(s, head);
+  bool road = Text(Word(s, way).pos_group) == "6" && SemanticBeginsOrHas(Text(Word(s, way).semantic), "147") &&
+              !BaseFormIsOneOf(s, way, {&Sj<"駅">(), &Sj<"空港">(), &Sj<"橋">(), &Sj<"会場">()});
+  return road && BaseFormIsOneOf(s, verb, {&Sj<"まっすぐ行く">(), &Sj<"真っ直ぐ行く">(), &Sj<"歩く">(), &Sj<"進む">()});
+}
+
+}  // namespace
+
 void TranslateWoCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"を">(), c)) return;
-  if (c.sense == "WO2" && !IsVerbHead(s, head)) {
+  if (IsVerbHead(s, head) && GoesAlongTheWay(s, c.n, head)) {
+    Label(s, c, "ADV");
+    SetSlot(s, dependent, 6, zh::kAlongTheWay, c.p);
+  } else if (c.sense == "WO2" && !IsVerbHead(s, head)) {
     Label(s, c, "ADV");
     if (!IsActive(s, c.p)) {
       SetSlot(s, dependent, 6, zh::kCaseC1, c.p);

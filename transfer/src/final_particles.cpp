@@ -408,6 +408,11 @@ bool SaysJustDone(const JcSentence& s, int k) {
          BaseFormIs(s, k + 1, Sj<"ばっかりだ">());
 }
 
+// A turn told done before ところ names the place one reaches (右转就到了), with no 了.
+bool SaysThePlaceReached(const JcSentence& s, int k) {
+  return IsTurnOnTheWay(s, k) && SurfaceIs(s, k + 1, Sj<"ところ">());
+}
+
 // A clause before とおり is what one follows (医者に言われたとおり: 按照医生说的), with no 了.
 bool SaysWhatToFollow(const JcSentence& s, int k) {
   return Text(Word(s, k + 1).pos_subgroup) == "8" &&
@@ -645,7 +650,7 @@ void AddAspects(JcSentence& s) {
         SetsTheTimeOfTheMainClause(s, k)) {
       continue;
     }
-    if (SaysJustDone(s, k) || SaysWhatToFollow(s, k)) continue;
+    if (SaysJustDone(s, k) || SaysWhatToFollow(s, k) || SaysThePlaceReached(s, k)) continue;
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.

@@ -504,6 +504,21 @@ bool IsEdgeOfAPeriod(const JcSentence& s, int n) {
   return false;
 }
 
+bool IsTurnOnTheWay(const JcSentence& s, int n) {
+  if (!RangeB(s, n) || Text(Word(s, n).pos_group) != "2") return false;
+  bool turn = false;
+  for (const std::string* verb : {&Sj<"曲がる">(), &Sj<"右に曲がる">(), &Sj<"左に曲がる">(), &Sj<"渡る">(), &Sj<"過ぎる">()}) {
+    turn = turn || BaseFormIs(s, n, *verb);
+  }
+  // 今, ちょうど, さっき before it tell an act just done (今渡ったところです: 刚刚过了).
+  for (int w = 1; turn && w < n; ++w) {
+    for (const std::string* now : {&Sj<"今">(), &Sj<"ちょうど">(), &Sj<"さっき">(), &Sj<"たった今">(), &Sj<"もう">()}) {
+      if (SurfaceIs(s, w, *now)) return false;
+    }
+  }
+  return turn;
+}
+
 bool IsClassGroupB(const JcSentence& s, int n) {
   static constexpr PosRule kParts[] = {{"7", "|1|"}, {"14", "|2|"}, {"6", "|4|"}};
   if (!RangeC(n)) return false;

@@ -41,4 +41,17 @@ TEST_F(WhereARideGoes, ACrowdedRoadTrainOrShop) {
   ExpectEach(rows);
 }
 
+// A road gone along is said before the going with 沿着; a turn or a crossing told done before ところだ
+// names the place it brings one to (右转就到了), the step before it said apart; told just done (今)
+// it stays 刚刚.
+TEST_F(WhereARideGoes, TheWayToAPlace) {
+  const Row rows[] = {
+      {"この道をまっすぐ行ってください。", "请沿着这条路一直走。"},
+      {"駅は、この道をまっすぐ行って右に曲がったところです。", "车站，沿着这条路一直走，右转就到了。"},
+      {"郵便局は橋を渡ったところです。", "邮局过桥就到了。 | 过了桥就是邮局。"},
+      {"今橋を渡ったところです。", "现在刚刚过了桥。 | 刚过了桥。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -138,6 +138,9 @@ bool IsTimeClass(const JcSentence& s, int n);
 bool IsNotTimeWord(const JcSentence& s, int n);
 // 初め or 終わり after a time noun and の (来月の初め, 今年の終わり): a time itself.
 bool IsEdgeOfAPeriod(const JcSentence& s, int n);
+// 曲がる, 渡る, 過ぎる: a turn or a crossing on the way, with nothing before it that tells it just done
+// (今, ちょうど); told done before ところだ it names the place one reaches (右に曲がったところです: 右转就到了).
+bool IsTurnOnTheWay(const JcSentence& s, int n);
 bool IsClassGroupB(const JcSentence& s, int n);
 bool IsClassGroupC(const JcSentence& s, int n);
 bool IsClassGroupE(const JcSentence& s, int n);
