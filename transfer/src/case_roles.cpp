@@ -514,6 +514,12 @@ bool CountsTheNoun(const JcSentence& s, int e) {
 
 void TranslateAdnominalModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
+  // A quality in its adverbial form (親切に, 早く) before a noun of action tells how the act is done,
+  // as before any verb (親切に案内してくれた: 亲切地给我带路了).
+  if ((IsNaAdjectiveRenyou(s, e) || IsAdjectiveRenyou(s, e)) && IsSahenNoun(s, HeadLeafOf(s, head))) {
+    SetClassLetter(s, dependent, 'z');
+    return TranslateRenyouModifier(s, head, dependent);
+  }
   if (Text(Word(s, e).pos_group) == "1" || SurfaceIs(s, e + 1, Sj<"（">()) || SurfaceIs(s, e + 1, "(") ||
       CountsTheNoun(s, e)) {
     SetClassLetter(s, HeadOf(s, e), 'z');

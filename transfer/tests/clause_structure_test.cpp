@@ -58,4 +58,17 @@ TEST_F(ClauseStructure, WhereOneStaysFollowsTheVerb) {
   ExpectEach(rows);
 }
 
+// A quality in its adverbial form before a noun of action said with する tells how the act is done:
+// 地 after it, never the 的 of a thing described (亲切地给我带路了, not 亲切的); its な form still
+// describes the noun (礼貌的说明).
+TEST_F(ClauseStructure, AQualityBeforeANounOfActionSaysHowItIsDone) {
+  const Row rows[] = {
+      {"店員が親切に案内してくれました。", "店员亲切地给我带路了。 | 店员热情地给我带路了。 | 店员亲切地给我带了路。"},
+      {"簡単に説明してください。", "请简单地说明一下。 | 请简单地说明。 | 请简单地解释一下。"},
+      {"静かに勉強しています。", "在安静地学习。 | 安静地在学习。 | 安静地学习。"},
+      {"丁寧な説明でした。", "是礼貌的说明。 | 是很仔细的说明。 | 是很详细的说明。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
