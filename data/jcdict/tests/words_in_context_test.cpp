@@ -586,4 +586,20 @@ TEST_F(WordsInContext, TheSamePlaceIsOneAndTheSame) {
   ExpectEach(rows);
 }
 
+// A way, a slope, a floor, a bridge or a beach one does a thing on is said with 上 (在路上, 在楼梯上,
+// 在山上); a way walked up or down keeps 走 (走楼梯).
+TEST_F(WordsInContext, WaysAndFloorsArePlacesOneIsOn) {
+  const Row rows[] = {
+      {"道で財布を拾いました。", "在路上捡了钱包。 | 在路上捡到了钱包。"},
+      {"階段で転びました。", "在楼梯上摔倒了。"},
+      {"通りで友達を見かけました。", "在大街上看到了朋友。 | 在街上看到了朋友。"},
+      {"山で写真を撮りました。", "在山上拍了照片。"},
+      {"ビーチで遊びました。", "在海滩上玩了。"},
+      {"島で一週間過ごしました。", "在岛上过了一个星期。"},
+      {"道に迷いました。", "迷路了。"},
+      {"階段で避難してください。", "请走楼梯避难。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -89,7 +89,9 @@ bool IsPersonWord(const Morpheme& m) {
 bool IsPlaceWord(const Morpheme& m) {
   if (m.group == kNoun && m.position == 4) return true;
   if (m.group == kDemonstrative && SurfaceIn(m, {u"ここ", u"そこ", u"あそこ", u"どこ"})) return true;
-  if (DictionaryDe(m) == '1') return true;
+  // A place one is on (道, 階段: 在路上) or in (海: 在海里) is a place as much as one of code 1.
+  char own = DictionaryDe(m);
+  if (own == '1' || own == 'A' || own == 'B') return true;
   for (std::string_view p : {"117", "1251", "1252", "1253", "1259", "1260", "1261", "1262", "1263", "144", "147"}) {
     if (SemanticBegins(m, p)) return true;
   }
@@ -137,6 +139,7 @@ static std::string DeSenseOfTheNoun(const CaseScene& c) {
   if (c.quantity && (IsPersonWord(n) || NounIn(c, {u"人", u"名"}))) return "DE4";
   char own = DictionaryDe(n);
   if (own == '1' || own == '2' || own == '3' || own == '6') return std::string("DE") + own;
+  if (own == 'A' || own == 'B') return std::string("DE") + own;
   if (NounIn(c, kMessages)) return "DE8";
   if (NounIn(c, kSurfaces)) return "DEA";
   if (NounIn(c, kEvents)) return "DE9";
