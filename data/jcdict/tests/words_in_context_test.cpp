@@ -602,4 +602,17 @@ TEST_F(WordsInContext, WaysAndFloorsArePlacesOneIsOn) {
   ExpectEach(rows);
 }
 
+// 頼む of a thing asks for it: a dish is ordered (点), a taxi called (叫), anything else wanted (要),
+// from the one named with に (向前台要了毛巾).
+TEST_F(WordsInContext, ThingsAskedForAreOrderedCalledOrWanted) {
+  const Row rows[] = {
+      {"フロントにタオルを頼みました。", "向前台要了毛巾。"},
+      {"店員に水を頼みました。", "向店员要了水。"},
+      {"ラーメンを頼みました。", "点了拉面。"},
+      {"タクシーを頼んでください。", "请叫出租车。"},
+      {"毛布をもう一枚頼みたいです。", "想再要一条毯子。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

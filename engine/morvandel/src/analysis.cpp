@@ -687,13 +687,14 @@ class Analyser {
   }
 
   // Some other phrase marked with を belongs to the same predicate.
-  bool PredicateTakesObject(int i, int predicate) const {
+  // The を phrase of `predicate` other than phrase i, or -1.
+  int ObjectOf(int i, int predicate) const {
     for (int j = 0; j < predicate; ++j) {
       if (j != i && info_[j].kind == Kind::kNominal && info_[j].particle == u"を" && NearestPredicate(j) == predicate) {
-        return true;
+        return j;
       }
     }
-    return false;
+    return -1;
   }
 
   // What the sense of phrase i's particle is chosen from, with `predicate` the phrase it modifies.
@@ -705,7 +706,9 @@ class Analyser {
       c.causative = info_[predicate].causative;
       c.passive = info_[predicate].passive;
     }
-    c.object = PredicateTakesObject(i, predicate);
+    int object = ObjectOf(i, predicate);
+    c.object = object >= 0;
+    c.person_object = c.object && IsPersonWord(MarkedWord(object));
     c.time = IsTime(i);
     c.quantity = IsQuantity(i);
     c.together = IsTogether(i);

@@ -124,7 +124,9 @@ std::string NiSense(const CaseScene& c) {
                       u"渡す", u"わたす", u"電話", u"連絡", u"伝える", u"返す", u"貸す", u"聞く", u"きく", u"話す"})) {
     return "NI5";
   }
-  if (PredicateIn(c, {u"頼む", u"たのむ"})) return c.object ? "NI7" : "NI5";  // 彼を通訳に頼む
+  // A person asked to act as a role (彼を通訳に頼む) against the one a thing is asked of
+  // (フロントにタオルを頼む: 向前台要毛巾).
+  if (PredicateIn(c, {u"頼む", u"たのむ"})) return !c.object ? "NI5" : c.person_object ? "NI7" : "NI4";
   if (PredicateIn(c, kBecoming)) return "NI7";
   if (PredicateIn(c, kGoing) && IsSahenNoun(noun) && !IsPlaceWord(noun)) return "NI98";  // 買い物に行く
   if (PredicateIn(c, kEntering) && !c.object) return "NI15";

@@ -16,6 +16,7 @@ struct CaseScene {
   bool causative = false;                // the predicate holds せる/させる
   bool passive = false;                  // the predicate holds れる/られる
   bool object = false;                   // the predicate also takes a を phrase
+  bool person_object = false;            // that を phrase names a person
   bool time = false;                     // the phrase names a time
   bool quantity = false;                 // the phrase holds a numeral or a counter
   bool together = false;                 // 一緒に
