@@ -403,6 +403,14 @@ std::string_view MeansTakenMarker(const JcSentence& s, int n) {
   return SemanticBeginsOrHas(Text(Word(s, n).semantic), "14652") ? zh::kCaseRidden : zh::kCaseC14;
 }
 
+// A shop named by one character and nothing before it (店で: 在店里) is a place only with the inside
+// said; a name of two or more is one already (在便利店), and so is a shop told which (在附近的店).
+bool IsBareShop(const JcSentence& s, int n) {
+  bool told_which = n > 1 && !IsSymbolWord(s, n - 1) && (!IsParticle(s, n - 1) || SurfaceIs(s, n - 1, Sj<"の">()));
+  return !told_which && Text(Word(s, n).semantic).starts_with("126") &&
+         FirstTranslation(s, n).size() == zh::kCaseC9.size();
+}
+
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   // A way taken up or down is decided by its verb, which the noun's own sense cannot see.
   if (c.sense == "DED") sense = c.sense;
@@ -412,6 +420,7 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
     WriteDoneTogether(s, c);
   } else if (sense == "DE1") {
     WriteMarker(s, c, zh::kCaseC1);
+    if (IsBareShop(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC9);
   } else if (sense == "DE2") {
     WriteMarker(s, c, MeansTakenMarker(s, c.n));
   } else if (sense == "DED") {
@@ -794,6 +803,36 @@ bool GoesAlongTheWay(const JcSentence& s, int way, int head) {
   return road && BaseFormIsOneOf(s, verb, {&Sj<"まっすぐ行く">(), &Sj<"真っ直ぐ行く">(), &Sj<"歩く">(), &Sj<"進む">()});
 }
 
+// 公園を散歩する, 川沿いを歩く, 廊下を走る: a place one walks, runs, strolls or swims about in is
+// where it is done (在公园散步), never what is walked: a place by its dictionary sense of で.
+bool MovesAboutInAPlace(const JcSentence& s, int place, int head) {
+  std::string sense = DictionaryDeSense(s, place);
+  if (sense != "DE1" && sense != "DEA" && sense != "DEB") return false;
+  return BaseFormIsOneOf(s, ChainStart(s, head),
+                         {&Sj<"歩く">(), &Sj<"あるく">(), &Sj<"散歩">(), &Sj<"散策">(), &Sj<"走る">(), &Sj<"はしる">(),
+                          &Sj<"泳ぐ">(), &Sj<"およぐ">(), &Sj<"飛ぶ">(), &Sj<"とぶ">(), &Sj<"ジョギング">(),
+                          &Sj<"ランニング">(), &Sj<"ドライブ">(), &Sj<"うろうろ">(), &Sj<"ぶらぶら">()});
+}
+
+// A walk about a place, done or to be done, is a short one: the verb doubled (在公园走走, 在河边走了走),
+// unless it goes on (ている) or is denied.
+void SayAStroll(JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  if (!BaseFormIsOneOf(s, verb, {&Sj<"歩く">(), &Sj<"あるく">()}) || IsNegatedPhrase(s, head)) return;
+  if (IsVerbTeForm(s, verb) && BaseFormIs(s, verb + 1, Sj<"いる">())) return;
+  if (Text(Node(s, verb).text_b).empty()) SetSideText(s, verb, SideText::kB, FirstTranslation(s, verb));
+}
+
+// In the place: inside water (在河里游泳), on a road (在路上跑), at anything else (在公园).
+void WalkedAboutIn(JcSentence& s, const CaseContext& c) {
+  Label(s, c, "ADV");
+  SetSlot(s, c.dependent, 6, zh::kCaseC1, c.p);
+  std::string sense = DictionaryDeSense(s, c.n);
+  if (sense == "DEA") SetSideText(s, c.dependent, SideText::kA, zh::kCaseC8);
+  if (sense == "DEB") SetSideText(s, c.dependent, SideText::kA, zh::kCaseC9);
+  SayAStroll(s, c.head);
+}
+
 }  // namespace
 
 void TranslateWoCase(JcSentence& s, int head, int dependent) {
@@ -802,6 +841,8 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
   if (IsVerbHead(s, head) && GoesAlongTheWay(s, c.n, head)) {
     Label(s, c, "ADV");
     SetSlot(s, dependent, 6, zh::kAlongTheWay, c.p);
+  } else if (IsVerbHead(s, head) && MovesAboutInAPlace(s, c.n, head)) {
+    WalkedAboutIn(s, c);
   } else if (c.sense == "WO2" && !IsVerbHead(s, head)) {
     Label(s, c, "ADV");
     if (!IsActive(s, c.p)) {

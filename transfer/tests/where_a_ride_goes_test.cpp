@@ -54,4 +54,20 @@ TEST_F(WhereARideGoes, TheWayToAPlace) {
   ExpectEach(rows);
 }
 
+// A place walked, run or strolled about in with を is where it is done, 在 before it (inside water, on
+// a road), a walk there said short with the verb doubled; a shop of one character is 店里.
+TEST_F(WhereARideGoes, APlaceMovedAboutIn) {
+  const Row rows[] = {
+      {"毎朝、川沿いを散歩します。", "每天早上在河边散步。"},
+      {"公園を歩きました。", "在公园走了走。 | 在公园里走了走。"},
+      {"海岸を歩きたいです。", "想在海岸走走。 | 想在海边走走。"},
+      {"廊下を走らないでください。", "请别在走廊跑。 | 请不要在走廊上跑。"},
+      {"森の中を散歩しました。", "在森林里面散了步。 | 在森林里散了步。"},
+      {"道で財布を拾いました。", "在路上捡了钱包。"},
+      {"店でパンを買いました。", "在店里买了面包。"},
+      {"駅で切符を買います。", "在车站买票。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
