@@ -1130,6 +1130,37 @@ void WordItsumoAlways(JcSentence& s) {
 
 namespace {
 
+// The word that marks the topic with は before word w in its sentence (0 when there is none).
+int TopicOfTheSentenceBefore(const JcSentence& s, int w) {
+  for (int k = w - 1; k > 1 && !SurfaceIs(s, k, Sj<"。">()); --k) {
+    if (SurfaceIs(s, k, Sj<"は">())) return k - 1;
+  }
+  return 0;
+}
+
+// Casual speech asks or tells where someone or something is with no copula (今、どこ？, トイレは
+// どこ？, 今ここ): Chinese still says 在 (你现在在哪里, 厕所在哪里); a place named as one (ここは
+// どこ？) is 是. Only after something else in the sentence: どこ？ alone asks nothing of it.
+void WordPlaceWithoutCopula(JcSentence& s) {
+  for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
+    bool place_word = Text(Word(s, w).pos_group) == "7" && SemanticBeginsOrHas(Text(Word(s, w).semantic), "117");
+    if (!place_word || !IsActive(s, w)) continue;
+    int end = w + 1;
+    // なの, の, よ, ね: casual endings that add nothing the place needs (どこなの？, 駅はあそこよ)
+    while (end < w + 3 && Text(Word(s, end).pos_group) == "9" && Text(Word(s, end).pos_subgroup) == "4" &&
+           !SurfaceIs(s, end, Sj<"か">())) {
+      ++end;
+    }
+    bool closes = SurfaceIs(s, end, Sj<"？">()) || SurfaceIs(s, end, Sj<"。">()) || SurfaceIs(s, end, Sj<"！">());
+    int before = w - 1;
+    while (before > 0 && SurfaceIs(s, before, Sj<"、">())) --before;
+    if (!closes || before == 0 || IsSymbolWord(s, before)) continue;
+    std::string_view copula = CopulaFor(s, w, TopicOfTheSentenceBefore(s, w));
+    int head = PhraseHeadOf(s, w);
+    if (!copula.empty() && SlotText(Node(s, head), 13).empty()) SetSlot(s, head, 13, copula, w);
+  }
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1277,6 +1308,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
+      {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

@@ -442,4 +442,17 @@ TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   ExpectEach(rows);
 }
 
+// Where someone or something is, asked or told with no copula, still says 在 (你现在在哪里); a place
+// named as one keeps 是 (这里是哪里).
+TEST_F(CasualSpeech, WhereSomeoneIsWithoutACopula) {
+  const Row rows[] = {
+      {"今、どこ？", "现在在哪里？ | 你现在在哪里？ | 你现在在哪儿？"},
+      {"お母さんは今どこ？", "母亲现在在哪里？ | 妈妈现在在哪里？ | 妈妈现在在哪儿？"},
+      {"鍵はどこなの？", "钥匙在哪里？ | 钥匙在哪儿？ | 钥匙在哪里呢？"},
+      {"駅はあそこよ。", "车站在那里。 | 车站在那儿。"},
+      {"ここはどこ？", "这里是哪里？ | 这是哪儿？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
