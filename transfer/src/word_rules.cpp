@@ -1257,6 +1257,23 @@ bool StandsAlone(const JcSentence& s, int w) {
   return w == 1 || IsSymbolWord(s, w - 1) || (IsParticle(s, w - 1) && !SurfaceIs(s, w - 1, Sj<"の">()));
 }
 
+// 博物館への行き方, ホテルまでの行き方, 駅の行き方: the way of going to a place is said after going there
+// (去博物馆怎么走, not 去博物馆的走法): the place takes 去 and loses its 的. True when so said.
+bool SayWayToAPlace(JcSentence& s, int way, std::string_view said) {
+  if (!SurfaceIs(s, way, Sj<"行き方">()) || !SurfaceIs(s, way - 1, Sj<"の">())) return false;
+  bool marked = SurfaceIs(s, way - 2, Sj<"へ">()) || SurfaceIs(s, way - 2, Sj<"まで">());
+  int place = marked ? way - 3 : way - 2;
+  if (place < 1 || !IsNounLike(s, place) || (!marked && HeNoMarker(s, place) != zh::kGoingTo)) return false;
+  int p = PhraseHeadOf(s, place);
+  if (p == 0 || !SetMainText(s, way, said)) return false;
+  SetSlot(s, p, 6, zh::kGoingTo, marked ? way - 2 : way - 1);
+  SetSideText(s, HeadOf(s, way - 1), SideText::kA, "");
+  SetClassLetter(s, p, 'z');
+  SwitchOff(s, way - 1);
+  if (marked) SwitchOff(s, way - 2);
+  return true;
+}
+
 // 切符の買い方が分からない: what one does not know, asks or is taught is how to do it (不知道怎么买票,
 // 问了怎么用, 请告诉我怎么买票).
 // The way is said as 怎么 and its verb, and a single noun before it with の is that verb's object
@@ -1270,14 +1287,16 @@ void WordWayOfDoing(JcSentence& s) {
     if (procedure) said = VerbOfAProcedure(s, way, k);
     if (said.empty()) return k + 1;
     said.insert(0, zh::kHowToDo);
-    int object = way - 2;
-    bool one_noun = !procedure && ActiveSurfaceIs(s, way - 1, Sj<"の">()) && StandsAlone(s, object);
-    if (!one_noun && !StandsAlone(s, way)) return k + 1;
-    if (one_noun) said += FirstTranslation(s, object);
-    if (!SetMainText(s, way, said)) return k + 1;
-    if (one_noun) {
-      Consume(s, {object, way - 1});
-      Neutralise(s, object);
+    if (procedure || !SayWayToAPlace(s, way, said)) {
+      int object = way - 2;
+      bool one_noun = !procedure && ActiveSurfaceIs(s, way - 1, Sj<"の">()) && StandsAlone(s, object);
+      if (!one_noun && !StandsAlone(s, way)) return k + 1;
+      if (one_noun) said += FirstTranslation(s, object);
+      if (!SetMainText(s, way, said)) return k + 1;
+      if (one_noun) {
+        Consume(s, {object, way - 1});
+        Neutralise(s, object);
+      }
     }
     if (BaseFormIsOneOf(s, k, {&Sj<"分かる">(), &Sj<"わかる">(), &Sj<"知る">()})) SetMainText(s, k, zh::kKnow);
     return k + 1;

@@ -512,13 +512,17 @@ TEST_F(Conversation, IndefinitesAreSomeoneSomewhereSomeday) {
 namespace {
 
 // Of two, the one that is so (近いほうの) is 那 and the noun's measure word after the quality's 的;
-// a way of doing that one is taught is 怎么 and its verb, as one that one knows.
+// a way of doing that one is taught is 怎么 and its verb, as one that one knows; the way of going to a
+// place follows the going there (去博物馆怎么走).
 TEST_F(Conversation, TheOneThatIsSoAndTheWayOfDoing) {
   const Row rows[] = {
       {"安いほうのかばんを買いました。", "买了便宜的那个包。 | 我买了便宜的那个包。"},
       {"駅に近いほうのホテルに泊まりたいです。", "想住在离车站近的那家酒店。 | 想住离车站近的那家酒店。 | 我想住离车站近的那家酒店。"},
       {"切符の買い方を教えてください。", "请告诉我怎么买票。 | 请教我怎么买票。"},
       {"切符の買い方が分かりません。", "不知道怎么买票。 | 我不知道怎么买票。"},
+      {"博物館への行き方を教えてください。", "请告诉我去博物馆怎么走。"},
+      {"このホテルまでの行き方を教えてください。", "请告诉我去这家酒店怎么走。 | 请告诉我怎么去这家酒店。"},
+      {"空港への行き方が分かりません。", "不知道去机场怎么走。 | 我不知道去机场怎么走。"},
   };
   ExpectEach(rows);
 }
