@@ -106,6 +106,18 @@ bool TellsWhatToFollow(const JcSentence& s, int head) {
          (SurfaceIs(s, next, Sj<"とおり">()) || SurfaceIs(s, next, Sj<"通り">()));
 }
 
+// A passive clause with its agent named that describes the noun after it (友達に勧められた店) says
+// what the agent did to that noun, with no 被 (朋友推荐的店); one that keeps an object (財布を盗まれた
+// 人) or tells a harm done (叱られた, 盗まれた, 壊された) keeps its 被.
+bool DescribesWhatTheAgentDid(const JcSentence& s, int head) {
+  if (Text(Word(s, head).relation) != "D3" || RelationDependentByLabel(s, head, "D11") != 0) return false;
+  return !BaseFormIsOneOf(s, HeadLeafOf(s, head),
+                          {&Sj<"叱る">(), &Sj<"怒る">(), &Sj<"盗む">(), &Sj<"殴る">(), &Sj<"噛む">(), &Sj<"かむ">(),
+                           &Sj<"刺す">(), &Sj<"踏む">(), &Sj<"騙す">(), &Sj<"だます">(), &Sj<"笑う">(), &Sj<"押す">(),
+                           &Sj<"捨てる">(), &Sj<"取る">(), &Sj<"とる">(), &Sj<"蹴る">(), &Sj<"たたく">(), &Sj<"叩く">(),
+                           &Sj<"ぶつける">(), &Sj<"邪魔する">(), &Sj<"襲う">(), &Sj<"殺す">()});
+}
+
 void RenderAgent(JcSentence& s, int head, int dependent, int e) {
   char frame = FrameCode(s, head);
   AddAgenda(s, head, dependent, "ADV");
@@ -120,7 +132,7 @@ void RenderAgent(JcSentence& s, int head, int dependent, int e) {
     SetMainText(s, leaf, zh::kDeath);
     return;
   }
-  if (frame == '2' && TellsWhatToFollow(s, head)) {
+  if (frame == '2' && (TellsWhatToFollow(s, head) || DescribesWhatTheAgentDid(s, head))) {
     DropVoiceAuxiliary(s, head);
     return;
   }

@@ -37,6 +37,22 @@ TEST_F(RelativeClauses, AFavourReceivedNamesTheGiver) {
   ExpectEach(rows);
 }
 
+// A passive clause with its agent named says what the agent did to the noun it describes, with no
+// 被; one that keeps an object of its own or tells a harm done keeps 被, and so does a main clause.
+TEST_F(RelativeClauses, APassiveWithItsAgentSaysWhatTheAgentDid) {
+  const Row rows[] = {
+      {"友達に勧められた店に行きました。", "去了朋友推荐的店。"},
+      {"母に勧められた本を読んでいます。", "在看母亲推荐的书。 | 在看妈妈推荐的书。"},
+      {"友達に紹介された人と会いました。", "跟朋友介绍的人见面了。 | 和朋友介绍的人见面了。"},
+      {"弟に壊されたカメラを直しました。", "修理了弟弟弄坏的相机。 | 修好了弟弟弄坏的相机。"},
+      {"先生に叱られた学生が泣いていました。", "被老师批评的学生在哭。 | 被老师骂的学生在哭。"},
+      {"泥棒に盗まれた自転車が見つかりました。", "被小偷偷的自行车找到了。"},
+      {"友達に財布を盗まれた人がいます。", "有钱包被朋友偷的人。 | 有被朋友偷了钱包的人。"},
+      {"先生に叱られました。", "被老师批评了。 | 被老师骂了。"},
+  };
+  ExpectEach(rows);
+}
+
 // ていた in a clause of a time long gone (昔, 以前, ころ) tells an experience with 过, as a main clause
 // does; a state going on or one of yesterday takes nothing.
 TEST_F(RelativeClauses, ATimeLongGoneIsAnExperience) {
