@@ -170,6 +170,21 @@ bool AsksFrom(const JcSentence& s, int w) {
   return false;
 }
 
+// A shop, an inn, a bank or a hospital.
+bool IsShopOrInstitution(const JcSentence& s, int noun) { return Text(Word(s, noun).semantic).starts_with("126"); }
+
+// 一 and the measure word of the thing's noun before it (一家便宜的食堂). A shop, an inn or a bank with
+// no measure word of its own is counted as one business (一家).
+void CountOneOfTheThing(JcSentence& s, int thing) {
+  int noun = HeadLeafOf(s, thing);
+  std::string_view measure = MeasureWordOf(s, noun);
+  if (measure.empty() && IsShopOrInstitution(s, noun)) measure = zh::kBusinessMeasure;
+  if (measure.empty()) return;
+  std::string one(zh::kOneOf);
+  one += measure;
+  SetSlotText(s, thing, 4, one);
+}
+
 // 駅の近くに安い食堂があります: a thing described, told as being at a place, is one newly brought in:
 // 一 and its measure word before it (车站附近有一家便宜的食堂). A question or a denial asks about any.
 void IntroduceOneOfTheThing(JcSentence& s, int head, const ExistenceRoles& roles) {
@@ -177,12 +192,7 @@ void IntroduceOneOfTheThing(JcSentence& s, int head, const ExistenceRoles& roles
   if (roles.thing == nullptr || roles.thing_is_topic || AsksFrom(s, verb)) return;
   int thing = roles.thing->dependent;
   if (IsCounted(s, thing, verb) || (roles.scene == nullptr && !NamesThePlaceFirst(s, head, thing))) return;
-  int noun = HeadLeafOf(s, thing);
-  std::string_view measure = MeasureWordOf(s, noun);
-  if (measure.empty() || !IsDescribed(s, noun)) return;
-  std::string one(zh::kOneOf);
-  one += measure;
-  SetSlotText(s, thing, 4, one);
+  if (IsDescribed(s, HeadLeafOf(s, thing))) CountOneOfTheThing(s, thing);
 }
 
 // 駅のすぐ近くにある: the thing is right there, 就 before 在 (就在车站附近) or 有 (すぐ近くにコンビニが
@@ -278,6 +288,29 @@ void OrderComingIn(JcSentence& s, int head) {
   if (IsInsidePlace(s, place)) SetSideText(s, roles.place->dependent, SideText::kA, zh::kCaseC9);
 }
 
+// 近くに新しい店ができた: a shop, an inn or a bank (semantic 126) that できる says of (が, not the topic)
+// has opened, said as 有 says a thing: the place first, the verb 开 and the shop after it, a newcomer
+// counted as one (附近开了一家新面包店). What a shop can do (この店は両替ができる) keeps 能.
+void OrderOpening(JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  if (!BaseFormIsOneOf(s, verb, {&Sj<"できる">(), &Sj<"出来る">()}) || IsNegatedPhrase(s, head)) return;
+  ExistenceRoles roles = FindRoles(s, head);
+  if (roles.thing == nullptr || roles.thing_is_topic) return;
+  if (!IsShopOrInstitution(s, HeadLeafOf(s, roles.thing->dependent))) return;
+  // できる has no aspect of its own: the opening, told as past, takes its 了 here (开了).
+  std::string opened(zh::kShopOpened);
+  for (int w = verb; w > 0 && w <= HeadWordOf(s, head); ++w) {
+    if (IsPastForm(s, w)) {
+      opened += zh::kAspectFirst;
+      break;
+    }
+  }
+  SetMainText(s, verb, opened);
+  Relabel(s, *roles.thing, "OBJ1");
+  int shop = roles.thing->dependent;
+  if (!AsksFrom(s, verb) && !IsCounted(s, shop, verb)) CountOneOfTheThing(s, shop);
+}
+
 // 高速道路で事故があり: an event had at a place named with で, said as one verb (出事故), is there as
 // a thing had is (车站发生了火灾): the place opens the sentence without 在 (高速公路出事故).
 void SayTheSceneOfAnEvent(JcSentence& s, int head) {
@@ -308,6 +341,7 @@ void OrderExistenceVerbs(JcSentence& s) {
   for (int i = 0; i < count; ++i) {
     OrderExistence(s, heads[i]);
     OrderComingIn(s, heads[i]);
+    OrderOpening(s, heads[i]);
     SayTheSceneOfAnEvent(s, heads[i]);
   }
 }

@@ -164,6 +164,21 @@ TEST_F(LongerSentences, AThingDescribedAtAPlace) {
       {"駅の近くにおいしいレストランがありますか。", "车站附近有好吃的餐厅吗？"},
       {"この辺には安いホテルがたくさんあります。", "这附近有很多便宜的酒店。"},
       {"駅の前にホテルがあります。", "车站前面有酒店。 | 车站前面有一家酒店。"},
+      {"駅の近くに安いパン屋があります。", "车站附近有一家便宜的面包店。"},
+  };
+  ExpectEach(rows);
+}
+
+// A shop, an inn or a hospital that できる says of has opened: the place first, 开 and the shop
+// after it, counted as one (附近开了一家新面包店); what a shop can do keeps 能.
+TEST_F(LongerSentences, AShopThatOpensAtAPlace) {
+  const Row rows[] = {
+      {"近くに新しいパン屋ができました。", "附近开了一家新面包店。"},
+      {"駅前に新しいホテルができました。", "站前开了一家新酒店。 | 车站前开了一家新酒店。"},
+      {"去年、ここにコンビニができた。", "去年这里开了一家便利店。"},
+      {"新しい店ができたそうです。", "听说开了一家新店。"},
+      {"来月、駅前に大きな病院ができます。", "下个月站前开一家大医院。 | 下个月站前要开一家大医院。"},
+      {"この店は両替ができますか。", "这家店能换钱吗？"},
   };
   ExpectEach(rows);
 }

@@ -578,7 +578,8 @@ class Analyser {
 
   // この辺に安いホテルがある: a に phrase before an adjective (or qualities joined by て: 安くておいしい),
   // its noun and が/は names where the noun is, not what the adjective is said of; the existence verb
-  // takes it. Adjectives that take a に
+  // takes it, as does a verb of coming into being or into sight there (近くに新しい店ができた,
+  // 左に大きな病院が見える). Adjectives that take a に
   // phrase of their own (駅に近い, 体にいい) keep it. Returns the predicate the に phrase belongs to.
   // Qualities joined by て with no comma (安くておいしい店) describe the noun together.
   int LastJoinedQuality(int predicate) const {
@@ -601,7 +602,9 @@ class Analyser {
     const Info& subject = info_[noun];
     if (!(subject.particle == u"が" || subject.wa)) return predicate;
     int verb = NearestPredicate(noun);
-    if (!BaseIn(HeadWord(verb), {u"ある", u"いる", u"ござる", u"おる"})) return predicate;
+    if (!BaseIn(HeadWord(verb), {u"ある", u"いる", u"ござる", u"おる", u"できる", u"出来る", u"見える", u"建つ"})) {
+      return predicate;
+    }
     return verb;
   }
 

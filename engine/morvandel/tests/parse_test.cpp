@@ -156,7 +156,7 @@ TEST(MorvandelPolicy, CoordinationOfTwoDescribedNouns) {
 }
 
 // A に phrase before an adjective and its noun: the place where the noun is, taken by the existence
-// verb after them; an adjective that takes a に phrase of its own, or another verb, keeps it.
+// verb after them or by one of coming into being or into sight; an adjective that takes a に phrase of its own, or another verb, keeps it.
 TEST(MorvandelPolicy, APlaceBeforeAnAdjectiveAndItsNounGoesToTheExistenceVerb) {
   struct Case {
     const char* segmented;
@@ -167,6 +167,8 @@ TEST(MorvandelPolicy, APlaceBeforeAnAdjectiveAndItsNounGoesToTheExistenceVerb) {
       {"この 辺 に 安い ホテル は あり:ある#2.2 ます か ？", 1, "* 4D <係:ニ格>"},
       {"駅 の 前 に 大きい ホテル が あり:ある#2.2 ます 。", 1, "* 4D <係:ニ格>"},
       {"公園 に 大きい 犬 が い:いる#2.2 ます 。", 0, "* 3D <係:ニ格>"},
+      {"近く に 新しい パン屋 が でき:できる#2.2 ました:ます 。", 0, "* 3D <係:ニ格>"},  // coming into being
+      {"左 に 大きな 病院 が 見え:見える#2.2 ます 。", 0, "* 3D <係:ニ格>"},      // into sight
       {"駅 に 近い ホテル が あり:ある#2.2 ます 。", 0, "* 1D <係:ニ格>"},       // 近い takes it
       {"駅 に 安い ホテル を 探し:探す ます 。", 0, "* 1D <係:ニ格>"},            // not existence
       {"駅 に 行く ホテル の バス が あり:ある#2.2 ます 。", 0, "* 1D <係:ニ格>"},  // a verb clause
