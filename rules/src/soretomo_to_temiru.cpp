@@ -366,6 +366,13 @@ bool LookSaidBefore(const JcSentence& s, int w) {
   return false;
 }
 
+// とても, すごく, かなり right before the stem: the look goes before the degree (看起来非常好吃), which
+// stands for 很. あまり and 少しも ask for a negative and keep their own place.
+bool DegreeBefore(const Anchor& a) {
+  return a.PosGroupIs(-2, "8") && a.PosSubgroupIs(-2, "2") && a.Head(-2) != a.Head(-1) &&
+         !a.PlainSurfaceIn(-2, {Sj<"あまり">(), Sj<"あんまり">(), Sj<"少しも">(), Sj<"ちっとも">()});
+}
+
 }  // namespace
 
 // (adjective stem) そうだ: looks …
@@ -374,7 +381,11 @@ void ExprSoudaA(JcSentence& s) {
     Anchor a(s, k);
     if (a.Is(IsAdjectiveStem, -1) || a.Is(IsAdjectivalNounStem, -1)) {
       bool look_said = LookSaidBefore(s, k - 1);
-      SetSlotText(s, a.Head(-1), 15, look_said ? transfer::zh::kAdjectiveAdverbPrefix : zh::kSoudaLooks);
+      if (DegreeBefore(a) && !look_said) {
+        SetSlotText(s, a.Head(-2), 15, zh::kG7);
+      } else {
+        SetSlotText(s, a.Head(-1), 15, look_said ? transfer::zh::kAdjectiveAdverbPrefix : zh::kSoudaLooks);
+      }
       a.Off(0);
     }
     return k + 1;

@@ -580,7 +580,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"日本語を話すことができなくなった。", "不能说日语了。", "bù néng shuō rì yǔ le 。"},
       // 必ずしも's override lands on the first negation written through it.
       {u"必ずしも日本語を話すことができない。", "不一定会说日语。", "bù yī dìng huì shuō rì yǔ 。"},
-      {u"このケーキはおいしそうだ。", "这个蛋糕好像很好吃。", "zhè ge dàn gāo hǎo xiàng hěn hǎo chī 。"},
+      {u"このケーキはおいしそうだ。", "这个蛋糕看起来很好吃。", "zhè ge dàn gāo kàn qǐ lai hěn hǎo chī 。"},
       {u"私は学生ではありません。", "我不是学生。", "wǒ bù shì xué sheng 。"},
       // An adjective's polite negative, where the parser gives ありません a phrase of its own.
       {u"高くありません。", "不贵。", "bù guì 。"},

@@ -50,6 +50,20 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// そうだ after an adjective's stem tells how a thing or a person looks: 看起来 before the quality, and
+// before a degree word that stands for 很 (看起来非常开心), in any tense and before a noun too.
+TEST_F(Conversation, HowAThingOrAPersonLooks) {
+  const Row rows[] = {
+      {"このケーキ、おいしそうですね。", "这个蛋糕看起来很好吃。 | 这个蛋糕看起来很好吃啊。"},
+      {"このかばんは高そうですね。", "这个包看起来很贵。 | 这个包看起来很贵啊。"},
+      {"彼は忙しそうでした。", "他看起来很忙。"},
+      {"この問題は難しそうだ。", "这个问题看起来很难。"},
+      {"すごく楽しそうですね。", "看起来非常开心。 | 看起来非常开心啊。"},
+      {"高そうなレストランに入りました。", "进了看起来很贵的餐厅。 | 进了一家看起来很贵的餐厅。"},
+  };
+  ExpectEach(rows);
+}
+
 // 見た目は says how a thing looks: 看起来 before the quality, and そう then adds no 好像 (看起来很辣). A
 // thing tried (てみると) before a quality is how it is when tried: V起来 (吃起来很好吃).
 TEST_F(Conversation, HowAThingLooksAndHowItIsWhenTried) {
