@@ -13,6 +13,30 @@ void RenderWithNegation(JcSentence& s, int k, int n, std::string_view text) {
   DropNegation(s, n);
 }
 
+// The first verb between the key k and its negation n, or 0.
+int VerbBeforeNegation(const JcSentence& s, int k, int n) {
+  for (int w = k + 1; w < n; ++w) {
+    if (Text(Word(s, w).pos_group) == "2") return w;
+  }
+  return 0;
+}
+
+// あまり before an act not done (寝ていない, 食べなかった, 勉強していません) says how little of it was
+// done: 没怎么, not the habit's 不太 (最近没怎么睡觉, 昨天没怎么吃).
+bool LittleOfAnActDone(const JcSentence& s, int k, int n) {
+  int verb = VerbBeforeNegation(s, k, n);
+  // A state or an ability is not done (あまり満足できなかった: 不太满意, あまりわからない).
+  if (verb == 0 || IsPotentialVerb(s, verb) ||
+      BaseFormIsOneOf(s, verb, {&Sj<"できる">(), &Sj<"出来る">(), &Sj<"わかる">(), &Sj<"分かる">(), &Sj<"知る">(),
+                                &Sj<"ある">(), &Sj<"いる">(), &Sj<"要る">(), &Sj<"見える">(), &Sj<"聞こえる">()})) {
+    return false;
+  }
+  if (IsVerbTeForm(s, verb) && BaseFormIs(s, verb + 1, Sj<"いる">()) && verb + 2 <= n) return true;
+  // The negation in the past: なかった, ませんでした, なかったです.
+  return IsPastForm(s, n) || IsPastForm(s, n + 1) || BaseFormIs(s, n + 1, Sj<"た">()) ||
+         SurfaceIs(s, n + 1, Sj<"でした">());
+}
+
 }  // namespace
 
 // Counts the 必ずしも … negation pairs for the pending override, consuming each 必ずしも. The
@@ -195,7 +219,8 @@ void ExprSahodo(JcSentence& s) {
                SetMainText(s, k, key_text);
                SetMainText(s, k + 1, zh::kSahodoNai);
              } else if (IsLeaf(s, n)) {
-               SetMainText(s, k, key_text);
+               bool done = key_text == zh::kSahodoT1 && LittleOfAnActDone(s, k, n);
+               SetMainText(s, k, done ? zh::kLittleOfItDone : key_text);
                DropNegation(s, n);
                // A topic that there is not much of (時間はあまりありません) says how much: 不太多, never
                // 不太有. With が the thing follows 有 (不太有钱) and stays so.

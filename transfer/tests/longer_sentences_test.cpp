@@ -38,6 +38,21 @@ TEST_F(LongerSentences, NotMuchOfATopic) {
   ExpectEach(rows);
 }
 
+// あまり before an act not done, up to now or in the past, says how little of it was done (没怎么);
+// before a habit, a quality or an ability it stays 不太.
+TEST_F(LongerSentences, LittleOfAnActDone) {
+  const Row rows[] = {
+      {"最近あまり寝ていません。", "最近没怎么睡觉。 | 最近没怎么睡。"},
+      {"今週はあまり勉強していない。", "这个星期没怎么学习。"},
+      {"昨日はあまり食べなかった。", "昨天没怎么吃。"},
+      {"昨日はあまり写真を撮りませんでした。", "昨天没怎么拍照片。 | 昨天没怎么拍照。"},
+      {"私はあまりテレビを見ません。", "我不太看电视。"},
+      {"昨日はあまり寒くなかった。", "昨天不太冷。"},
+      {"あまり満足できませんでした。", "不太满意。 | 不太能满意。"},
+  };
+  ExpectEach(rows);
+}
+
 // A comma after the subject's が is not said: Chinese runs the subject into its predicate. The が
 // of "but" keeps its comma.
 TEST_F(LongerSentences, ALongSubjectRunsIntoItsPredicate) {
