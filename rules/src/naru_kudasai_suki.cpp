@@ -27,6 +27,20 @@ void TakeInVerbBefore(JcSentence& s, int k) {
   SwitchOff(s, k - 1);
 }
 
+// ご記入ください, お支払いください: the action after the prefix is what is asked. Its 请 is the request's
+// own, said before the places and times of the action (请在接待处填写); a verb that cannot be taken in
+// leaves 请 as the key's text.
+void AskForTheActionBefore(JcSentence& s, const Anchor& a) {
+  int k = a.at(0);
+  SetMainText(s, k, "");
+  TakeInVerbBefore(s, k);
+  if (Text(Node(s, k).main_text).empty()) {
+    SetMainText(s, k, zh::kPlease);
+    return;
+  }
+  SetSlotText(s, a.Head(0), 2, zh::kPlease);
+}
+
 // 写真撮影はご遠慮ください, 車内での通話はお控えください: a notice that forbids politely says 请勿
 // before what it forbids (请勿拍照), and the verb of refraining goes. What is forbidden is the topic
 // before the prefix, or else the object of the key.
@@ -331,8 +345,7 @@ void ExprKudasai(JcSentence& s) {
       ForbidPolitely(s, k);
       a.Off(-2);
     } else if (AfterHonorificPrefix(a)) {
-      SetMainText(s, k, zh::kPlease);
-      TakeInVerbBefore(s, k);
+      AskForTheActionBefore(s, a);
       a.Off(-2);
     }
     return k + 1;

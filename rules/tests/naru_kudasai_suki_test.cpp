@@ -97,10 +97,11 @@ TEST(KudasaiTest, RequestsAndFavours) {
   ExpectRuleCases({
       {"水をください", ExprKudasai, Sentence("水 = 6.1 水 N 1; を = 9.1 | ください くださる 2.1.5.5 给 V1 1"),
        {"3:main=kKudasai"}},
+      // 请 is the request's, before the places and times of the action (请在接待处填写).
       {"お待ちください", ExprKudasai, Sentence(kOmachi + "ください くださる 2.1.5.5 给 V1 1"),
-       {"3:main=\"请等候\"", "3:override=V", "1:active=0", "2:active=0"}},
+       {"3:main=\"等候\"", "3:override=V", "4:s2=kPlease", "1:active=0", "2:active=0"}},
       {"お待ちください: the verb's main text first", ExprKudasai, Sentence(kOmachi + "ください くださる 2.1.5.5 给 V1 1"),
-       {"3:main=kPlease+kNaruComing", "3:override=V", "1:active=0", "2:active=0"},
+       {"3:main=kNaruComing", "3:override=V", "4:s2=kPlease", "1:active=0", "2:active=0"},
        [](JcSentence& s) { SetMainText(s, 2, zh::kNaruComing); }},
       {"お待ちください: a Chinese too long to join stays on the verb", ExprKudasai,
        Sentence("お = 13.1; 待ち 待つ 2.1.6.7 " + kLongChinese + " V1 1; ください くださる 2.1.5.5 给 V1 1"),

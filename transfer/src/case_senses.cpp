@@ -229,6 +229,36 @@ void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   if (verb > 0 && ShownAtItsPlace(s, verb) && PutsInside(s, verb)) SetMainText(s, verb, zh::kPutDown);
 }
 
+// The word that says the verb of the head: the noun before ください or before する (ご記入ください,
+// サインしてください, 記入した).
+int WritingWordOf(const JcSentence& s, int head) {
+  int verb = ChineseHeadLeafOf(s, head);
+  for (int steps = 0; verb > 1 && steps < 2; ++steps) {
+    if (!BaseFormIsOneOf(s, verb, {&Sj<"くださる">(), &Sj<"下さる">(), &Sj<"いただく">(), &Sj<"頂く">(), &Sj<"いただける">(),
+                                   &Sj<"頂ける">(), &Sj<"する">()})) {
+      break;
+    }
+    --verb;
+  }
+  return verb;
+}
+
+// What is written or signed at a place (ここに名前を書いて, 用紙にご記入ください, ノートに書いた).
+bool WrittenAtAPlace(const JcSentence& s, int head) {
+  return BaseFormIsOneOf(s, WritingWordOf(s, head), {&Sj<"書く">(), &Sj<"かく">(), &Sj<"記入">(), &Sj<"サイン">(),
+                                                      &Sj<"署名">()});
+}
+
+// The place is said before the verb with 在, a thing written on with 上 (请在这张纸上写地址), a place a
+// pronoun or a side names as it is (请在这里填写, 在右边签名).
+void PlaceWrittenAt(JcSentence& s, const CaseContext& c) {
+  Label(s, c, "ADV");
+  WriteMarker(s, c, zh::kCaseC1);
+  if (!IsClassGroupB(s, c.n) && !Text(Word(s, c.n).semantic).starts_with("1174")) {
+    WriteSide(s, c, SideText::kA, zh::kCaseC8);
+  }
+}
+
 // The place where a shop or a building opens (駅の近くにできたカフェ: 车站附近新开的咖啡馆), or where a
 // queue forms (店の前に列ができた: 店前面排起了队), stands before the verb as the place of what is there
 // does, with no 在; it is never what can be done.
@@ -271,6 +301,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
   } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && PutAThingAtAPlace(s, c.head)) {
     PlaceWhereLeft(s, c);
+  } else if (!niwa && IsPlaceOfLeaving(s, sense, c.n) && WrittenAtAPlace(s, c.head)) {
+    PlaceWrittenAt(s, c);
   } else if (sense == "NI2") {
     bool after = verb && !niwa && !IsObjectTaken(s, c.head) && SaysWhereOneStays(s, c.head);
     Label(s, c, after ? "COMP" : "ADV");

@@ -43,10 +43,20 @@ bool IsTimeSubject(const JcSentence& s, int dependent) {
   return dependent != 0 && (relation == "D1" || relation == "D20") && IsTimeNoun(s, HeadLeafOf(s, dependent));
 }
 
+// A dependent whose words are all taken into its head's (ご記入ください: 記入 is said by 填写) says
+// nothing of its own: the request's 请 passes it for the next.
+bool SaysNothing(const JcSentence& s, int dependent) {
+  int last = std::min(HeadWordOf(s, dependent), kMaxNodes - 1);
+  for (int w = FirstWordOf(s, dependent); w >= 1 && w <= last; ++w) {
+    if (IsActive(s, w)) return false;
+  }
+  return Text(Node(s, dependent).text_e).empty();
+}
+
 bool HasSubjectRelation(const JcSentence& s, int head) {
   for (std::string_view label : {"D1", "D20"}) {
     int d = RelationDependentByLabel(s, head, label);
-    if (d != 0 && !IsTimeSubject(s, d)) return true;
+    if (d != 0 && !IsTimeSubject(s, d) && !SaysNothing(s, d)) return true;
   }
   return false;
 }
@@ -328,7 +338,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
       if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
-          !IsStepNotToTake(s, dep) && !IsTimeSubject(s, dep) && !IsTimeBeforeIntention(s, t, dep)) {
+          !IsStepNotToTake(s, dep) && !SaysNothing(s, dep) && !IsTimeSubject(s, dep) && !IsTimeBeforeIntention(s, t, dep)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
@@ -343,7 +353,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       continue;
     }
     if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsStepNotToTake(s, dep) &&
-        !IsTimeSubject(s, dep) &&
+        !IsTimeSubject(s, dep) && !SaysNothing(s, dep) &&
         !IsTimeBeforeIntention(s, t, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
     }

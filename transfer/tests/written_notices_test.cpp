@@ -64,6 +64,21 @@ TEST_F(WrittenNotices, WhereAThingIsShownOrKept) {
   ExpectEach(rows);
 }
 
+// A polite request for an action (ご記入ください, お支払いください) opens with 请, before the place it is
+// done at; what is written or signed somewhere is written there (在…上, a pronoun's place as it is).
+TEST_F(WrittenNotices, WhereARequestedActionIsDone) {
+  const Row rows[] = {
+      {"受付でお名前をご記入ください。", "请在接待处填写名字。 | 请在接待处填写姓名。"},
+      {"レジでお支払いください。", "请在收银台付款。"},
+      {"この用紙にお名前をご記入ください。", "请在这张表格上填写名字。 | 请在这张表格上填写姓名。"},
+      {"この紙に住所を書いてください。", "请在这张纸上写地址。"},
+      {"ここにサインしてください。", "请在这里签名。"},
+      {"ノートに名前を書きました。", "在笔记本上写了名字。"},
+      {"ご乗車ください。", "请上车。"},
+  };
+  ExpectEach(rows);
+}
+
 // Prices listed side by side after a comma take no 是, the last no more than the first; a price
 // told alone keeps it.
 TEST_F(WrittenNotices, PricesListedSideBySide) {
