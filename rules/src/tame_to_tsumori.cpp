@@ -343,10 +343,10 @@ void ExprTame(JcSentence& s) {
           if (next != '*' && next != '?') SetSlot(s, hd, 7, "", 0);
           return true;
         },
-        [&] {  // (clause)ため: cause after a past, a state or an adjective, else purpose
-          if (ni_or_no || !a.Is(IsAdnominalForm, -1)) return false;
+        [&] {  // (clause)ため: cause after a past, a state or an adjective (準備中のため), else purpose
+          if (ni_or_no || !(a.Is(IsAdnominalForm, -1) || a.Is(IsNaAdjective, -1))) return false;
           bool cause = a.Is(IsVerbTaForm, -1) || a.PlainBaseForm(-1, Sj<"だ">()) || a.PlainBaseForm(-1, Sj<"いる">()) ||
-                       a.Is(IsIAdjective, -1);
+                       a.Is(IsIAdjective, -1) || a.Is(IsNaAdjective, -1);
           if (cause) {
             SetSlot(s, a.PhraseHead(0), 7, zh::kNodakara, k);
           } else {

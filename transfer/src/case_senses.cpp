@@ -289,6 +289,11 @@ void SayDoneByThen(JcSentence& s, const CaseContext& c) {
   if (SlotText(Node(s, c.head), 17).empty()) SetSlotText(s, c.head, 17, zh::kThenAtOnce);
 }
 
+// 旅行中に: the time during an activity (在旅行的时候), said as a time is, before the verb.
+bool IsTimeOfAnActivity(const JcSentence& s, int n) {
+  return SurfaceIs(s, n, Sj<"中">()) && Text(Node(s, n).main_text) == zh::kDuringTheActivity;
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -296,6 +301,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   if (sense == "NI1") {
     Label(s, c, "ADV");
     if (IsTimeClass(s, c.n) || IsEdgeOfAPeriod(s, c.n)) return;
+    // 在 keeps the time with its verb when a request or a ban stands before it (请别在工作的时候睡觉).
+    if (IsTimeOfAnActivity(s, c.n)) return WriteMarker(s, c, zh::kCaseC1);
     if (IsBeforeOrAfterATime(s, c.n)) return SayDoneByThen(s, c);
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
@@ -768,7 +775,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";
   }
-  if (IsEdgeOfAPeriod(s, c.n)) c.sense = "NI1";
+  if (IsEdgeOfAPeriod(s, c.n) || IsTimeOfAnActivity(s, c.n)) c.sense = "NI1";
   if (IsReferencedWithoutTemplate(s, dependent)) return;
   ApplyNiSense(s, c);
   if (IsVerbHead(s, head) && TakesDestinationAsObject(s, head)) GoToTheShore(s, c);

@@ -1161,6 +1161,25 @@ void WordPlaceWithoutCopula(JcSentence& s) {
   }
 }
 
+// 会議中, 工事中, 旅行中: an activity under way, its noun said as the verb. Before のため or before a
+// noun it is going on (因为正在开会, 正在施工的路); before に, は or a comma it is the time during it
+// (旅行的时候).
+// Before the copula the copula's own rule has said it (正在开会).
+void WordActivityUnderWay(JcSentence& s) {
+  for (int w = 2; w + 1 <= s.last_word && w < kMaxNodes - 2; ++w) {
+    if (!SurfaceIs(s, w, Sj<"中">()) || !IsActive(s, w) || !IsSahenNoun(s, w - 1) || !IsActive(s, w - 1)) continue;
+    bool going_on = SurfaceIs(s, w + 1, Sj<"の">()) && (SurfaceIs(s, w + 2, Sj<"ため">()) || IsNounLike(s, w + 2));
+    bool during = (IsParticle(s, w + 1) && (SurfaceIs(s, w + 1, Sj<"に">()) || SurfaceIs(s, w + 1, Sj<"は">()))) ||
+                  SurfaceIs(s, w + 1, Sj<"、">());
+    if (going_on && SetSlot(s, PhraseHeadOf(s, w), 13, zh::kGoingOnNow, w)) {
+      SwitchOff(s, w);
+    } else if (!during || !SetMainText(s, w, zh::kDuringTheActivity)) {
+      continue;
+    }
+    PreferVerbTranslation(s, w - 1);
+  }
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1328,6 +1347,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},
+      {"word rules: WordActivityUnderWay", WordActivityUnderWay},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

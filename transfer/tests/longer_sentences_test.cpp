@@ -213,4 +213,19 @@ TEST_F(LongerSentences, AnActivityGoingOnNow) {
   ExpectEach(rows);
 }
 
+// The same activity given as a reason (のため) or describing a noun is going on (因为正在开会,
+// 正在施工的路); before に, は or a comma it is the time during it (旅行的时候).
+TEST_F(LongerSentences, AnActivityAsAReasonOrATime) {
+  const Row rows[] = {
+      {"会議中のため、電話に出られません。", "由于正在开会，不能接电话。 | 因为正在开会，不能接电话。"},
+      {"準備中のため、少々お待ちください。", "因为正在准备，请稍微等。 | 因为正在准备，请稍等。"},
+      {"工事中の道は危ないです。", "正在施工的路很危险。"},
+      {"旅行中に財布をなくした。", "在旅行的时候钱包丢了。 | 旅行的时候钱包丢了。 | 旅行的时候丢了钱包。"},
+      {"授業中は携帯を使わないでください。", "上课的时候请别用手机。 | 上课的时候请不要用手机。"},
+      {"仕事中に寝ないでください。", "请别在工作的时候睡觉。 | 工作的时候请别睡觉。"},
+      {"只今、満席です。", "现在客满。 | 现在满座。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
