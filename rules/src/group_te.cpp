@@ -396,7 +396,10 @@ const TePattern kTePatterns[] = {
     // 6 てもらえる
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"もらえる">(), Sj<"貰える">()}); },
      [](JcSentence& s, const Anchor& a) {
-       SetSlot(s, a.Head(0), 13, zh::kTeMoraeru, a.at(1));
+       // A verb that names whom it reaches, with no one named with に, names the speaker there
+       // (能告诉我…吗, 能给我看吗), with no 帮我 before it; one asked of another stays a favour (能帮我问问店员…吗).
+       bool to_me = NamesItsReceiver(s, a.at(0)) && RelationDependentByLabel(s, a.Head(0), "D13") == 0;
+       SetSlot(s, a.Head(0), 13, to_me ? zh::kY6 : zh::kTeMoraeru, a.at(1));
        a.Off(1);
      }},
     // 7 てもらう / ないでもらう

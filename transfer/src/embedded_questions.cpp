@@ -29,6 +29,51 @@ void TakeSubjectInside(JcSentence& s, int word, int clause, int verb_phrase) {
   if (!copula.empty()) PrefixFirstTranslation(s, word, copula);
 }
 
+// The phrase that phrase p depends on in the agenda, or 0.
+int AgendaHeadOf(const JcSentence& s, int p) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->dependent == p && it->head != p) return it->head;
+  }
+  return 0;
+}
+
+// Phrase p lies inside the question clause: the clause itself or one of its dependents.
+bool LiesInside(const JcSentence& s, int p, int clause) {
+  for (int steps = 0; p > 0 && steps < kWalkLimit; ++steps, p = AgendaHeadOf(s, p)) {
+    if (p == clause) return true;
+  }
+  return false;
+}
+
+// A thing asked about with a predicate of its own (交番はどこにあるか, 電車は何時に着くか) is the subject
+// of the question, not of the asking: 请告诉我派出所在哪里, 你知道火车几点到吗. The phrase with は or が right
+// before the question's words moves inside it; a person named with は stays the one who knows or tells
+// (a police box or a hotel, though kept with people, is a place).
+void TakeTopicInside(JcSentence& s, int k, int clause, int verb_phrase) {
+  int w = k - 1;
+  for (int steps = 0; w > 1 && steps < kWalkLimit && LiesInside(s, PhraseHeadOf(s, w), clause); ++steps) --w;
+  if (w <= 1 || w == k - 1 || !IsParticle(s, w)) return;
+  bool ga = SurfaceIs(s, w, Sj<"が">());
+  if (!ga && !SurfaceIs(s, w, Sj<"は">())) return;
+  int subject = PhraseHeadOf(s, w - 1);
+  bool person = IsPersonOrOrganization(s, w - 1) && !SemanticBeginsOrHas(Text(Word(s, w - 1).semantic), "126");
+  if (!ga && person) return;
+  AgendaItem* item = FindItem(s, verb_phrase, subject);
+  if (subject == clause || item == nullptr) return;
+  item->head = clause;
+}
+
+// A clause closed by a comma before the question (電車が遅れているので、何時に着くか教えて) tells why one
+// asks, not part of what is asked: it hangs on the asking verb (火车晚点了，请告诉我几点到).
+void HangCommaClauseOnTheAsking(JcSentence& s, int k, int clause, int verb_phrase) {
+  for (int w = 2; w < k && w < kMaxNodes; ++w) {
+    if (!SurfaceIs(s, w, Sj<"、">())) continue;
+    AgendaItem* item = FindItem(s, clause, PhraseHeadOf(s, w));
+    if (item != nullptr && item->dependent != clause) item->head = verb_phrase;
+  }
+}
+
 // The question is said last, after whom it is asked of (问店员几点关门): its item moves after the
 // verb's other objects.
 void SayTheQuestionLast(JcSentence& s, int head, int clause) {
@@ -81,6 +126,8 @@ void MakeEmbeddedQuestionsObjects(JcSentence& s) {
     AgendaItem* item = FindItem(s, HeadPhraseOf(s, clause), clause);
     if (item == nullptr) continue;
     TakeSubjectInside(s, k - 1, clause, HeadPhraseOf(s, clause));
+    HangCommaClauseOnTheAsking(s, k, clause, HeadPhraseOf(s, clause));
+    TakeTopicInside(s, k, clause, HeadPhraseOf(s, clause));
     SetText(item->label, "OBJ1");
     SetText(EditNode(s, clause).relation_label, "OBJ1");
     if (IsActive(s, k)) SwitchOff(s, k);

@@ -183,8 +183,7 @@ FrameArgument FindFrameArgument(const JcSentence& s, int head, std::string_view 
 }
 
 // The verb (or a noun with する) in the て-form before ください, くれる or いただく, or closing the
-// sentence as a casual request (電話して。): a favour asked for the speaker (てもらえる writes its own
-// 帮我). So is one received that describes a noun (姉に教えてもらった店: 姐姐告诉我的店) or is told
+// sentence as a casual request (電話して。), or asked with てもらえる: a favour asked for the speaker. So is one received that describes a noun (姉に教えてもらった店: 姐姐告诉我的店) or is told
 // (駅員に教えてもらいました: 站务员告诉了我).
 bool IsFavourForSpeaker(const JcSentence& s, int verb) {
   int next = verb + 1;
@@ -204,7 +203,7 @@ bool IsFavourForSpeaker(const JcSentence& s, int verb) {
   }
   return SurfaceIs(s, next, Sj<"ください">()) || SurfaceIs(s, next, Sj<"下さい">()) ||
          BaseFormIsOneOf(s, next, {&Sj<"くださる">(), &Sj<"下さる">(), &Sj<"くれる">(), &Sj<"いただく">(),
-                                   &Sj<"いただける">()});
+                                   &Sj<"いただける">(), &Sj<"もらえる">(), &Sj<"貰える">()});
 }
 
 // The verb (or a noun with する) in the て-form before あげる or やる: a favour given to someone the

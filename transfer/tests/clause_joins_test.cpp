@@ -73,6 +73,25 @@ TEST_F(ClauseJoins, AQuestionWordWithoutItsCopulaIsTheQuestion) {
   ExpectEach(rows);
 }
 
+// The thing a question with a predicate of its own asks about (交番は, 電車は) is said inside it, after
+// the verb of telling or knowing, while a person who knows stays outside; a reason closed by a comma
+// before it tells why one asks and comes first; a verb that names whom it tells asked for with
+// てもらえる names the speaker there (能告诉我…吗), one asked of another keeps 帮我.
+TEST_F(ClauseJoins, WhatAQuestionAsksAboutIsInsideIt) {
+  const Row rows[] = {
+      {"交番はどこにあるか教えてください。", "请告诉我派出所在哪里。"},
+      {"財布を落としたので、交番はどこにあるか教えてください。",
+       "我丢了钱包，请告诉我派出所在哪里。 | 钱包丢了，请告诉我派出所在哪里。"},
+      {"電車が遅れているので、何時に着くか教えてください。", "火车晚点了，请告诉我几点到。 | 电车晚点了，请告诉我几点到。"},
+      {"部屋が寒いので、毛布はどこにあるか教えてもらえますか。", "房间很冷，能告诉我毯子在哪里吗？"},
+      {"この店は何時まで開いているか教えてください。", "请告诉我这家店开到几点。"},
+      {"彼がどこに住んでいるか知りません。", "不知道他住在哪里。 | 我不知道他住在哪里。"},
+      {"メニューを見せてもらえますか。", "能给我看菜单吗？ | 能给我看一下菜单吗？"},
+      {"駅への行き方を教えてもらえますか。", "能告诉我去车站怎么走吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A place named before a thing that ある denies says what is not there (这附近没有…); a thing named
 // before its place still says where it is.
 TEST_F(ClauseJoins, APlaceFirstSaysWhatIsNotThere) {
