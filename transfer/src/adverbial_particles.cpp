@@ -75,7 +75,7 @@ void HandleDake(JcSentence& s, int w) {
   std::string_view relation = Text(Word(s, parent).relation);
   if (relation == "D1" || relation == "D20") {
     SetSlot(s, p, 10, zh::kDake, w);
-  } else if ((relation == "D13" || relation == "D11") && hp != 0) {
+  } else if ((relation == "D13" || relation == "D11" || relation == "D5") && hp != 0) {
     SetSlot(s, hp, 10, zh::kDake, w);
   } else if (IsVerbLike(s, w - 1)) {
     SetSlot(s, p, 10, zh::kVerbDake, w);

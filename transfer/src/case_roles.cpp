@@ -131,8 +131,15 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
 // A quantity of things (三つ, 二枚, not a time) right after the object or the subject of the same
 // verb counts that noun: Chinese puts it before the noun (给我两张票, 有三个行李), so it becomes the
 // noun's adnominal. Returns the counted noun's phrase, or 0.
-int CountedNoun(const JcSentence& s, int head, int quantity) {
+// The last word of a count, a だけ after it passed over: 一杯だけ counts as 一杯 does (只喝了一杯啤酒).
+int CountEnd(const JcSentence& s, int quantity) {
   int e = ChainEnd(s, quantity);
+  if (SurfaceIs(s, e, Sj<"だけ">()) && (IsCounterSuffix(s, e - 1) || IsNumeral(s, e - 1))) --e;
+  return e;
+}
+
+int CountedNoun(const JcSentence& s, int head, int quantity) {
+  int e = CountEnd(s, quantity);
   const TranslationEntry* t = Node(s, e).translations;
   bool measure = IsCounterSuffix(s, e) && IsNumeral(s, e - 1) && t != nullptr && Text(t->class_code) == "S";
   bool things = IsNumeral(s, e) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "119");
@@ -201,9 +208,9 @@ bool IsAmountParticle(const JcSentence& s, int w) {
          (SurfaceIs(s, w, Sj<"ぐらい">()) || SurfaceIs(s, w, Sj<"くらい">()) || SurfaceIs(s, w, Sj<"ほど">()));
 }
 
-// The last word of an amount, before a particle of amount that ends its phrase.
+// The last word of an amount, before a particle of amount (or a だけ) that ends its phrase.
 int AmountEnd(const JcSentence& s, int node) {
-  int e = ChainEnd(s, node);
+  int e = CountEnd(s, node);
   return e > 1 && IsAmountParticle(s, e) ? e - 1 : e;
 }
 
@@ -271,6 +278,7 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     RaiseDependent(s, head, dependent, "D5", h, p, p, rescan);
     return;
   }
+  e = CountEnd(s, dependent);
   bool counted = IsCounterSuffix(s, e) && IsNumeral(s, e + 1);
   if (IsTimePointPhrase(s, dependent) || IsPrefix(s, ChainStart(s, dependent)) || counted) {
     return TranslateRenyouModifier(s, head, dependent);

@@ -163,6 +163,17 @@ bool Minutes(const JcSentence& s, int i) {
 }
 void TranslateMinutes(JcSentence& s, int i) { SetMainText(s, i, zh::kMinutesSpan); }
 
+// 2d: numeral 度 right before what one does, a だけ, も or しか between, counts the times (一度だけ行った:
+// 只去过一次); before ある, なる or a particle it is degrees (熱が三十八度ある, 二十度の水).
+bool TimesCounted(const JcSentence& s, int i) {
+  if (!AS(s, i, Sj<"度">()) || !IsNumeral(s, i - 1) || !IsCounterSuffix(s, i)) return false;
+  int next = i + 1;
+  if (S(s, next, Sj<"だけ">()) || S(s, next, Sj<"も">()) || S(s, next, Sj<"しか">())) ++next;
+  return IsVerbLike(s, next) && !BaseFormIsOneOf(s, next, {&Sj<"ある">(), &Sj<"なる">(), &Sj<"上がる">(),
+                                                           &Sj<"下がる">(), &Sj<"超える">()});
+}
+void SayTimesCounted(JcSentence& s, int i) { SetMainText(s, i, zh::kTimesCounted); }
+
 // 2c: 早く before a verb, the adverb or the adjective, never 很早地: of a habit it is 很早 (毎朝早く
 // 起きる: 每天早上很早起床), urging in a casual request 快点 (早く来て: 快点来), otherwise a little earlier
 // than it might be, 早点 (早く寝たほうがいい: 最好早点睡).
@@ -768,6 +779,7 @@ constexpr Case kCases[] = {
     {EdgeOfAPeriod, SayTheEdgeAfterThePeriod},
     {OClock, TranslateOClock},
     {Minutes, TranslateMinutes},
+    {TimesCounted, SayTimesCounted},
     {EarlyBeforeAVerb, TranslateEarly},
     {CountFromAnEvent, SayTheEventThenTheCount},
     {NumeralNo, TranslateNumeralNo},

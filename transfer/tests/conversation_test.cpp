@@ -665,3 +665,22 @@ TEST_F(Conversation, WhichOfTwoAndAPlan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count with だけ is all that was done: 只 before the verb and the count after it, as without だけ
+// (只买了一个, 只喝了一杯啤酒, 只休息五分钟); 度 before what one does counts the times (次).
+TEST_F(Conversation, ACountWithDakeIsAllThatWasDone) {
+  const Row rows[] = {
+      {"一つだけ買いました。", "只买了一个。"},
+      {"ビールを一杯だけ飲みました。", "只喝了一杯啤酒。"},
+      {"切符を二枚だけ買いました。", "只买了两张票。"},
+      {"一人だけ来ました。", "只来了一个人。"},
+      {"五分だけ休みましょう。", "只休息五分钟吧。"},
+      {"一度だけ行ったことがあります。", "只去过一次。"},
+      {"二度食べました。", "吃了两次。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
