@@ -244,7 +244,7 @@ bool IsSpanOfTime(const Anchor& a, int i) {
 
 }  // namespace
 
-// 春になる: the time comes (春天到, past 春天到了; with と, whenever it has come: 到了春天). 二年になる: a span has passed, said with 了 after it (学汉语两年了, 在这里几年了).
+// 春になる: the time comes (春天到, past 春天到了; with と, whenever it comes: 一到春天). 二年になる: a span has passed, said with 了 after it (学汉语两年了, 在这里几年了).
 // The first に なる after a nominal that is no time noun ends the rule.
 void ExprNaruTime(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
@@ -257,10 +257,13 @@ void ExprNaruTime(JcSentence& s) {
       return k + 1;
     }
     if (!a.Is(IsTimeNoun, -2)) return kEndRule;
-    // 春になると: whenever the time has come, said before it (到了春天，樱花很漂亮).
+    // 冬になると: each time the time comes, what follows comes about then: 一到 before the time, 就
+    // before what follows (一到冬天，这个湖就结冰).
     bool quoted = a.PlainBaseFormIn(2, {Sj<"思う">(), Sj<"言う">(), Sj<"いう">(), Sj<"聞く">()});
     if (a.ActiveSurface(1, Sj<"と">()) && a.Is(IsParticle, 1) && !quoted) {
-      SetSlotText(s, a.PhraseHead(-2), 13, zh::kTokoroMade);
+      SetSlotText(s, a.PhraseHead(-2), 13, zh::kTimeComesEachTime);
+      int main = GoverningPhraseOf(s, k);
+      if (main != 0 && SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kT6);
       a.Off(-1, 1);
       return k + 2;
     }

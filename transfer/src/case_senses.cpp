@@ -616,20 +616,29 @@ std::string_view ToFiveLabel(JcSentence& s, const CaseContext& c, int& rescan) {
   return "ADV";
 }
 
+// A verb of saying, thinking, asking or deciding takes the clause before と as what is said
+// (行かないと言った, 雨だと聞いた); any other verb there follows from it (押すと開く).
+bool TakesWhatIsSaid(const JcSentence& s, int w) {
+  static const std::string* const kSayingVerbs[] = {
+      &Sj<"言う">(),   &Sj<"いう">(),   &Sj<"言える">(), &Sj<"おっしゃる">(), &Sj<"申す">(),   &Sj<"思う">(),
+      &Sj<"おもう">(), &Sj<"考える">(), &Sj<"答える">(), &Sj<"書く">(),       &Sj<"決める">(), &Sj<"決まる">(),
+      &Sj<"約束">(),   &Sj<"聞く">(),   &Sj<"尋ねる">(), &Sj<"話す">(),       &Sj<"伝える">(), &Sj<"叫ぶ">(),
+      &Sj<"感じる">(), &Sj<"信じる">(), &Sj<"頼む">(),   &Sj<"説明">(),       &Sj<"返事">(),   &Sj<"呼ぶ">(),
+      &Sj<"連絡">(),   &Sj<"知らせる">(), &Sj<"断る">(), &Sj<"気づく">(),     &Sj<"気付く">(), &Sj<"願う">(),
+      &Sj<"祈る">(),   &Sj<"予想">(),   &Sj<"心配">(),   &Sj<"誓う">(),       &Sj<"主張">(),   &Sj<"報告">()};
+  for (const std::string* word : kSayingVerbs) {
+    if (BaseFormIs(s, w, *word)) return true;
+  }
+  return false;
+}
+
 // ないと before what would follow (急がないと間に合わない, お金がないと困る): if not, then; Chinese puts 就
-// before the consequence (不快点就来不及). A verb of saying, thinking or deciding after と takes the clause
-// as what is said (行かないと言った), and いけない or だめ after it is a duty, not a consequence.
+// before the consequence (不快点就来不及). A verb of saying after と takes the clause as what is said
+// (行かないと言った), and いけない or だめ after it is a duty, not a consequence.
 bool IsConditionOfNot(const JcSentence& s, const CaseContext& c) {
   int next = IsSymbolWord(s, c.p + 1) ? c.p + 2 : c.p + 1;
-  if (!BaseFormIs(s, c.n, Sj<"ない">()) || !IsActive(s, next)) return false;
-  static const std::string* const kNotAConsequence[] = {
-      &Sj<"言う">(), &Sj<"いう">(), &Sj<"思う">(), &Sj<"おもう">(), &Sj<"考える">(), &Sj<"答える">(),
-      &Sj<"書く">(), &Sj<"決める">(), &Sj<"約束">(), &Sj<"聞く">(), &Sj<"話す">(), &Sj<"伝える">(),
-      &Sj<"いけない">(), &Sj<"いける">(), &Sj<"だめ">(), &Sj<"駄目">(), &Sj<"なる">()};
-  for (const std::string* word : kNotAConsequence) {
-    if (BaseFormIs(s, next, *word)) return false;
-  }
-  return true;
+  if (!BaseFormIs(s, c.n, Sj<"ない">()) || !IsActive(s, next) || TakesWhatIsSaid(s, next)) return false;
+  return !BaseFormIsOneOf(s, next, {&Sj<"いけない">(), &Sj<"いける">(), &Sj<"だめ">(), &Sj<"駄目">(), &Sj<"なる">()});
 }
 
 // Nothing but `only` and a topic depends on phrase `head`.
@@ -657,6 +666,28 @@ void SayTheDeniedEndReached(JcSentence& s, const CaseContext& c) {
   }
 }
 
+// A clause with と sets off what follows from it, every time or this once: 就 before it
+// (ボタンを押すと、ドアが開きます: 按按钮，门就开; 右に曲がると駅があります: 右转就有车站). Not a hope
+// (晴れるといい: 希望), what a try shows (食べてみると: 吃起来), a request (着くと電話してください), or a
+// clause told of a noun (飲むと眠くなることがある).
+bool SetsOffWhatFollows(const JcSentence& s, const CaseContext& c) {
+  int next = IsSymbolWord(s, c.p + 1) ? c.p + 2 : c.p + 1;
+  // ないと before いけない or だめ is a duty, not a condition (飲まないといけない: 必须吃药).
+  if (BaseFormIsOneOf(s, next, {&Sj<"いい">(), &Sj<"よい">(), &Sj<"良い">()}) || BaseFormIs(s, c.n, Sj<"みる">()) ||
+      BaseFormIs(s, c.n, Sj<"ない">())) {
+    return false;
+  }
+  int leaf = HeadLeafOf(s, c.head);
+  if (!IsPredicateWord(s, leaf) && !IsSahenNoun(s, leaf)) return false;
+  for (int w = next; w <= s.last_word && w < kMaxNodes; ++w) {
+    bool formal_noun = Text(Word(s, w).pos_group) == "6" && Text(Word(s, w).pos_subgroup) == "8";
+    bool request = BaseFormIsOneOf(s, w, {&Sj<"くださる">(), &Sj<"下さる">()}) || IsImperative(s, w);
+    if (formal_noun || request) return false;
+    if (IsSymbolWord(s, w) || (IsParticle(s, w) && Text(Word(s, w).pos_subgroup) == "3")) break;
+  }
+  return true;
+}
+
 std::string_view ToSixLabel(JcSentence& s, const CaseContext& c) {
   int p = c.p;
   int n = c.n;
@@ -665,7 +696,9 @@ std::string_view ToSixLabel(JcSentence& s, const CaseContext& c) {
     SayTheDeniedEndReached(s, c);
     return "ADV";
   }
-  bool object = IsVerbLike(s, p + 1) ||
+  bool clause = IsPredicateWord(s, n) || IsInflectingSuffix(s, n);
+  bool object = (IsVerbLike(s, p + 1) && (TakesWhatIsSaid(s, p + 1) || !clause)) ||
+                (IsSahenNoun(s, p + 1) && TakesWhatIsSaid(s, p + 1)) ||
                 (IsSahenNoun(s, p + 1) && (IsSymbolWord(s, p + 2) || Node(s, p + 2).next == 0)) ||
                 (IsVerbLike(s, n) && IsPastForm(s, n) && CodeInList(Text(Word(s, c.dependent).ab_features), "B17")) ||
                 SurfaceIs(s, n, Sj<"」">()) || SurfaceIs(s, n, Sj<"｣">()) ||
@@ -673,6 +706,8 @@ std::string_view ToSixLabel(JcSentence& s, const CaseContext& c) {
   if (object) return "OBJ2";
   if (IsVerbLike(s, n) && !IsPastForm(s, n) && SurfaceIs(s, n, Sj<"よる">())) {
     WriteSide(s, c, SideText::kB, zh::kCaseC24);
+  } else if (clause && SetsOffWhatFollows(s, c)) {
+    if (SlotText(Node(s, c.head), 17).empty()) SetSlotText(s, c.head, 17, zh::kThenAtOnce);
   }
   return "ADV";
 }

@@ -159,7 +159,10 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   // 吃了药也不见好, stays where it is).
   int mo = SlotLinkValue(Node(s, head), 16);
   bool also = SlotText(Node(s, head), 16) == zh::kMo && mo > 1 && mo <= s.node_count && IsNounLike(s, mo - 1);
-  if (!said_of_all && !wish && !favour && !also && !plan) return;
+  // 就 of what follows from a condition goes before adverbs of manner, degree and frequency too
+  // (一到夏天就经常去海边, 一到夏天就非常热), and before all the others (就想去).
+  bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce && IsAdverb(s, ChainEnd(s, dependent));
+  if (!said_of_all && !wish && !favour && !also && !plan && !then) return;
   // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:
   // 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).
   int leaf = HeadLeafOf(s, head);
@@ -167,7 +170,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool first_time = IsSahenNoun(s, leaf) && SlotText(Node(s, head), 7) == zh::kFirstTime;
   bool sahen_asked = IsSahenNoun(s, leaf) && (wish || favour);
   if (group != "2" && group != "3" && !first_time && !sahen_asked) return;
-  if (group != "2" && group != "3" && !first_time) said_of_all = also = false;
+  if (group != "2" && group != "3" && !first_time) said_of_all = also = then = false;
   // 一直 of 前から says how long the wish has lasted: before 想 (一直想去). A time come hands the words
   // on to the time that says it (時間になっても: 却到了时间也…).
   bool said_by_time = IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
@@ -185,6 +188,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (plan && !IsAdverb(s, end)) PrefixSlot7(s, head, 9, dependent);
   if (also) PrefixSlot7(s, head, 16, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
+  if (then) PrefixSlot7(s, head, 17, dependent);
 }
 
 // A slot the head leaves empty keeps the dependent's own text (行かなくなった: the 不 of 不去了).

@@ -128,6 +128,22 @@ TEST_F(ClauseJoins, IfNotThenTheConsequenceFollows) {
   ExpectEach(rows);
 }
 
+// A clause with と sets off what follows from it: 就 before the consequence (按按钮，门就开). A hope
+// (といい), what a try shows (てみると), a request and a quoted clause take none.
+TEST_F(ClauseJoins, WhatFollowsFromAToClauseTakesJiu) {
+  const Row rows[] = {
+      {"このボタンを押すと、お湯が出ます。", "按这个按钮，就出热水。 | 按这个按钮，热水就出来。"},
+      {"ボタンを押すと開きます。", "按按钮就开。 | 一按按钮就开。"},
+      {"右に曲がると駅があります。", "右转就有车站。 | 往右拐就有车站。"},
+      {"毎朝起きると、コーヒーを飲みます。", "每天早上起床，就喝咖啡。 | 每天早上起床就喝咖啡。 | 每天早上一起床就喝咖啡。"},
+      {"明日晴れるといいですね。", "希望明天天晴。 | 希望明天是晴天。"},
+      {"食べてみると、おいしかった。", "吃起来，很好吃。 | 吃了一下，很好吃。"},
+      {"駅に着くと、電話してください。", "到车站，请给我打电话。 | 到了车站，请给我打电话。"},
+      {"家に帰ると言いました。", "说了回家。 | 说要回家。"},
+  };
+  ExpectEach(rows);
+}
+
 // A denied act done in a manner (早く, ゆっくり, 急いで) denies it with the manner: 不/没 before 早点, never
 // between the manner and the verb. よく is a degree and keeps its own denial (不太明白).
 TEST_F(ClauseJoins, ADeniedMannerIsDeniedWithTheAct) {

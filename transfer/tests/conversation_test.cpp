@@ -376,11 +376,12 @@ TEST_F(Conversation, MaeWaOfAPastClauseIsATimeGone) {
   ExpectEach(rows);
 }
 
-// A season reached before と tells whenever it has come: 到了 before it (到了夏天，很热).
-TEST_F(Conversation, ASeasonReachedWithToSaysDaoLeBeforeIt) {
+// A season reached before と tells whenever it comes: 一到 before it, 就 before what it brings
+// (一到夏天，就非常热).
+TEST_F(Conversation, ASeasonReachedWithToSaysYiDaoBeforeIt) {
   const Row rows[] = {
-      {"夏になると、とても暑いです。", "到了夏天，非常热。"},
-      {"秋になると、紅葉がきれいです。", "到了秋天，红叶很漂亮。"},
+      {"夏になると、とても暑いです。", "一到夏天，就非常热。 | 一到夏天就非常热。"},
+      {"秋になると、紅葉がきれいです。", "一到秋天，红叶就很漂亮。"},
   };
   ExpectEach(rows);
 }

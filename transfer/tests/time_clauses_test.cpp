@@ -78,6 +78,19 @@ TEST_F(TimeClauses, ATimeReachedBeforeTemoOrTaraSaysDaoLe) {
   ExpectEach(rows);
 }
 
+// A time reached before と comes round again and again: 一到 before the time and 就 before what it
+// brings, that 就 before the adverbs of degree or frequency too (一到冬天就下雪, 一到夏天就经常去海边).
+TEST_F(TimeClauses, ATimeThatComesRoundSaysYiDaoAndJiu) {
+  const Row rows[] = {
+      {"冬になると、この湖は凍ります。", "一到冬天，这个湖就结冰。 | 一到冬天，这个湖就会结冰。"},
+      {"冬になると雪が降ります。", "一到冬天就下雪。 | 一到冬天就会下雪。"},
+      {"十時になると店が閉まります。", "一到十点店就关门。 | 一到十点，店就关门。"},
+      {"夏になると、よく海に行きました。", "一到夏天，就经常去海边。 | 一到夏天就经常去海边。"},
+      {"夜になると、この辺は危ないです。", "一到晚上，这附近就很危险。 | 一到晚上，这一带就很危险。"},
+  };
+  ExpectEach(rows);
+}
+
 // まで of a time or of a clause after a verb: the verb lasts until it, V到 + the time or the clause,
 // with no 了 between (学习到半夜, 等到他来); まで of a place is still how far one goes.
 TEST_F(TimeClauses, AVerbLastsUntilATimeOrAClause) {
