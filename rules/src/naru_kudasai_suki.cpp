@@ -242,6 +242,17 @@ bool IsSpanOfTime(const Anchor& a, int i) {
                                Sj<"週間">(), Sj<"日間">(), Sj<"時間">()});
 }
 
+// The span at i comes right after the て-form of the act it is counted from (日本に住んで五年, 来て
+// 二週間), with もう between or not: the time since is said with 已经 before it (住在日本已经五年了),
+// which reads right for an act that lasts and for one done once (来这里已经两个星期了). A span asked
+// for (何年) takes none (住在这里几年了？).
+bool CountedSinceAnAct(const JcSentence& s, const Anchor& a, int i) {
+  if (a.ActiveSurface(i, Sj<"何年">())) return false;
+  int before = a.at(i) - 2;
+  if (before > 1 && (SurfaceIs(s, before, Sj<"もう">()) || SurfaceIs(s, before, Sj<"既に">()))) --before;
+  return before >= 1 && (IsVerbTeForm(s, before) || SurfaceIs(s, before, Sj<"て">()) || SurfaceIs(s, before, Sj<"で">()));
+}
+
 }  // namespace
 
 // 春になる: the time comes (春天到, past 春天到了; with と, whenever it comes: 一到春天). 二年になる: a span has passed, said with 了 after it (学汉语两年了, 在这里几年了).
@@ -252,6 +263,11 @@ void ExprNaruTime(JcSentence& s) {
     if (!a.Is(IsNominalPhrase, -2) || !a.ActiveSurface(-1, Sj<"に">())) return k + 1;
     if (IsSpanOfTime(a, -2)) {
       SetSlotText(s, a.PhraseHead(0), 13, zh::kChangeLe);
+      if (CountedSinceAnAct(s, a, -2)) {
+        SetSlotText(s, a.PhraseHead(-2), 2, zh::kTeAruAlready);
+        int already = a.at(-4);
+        if (ActiveSurfaceIs(s, already, Sj<"もう">()) || ActiveSurfaceIs(s, already, Sj<"既に">())) SwitchOff(s, already);
+      }
       if (a.ActiveSurface(-2, Sj<"何年">())) SetMainText(s, a.at(-2), zh::kHowManyYears);
       a.Off(-1, 0);
       return k + 1;

@@ -335,14 +335,19 @@ TEST_F(Conversation, NeverHavingDoneAThing) {
 }
 
 // A span of time that has passed since an action (勉強して二年になる) follows the action with 了
-// (学英语三年了); asked with 何年 it counts the years (几年了), where 春になる still says the time comes.
+// (学英语三年了), or with 已经 before the span (学英语已经三年了, 住在日本已经五年了, never 住在日本五年了),
+// もう before the span being that 已经; asked with 何年 it counts the years (几年了), where 春になる
+// still says the time comes.
 TEST_F(Conversation, ASpanSinceAnActionTakesLe) {
   const Row rows[] = {
-      {"英語を勉強して三年になります。", "学英语三年了。"},
-      {"日本に来て半年になりました。", "来日本半年了。"},
-      {"結婚して五年になります。", "结婚五年了。"},
+      {"英語を勉強して三年になります。", "学英语三年了。 | 学英语已经三年了。"},
+      {"日本に来て半年になりました。", "来日本半年了。 | 来日本已经半年了。"},
+      {"結婚して五年になります。", "结婚五年了。 | 结婚已经五年了。"},
       {"東京に住んで何年になりますか。", "住在东京几年了？ | 在东京住了几年了？"},
-      {"働いて十か月になります。", "工作十个月了。"},
+      {"働いて十か月になります。", "工作十个月了。 | 工作已经十个月了。"},
+      {"日本に住んで五年になります。", "住在日本已经五年了。 | 在日本住了五年了。"},
+      {"ここに来て二週間になりました。", "来这里已经两个星期了。 | 来这里两个星期了。"},
+      {"日本に来てもう三年になります。", "来日本已经三年了。"},
       {"夏になりました。", "夏天到了。 | 到夏天了。"},
   };
   ExpectEach(rows);
