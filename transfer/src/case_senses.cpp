@@ -488,13 +488,6 @@ int LastNounOfRun(const JcSentence& s, int x) {
   return h;
 }
 
-// People proper: a name, or the classes of people, relatives and callings (not places or firms).
-bool IsOnePerson(const JcSentence& s, int n) {
-  if (!IsPersonOrOrganization(s, n)) return false;
-  std::string_view sem = Text(Word(s, n).semantic);
-  return sem.size() < 3 || (sem[2] >= '0' && sem[2] <= '4');
-}
-
 // The と phrase joins its partner y (the head X, or X's right-hand neighbour B): moved out from
 // under X when X holds it, re-headed with the sense TO5, and the phrase tree rebuilt from it.
 void Reattach(JcSentence& s, const CaseContext& c, int y, bool y_is_x, int& rescan) {

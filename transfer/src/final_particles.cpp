@@ -873,6 +873,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass SayAllWithDou", SayAllWithDou);
   RunTracedStep(s, "particles: post-pass NameTheSpeakerOfAnExplainedAct", NameTheSpeakerOfAnExplainedAct);
   RunTracedStep(s, "particles: post-pass NameTheGiverOfAFavour", NameTheGiverOfAFavour);
+  RunTracedStep(s, "particles: post-pass SayAnOpinionAsFelt", SayAnOpinionAsFelt);
   RunTracedStep(s, "particles: post-pass SayStepsInTurn", SayStepsInTurn);
 }
 

@@ -217,6 +217,12 @@ bool IsPersonOrOrganization(const JcSentence& s, int n) {
   return name || Semantic(s, n).substr(0, 2) == "12";
 }
 
+bool IsOnePerson(const JcSentence& s, int n) {
+  if (!IsPersonOrOrganization(s, n)) return false;
+  std::string_view sem = Semantic(s, n);
+  return sem.size() < 3 || (sem[2] >= '0' && sem[2] <= '4');
+}
+
 bool IsVerbLike(const JcSentence& s, int n) {
   if (!RangeA(s, n)) return false;
   return PosMatches(s, HeadLeafOrSelf(s, n), {{"2", ""}, {"14", "|7|"}});

@@ -412,22 +412,26 @@ int QuoteThought(const JcSentence& s, const AgendaItem& it) {
 
 }  // namespace
 
-// 想 of と思う (and of a wish folded into it) says the whole thought: a condition, a reason or a
-// scene set before the quoted clause is the thinker's, said before 想 (如果有时间，想去博物馆), not
-// inside what is thought (想如果有时间，去).
-void LiftScenesOutOfAThought(JcSentence& s) {
+std::vector<std::pair<int, int>> ThoughtsOf(const JcSentence& s) {
   std::vector<std::pair<int, int>> thoughts;
   int guard = 0;
   for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && guard < kListLimit;
        it = it->next, ++guard) {
     if (int q = QuoteThought(s, *it)) thoughts.emplace_back(it->head, q);
   }
-  for (auto [thinker, quote] : thoughts) {
+  return thoughts;
+}
+
+// 想 of と思う (and of a wish folded into it) says the whole thought: a condition, a reason or a
+// scene set before the quoted clause is the thinker's, said before 想 (如果有时间，想去博物馆), not
+// inside what is thought (想如果有时间，去).
+void LiftScenesOutOfAThought(JcSentence& s) {
+  for (auto [thinker, quote] : ThoughtsOf(s)) {
     // The heads inside the quote, found breadth first over the agenda.
     std::vector<int> inside{quote};
     std::vector<std::pair<int, int>> lifted;
     for (std::size_t k = 0; k < inside.size() && k < static_cast<std::size_t>(kMaxNodes); ++k) {
-      guard = 0;
+      int guard = 0;
       for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && guard < kListLimit;
            it = it->next, ++guard) {
         if (it->head != inside[k] || it->dependent == it->head) continue;

@@ -336,13 +336,20 @@ void GiveSharedStatementClose(JcSentence& s, int i) {
   SetMainText(s, j, zh::kExclaimedNe);
 }
 
+// A quality judged with と思う (この店は安いと思う) is stated in the thought as in a main clause (我觉得这家
+// 店很便宜); a thought denied keeps it bare (不觉得贵).
+bool ClosesAnOpinion(const JcSentence& s, int i) {
+  if (!IsAdjectiveStatementEnd(s, i) || !IsParticle(s, i + 1) || !SurfaceIs(s, i + 1, Sj<"と">())) return false;
+  return BaseFormIsOneOf(s, i + 2, {&Sj<"思う">(), &Sj<"おもう">()}) && !IsNegatedPhrase(s, PhraseHeadOf(s, i + 2));
+}
+
 // Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
 // that ends a plain statement, or a clause of reason or contrast, becomes 很 + adjective (这个房间很
 // 安静), unless a degree word or a comparison is there already. A question or a negation keeps the
 // bare adjective (贵吗, 不贵).
 void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
-  bool clause = EndsReasonOrContrastClause(s, i);
+  bool clause = EndsReasonOrContrastClause(s, i) || ClosesAnOpinion(s, i);
   if (!clause && !IsAdjectiveStatementEnd(s, i)) return;
   TranslationEntry* first = Node(s, i).translations;
   if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;

@@ -624,10 +624,12 @@ class CopulaNegation {
     const std::string& to = Sj<"と">();
     if (ActiveSurfaceIs(s_, i + 1, to)) {
       int p = PhraseHeadOf(s_, i);
+      // Rain or snow said, thought or heard of falls there too (明日は雨だと思う: 我觉得明天下雨).
+      bool falls = CopulaFor(s_, i - 1, 0) == zh::kFallingWeather;
       if (RememberedCovers(p)) {
         AppendContrast();
       } else {
-        SetSlotText(s_, p, 13, zh::kCopula);
+        SetSlotText(s_, p, 13, falls ? zh::kFallingWeather : zh::kCopula);
       }
       SetSlotLink(s_, p, 13, i);
       Consume(s_, {i, i + 1});

@@ -43,6 +43,24 @@ TEST_F(ClauseStructure, AConditionComesBeforeTheThought) {
   ExpectEach(rows);
 }
 
+// と思う after a judgement (a quality, a noun with だ, what a thing named does) is an opinion: 觉得, the
+// speaker named before it (the listener in a question), and a topic that is not the thinker said
+// inside what is thought. A plan (う, よう) or a wish (たい) keeps 想.
+TEST_F(ClauseStructure, AnOpinionIsFelt) {
+  const Row rows[] = {
+      {"この店は安いと思う。", "我觉得这家店很便宜。 | 我觉得这家店便宜。"},
+      {"北京のほうが東京より寒いと思います。", "我觉得北京比东京冷。"},
+      {"彼は学生だと思います。", "我觉得他是学生。"},
+      {"明日は雨だと思います。", "我觉得明天下雨。 | 我觉得明天会下雨。"},
+      {"この部屋は少し狭いと思いました。", "我觉得这个房间有点窄。 | 我觉得这个房间有点小。"},
+      {"この映画は面白いと思いますか。", "你觉得这部电影很有意思吗？ | 你觉得这部电影有意思吗？"},
+      {"私はこの料理がおいしいと思います。", "我觉得这个菜好吃。 | 我觉得这个菜很好吃。"},
+      {"彼はこの店が高いと思っています。", "他觉得这家店很贵。 | 他觉得这家店贵。"},
+      {"日本に行きたいと思います。", "想去日本。 | 我想去日本。"},
+  };
+  ExpectEach(rows);
+}
+
 // Where one lives, stays or sits follows the verb with 在, in a relative clause too; a past
 // statement keeps the place before the verb that carries its 了.
 TEST_F(ClauseStructure, WhereOneStaysFollowsTheVerb) {

@@ -76,6 +76,8 @@ bool IsTransitiveVerb(const JcSentence& s, int n);
 bool IsNounLike(const JcSentence& s, int n);
 bool IsPredicateWord(const JcSentence& s, int n);
 bool IsPersonOrOrganization(const JcSentence& s, int n);
+// People proper: a name, or the classes of people, relatives and callings (not places or firms).
+bool IsOnePerson(const JcSentence& s, int n);
 bool IsVerbLike(const JcSentence& s, int n);
 bool IsNominal(const JcSentence& s, int n);
 

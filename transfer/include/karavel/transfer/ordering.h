@@ -3,11 +3,16 @@
 // clause and for the whole sentence, moving the insertion-slot texts of a Japanese head to the
 // dependent that now stands where they belong.
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "karavel/transfer/records.h"
 
 namespace karavel::transfer {
 
+// The thoughts of the sentence: each verb of thinking (思う, 考える) with the quoted clause (…と) it
+// takes as its object, as (thinking verb's phrase, quote's phrase).
+std::vector<std::pair<int, int>> ThoughtsOf(const JcSentence& s);
 // Before the order: a condition or scene set inside the quote of と思う goes to the thinking verb.
 void LiftScenesOutOfAThought(JcSentence& s);
 void OrderClauses(JcSentence& s);

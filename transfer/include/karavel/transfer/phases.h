@@ -104,6 +104,9 @@ void NameTheSpeakerOfAnExplainedAct(JcSentence& s);
 // Of the post-particle pass: the speaker, left unsaid as the one who did someone a favour (てあげる),
 // is named in a main clause that tells it as done (我带他参观了).
 void NameTheGiverOfAFavour(JcSentence& s);
+// Of the post-particle pass: と思う after a judgement is 觉得, the thinker named (我觉得这家店很便宜), a
+// topic that is not the thinker said inside what is thought.
+void SayAnOpinionAsFelt(JcSentence& s);
 // Everyone: みんな, 皆さん, 全員 (as an adverb it counts people, not a degree).
 bool IsEveryone(const JcSentence& s, int w);
 // みんな right after the noun it sums up (家族みんな, 友達みんな): the noun says who they are.
