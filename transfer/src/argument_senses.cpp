@@ -32,7 +32,7 @@ std::string_view ClassPrefix(std::string_view code) {
   return code;
 }
 
-// A code marked "T" is the class of the one the action is done with (友達と話す: 聊), which no other
+// A code marked "T" is the class of the one the action is done with (友達と話す: 聊天), which no other
 // argument calls for (友達に聞く: 问, 友達と聞く: 听).
 constexpr char kCompanionMark = 'T';
 

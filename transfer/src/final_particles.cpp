@@ -528,17 +528,21 @@ void MarkAspect(JcSentence& s, int target, char code) {
   if (code == '3') EditNode(s, target).mark2 = 'B';
 }
 
-// "front/back" with the aspect between: the main text, or false when it does not fit there.
+// "front/back" with the aspect between: the main text, or false when it does not fit there. The 的
+// of a past asked about goes there too (跟谁聊的天, 在哪儿吃的饭), in place of the 了.
 bool SplitAroundAspect(JcSentence& s, int target, std::string_view chinese, char code) {
   std::size_t slash = FindByteInText(chinese, '/');
   std::string front(chinese.substr(0, slash));
   std::string_view back = chinese.substr(slash + 1);
   if (!front.empty() && front[0] == '&' && !GroupIs(s, target, "1")) front.erase(0, 1);
   std::string joined = front;
-  if (code == '1') joined += zh::kAspectFirst;
-  if (code == '2') joined += zh::kZhe;
+  bool asked = Text(Node(s, target).text_a) == zh::kPastCircumstance;
+  if (asked) joined += zh::kPastCircumstance;
+  if (code == '1' && !asked) joined += zh::kAspectFirst;
+  if (code == '2' && !asked) joined += zh::kZhe;
   joined += back;
   if (!SetMainText(s, target, joined)) return false;
+  if (asked) SetSideText(s, target, SideText::kA, "");
   if (code == '3') EditNode(s, target).mark2 = 'B';
   return true;
 }
@@ -552,6 +556,8 @@ void RenderAspect(JcSentence& s, int target) {
   if (coded == nullptr) return;
   char code = coded->code[0];
   bool split = Text(e->class_code) == "V1/N" && Node(s, target).main_text[0] == '\0' && code != '\0';
+  std::string said = split ? VerbObjectBeforeWhatFollows(s, target, chinese) : std::string();
+  if (!said.empty() && SetMainText(s, target, said)) split = false;
   if (split) {
     if (FindByteInText(chinese, '/') == std::string_view::npos) return;
     // Too long for the main text: the translation stays whole and carries the aspect beside it.

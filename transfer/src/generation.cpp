@@ -7,6 +7,7 @@
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
 #include "karavel/transfer/kit.h"
+#include "karavel/transfer/phase_kit.h"
 
 namespace karavel::transfer {
 namespace {
@@ -94,7 +95,8 @@ void EmitTranslations(JcSentence& s, int n) {
     std::string text(Text(e->chinese));
     if (is_first && strip_amp && !text.empty() && text[0] == '&') text.erase(0, 1);
     is_first = false;
-    text = PlaceAspect(s, n, SplitVerbTranslation(text, *e, strip_amp));
+    std::string whole = e == first && Text(e->class_code) == "V1/N" ? VerbObjectBeforeWhatFollows(s, n, text) : "";
+    text = whole.empty() ? PlaceAspect(s, n, SplitVerbTranslation(text, *e, strip_amp)) : whole;
     std::string stars = std::string(zh::kStar) + std::string(zh::kStar) + std::string(zh::kStar);
     if (text.empty() || text == stars) continue;
     bool repeated = false;

@@ -264,6 +264,27 @@ std::string_view MeasureWordOf(const JcSentence& s, int w) {
   return {};
 }
 
+std::string VerbObjectBeforeWhatFollows(const JcSentence& s, int w, std::string_view chinese) {
+  std::size_t slash = FindByteInText(chinese, '/');
+  if (slash == std::string_view::npos) return {};
+  std::string_view verb = chinese.substr(0, slash);
+  int head = PhraseHeadOf(s, w);
+  if (AgendaDependentByLabel(s, head, "OBJ1") != 0) return std::string(verb);
+  // A place reached (散步到车站) or a count of times (散步三次) follows the whole.
+  int amount = AgendaDependentByLabel(s, head, "NUM");
+  int extent = AgendaDependentByLabel(s, head, "HT");
+  bool span = amount != 0 && IsCountedSpanOfTime(s, FirstWordOf(s, amount), HeadLeafOf(s, amount));
+  bool until = extent != 0 && (IsTimeClass(s, HeadLeafOf(s, extent)) || !IsNounLike(s, HeadLeafOf(s, extent)));
+  if (amount != 0 || extent != 0) {
+    if (!span && !until) return std::string(verb) += chinese.substr(slash + 1);
+  } else {
+    return {};
+  }
+  std::string doubled(verb);
+  doubled += chinese.substr(slash + 1);
+  return doubled += verb;
+}
+
 std::string WithMeasureWord(std::string_view counted, std::string_view measure) {
   if (!EndsWithCode(counted, zh::kGeneralMeasure)) return {};
   std::string text(counted.substr(0, counted.size() - zh::kGeneralMeasure.size()));

@@ -210,7 +210,7 @@ TEST_F(CasualSpeech, ProhibitionAndPastCircumstanceWithoutAnEnding) {
       {"泣かないで。", "别哭。"},
       {"いつ来た？", "什么时候来的？"},
       {"どこで買った？", "在哪里买的？"},
-      {"誰と話した？", "跟谁说的？ | 和谁说的？ | 跟谁聊的？"},
+      {"誰と話した？", "跟谁说的？ | 和谁说的？ | 跟谁聊的？ | 跟谁聊的天？"},
       // What was done is asked, not its circumstance: the past stays 了.
       {"何買った？", "买了什么？ | 买什么了？"},
   };

@@ -444,8 +444,8 @@ TEST_F(WordsInContext, AThingDoneWrong) {
 // fever, 烧, that goes (烧退了); sleepiness or pain that comes on will come (会困), with no 变得.
 TEST_F(WordsInContext, SensesByCompanyShoreAndBody) {
   const Row rows[] = {
-      {"友達と話しました。", "跟朋友聊了。 | 跟朋友聊天了。"},
-      {"夜遅くまで兄と話した。", "跟哥哥聊到深夜。 | 跟哥哥聊到很晚。"},
+      {"友達と話しました。", "跟朋友聊了。 | 跟朋友聊天了。 | 跟朋友聊了天。"},
+      {"夜遅くまで兄と話した。", "跟哥哥聊到深夜。 | 跟哥哥聊到很晚。 | 跟哥哥聊天聊到深夜。"},
       {"彼と旅行のことを話しました。", "跟他聊了旅行的事。"},
       {"日本語を話します。", "说日语。"},
       {"海へ行きました。", "去了海边。"},
@@ -611,6 +611,23 @@ TEST_F(WordsInContext, ThingsAskedForAreOrderedCalledOrWanted) {
       {"ラーメンを頼みました。", "点了拉面。"},
       {"タクシーを頼んでください。", "请叫出租车。"},
       {"毛布をもう一枚頼みたいです。", "想再要一条毯子。"},
+  };
+  ExpectEach(rows);
+}
+
+// 話す with someone is chatting, 聊天: the verb alone before a thing talked of (聊了旅行的事), said again
+// before a span or a time reached (聊天聊了三个小时, 聊天聊到很晚), as any verb-object verb is
+// (散步散了三十分钟; a count of times follows the whole: 散步三次); asked about, its 的 stands inside.
+TEST_F(WordsInContext, ChattingWithSomeone) {
+  const Row rows[] = {
+      {"友達と話しました。", "跟朋友聊了天。 | 跟朋友聊天了。"},
+      {"中国の人と話したいです。", "想跟中国人聊天。"},
+      {"友達と旅行のことを話しました。", "跟朋友聊了旅行的事。"},
+      {"友達と三時間話しました。", "跟朋友聊天聊了三个小时。 | 跟朋友聊了三个小时。"},
+      {"昨日の夜は遅くまで友達と話していた。", "昨天晚上跟朋友聊天聊到很晚。 | 昨天晚上跟朋友聊到很晚。"},
+      {"誰と話した？", "跟谁聊的天？ | 跟谁聊的？"},
+      {"三十分散歩しました。", "散步散了三十分钟。 | 散步了三十分钟。"},
+      {"毎日三回散歩します。", "每天散步三次。"},
   };
   ExpectEach(rows);
 }

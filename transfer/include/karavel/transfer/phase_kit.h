@@ -93,6 +93,11 @@ std::string_view MeasureWordOf(const JcSentence& s, int w);
 // `counted` (这个, 三个) with its 个 replaced by `measure` (这条, 三件; 这 for an empty one); "" when
 // it does not end in 个.
 std::string WithMeasureWord(std::string_view counted, std::string_view measure);
+// A verb-object verb's Chinese "verb/object" (聊/天) as said before what follows it in the phrase of
+// w: the verb alone before an object of its own (聊旅行的事), the whole and its verb again before a
+// span of time or a time reached (聊天聊了三个小时, 聊天聊到很晚), the whole before another count or
+// a place (散步三次, 散步到车站); "" when it splits as usual.
+std::string VerbObjectBeforeWhatFollows(const JcSentence& s, int w, std::string_view chinese);
 // Chinese with a potential complement: three characters, 得 in the middle (睡得着, 打得开).
 bool IsPotentialComplement(std::string_view chinese);
 // The complement sense that says w's chosen sense in the negative (開かない: 打不开 from 打得开): a further
