@@ -199,10 +199,12 @@ int LastWordBeforeSymbols(const JcSentence& s, int p) {
   return e;
 }
 
-// Phrase p ends the sentence in a bare て form, the casual request (連絡して。).
+// Phrase p ends the sentence in a bare て form, the casual request (連絡して。), or ends so before the
+// reason for it said as an afterthought (先に寝てて、遅くなるから).
 bool IsCasualRequest(const JcSentence& s, int p) {
   int e = LastWordBeforeSymbols(s, p);
   if (!IsVerbTeForm(s, e)) return false;
+  if (EndsBeforeAnAfterthoughtReason(s, e)) return true;
   for (int w = e + 1; w <= s.last_word && w < kMaxNodes; ++w) {
     if (!IsSymbolWord(s, w)) return false;
   }

@@ -178,6 +178,24 @@ bool NothingButEndingAfter(const JcSentence& s, int w) {
   }
   return true;
 }
+// Word w, a comma after it, is followed by one clause that closes the sentence with から or ので: that
+// clause gives its reason as an afterthought (ちょっと待って、すぐ戻るから), and the words up to w end as
+// a sentence would.
+bool EndsBeforeAnAfterthoughtReason(const JcSentence& s, int w) {
+  if (!SurfaceIs(s, w + 1, Sj<"、">()) && !SurfaceIs(s, w + 1, Sj<"，">())) return false;
+  int last = w + 1;
+  while (last + 1 <= s.node_count && last + 1 < kMaxNodes && IsLeaf(s, last + 1)) ++last;
+  for (int steps = 0; last > w + 1 && (IsSymbolWord(s, last) || IsFinalParticle(s, last)) && steps < kWalkLimit; ++steps) {
+    --last;
+  }
+  bool reason = IsParticle(s, last) && Subgroup(s, last) == "3" &&
+                (SurfaceIs(s, last, Sj<"から">()) || SurfaceIs(s, last, Sj<"ので">()));
+  if (!reason || last <= w + 2) return false;
+  for (int k = w + 2; k < last; ++k) {
+    if (IsSymbolWord(s, k)) return false;
+  }
+  return true;
+}
 bool IsAdverb(const JcSentence& s, int n) { return RangeB(s, n) && Group(s, n) == "8"; }
 bool IsSahenNoun(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|2|"}}); }
 bool IsNumeral(const JcSentence& s, int n) { return RangeB(s, n) && PosMatches(s, n, {{"6", "|7|"}}); }

@@ -101,8 +101,11 @@ bool NegateDirectionOfAbility(JcSentence& s, int w) {
   return true;
 }
 
-// The sentence stops at w (気にしないで。 押さないでよ).
-bool EndsTheSentence(const JcSentence& s, int w) { return NothingButEndingAfter(s, w); }
+// The sentence stops at w (気にしないで。 押さないでよ), or only the reason for it follows as an
+// afterthought (触らないで、危ないから).
+bool EndsTheSentence(const JcSentence& s, int w) {
+  return NothingButEndingAfter(s, w) || EndsBeforeAnAfterthoughtReason(s, w);
+}
 
 // たことがある at `ari` said as V过: the verb before こと, or 0. Its 没 stands just before that verb, after
 // whatever the clause puts before it (一次也没来过中国, not 没一次也来过中国).

@@ -421,12 +421,15 @@ bool IsProposed(const JcSentence& s, int v) {
 }
 
 // An action asked for or proposed: a て-form before ください, or one that ends a casual sentence
-// (ちょっと待って), or a proposal.
+// (ちょっと待って, ちょっと待ってて) or ends before the reason for it said as an afterthought
+// (ちょっと待ってて、すぐ戻るから), or a proposal.
 bool IsAskedFor(const JcSentence& s, int v) {
   if (Text(Word(s, v).pos_group) != "2") return false;
   if (IsVerbTeForm(s, v)) {
-    return SurfaceIs(s, v + 1, Sj<"ください">()) || SurfaceIs(s, v + 1, Sj<"下さい">()) ||
-           (v + 1 <= s.node_count && EndsSentenceFrom(s, v + 1) && !SurfaceIs(s, v + 1, Sj<"か">()));
+    int end = BaseFormIs(s, v + 1, Sj<"いる">()) && IsVerbTeForm(s, v + 1) ? v + 1 : v;
+    return SurfaceIs(s, end + 1, Sj<"ください">()) || SurfaceIs(s, end + 1, Sj<"下さい">()) ||
+           (end + 1 <= s.node_count && EndsSentenceFrom(s, end + 1) && !SurfaceIs(s, end + 1, Sj<"か">())) ||
+           EndsBeforeAnAfterthoughtReason(s, end);
   }
   return IsProposed(s, v);
 }

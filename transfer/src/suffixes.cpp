@@ -53,7 +53,7 @@ bool HasZaiPlacePhrase(const JcSentence& s, int predicate) {
 // ていて closing the sentence, with at most a final particle after it, asks the listener to stay or
 // go on so (待ってて, 先に行ってて).
 bool AsksToGoOn(const JcSentence& s, int w) {
-  return Text(Word(s, w).conj_form) == "11" && NothingButEndingAfter(s, w);
+  return Text(Word(s, w).conj_form) == "11" && (NothingButEndingAfter(s, w) || EndsBeforeAnAfterthoughtReason(s, w));
 }
 
 // ていてください asks the same politely (ここで待っていてください: 请在这里等着, 座っていてください: 请坐着).
@@ -155,7 +155,11 @@ void TranslateProgressive(JcSentence& s, int w) {
     std::string_view code = Text(e->code);
     std::size_t position = past ? 2 : 1;
     char aspect = position < code.size() ? code[position] : '0';
-    if (AsksToGoOn(s, w)) {
+    // A wait asked for a little while (ちょっと待ってて: 等一下) is brief, not going on.
+    bool brief = Text(Node(s, t).text_a) == zh::kBriefly;
+    if (brief && (AsksToGoOn(s, w) || AsksPolitelyToGoOn(s, w))) {
+      aspect = '0';
+    } else if (AsksToGoOn(s, w)) {
       // An action or a state goes on (等着, 拿着); a change is proposed (先去吧).
       if (aspect == '2' || aspect == '3') {
         SetSideText(s, t, SideText::kA, zh::kZhe);

@@ -187,7 +187,7 @@ void TranslateEarly(JcSentence& s, int i) {
   int own = PhraseHeadOf(s, i);  // the word of how often may hang on 早く itself
   if (SaysAHabit(s, own) || SaysAHabit(s, HeadPhraseOf(s, own))) {
     SetMainText(s, i, zh::kEarlyAsAHabit);
-  } else if (IsVerbTeForm(s, i + 1) && NothingButEndingAfter(s, i + 1)) {
+  } else if (IsVerbTeForm(s, i + 1) && (NothingButEndingAfter(s, i + 1) || EndsBeforeAnAfterthoughtReason(s, i + 1))) {
     SetMainText(s, i, zh::kEarlyUrged);
   } else {
     SetMainText(s, i, zh::kEarlyBeforeAVerb);
@@ -439,8 +439,11 @@ bool GivesReasonAsAfterthought(const JcSentence& s, int i, int clause) {
   }
   int end = comma - 1;
   for (int steps = 0; end > 1 && IsFinalParticle(s, end) && steps < kWalkLimit; ++steps) --end;
-  if (comma <= 1 || end < 1 || HeadPhraseOf(s, PhraseHeadOf(s, end)) != clause) return false;
-  // The clause before the comma ends as a sentence does: a statement, a request or a proposal.
+  if (comma <= 1 || end < 1) return false;
+  // A request made casually with the て-form or ないで alone (ちょっと待ってて、すぐ戻るから).
+  if (IsVerbTeForm(s, end) || SurfaceIs(s, end, Sj<"ないで">())) return EndsBeforeAnAfterthoughtReason(s, end);
+  // Otherwise the clause before the comma ends as a sentence does: a statement, a request or a proposal.
+  if (HeadPhraseOf(s, PhraseHeadOf(s, end)) != clause) return false;
   return IsTerminalForm(s, end) || IsImperative(s, end) || IsVolitionalVerb(s, end);
 }
 

@@ -202,6 +202,23 @@ TEST_F(CasualSpeech, ReasonBeforeAnActAskedOrProposed) {
   ExpectEach(rows);
 }
 
+// An act asked for casually with the て-form or ないで alone, its reason after it closing the sentence
+// with から, is asked as a sentence that stops there is (等一下, 别担心), the reason beside it with no
+// 因为; a little wait asked for is brief (等一下), a longer one goes on (等着).
+TEST_F(CasualSpeech, ARequestBeforeItsReasonAsAnAfterthought) {
+  const Row rows[] = {
+      {"ちょっと待ってて、すぐ戻るから。", "等一下，马上回来。 | 等一下，我马上回来。"},
+      {"ここで待ってて、すぐ来るから。", "在这里等着，马上来。 | 在这里等着，我马上来。"},
+      {"少し休んで、疲れてるから。", "休息一下，累了。 | 休息一下吧，你累了。"},
+      {"心配しないで、大丈夫だから。", "别担心，没事。 | 别担心，没事的。 | 不要担心，没关系。"},
+      {"触らないで、危ないから。", "别摸，很危险。 | 不要摸，很危险。"},
+      {"早く来て、もうすぐ始まるから。", "快点来，马上就开始了。 | 快点来，马上就开始。 | 快点来，快开始了。"},
+      {"ちょっと待ってて。", "等一下。"},
+      {"ちょっと待っていてください。", "请等一下。 | 请稍等。"},
+  };
+  ExpectEach(rows);
+}
+
 // A sentence that stops at ないで asks not to (别); asked when, where or with whom a past action
 // happened, the verb closes with 的 without の too.
 TEST_F(CasualSpeech, ProhibitionAndPastCircumstanceWithoutAnEnding) {

@@ -62,6 +62,7 @@ bool IsFinalParticle(const JcSentence& s, int n);
 bool IsConjunction(const JcSentence& s, int n);
 // Nothing but marks and final particles follow w: the sentence stops there (待って。 来てね).
 bool NothingButEndingAfter(const JcSentence& s, int w);
+bool EndsBeforeAnAfterthoughtReason(const JcSentence& s, int w);
 bool IsAdverb(const JcSentence& s, int n);
 bool IsSahenNoun(const JcSentence& s, int n);
 bool IsNumeral(const JcSentence& s, int n);
