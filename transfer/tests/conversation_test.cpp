@@ -690,3 +690,19 @@ TEST_F(Conversation, ACountWithDakeIsAllThatWasDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// 同じ before a noun only tells which one: a word of time or frequency before it belongs to the verb,
+// before 在 and the place (一直在同一家公司工作, was 在一直同一个公司工作).
+TEST_F(Conversation, AWordOfTimeBeforeTheSamePlaceBelongsToTheVerb) {
+  const Row rows[] = {
+      {"ずっと同じ会社で働いています。", "一直在同一家公司工作。 | 一直在同一个公司工作。"},
+      {"毎日同じ店で昼ご飯を食べます。", "每天在同一家店吃午饭。 | 每天在同一个店吃午饭。"},
+      {"よく同じ店で買い物をします。", "经常在同一家店买东西。 | 经常在同一个店买东西。"},
+      {"毎年同じホテルに泊まります。", "每年住在同一家酒店。 | 每年住在同一个酒店。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace

@@ -259,6 +259,14 @@ Info Describe(const Sentence& s, const Phrase& p) {
       EndsWith(head->surface, u"く")) {
     info.kind = Kind::kNominal;
   }
+  // 同じ before a noun with no partner before it (これと同じ) only tells which one (同じ会社で働く): an
+  // adnominal, no predicate that a word of time or frequency before it could hang on (ずっと同じ会社で
+  // 働いている: 一直在同一家公司工作).
+  bool partner = p.first > 0 && s.words[p.first - 1].surface == u"と" && s.words[p.first - 1].group == kParticle;
+  if (info.kind == Kind::kAdjectival && p.first == p.last && head != nullptr && head->surface == u"同じ" &&
+      head->base == u"同じだ" && !partner) {
+    info.kind = Kind::kAdnominal;
+  }
   if (info.kind != Kind::kNominal) info.particle.clear();
   if (last_word > info.head && last_word >= 0) {
     const Morpheme& last = s.words[last_word];
