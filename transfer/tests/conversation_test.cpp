@@ -706,3 +706,20 @@ TEST_F(Conversation, AWordOfTimeBeforeTheSamePlaceBelongsToTheVerb) {
 }
 
 }  // namespace
+
+namespace {
+
+// 毕业 takes no object: the school one leaves comes before it (大学毕业, was 毕业大学), and 了 follows
+// the whole word (高中毕业了, was 毕了业高中).
+TEST_F(Conversation, TheSchoolOneLeavesComesBeforeGraduating) {
+  const Row rows[] = {
+      {"去年高校を卒業しました。", "去年高中毕业了。"},
+      {"姉は三年前に大学を卒業しました。", "姐姐三年前大学毕业了。"},
+      {"来年大学を卒業します。", "明年大学毕业。"},
+      {"大学を卒業してから、ずっと同じ会社で働いています。", "大学毕业之后，一直在同一个公司工作。 | 大学毕业以后，一直在同一家公司工作。"},
+      {"まだ卒業していません。", "还没毕业。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
