@@ -723,3 +723,19 @@ TEST_F(Conversation, TheSchoolOneLeavesComesBeforeGraduating) {
 }
 
 }  // namespace
+
+namespace {
+
+// Someone one does a thing with (と, 一緒に) belongs to the doing, never to an adjective that describes
+// its object: 跟家人一起 before the verb, the quality kept with its noun (跟朋友一起找了便宜的店).
+TEST_F(Conversation, ACompanionBelongsToTheDoingNotToAQuality) {
+  const Row rows[] = {
+      {"家族と一緒に楽しかったことを話しました。", "跟家人一起聊了开心的事。 | 和家人一起聊了开心的事。"},
+      {"友達と一緒に安い店を探しました。", "跟朋友一起找了便宜的店。 | 和朋友一起找了便宜的店。"},
+      {"子どもと一緒に大きいケーキを作りました。", "跟孩子一起做了大蛋糕。 | 和孩子一起做了一个大蛋糕。"},
+      {"先生と一緒に面白い映画を見ました。", "跟老师一起看了有意思的电影。 | 和老师一起看了有意思的电影。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace

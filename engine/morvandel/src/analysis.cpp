@@ -381,6 +381,9 @@ class Analyser {
       case Kind::kAdnominal:
         return Set(i, NearestNounPhrase(i), "<係:連体>");
       case Kind::kAdverbial:
+        if (SurfaceIn(HeadWord(i), {u"一緒に", u"いっしょに"})) {
+          return Set(i, PastAQualityOfTheNoun(NearestPredicate(i)), "<係:連用>");
+        }
         return Set(i, StillOrAlreadyPastTheOnlyThing(i) ? NearestPredicate(i + 2) : NearestPredicate(i), "<係:連用>");
       case Kind::kConjunction:
         return Set(i, LastPredicate(i), "<係:連用>");
@@ -485,7 +488,7 @@ class Analyser {
       coordinated_.push_back(i + 1);
       return Set(i, i + 1, "<係:ト格>", "<TO5>", 'P');
     }
-    int predicate = NearestPredicate(i);
+    int predicate = PastAQualityOfTheNoun(NearestPredicate(i));
     bool quoted = info_[i].closing || IsSayingVerb(PredicateWord(predicate));
     std::string partner = quoted ? "" : ToPartnerSense(Scene(i, predicate));
     Set(i, predicate, "<係:ト格>", quoted ? "<TO3>" : partner.empty() ? "<TO1>" : Value(partner));
@@ -630,6 +633,14 @@ class Analyser {
   }
 
   // 一緒に after と: the と phrase names a companion, not a partner of a coordination.
+  // A companion (家族と, 一緒に) is never that of an adjective describing the noun after it: it goes on
+  // to the predicate after the noun (家族と一緒に楽しかったことを話した: 和家人聊了开心的事; 友達と楽しい
+  // 時間を過ごした). 同じ and 親しい take their partner with と themselves.
+  int PastAQualityOfTheNoun(int predicate) const {
+    if (info_[predicate].kind != Kind::kAdjectival || !IsRelativeClause(predicate)) return predicate;
+    if (BaseIn(*PredicateMorpheme(predicate), {u"同じだ", u"親しい", u"等しい", u"近い"})) return predicate;
+    return NearestPredicate(predicate);
+  }
   bool IsTogether(int j) const { return SurfaceIn(HeadWord(j), {u"一緒", u"いっしょ"}); }
   // A person with と before a noun (next_noun) that is no person nor animal, and not the subject, is
   // the one the act is done with, not a second member of a list: 姉と買い物に行く, 友達と映画を見る
