@@ -154,9 +154,40 @@ bool AskToBecome(JcSentence& s, const Anchor& a) {
 // come (会困, 脚会疼), never 变得; ことがある after it says its own 会 (有时会困).
 bool IsFeelingOfTheBody(const JcSentence& s, int w) { return SemanticBeginsOrHas(Text(Word(s, w).semantic), "3302"); }
 
-std::string_view ChangeReachedBy(const JcSentence& s, const Anchor& a) {
-  if (!IsFeelingOfTheBody(s, a.at(-1))) return zh::kNaru;
-  return a.PlainSurfaceIn(1, {Sj<"こと">(), Sj<"事">()}) ? std::string_view() : transfer::zh::kLikelyToCome;
+// The quality is measured against a standard right before it (例年より暑くなる): Chinese says it is
+// more so than the standard (比往年更热), with no 变.
+bool ComparedRightBefore(const Anchor& a) { return a.PlainSurface(-2, Sj<"より">()); }
+
+// Nothing after なる but a guess, an outlook, a reason's particle or the end of the sentence (寒くなる
+// でしょう, 暑くなる見込みです, 強くなります, 寒くなるので): the change is foretold, said with 会 (会变冷).
+bool ChangeForetold(const JcSentence& s, const Anchor& a) {
+  int i = 1;
+  if (a.PlainSurface(1, Sj<"ます">())) ++i;
+  if (a.PlainSurfaceIn(i, {Sj<"見込み">(), Sj<"予定">(), Sj<"予想">(), Sj<"ので">(), Sj<"から">()})) return true;
+  if (a.PlainBaseFormIn(i, {Sj<"だろう">(), Sj<"でしょう">()})) ++i;
+  return a.PlainSurfaceIn(i, {Sj<"。">(), Sj<"、">(), Sj<"ね">(), Sj<"よ">()}) || a.at(i) > s.last_word;
+}
+
+// なりません: a quality that does not come is said as not there (怎么也不暖和), with no 变.
+bool ChangeDenied(const Anchor& a) {
+  return a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ませ">()) && !a.PlainSurface(3, Sj<"か">());
+}
+
+// How a quality reached is said before the adjective: 变 before a one-character quality (变冷, 变大),
+// 变得 before a longer one or a degree word (变得暖和, 变得很贵); 会 before it when the change is foretold.
+std::string_view ChangeOfQuality(const JcSentence& s, const Anchor& a) {
+  bool one_character = FirstTranslation(s, a.at(-1)).size() <= 3 && !a.PlainSurfaceIn(-2, {Sj<"とても">(), Sj<"非常に">()});
+  if (ChangeForetold(s, a)) return one_character ? zh::kForetoldChange : zh::kForetoldChangeLong;
+  return one_character ? zh::kBecome : zh::kNaru;
+}
+
+std::string ChangeReachedBy(const JcSentence& s, const Anchor& a) {
+  if (!IsFeelingOfTheBody(s, a.at(-1))) {
+    if (!a.Is(IsAdjectiveRenyou, -1) || !IsIAdjective(s, a.at(-1))) return std::string(zh::kNaru);
+    if (ChangeDenied(a)) return std::string();
+    return std::string(ComparedRightBefore(a) ? zh::kY3 : ChangeOfQuality(s, a));
+  }
+  return a.PlainSurfaceIn(1, {Sj<"こと">(), Sj<"事">()}) ? std::string() : std::string(transfer::zh::kLikelyToCome);
 }
 
 // The sentence's last predicate is past (出ました, 痛かったです, 出たんだ): the explaining の and the
@@ -188,6 +219,16 @@ bool FeelingCameOnBeforeThePast(const JcSentence& s, const Anchor& a) {
          !ComesOn(a) && SentenceEndsInThePast(s);
 }
 
+// 暖かくならない (read as one word): a quality that does not come is said as not there (房间不暖和).
+void SayQualityNotReached(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"ならない">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.Is(IsAdjectiveRenyou, -1) || !IsIAdjective(s, k - 1) || !a.Is(IsActive, -1)) return k + 1;
+    if (SetSlotText(s, DependentChainEnd(s, k - 1), 8, transfer::zh::kNegation)) a.Off(0);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // 高くなる, 高くなった, 高くなっている, 暑くなってきた, 行かなくなる; 安くなりませんか; then する made so (安くする).
@@ -205,7 +246,7 @@ void ExprNaruAdjective(JcSentence& s) {
     // なったら says the state once reached (暇になったら: 有空了), as the past does.
     bool past = a.PlainSurface(0, Sj<"なった">()) || a.PlainSurface(0, Sj<"なったら">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">())) ||
                 reached || CameOn(a) || FeelingCameOnBeforeThePast(s, a);
-    std::string_view change = ChangeReachedBy(s, a);
+    std::string change = ChangeReachedBy(s, a);
     if (!past && !ComesOn(a) && !change.empty()) SetSlotText(s, t, a.ActiveSurface(-1, Sj<"なく">()) ? 7 : 13, change);
     a.Off(0);
     if (reached) a.Off(1);
@@ -217,6 +258,7 @@ void ExprNaruAdjective(JcSentence& s) {
     return k + 1;
   });
   MadeSoWithSuru(s);
+  SayQualityNotReached(s);
 }
 
 // 静か に なる: the stem and に written apart.

@@ -345,7 +345,7 @@ void NaiUchiChain(JcSentence& s, const Anchor& a) {
           return false;
         }
         NegatedSlot(s, h, 5, zh::kHazuwaNai, i + 1);
-        if (a.PlainSurface(1, Sj<"ならない">())) AppendSlot(s, h, 5, zh::kHazuwaNaiNaranai, i + 1);
+        if (a.PlainSurface(1, Sj<"ならない">())) AppendSlot(s, h, 5, zh::kBecome, i + 1);
         a.Off(1, 4);
         SetClassLetter(s, a.Head(1), 'z');
         return true;

@@ -311,7 +311,7 @@ TEST(NaiUchiTest, TakesTheNegativeForms) {
        ClassLettersT},
       {"particle ならないはずがない", ExprGroupNaiUchi,
        Sentence("雨 = 6.1 雨 N 1; に = 9.1; ならない なる 2.1.5.3; はず = 6.9; が = 9.1 | ない = 3.1.18.2"),
-       {"H(2):s5=kT2+kHazuwaNai+kHazuwaNaiNaranai", "H(2):s5@=3", "3:active=0", "4:active=0", "5:active=0",
+       {"H(2):s5=kT2+kHazuwaNai+kBecome", "H(2):s5@=3", "3:active=0", "4:active=0", "5:active=0",
         "6:active=0", "H(3):class=z"},
        ClassLettersT},
       {"particle ないはずがない: no ならない piece", ExprGroupNaiUchi,

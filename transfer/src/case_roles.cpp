@@ -500,9 +500,10 @@ void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
                           (type == "24" && form == "3") || Text(Word(s, e).pos_group) == "8";
     bool adverb_class = (cls.substr(0, 1) == "A" || cls.find(";A") != std::string_view::npos) &&
                         cls.find('@') == std::string_view::npos && cls.find('F') == std::string_view::npos;
-    // Before なる the adjective is the state reached (冷了, 变得很安静), never a manner with 地.
+    // Before なる or ならない the adjective is the state reached or not (冷了, 变得很安静, 不暖和), never a
+    // manner with 地.
     bool marked = EndsWithCode(chinese, zh::kAdverbial) || EndsWithCode(chinese, zh::kDe) || SaysWhenItHappens(s, e) ||
-                  BaseFormIs(s, e + 1, Sj<"なる">());
+                  BaseFormIsOneOf(s, e + 1, {&Sj<"なる">(), &Sj<"ならない">()});
     if (adverbial_form && adverb_class && !marked && chinese.size() + zh::kAdverbial.size() < sizeof t->chinese) {
       AppendText(t->chinese, zh::kAdverbial);
     }

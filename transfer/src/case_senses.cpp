@@ -1069,7 +1069,8 @@ int ComparedVerb(const JcSentence& s, int head) {
 // verb-object verb, a denied verb or a て-form (a request) is left as it was.
 bool SayQualityAsComplement(JcSentence& s, int head, int dependent) {
   int verb = ComparedVerb(s, head);
-  if (verb <= 0 || IsVerbTeForm(s, verb)) return false;
+  // A verb a rule has said already (なる of a quality reached: 比往年更热) takes no complement.
+  if (verb <= 0 || !IsActive(s, verb) || IsVerbTeForm(s, verb)) return false;
   int verb_phrase = PhraseHeadOf(s, verb);
   const TranslationEntry* e = Node(s, verb).translations;
   if (e == nullptr || Text(e->class_code) == "V1/N" || IsNegatedPhrase(s, verb_phrase)) return false;

@@ -64,6 +64,23 @@ TEST_F(TimeAndChange, AChangeComingOnOrComeOn) {
   ExpectEach(rows);
 }
 
+// A quality still to be reached is foretold with 会 and 变 (会变冷, 会变大), 变得 before a longer quality
+// (会变得暖和); measured against a standard it is more so (比往年更热); not reached it is not there
+// (不暖和), never a manner with 地.
+TEST_F(TimeAndChange, AQualityStillToBeReached) {
+  const Row rows[] = {
+      {"明日は寒くなるでしょう。", "明天会变冷吧。 | 明天会冷吧。"},
+      {"午後から雨が強くなる見込みです。", "预计从下午开始雨会变大。 | 预计下午开始雨会变大。"},
+      {"週末は暖かくなります。", "周末会变得暖和。 | 周末会变暖和。 | 周末会暖和起来。"},
+      {"来月から電気代が高くなります。", "从下个月开始电费会变贵。 | 下个月起电费会变贵。"},
+      {"夜は寒くなるので、早く帰りましょう。", "晚上会变冷，所以早点回去吧。 | 晚上会变冷，早点回去吧。 | 晚上会冷，早点回去吧。"},
+      {"今年の夏は例年より暑くなる見込みです。", "今年夏天预计比往年更热。 | 预计今年夏天比往年更热。"},
+      {"部屋が暖かくならないので、見てください。", "房间不暖和，请看一下。 | 房间不暖和，请看看。"},
+      {"部屋がなかなか暖かくなりません。", "房间怎么也不暖和。 | 房间一直不暖和。"},
+  };
+  ExpectEach(rows);
+}
+
 // ことになる: what it has come to is to be done, 要 after the time and before the place; told as come
 // about it closes with 了.
 TEST_F(TimeAndChange, WhatItHasComeToWithKotoniNaru) {
