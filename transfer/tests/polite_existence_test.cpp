@@ -20,6 +20,18 @@ TEST_F(PoliteExistence, ThingsWithGozaimasu) {
   ExpectEach(rows);
 }
 
+// でございます is the polite copula, not a thing that is there: 是 before a noun (这边是入口), 在 before a
+// place, a state said by itself (客满); ただいま is now.
+TEST_F(PoliteExistence, TheCopulaWithDeGozaimasu) {
+  const Row rows[] = {
+      {"こちらが入口でございます。", "这边是入口。 | 这里是入口。"},
+      {"お手洗いは二階でございます。", "洗手间在二楼。"},
+      {"ただいま満席でございます。", "现在客满。 | 现在满座了。"},
+      {"こちらは禁煙席でございますか。", "这是禁烟座位吗？ | 这边是禁烟座位吗？"},
+  };
+  ExpectEach(rows);
+}
+
 TEST_F(PoliteExistence, PeopleWithOruAndIrassharu) {
   const Row rows[] = {
       {"田中は今事務所におります。", "田中现在在办公室。 | 田中现在在办事处。"},
