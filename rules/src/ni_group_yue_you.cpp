@@ -31,6 +31,30 @@ void SoThat(JcSentence& s, const Anchor& a) {
   SetClassLetter(s, a.Head(0), 'z');
 }
 
+// ように before 言う or 頼む: what one is told or asked to do is said after the telling (医生让我休息,
+// 我让孩子早点睡觉), and ように, the verb of telling and its passive go. A person named with に carries
+// the telling (the case roles write it); with no one named, it is told to the speaker (让我早点回家),
+// or, in the passive, as told (被告知要休息).
+void ToldToDo(JcSentence& s, const Anchor& a) {
+  bool passive = a.PlainBaseFormIn(3, {Sj<"れる">(), Sj<"られる">()});
+  bool asked = a.PlainBaseFormIn(2, {Sj<"頼む">(), Sj<"たのむ">()});
+  // What one is told not to do is a step not to take (让我不要喝酒, 被告知不要喝酒).
+  bool negated = a.ActiveBaseForm(0, Sj<"ない">());
+  if (negated) {
+    SetSlot(s, a.Head(0), 8, transfer::zh::kStepNotToTake, a.at(0));
+    a.Off(0);
+  }
+  if (!NamesPersonOfTelling(s, a.at(2))) {
+    std::string_view told = asked ? zh::kAskedToDoUnnamed : negated ? zh::kToldUnnamed : zh::kToldToDoUnnamed;
+    SetSlot(s, a.Head(0), 1, passive ? told : (asked ? zh::kAskMe : zh::kSaseteKureru), a.at(1));
+  }
+  a.Off(1, 2);
+  if (passive) a.Off(3);
+}
+
+// The negation ない after a verb (飲まないように).
+bool NegatedVerb(const Anchor& a) { return a.ActiveBaseForm(0, Sj<"ない">()) && a.PosGroupIs(0, "14"); }
+
 // ように + なる reached: past, polite past or a state now (なっている), or told plainly to come
 // (ようになる。, ようになります). A wish or a condition on it is no change reached.
 bool ChangeIsTold(const JcSentence& s, const Anchor& a) {
@@ -78,6 +102,16 @@ void BecomeAbleOrBegin(JcSentence& s, const Anchor& a) {
 
 }  // namespace
 
+namespace {
+
+// The verbs of telling or asking someone to do a thing.
+const std::vector<std::string_view>& Telling() {
+  static const std::vector<std::string_view> verbs = {Sj<"言う">(), Sj<"いう">(), Sj<"頼む">(), Sj<"たのむ">()};
+  return verbs;
+}
+
+}  // namespace
+
 const std::vector<Row>& NiRowsYueYou() {
   using R = Role;
   const std::vector<std::string_view> yue = {Sj<"故">(), Sj<"ゆえ">()};
@@ -102,6 +136,8 @@ const std::vector<Row>& NiRowsYueYou() {
       {89, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG71)}, {1, 2, 3},
        {}, {R::kH}},
       {90, Plain, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, MakeSureTo},
+      {90, Plain, {S(1, {youni}), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
+      {90, NegatedVerb, {S(1, {youni}), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
       {91, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"する">()})},
        {Slot(R::kR, 13, zh::kG73, 1), TextA(R::kR, zh::kG52)}, {1, 2, 3}, {}, {R::kH}},
       // No phrase and no class letter: the verb reads as it stands.

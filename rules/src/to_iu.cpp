@@ -290,6 +290,20 @@ void IedomoFirstChain(JcSentence& s, const Anchor& a) {
       });
 }
 
+// ください before と (明日来てくださいと言われた): a request quoted, its 请 already written.
+bool QuotesARequest(const Anchor& a) {
+  return a.PlainBaseFormIn(0, {Sj<"くださる">(), Sj<"下さる">()}) && !a.Is(IsActive, 0);
+}
+
+// と言われた, と言われました ending the sentence or a clause: what one was told (被告知), not what a
+// thing is called or said to be (被人认为).
+bool TellsOfWhatOneWasTold(const Anchor& a) {
+  if (!a.ActiveBaseForm(3, Sj<"れる">())) return false;
+  int last = a.ActiveSurface(4, Sj<"ました">()) ? 4 : 3;
+  bool past = last == 4 || a.Is(IsVerbTaForm, 3);
+  return past && !a.Is(IsNounLike, last + 1);
+}
+
 void IedomoSecondChain(JcSentence& s, const Anchor& a) {
   int i = a.at(0);
   bool n = a.Is(IsNominalPhrase, 0);
@@ -339,7 +353,14 @@ void IedomoSecondChain(JcSentence& s, const Anchor& a) {
         a.Off(1, 4);
         return true;
       },
-      [&] {  // 12 と言われる: a conditional's 'j' becomes 'y'
+      [&] {  // 12 と言われた of what one was told: a request quoted is what one is to do
+        if (!(nt || QuotesARequest(a)) || !iu || !TellsOfWhatOneWasTold(a)) return false;
+        if (QuotesARequest(a)) SetSlotText(s, a.Head(0), 2, "");
+        if (!NamesPersonOfTelling(s, a.at(2))) WriteOnRoot(s, a, 1, zh::kToldUnnamed, i + 1);
+        a.Off(1, 3);
+        return true;
+      },
+      [&] {  // 13 と言われる: a conditional's 'j' becomes 'y'
         if (!nt || !iu || !a.ActiveBaseForm(3, Sj<"れる">())) return false;
         int h = a.Head(3);
         if (Node(s, h).class_letter == 'j') {

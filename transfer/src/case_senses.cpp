@@ -779,6 +779,24 @@ bool TranslateDoneFor(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// 医者に休むように言われた, 子供に早く寝るように言った: the person of a telling says who tells (医生让我)
+// or who is told (让孩子), before what is told; one who told a thing so is said to tell it (医生告诉我).
+bool TranslateTeller(JcSentence& s, const CaseContext& c) {
+  int telling = TellingOfNi(s, c.p);
+  if (telling == 0) return false;
+  bool passive = BaseFormIsOneOf(s, telling + 1, {&Sj<"れる">(), &Sj<"られる">()});
+  bool asked = BaseFormIsOneOf(s, telling, {&Sj<"頼む">(), &Sj<"たのむ">()});
+  bool told_so = SurfaceIs(s, telling - 1, Sj<"と">()) && !BaseFormIsOneOf(s, telling - 2, {&Sj<"くださる">(), &Sj<"下さる">()});
+  Label(s, c, "ADV");
+  if (passive) {
+    WriteSide(s, c, SideText::kA, told_so ? zh::kToldMeSo : asked ? zh::kAskedBy : zh::kToldBy);
+  } else {
+    WriteMarker(s, c, asked ? zh::kAskTo : zh::kCausativeMarker);
+  }
+  SwitchOff(s, c.p);
+  return true;
+}
+
 }  // namespace
 
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
@@ -798,7 +816,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
     SwitchOff(s, c.p);
     return;
   }
-  if (TranslateDoneFor(s, c)) return;
+  if (TranslateDoneFor(s, c) || TranslateTeller(s, c)) return;
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";

@@ -543,6 +543,35 @@ bool IsTurnOnTheWay(const JcSentence& s, int n) {
   return turn;
 }
 
+bool IsTelling(const JcSentence& s, int w) {
+  if (!RangeB(s, w) || w < 2 || w >= s.node_count) return false;
+  if (SurfaceIs(s, w - 1, Sj<"ように">())) {
+    for (const std::string* telling : {&Sj<"言う">(), &Sj<"いう">(), &Sj<"頼む">(), &Sj<"たのむ">()}) {
+      if (BaseFormIs(s, w, *telling)) return true;
+    }
+    return false;
+  }
+  return SurfaceIs(s, w - 1, Sj<"と">()) && (BaseFormIs(s, w, Sj<"言う">()) || BaseFormIs(s, w, Sj<"いう">())) &&
+         BaseFormIs(s, w + 1, Sj<"れる">());
+}
+
+int TellingOfNi(const JcSentence& s, int ni) {
+  if (ni < 2 || !IsAgentClass(s, ni - 1)) return 0;
+  int head = HeadPhraseOf(s, PhraseHeadOf(s, ni));
+  for (int w = ni + 1; w < s.node_count && w < kMaxNodes - 1; ++w) {
+    if (!IsTelling(s, w)) continue;
+    return head != 0 && (head == PhraseHeadOf(s, w - 1) || head == PhraseHeadOf(s, w)) ? w : 0;
+  }
+  return 0;
+}
+
+bool NamesPersonOfTelling(const JcSentence& s, int telling) {
+  for (int j = 2; j < telling && j < kMaxNodes; ++j) {
+    if (SurfaceIs(s, j, Sj<"に">()) && IsParticle(s, j) && TellingOfNi(s, j) == telling) return true;
+  }
+  return false;
+}
+
 bool IsClassGroupB(const JcSentence& s, int n) {
   static constexpr PosRule kParts[] = {{"7", "|1|"}, {"14", "|2|"}, {"6", "|4|"}};
   if (!RangeC(n)) return false;

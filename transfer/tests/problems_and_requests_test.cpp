@@ -211,6 +211,24 @@ TEST_F(ProblemsAndRequests, TheOneAskedForAFavour) {
   ExpectEach(rows);
 }
 
+// What one is told or asked to do (ように言われた, てくださいと言われた) follows the one who tells it (医生让我
+// 休息), the one told after 让 (让孩子), or with no one named 被告知; a thing one was told is so is told
+// (医生告诉我没事), never a thing thought of one (被人认为).
+TEST_F(ProblemsAndRequests, WhatOneIsToldToDo) {
+  const Row rows[] = {
+      {"医者に休むように言われました。", "医生让我休息。"},
+      {"母に早く帰るように言われた。", "母亲让我早点回去。 | 妈妈让我早点回家。 | 母亲让我早点回家。"},
+      {"医者にお酒を飲まないように言われました。", "医生让我不要喝酒。 | 医生让我别喝酒。"},
+      {"休むように言われました。", "被告知要休息。"},
+      {"私は子供に早く寝るように言いました。", "我让孩子早点睡觉。 | 我叫孩子早点睡觉。"},
+      {"友達に手伝うように頼まれました。", "朋友请我帮忙。"},
+      {"明日来てくださいと言われた。", "被告知明天来。"},
+      {"駅員にここで待ってくださいと言われました。", "车站工作人员让我在这里等。"},
+      {"医者に大丈夫だと言われたので安心しました。", "医生告诉我没事，所以放心了。 | 医生说没事，所以放心了。"},
+  };
+  ExpectEach(rows);
+}
+
 // Help asked for with nothing named to help with is help for the speaker (请帮帮我, 请帮我一下 with
 // a little of it); help told of keeps 帮忙.
 TEST_F(ProblemsAndRequests, HelpAskedForIsForTheSpeaker) {

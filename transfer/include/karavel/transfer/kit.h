@@ -144,6 +144,15 @@ bool IsEdgeOfAPeriod(const JcSentence& s, int n);
 // 曲がる, 渡る, 過ぎる: a turn or a crossing on the way, with nothing before it that tells it just done
 // (今, ちょうど); told done before ところだ it names the place one reaches (右に曲がったところです: 右转就到了).
 bool IsTurnOnTheWay(const JcSentence& s, int n);
+// 言う or 頼む after ように (休むように言われた, 来るように頼んだ: what one is told or asked to do), or 言う
+// in the passive after a quote (明日来てくださいと言われた: what one was told).
+bool IsTelling(const JcSentence& s, int w);
+// The word of such a telling whose teller, or the one told, the person before the に at `ni` names
+// (医者に休むように言われた, 子供に寝るように言った): its phrase hangs on what is told or on the telling.
+// 0 when it names neither.
+int TellingOfNi(const JcSentence& s, int ni);
+// Some に before the telling names its person.
+bool NamesPersonOfTelling(const JcSentence& s, int telling);
 bool IsClassGroupB(const JcSentence& s, int n);
 bool IsClassGroupC(const JcSentence& s, int n);
 bool IsClassGroupE(const JcSentence& s, int n);
