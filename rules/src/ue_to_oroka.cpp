@@ -177,14 +177,47 @@ void ExprToOmottara(JcSentence& s) {
   });
 }
 
+namespace {
+
+// A past form among the words after w: the sentence tells what happened.
+bool PastAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (IsPastForm(s, k) || SurfaceIs(s, k, Sj<"ました">()) || SurfaceIs(s, k, Sj<"でした">())) return true;
+  }
+  return false;
+}
+
+// ようとした時 (とき), or ようとしたら before what then happened: the moment one was about to act,
+// 正要…的时候 (出かけようとしたら雨が降ってきた: 正要出门的时候下起雨来了). A たら of a trial still to
+// come keeps 想要, and so does one that failed (開けようとしたら開かなかった: tried, but).
+enum class AboutTo { kNo, kWhen, kThen };
+AboutTo AboutToAct(const JcSentence& s, const Anchor& a) {
+  if (a.PlainSurface(2, Sj<"した">()) && a.PlainSurfaceIn(3, {Sj<"時">(), Sj<"とき">()})) return AboutTo::kWhen;
+  if (a.PlainSurface(2, Sj<"したら">()) && PastAfter(s, a.at(2)) && FindNextNegation(s, a.at(3)) == 0) {
+    return AboutTo::kThen;
+  }
+  return AboutTo::kNo;
+}
+
+}  // namespace
+
 void ExprTokoroe(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     Anchor a(s, i);
     if (!a.Is(IsVolitionalVerb, 0) || !a.ActiveSurface(1, Sj<"と">())) return;
     int h = a.Head(0);
     if (a.ActiveBaseForm(2, Sj<"する">())) {
+      AboutTo about = AboutToAct(s, a);
+      if (about == AboutTo::kThen) {
+        SetSideText(s, h, SideText::kB, transfer::zh::kAtTheTime);
+        SetClassLetter(s, a.Head(2), 'z');
+      }
       a.Off(1, 2);
       SetClassLetter(s, i, 'z');
+      if (about != AboutTo::kNo) {
+        SetSlot(s, h, 13, zh::kSuruTokoroda, i);
+        return;
+      }
       if (a.ActiveSurface(3, Sj<"ところ">()) && a.ActiveSurface(4, Sj<"へ">())) {
         SetSlot(s, h, 2, zh::kSuruTokoroda, i + 1);
         a.Off(3, 4);

@@ -666,8 +666,9 @@ void SayTheDeniedEndReached(JcSentence& s, const CaseContext& c) {
 bool SetsOffWhatFollows(const JcSentence& s, const CaseContext& c) {
   int next = IsSymbolWord(s, c.p + 1) ? c.p + 2 : c.p + 1;
   // ないと before いけない or だめ is a duty, not a condition (飲まないといけない: 必须吃药).
+  // A volitional form before と is an attempt (出ようとした), never a condition.
   if (BaseFormIsOneOf(s, next, {&Sj<"いい">(), &Sj<"よい">(), &Sj<"良い">()}) || BaseFormIs(s, c.n, Sj<"みる">()) ||
-      BaseFormIs(s, c.n, Sj<"ない">())) {
+      BaseFormIs(s, c.n, Sj<"ない">()) || IsVolitionalVerb(s, c.n)) {
     return false;
   }
   int leaf = HeadLeafOf(s, c.head);

@@ -343,6 +343,26 @@ void WordGoOutside(JcSentence& s) {
   });
 }
 
+// 家を出る: leaving home is going out, 出门, and 家 with its を go; another place left (部屋を出る,
+// ホテルを出た) is 离开 before it, never 出去 (离开房间). A school left is graduated from and keeps its
+// own sense.
+void WordLeaveAPlace(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"出る">()}, [&](int k) {
+    if (k < 3 || !IsActive(s, k) || !Text(Node(s, k).main_text).empty() || !ActiveSurfaceIs(s, k - 1, Sj<"を">()) ||
+        !IsParticle(s, k - 1) || !IsNounLike(s, k - 2) || IsTimeNoun(s, k - 2)) {
+      return k + 1;
+    }
+    int place = k - 2;
+    if (BaseFormIsOneOf(s, place, {&Sj<"大学">(), &Sj<"高校">(), &Sj<"学校">(), &Sj<"中学">()})) return k + 1;
+    bool home = BaseFormIsOneOf(s, place, {&Sj<"家">(), &Sj<"うち">(), &Sj<"自宅">()}) &&
+                !SurfaceIs(s, place - 1, Sj<"の">());
+    if (!SetMainText(s, k, home ? zh::kLeaveHome : zh::kLeavePlace) || !home) return k + 1;
+    SwitchOff(s, place);
+    SwitchOff(s, k - 1);
+    return k + 1;
+  });
+}
+
 // A request to 上がる with no place named is to come in, as a guest into a house (靴を脱いでお上がりください:
 // 请脱鞋进来); up to a floor or by the stairs it stays 上 (二階に上がってください: 请上二楼, 階段を上がる).
 bool NamesWhereTo(const JcSentence& s, int k) {
@@ -1363,6 +1383,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
       {"word rules: WordGoOutside", WordGoOutside},
+      {"word rules: WordLeaveAPlace", WordLeaveAPlace},
       {"word rules: WordComeInside", WordComeInside},
       {"word rules: WordOpenOrCloseTopic", WordOpenOrCloseTopic},
       {"word rules: WordNextStop", WordNextStop},

@@ -63,6 +63,20 @@ TEST_F(TimeClauses, TaraTellsWhenOrOnWhatCondition) {
   ExpectEach(rows);
 }
 
+// ようとしたら before what then happened, and ようとした時, tell the moment one was about to act: 正要
+// before the act, 的时候 after it; one that failed, or a trial still to come, keeps 想要. Home left is
+// gone out from (出门), another place left is 离开.
+TEST_F(TimeClauses, AboutToActWhenSomethingHappened) {
+  const Row rows[] = {
+      {"家を出ようとしたら電話が鳴った。", "正要出门的时候电话响了。 | 正要出门的时候，电话响了。"},
+      {"電車に乗ろうとしたら、ドアが閉まりました。", "正要坐火车的时候，门关了。 | 正要上车的时候，门关了。"},
+      {"食べようとした時、地震がありました。", "正要吃的时候，发生了地震。 | 正要吃的时候，有地震。"},
+      {"七時に家を出ます。", "七点出门。"},
+      {"ホテルを出てから、駅に行きました。", "离开酒店之后，去了车站。 | 离开酒店以后，去了车站。"},
+  };
+  ExpectEach(rows);
+}
+
 // A time reached before ても or たら is said before the time with 到了: the clause after it keeps its
 // 也 or takes 就 (到了晚上雨也不停, 到了十点就出发); a のに said of the whole goes before it (却到了…).
 TEST_F(TimeClauses, ATimeReachedBeforeTemoOrTaraSaysDaoLe) {
