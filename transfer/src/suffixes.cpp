@@ -105,6 +105,36 @@ bool TellsOfLongAgo(const JcSentence& s, int predicate) {
   return false;
 }
 
+// The main clause, after the last word of the sentence that is no mark or final particle, is told
+// in the past.
+bool MainClauseInThePast(const JcSentence& s) {
+  int k = std::min(s.last_word, kMaxNodes - 1);
+  for (int steps = 0; k > 1 && (IsSymbolWord(s, k) || IsFinalParticle(s, k)) && steps < kWalkLimit; ++steps) --k;
+  return IsPastForm(s, k) || SurfaceIs(s, k, Sj<"でした">()) || SurfaceIs(s, k, Sj<"ました">());
+}
+
+// A time named before w that is no time long gone (昨日の夜, 今朝, 遅くまで): the act is placed then.
+bool PlacedAtATime(const JcSentence& s, int w) {
+  for (int k = 1; k < w && k < kMaxNodes; ++k) {
+    bool long_ago = SurfaceIs(s, k, Sj<"昔">()) || SurfaceIs(s, k, Sj<"以前">()) || SurfaceIs(s, k, Sj<"ころ">()) ||
+                    SurfaceIs(s, k, Sj<"頃">());
+    // 子供のころ, 学生の頃: an age of one's life, long gone.
+    std::string_view surface = Text(Word(s, k).surface);
+    bool of_an_age = EndsWithCode(surface, Sj<"ころ">()) || EndsWithCode(surface, Sj<"頃">()) ||
+                     SurfaceIs(s, k + 2, Sj<"ころ">()) || SurfaceIs(s, k + 2, Sj<"頃">());
+    if ((IsTimeNoun(s, k) && !long_ago && !of_an_age) || SurfaceIs(s, k, Sj<"まで">())) return true;
+  }
+  return false;
+}
+
+// ていた before ので or から, with the main clause told of now and no time of its own: what one did
+// then explains how things are now, an experience (大学で歴史を勉強していたので、よく知っています:
+// 在大学学过历史，很了解). Done last night or until late it is what one was doing (聊到很晚).
+bool ExplainsHowThingsAreNow(const JcSentence& s, int w) {
+  return (SurfaceIs(s, w + 1, Sj<"ので">()) || SurfaceIs(s, w + 1, Sj<"から">())) && !MainClauseInThePast(s) &&
+         !PlacedAtATime(s, w);
+}
+
 // A noun that takes する said as one Chinese verb (渋滞して: 堵车) leaves its する silent: the noun's own
 // line tells the aspect (渋滞している: 在堵车), and a noun that gives none takes none.
 int SilentLightVerbsNoun(const JcSentence& s, int t) {
@@ -172,7 +202,8 @@ void TranslateProgressive(JcSentence& s, int w) {
       aspect = (aspect == '2' || aspect == '3') ? '2' : '0';
     }
     int predicate = PhraseHeadOf(s, t);
-    if (past && !SaysAHabit(s, predicate) && TellsOfLongAgo(s, predicate) && Text(Node(s, t).text_a).empty()) {
+    bool experience = TellsOfLongAgo(s, predicate) || ExplainsHowThingsAreNow(s, w);
+    if (past && !SaysAHabit(s, predicate) && experience && Text(Node(s, t).text_a).empty()) {
       SetSideText(s, t, SideText::kA, zh::kLongAgoGuo);
       SwitchOff(s, w);
       return;
