@@ -488,6 +488,46 @@ void WordEikyouDe(JcSentence& s) {
   });
 }
 
+// ---- のせいで, (clause)せいで ----
+
+namespace {
+
+// The cause before せい: a noun with の (雪のせいで) or a clause (寝坊したせいで); 0 when none.
+int CauseBeforeSei(const JcSentence& s, int k) {
+  if (ActiveSurfaceIs(s, k - 1, Sj<"の">()) && k > 2 && Text(Word(s, k - 2).pos_group) == "6") return k - 2;
+  bool clause = IsPredicateWord(s, k - 1) || IsInflectingSuffix(s, k - 1);
+  return clause && IsAdnominalForm(s, k - 1) ? k - 1 : 0;
+}
+
+}  // namespace
+
+// 雪のせいで電車が止まった, 寝坊したせいで遅刻した: a cause blamed for what followed is said as a reason,
+// 因为 before it and a comma after it (因为下雪，电车停了; 因为睡过头了，迟到了); rain or snow said alone
+// falls (下雪), and せい and the で after it, a particle or the copula, say nothing of their own.
+void WordSeiDe(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"せい">(), Sj<"所為">()}, [&](int k) {
+    int cause = CauseBeforeSei(s, k);
+    if (cause == 0 || !IsActive(s, k) || !ActiveSurfaceIs(s, k + 1, Sj<"で">()) || !IsActive(s, cause)) return k + 1;
+    int phrase = PhraseHeadOf(s, k);
+    if (!SetSlot(s, phrase, 1, zh::kNodeReason, k)) return k + 1;
+    bool modified = cause > 1 && (SurfaceIs(s, cause - 1, Sj<"の">()) || Text(Word(s, cause - 1).pos_group) == "7" ||
+                                  IsAdnominalForm(s, cause - 1));
+    if (!modified && CopulaFor(s, cause, 0) == zh::kFallingWeather) {
+      std::string text(zh::kFallingWeather);
+      text += SaidChinese(s, cause);
+      SetMainText(s, cause, text);
+    }
+    if (!IsSymbolWord(s, k + 2)) AppendSideText(s, phrase, SideText::kD, zh::kClauseComma);
+    if (cause == k - 2) SwitchOff(s, k - 1);
+    Consume(s, {k, k + 1});
+    // The cause modifies nothing now: no 的 after it, whatever phrase holds it.
+    for (int n = HeadOf(s, cause), steps = 0; n != 0 && HeadLeafOf(s, n) == cause && steps < kWalkLimit; n = HeadOf(s, n), ++steps) {
+      SetClassLetter(s, n, 'z');
+    }
+    return k + 1;
+  });
+}
+
 // ---- 一人N個まで, お一人様N点限り ----
 
 namespace {
@@ -1364,6 +1404,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordSeenFromThere", WordSeenFromThere},
       {"word rules: WordBanned", WordBanned},
       {"word rules: WordEikyouDe", WordEikyouDe},
+      {"word rules: WordSeiDe", WordSeiDe},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},

@@ -22,6 +22,20 @@ TEST_F(ReasonsAndLinks, AReasonBeforeWhatFollowed) {
   ExpectEach(rows);
 }
 
+// A cause blamed with せいで is said as a reason, 因为 before it and a comma after it, with no 原因 or 由于;
+// rain or snow said alone falls (因为下雪), with a word before it it stays a noun (因为昨天的雨).
+TEST_F(ReasonsAndLinks, ACauseBlamedWithSeiDe) {
+  const Row rows[] = {
+      {"雪のせいで電車が止まった。", "因为下雪，火车停了。 | 因为下雪，电车停了。"},
+      {"寝坊したせいで遅刻した。", "因为睡过头了，迟到了。 | 因为睡过头，迟到了。"},
+      {"事故のせいで、電車が遅れた。", "因为事故，火车晚点了。 | 因为事故，电车晚点了。"},
+      {"彼が遅れたせいで、みんな待った。", "因为他迟到了，大家都等了。"},
+      {"昨日の雨のせいで、道が悪い。", "因为昨天的雨，路很坏。 | 因为昨天的雨，路不好走。"},
+      {"この事故のせいで、電車が遅れた。", "因为这个事故，火车晚点了。 | 因为这次事故，电车晚点了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A reason told as hearsay opens the sentence with 听说, and what follows from it takes 所以, never
 // 因为 after 听说, whether a topic is named first or not.
 TEST_F(ReasonsAndLinks, AReasonHeardFromOthers) {

@@ -13,6 +13,7 @@ void WordChoice(JcSentence& s);
 void WordShuppatsu(JcSentence& s);
 void WordToNaru(JcSentence& s);
 void WordEikyouDe(JcSentence& s);
+void WordSeiDe(JcSentence& s);
 void WordOsoreGaAru(JcSentence& s);
 void WordExpectedToCome(JcSentence& s);
 void WordCopulaNegation(JcSentence& s);
