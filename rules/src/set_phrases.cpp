@@ -295,17 +295,22 @@ bool HasVerbSense(const JcSentence& s, int w) {
 // A symptom with が and する or 出る, or with を and 出す, says itself (吐き気がする: 恶心, 咳が出る: 咳嗽,
 // 熱が出た: 发烧了, 熱を出した: 发烧了): the verb goes and the symptom takes its verb translation. Only
 // a symptom whose Chinese can be said as a verb has one. Had, with が and ある, it says itself too
-// (熱がある: 发烧, never 有发烧).
+// (熱がある: 发烧, never 有发烧). With も the symptom comes besides another (熱もある: 也发烧了); denied, it
+// is left to the negation (熱もない: 发烧也没有).
 bool SymptomComes(JcSentence& s, const Anchor& a) {
-  bool comes = a.PlainSurface(0, Sj<"が">()) && a.ActiveBaseFormIn(1, {Sj<"する">(), Sj<"出る">(), Sj<"でる">()});
+  bool also = a.PlainSurface(0, Sj<"も">()) && !IsNegatedPhrase(s, a.PhraseHead(1));
+  bool ga = a.PlainSurface(0, Sj<"が">()) || also;
+  bool comes = ga && a.ActiveBaseFormIn(1, {Sj<"する">(), Sj<"出る">(), Sj<"でる">()});
   bool brought_on = a.PlainSurface(0, Sj<"を">()) && a.ActiveBaseFormIn(1, {Sj<"出す">(), Sj<"だす">()});
-  bool had = a.PlainSurface(0, Sj<"が">()) && a.ActiveBaseFormIn(1, {Sj<"ある">(), Sj<"有る">()});
+  bool had = ga && a.ActiveBaseFormIn(1, {Sj<"ある">(), Sj<"有る">()});
   if (!comes && !brought_on && !had) return false;
   int noun = a.at(-1);
   if (!IsActive(s, noun) || !Text(Word(s, noun).semantic).starts_with("15710") || !HasVerbSense(s, noun)) return false;
   if (!MainTextEmpty(s, a.at(1))) return false;
   // A fever one has has come on: 发烧了, not the bare 发烧 of a habit.
   if (had && !IsNegatedPhrase(s, a.PhraseHead(1))) MarkCompleted(s, noun);
+  // Said as the verb, the symptom takes the 也 of its も before it (也发烧了).
+  if (also && !SetSlotText(s, a.PhraseHead(-1), 16, transfer::zh::kMo)) return false;
   a.Off(0, 1);
   PreferVerbTranslation(s, noun);
   return true;

@@ -139,6 +139,13 @@ bool IsClauseOfUntil(const JcSentence& s, int node) {
   return false;
 }
 
+// A clause of its own closed by a comma (咳が出て、熱もある): what is said of the predicate after it
+// stays there (咳嗽，也发烧了).
+bool IsClauseBeforeAComma(const JcSentence& s, int node) {
+  int leaf = HeadLeafOf(s, node);
+  return Text(Node(s, node).text_d).starts_with(zh::kComma) && (IsPredicateWord(s, leaf) || IsInflectingSuffix(s, leaf));
+}
+
 // The なる of a time come, switched off, its phrase said by the time (春になっても: 到了春天也).
 bool IsTimeComeSilently(const JcSentence& s, int leaf) {
   return !IsActive(s, leaf) && BaseFormIs(s, leaf, Sj<"なる">());
@@ -176,6 +183,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool said_by_time = IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
                       Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t";
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) || IsClauseOfUntil(s, dependent) ||
+      IsClauseBeforeAComma(s, dependent) ||
       (said_by_time && !IsTimeComeSilently(s, leaf)) || Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;
   }

@@ -22,6 +22,21 @@ TEST_F(ClinicPolicePaying, AFeverHadSaysItself) {
   ExpectEach(rows);
 }
 
+// A symptom had besides another with も takes 也 before it, said as the verb (也发烧了); after a clause
+// of its own and a comma the 也 stays in its own clause, and a starting time stays with the first
+// (从早上开始咳嗽，也发烧了, never 从早上开始也咳嗽).
+TEST_F(ClinicPolicePaying, ASymptomHadBesidesAnother) {
+  const Row rows[] = {
+      {"熱もあります。", "也发烧了。 | 也发烧。"},
+      {"朝から咳が出て、熱もあります。", "从早上开始咳嗽，也发烧了。 | 从早上开始咳嗽，也发烧。"},
+      {"咳が出て、熱もあります。", "咳嗽，也发烧了。 | 咳嗽，也发烧。"},
+      {"昨日から頭が痛くて、喉も痛いです。", "从昨天开始头疼，嗓子也疼。 | 从昨天开始头疼，喉咙也疼。"},
+      {"朝から雨が降って、風も強いです。", "从早上开始下雨，风也很大。 | 从早上开始下雨，风也很强。"},
+      {"昨日から熱が出て、食欲もない。", "从昨天开始发烧，食欲也没有。 | 从昨天开始发烧，也没有食欲。"},
+  };
+  ExpectEach(rows);
+}
+
 // 止める of a machine switches it off (关掉); a vehicle stops (停).
 TEST_F(ClinicPolicePaying, StoppingAMachineSwitchesItOff) {
   const Row rows[] = {
