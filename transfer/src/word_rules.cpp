@@ -90,13 +90,21 @@ bool IsLanguageKnown(const JcSentence& s, int k) {
          (SemanticBeginsOrHas(Text(Word(s, noun).semantic), "13101") || (only && SurfaceIs(s, noun, Sj<"会話">())));
 }
 
+// 満足できる, 安心できる: a feeling one comes to is felt or not, with no 能 (あまり満足できなかった:
+// 不太满意, 安心できません: 不放心).
+bool IsFeelingReached(const JcSentence& s, int k) {
+  return IsSahenNoun(s, k - 1) && BaseFormIsOneOf(s, k - 1, {&Sj<"満足">(), &Sj<"安心">()});
+}
+
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
     if (IsLanguageKnown(s, k)) SetMainText(s, k, zh::kKnowHowTo);
     bool negated = ActiveBaseFormIs(s, k + 1, Sj<"ない">());
     bool after_action = IsSahenNoun(s, k - 1) || (SurfaceIs(s, k - 2, Sj<"お">()) && IsVerbRenyou(s, k - 1));
     int h = HeadOf(s, k - 1);
-    if (after_action && negated) {
+    if (IsFeelingReached(s, k)) {
+      if (!negated || SetSlotWithPendingOverride(s, h, 5, zh::kNegation, k)) Consume(s, {k, negated ? k + 1 : k});
+    } else if (after_action && negated) {
       // 不能: the negation (through the pending override), then できる's own text.
       if (SetSlotWithPendingOverride(s, h, 5, zh::kNegation, k)) {
         AppendSlotText(s, h, 5, zh::kFlagPotential);

@@ -108,6 +108,20 @@ TEST_F(LongerSentences, WhatCouldNotBeInThePast) {
   ExpectEach(rows);
 }
 
+// A feeling one comes to with できる (満足, 安心) is felt or not, with no 能 (不太满意, 不放心); an act
+// one can do keeps it (不能开车).
+TEST_F(LongerSentences, AFeelingReachedTakesNoNeng) {
+  const Row rows[] = {
+      {"あまり満足できませんでした。", "不太满意。"},
+      {"とても満足できました。", "非常满意。 | 很满意。"},
+      {"まだ安心できません。", "还不放心。 | 还不能放心。"},
+      {"あの店は値段が高いわりに、料理の量が少なくてあまり満足できませんでした。",
+       "那家店价格很贵，菜的量却很少，不太满意。 | 那家店价格贵，菜量却很少，不太满意。"},
+      {"明日は運転できません。", "明天不能开车。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing tried before what was then found is told done, its brief go after 了, with a comma before
 // the finding; a たら clause with no try keeps the two side by side.
 TEST_F(LongerSentences, ATryThenWhatWasFound) {
