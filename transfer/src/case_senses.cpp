@@ -600,10 +600,18 @@ std::string_view ToFiveLabel(JcSentence& s, const CaseContext& c, int& rescan) {
     return {};
   }
   if (IsActive(s, c.p)) {
+    // Of three or more, only the last two are joined by 和, the ones before set off by 、 (父と母と弟:
+    // 父亲、母亲和弟弟); two before どちら stay two (バスと電車とどちら).
+    int k = c.p + 1;
+    while (k < s.last_word && IsNounLike(s, k)) ++k;
+    bool more_after = k > c.p + 1 && SurfaceIs(s, k, Sj<"と">()) && IsParticle(s, k) && IsNounLike(s, k + 1) &&
+                      !SurfaceIs(s, k + 1, Sj<"一緒">()) && !SurfaceIs(s, k + 1, Sj<"いっしょ">()) &&
+                      !IsQuestionWord(Text(Word(s, k + 1).surface));
+    std::string_view joint = more_after ? zh::kIdeographicComma : zh::kTo;
     if (Word(s, c.p).right_sibling == 0 && Node(s, d).text_d[0] != '\0') {
-      AppendSideText(s, d, SideText::kD, zh::kTo);
+      AppendSideText(s, d, SideText::kD, joint);
     } else {
-      SetSideText(s, d, SideText::kA, zh::kTo);
+      SetSideText(s, d, SideText::kA, joint);
     }
   }
   return "ADV";

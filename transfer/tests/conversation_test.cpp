@@ -746,3 +746,20 @@ TEST_F(Conversation, ACompanionBelongsToTheDoingNotToAQuality) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three or more joined by と: only the last two take 和, the ones before are set off by 、; two keep
+// their 和, and a companion list before 一緒に stays joined.
+TEST_F(Conversation, OnlyTheLastOfThreeIsJoinedByHe) {
+  const Row rows[] = {
+      {"りんごとバナナとみかんを買いました。", "买了苹果、香蕉和橘子。"},
+      {"北京と上海と西安に行きました。", "去了北京、上海和西安。"},
+      {"ビールとワインと日本酒があります。", "有啤酒、葡萄酒和日本清酒。"},
+      {"父と母が来ました。", "父亲和母亲来了。"},
+      {"父と母と一緒に来ました。", "跟父亲和母亲一起来了。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
