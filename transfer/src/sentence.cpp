@@ -851,10 +851,18 @@ bool FollowsATimeOfHabit(const JcSentence& s, int i) {
   return false;
 }
 
-// よく before sleeping or resting, not denied, says how well it went: 睡得好吗, 睡得很好 (never 经常睡觉).
+// よく before sleeping or resting says how well it went: 睡得好吗, 睡得很好 (never 经常睡觉); denied, the
+// sleep is one that did not go well, which the negation says inside it (没睡好, 睡不好).
 bool GiveSleptWell(JcSentence& s, int i, int v) {
-  if (!BaseFormIsOneOf(s, v, {&Sj<"寝る">(), &Sj<"眠る">(), &Sj<"眠れる">()}) || IsDeniedVerb(s, v)) return false;
+  if (!BaseFormIsOneOf(s, v, {&Sj<"寝る">(), &Sj<"眠る">(), &Sj<"眠れる">()})) return false;
   if (!Text(Node(s, v).text_a).empty() || FollowsATimeOfHabit(s, i)) return false;
+  if (IsDeniedVerb(s, v)) {
+    TranslationEntry* first = Node(s, v).translations;
+    if (first == nullptr) return false;
+    SetText(first->chinese, zh::kSleepWell);
+    SwitchOff(s, i);
+    return true;
+  }
   bool asked = EndsAsked(s);
   if (!SetSideText(s, v, SideText::kA, asked ? zh::kWentWell : zh::kWentVeryWell) || !SetMainText(s, v, zh::kSleep)) {
     return false;
@@ -938,7 +946,11 @@ void GiveSkillAtAnAct(JcSentence& s, int i) {
 // 不太知道, よく知っている: 很了解) or of suiting (よく似合う: 很适合) and a recovery before なる (よくなった: 好转了,
 // よくならない: 不见好); elsewhere it says how often (经常).
 void GiveHowWell(JcSentence& s, int i) {
-  if (!IsActive(s, i) || !IsAdverb(s, i) || !(SurfaceIs(s, i, Sj<"よく">()) || SurfaceIs(s, i, Sj<"良く">()))) return;
+  bool yoku = IsActive(s, i) && (SurfaceIs(s, i, Sj<"よく">()) || SurfaceIs(s, i, Sj<"良く">()));
+  // The analysis may take よく before sleeping for the adjective's く form (暑くてよく眠れない): it says
+  // how well all the same.
+  if (yoku && IsAdjectiveRenyou(s, i) && GiveSleptWell(s, i, i + 1)) return;
+  if (!yoku || !IsAdverb(s, i)) return;
   int v = i + 1;
   if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
   bool understand = BaseFormIsOneOf(s, v, {&Sj<"わかる">(), &Sj<"分かる">(), &Sj<"似合う">(), &Sj<"にあう">()});

@@ -335,13 +335,17 @@ TEST_F(CasualSpeech, PlaceGoneToWithMade) {
   ExpectEach(rows);
 }
 
-// よく before sleeping says how well it went (睡得好); after a time that comes round it says how often.
+// よく before sleeping says how well it went (睡得好), denied how badly (没睡好, 睡不好, never 经常没睡着);
+// after a time that comes round it says how often.
 TEST_F(CasualSpeech, SleptWell) {
   const Row rows[] = {
       {"おはよう、よく寝た？", "早上好，睡得好吗？ | 早，睡得好吗？"},
       {"よく眠れましたか。", "睡得好吗？"},
       {"昨日はよく眠れた。", "昨天睡得很好。"},
       {"子供のころはよく寝た。", "小时候经常睡觉。"},
+      {"昨日の夜はよく眠れなかった。", "昨天晚上没睡好。"},
+      {"最近よく眠れません。", "最近睡不好。"},
+      {"よく寝なかった。", "没睡好。"},
   };
   ExpectEach(rows);
 }
