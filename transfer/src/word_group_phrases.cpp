@@ -174,6 +174,22 @@ bool TimesCounted(const JcSentence& s, int i) {
 }
 void SayTimesCounted(JcSentence& s, int i) { SetMainText(s, i, zh::kTimesCounted); }
 
+// 2e: どのくらい right before a quality asks how much of it, 有多 (どのくらい寒いですか: 有多冷？, どれくらい
+// 遠い: 有多远); before a verb it stays how long or how much (多久, 多少).
+// The analysis may give どれ and くらい apart: the quality then follows くらい.
+bool HowMuchApart(const JcSentence& s, int i) {
+  return (AS(s, i, Sj<"どれ">()) || AS(s, i, Sj<"どの">())) && (AS(s, i + 1, Sj<"くらい">()) || AS(s, i + 1, Sj<"ぐらい">()));
+}
+bool HowMuchOfAQuality(const JcSentence& s, int i) {
+  bool whole = AS(s, i, Sj<"どのくらい">()) || AS(s, i, Sj<"どれくらい">()) || AS(s, i, Sj<"どのぐらい">()) ||
+               AS(s, i, Sj<"どれぐらい">());
+  int quality = HowMuchApart(s, i) ? i + 2 : i + 1;
+  return (whole || HowMuchApart(s, i)) && (IsIAdjective(s, quality) || IsNaAdjective(s, quality));
+}
+void SayHowMuchOfAQuality(JcSentence& s, int i) {
+  if (SetMainText(s, i, zh::kHowMuchOfAQuality) && HowMuchApart(s, i)) SwitchOff(s, i + 1);
+}
+
 // 2c: 早く before a verb, the adverb or the adjective, never 很早地: of a habit it is 很早 (毎朝早く
 // 起きる: 每天早上很早起床), urging in a casual request 快点 (早く来て: 快点来), otherwise a little earlier
 // than it might be, 早点 (早く寝たほうがいい: 最好早点睡).
@@ -783,6 +799,7 @@ constexpr Case kCases[] = {
     {OClock, TranslateOClock},
     {Minutes, TranslateMinutes},
     {TimesCounted, SayTimesCounted},
+    {HowMuchOfAQuality, SayHowMuchOfAQuality},
     {EarlyBeforeAVerb, TranslateEarly},
     {CountFromAnEvent, SayTheEventThenTheCount},
     {NumeralNo, TranslateNumeralNo},

@@ -763,3 +763,19 @@ TEST_F(Conversation, OnlyTheLastOfThreeIsJoinedByHe) {
 }
 
 }  // namespace
+
+namespace {
+
+// どのくらい before a quality asks how much of it: 有多 before the adjective (有多冷, 有多远), never 多久.
+TEST_F(Conversation, HowMuchOfAQualityIsAskedWithYouDuo) {
+  const Row rows[] = {
+      {"ここの冬はどのくらい寒いですか。", "这里的冬天有多冷？"},
+      {"駅までどのくらい遠いですか。", "到车站有多远？"},
+      {"その山はどれくらい高いですか。", "那座山有多高？"},
+      {"この料理はどのくらい辛いですか。", "这个菜有多辣？ | 这道菜有多辣？"},
+      {"駅までどのくらいかかりますか。", "到车站需要多久？ | 到车站要多长时间？"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
