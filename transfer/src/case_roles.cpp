@@ -90,8 +90,12 @@ bool IsSpanOfTimeWithMo(const JcSentence& s, int head, int dependent, int marker
   return IsCountedSpanOfTime(s, FirstWordOf(s, dependent), marker - 1);
 }
 
+void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan);
+
 void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
   int marker = StepBackOverSymbols(s, Word(s, dependent).right_child);
+  // A count asked with no particle after it (お子さんは何人いますか) counts, as a numeral does.
+  if (marker == HeadLeafOf(s, dependent) && AsksForNumber(s, marker)) return TranslateCaseless(s, head, dependent, rescan);
   int p = RaisableParent(s, head, dependent);
   if (SurfaceIs(s, marker, Sj<"は">()) && p != 0 && !HasFeature(SFeatures(s, dependent), "S3")) {
     int r = RootOf(s, p);
@@ -143,7 +147,8 @@ int CountedNoun(const JcSentence& s, int head, int quantity) {
   const TranslationEntry* t = Node(s, e).translations;
   bool measure = IsCounterSuffix(s, e) && IsNumeral(s, e - 1) && t != nullptr && Text(t->class_code) == "S";
   bool things = IsNumeral(s, e) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "119");
-  bool people = IsNumeral(s, e) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "120");  // 二人, ふたり
+  // 二人, ふたり, and 何人 asking how many.
+  bool people = (IsNumeral(s, e) || AsksForNumber(s, e)) && SemanticBeginsOrHas(Text(Word(s, e).semantic), "120");
   if (!(measure || things || people) || SemanticBeginsOrHas(Text(Word(s, e).semantic), "116")) return 0;
   int before = FirstWordOf(s, quantity) - 1;
   if (IsAdverb(s, before)) --before;  // タオルをもう一枚

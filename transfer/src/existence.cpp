@@ -230,6 +230,20 @@ bool TakeBackTheCountedTopic(JcSentence& s, int head, int verb) {
   return false;
 }
 
+// Relatives there are, with no place and no one named whose they are, are the speaker's
+// (姉が一人います: 我有一个姐姐), and the listener's when asked of (お子さんは何人いますか: 你有几个孩子).
+// The listener's relative said as such before (你孩子) is had by the listener (你有几个孩子).
+void NameWhoseRelativesTheyAre(JcSentence& s, int head, int verb, const ExistenceRoles& roles) {
+  int noun = HeadLeafOf(s, roles.thing->dependent);
+  if (noun > 1 && Text(Word(s, noun).pos_group) == "14") --noun;  // 子 of お子さん
+  if (roles.place != nullptr || roles.scene != nullptr || !IsRelative(s, noun)) return;
+  if (AgendaDependentByLabel(s, head, "SUB") != 0 || !SlotText(Node(s, head), 2).empty()) return;
+  TranslationEntry* first = Node(s, noun).translations;
+  bool yours = first != nullptr && Text(first->chinese).starts_with(zh::kYourRelative);
+  if (yours) SetText(first->chinese, std::string(Text(first->chinese).substr(zh::kYourRelative.size())));
+  SetSlotText(s, head, 2, yours || AsksFrom(s, verb) ? zh::kHearerAsked : zh::kSpeakerAsSubject);
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -266,6 +280,7 @@ void OrderExistence(JcSentence& s, int head) {
   if (!IsNegatedPhrase(s, head)) IntroduceOneOfTheThing(s, head, roles);
   if (roles.place != nullptr) SayRightThere(s, verb, *roles.place);
   if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
+  NameWhoseRelativesTheyAre(s, head, verb, roles);
 }
 
 // 部屋に泥棒が入った: a newcomer (が, not the topic) coming into a place named first appears there, said

@@ -241,6 +241,8 @@ bool IsOnePerson(const JcSentence& s, int n) {
   return sem.size() < 3 || (sem[2] >= '0' && sem[2] <= '4');
 }
 
+bool IsRelative(const JcSentence& s, int n) { return IsNounLike(s, n) && SemanticBeginsOrHas(Semantic(s, n), "12100"); }
+
 bool IsVerbLike(const JcSentence& s, int n) {
   if (!RangeA(s, n)) return false;
   return PosMatches(s, HeadLeafOrSelf(s, n), {{"2", ""}, {"14", "|7|"}});

@@ -1392,6 +1392,74 @@ void WordWayOfDoing(JcSentence& s) {
   });
 }
 
+// ---- A relative named with respect ----
+
+bool IsHonorificPrefix(const JcSentence& s, int w) {
+  return Text(Word(s, w).pos_group) == "13" && (SurfaceIs(s, w, Sj<"お">()) || SurfaceIs(s, w, Sj<"ご">()));
+}
+
+bool IsSanAfter(const JcSentence& s, int w) {
+  return w < s.last_word && Text(Word(s, w + 1).pos_group) == "14" && SurfaceIs(s, w + 1, Sj<"さん">());
+}
+
+// お母さん, ご家族, 妹さん: the relative is named with respect, as one names another's.
+bool NamedWithRespect(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  return surface.starts_with(Sj<"お">()) || surface.starts_with(Sj<"ご">()) || surface.ends_with(Sj<"さん">()) ||
+         (w > 1 && IsHonorificPrefix(s, w - 1)) || IsSanAfter(s, w);
+}
+
+// Nothing before the relative's words starting at `start` names whose it is: it opens the sentence or
+// follows a comma or a particle other than の (田中さんのお母さん is Tanaka's, 優しいお母さん is described).
+bool NoOwnerBefore(const JcSentence& s, int start) {
+  int k = start - 1;
+  if (k < 1 || IsSymbolWord(s, k)) return true;
+  return IsParticle(s, k) && !SurfaceIs(s, k, Sj<"の">());
+}
+
+// The dictionary's Chinese says the owner or the age already (您丈夫, 令郎, 老奶奶).
+bool SaysOwnerOrAge(const JcSentence& s, int w) {
+  std::string_view chinese = FirstTranslation(s, w);
+  return chinese.starts_with(zh::kRespectedYou) || chinese.starts_with(zh::kRespectedYours) ||
+         chinese.starts_with(zh::kElderly);
+}
+
+// One asks of the relative or sends them regards (よろしく).
+bool AsksOfOrGreets(const JcSentence& s, int w) {
+  return AsksOrRequestsAfter(s, w) || FindNextSurface(s, w + 1, Sj<"よろしく">()) != 0;
+}
+
+// The sentence is polite (です, ます, ください), as one speaks to someone outside the family; in plain
+// speech at home お母さん is the family's own (お母さんは今どこ？: 妈妈现在在哪里).
+bool SpokenPolitely(const JcSentence& s) {
+  for (int k = 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    std::string_view surface = Text(Word(s, k).surface);
+    if (BaseFormIsOneOf(s, k, {&Sj<"ます">(), &Sj<"です">(), &Sj<"くださる">(), &Sj<"下さる">()}) ||
+        surface.ends_with(Sj<"です">()) || surface.ends_with(Sj<"でした">())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// さん after a relative is the respect, which Chinese does not say (妹さん: 妹妹). A relative named with
+// respect and no one's named before it is the listener's when one asks of them or greets them politely
+// (お母さんはお元気ですか: 你母亲好吗; ご両親によろしく: 向你父母问好); called to, it is no one's.
+void WordRespectedRelative(JcSentence& s) {
+  for (int w = 1; w <= s.last_word && w < kMaxNodes - 1; ++w) {
+    if (!IsActive(s, w) || !IsRelative(s, w) || !NamedWithRespect(s, w)) continue;
+    bool san = IsSanAfter(s, w);
+    if (san) SwitchOff(s, w + 1);
+    int start = w > 1 && IsHonorificPrefix(s, w - 1) ? w - 1 : w;
+    int end = san ? w + 1 : w;
+    bool called = end < s.last_word && SurfaceIs(s, end + 1, Sj<"、">());
+    if (called || !NoOwnerBefore(s, start) || SaysOwnerOrAge(s, w) || !AsksOfOrGreets(s, w) || !SpokenPolitely(s)) {
+      continue;
+    }
+    PrefixFirstTranslation(s, w, zh::kYourRelative);
+  }
+}
+
 }  // namespace
 
 void RunWordRules(JcSentence& s) {
@@ -1437,6 +1505,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordOpenOrCloseTopic", WordOpenOrCloseTopic},
       {"word rules: WordNextStop", WordNextStop},
       {"word rules: WordWeatherFalls", WordWeatherFalls},
+      {"word rules: WordRespectedRelative", WordRespectedRelative},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

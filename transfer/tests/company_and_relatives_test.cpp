@@ -106,9 +106,28 @@ TEST_F(CompanyAndRelatives, AllOfACountAndTheOnesThereAre) {
       {"三人とも日本人です。", "三个人都是日本人。"},
       {"子供が二人いて、二人とも学生です。", "有两个孩子，都是学生。"},
       {"子供は二人いて、とてもかわいいです。", "有两个孩子，非常可爱。 | 有两个孩子，很可爱。"},
-      {"姉が一人いて、東京に住んでいます。", "有一个姐姐，住在东京。"},
+      {"姉が一人いて、東京に住んでいます。", "有一个姐姐，住在东京。 | 我有一个姐姐，住在东京。"},
       // Not linked: the topic counted before the last いる is had all the same.
       {"子供は二人います。", "有两个孩子。"},
+  };
+  ExpectEach(rows);
+}
+
+// A relative named with respect (お母さん, ご家族, 妹さん) and no one's named before it is the listener's
+// when asked of: 你 before it, さん never said. Relatives there are belong to the speaker, or to the
+// listener asked (你有几个孩子).
+TEST_F(CompanyAndRelatives, RelativesAreTheListenersOrTheSpeakers) {
+  const Row rows[] = {
+      {"お母さんはお元気ですか。", "你母亲好吗？ | 你妈妈好吗？"},
+      {"お兄さんはどこに住んでいますか。", "你哥哥住在哪里？"},
+      {"妹さんは学生ですか。", "你妹妹是学生吗？"},
+      {"奥さんはお元気ですか。", "你夫人好吗？ | 你太太好吗？"},
+      {"お子さんは何人いますか。", "你有几个孩子？"},
+      {"兄弟はいますか。", "你有兄弟姐妹吗？ | 你有兄弟吗？"},
+      {"妹が二人います。", "我有两个妹妹。"},
+      // Someone else's, or the speaker's own said plainly.
+      {"田中さんのお母さんは先生です。", "田中的母亲是老师。 | 田中先生的母亲是老师。"},
+      {"母は東京に住んでいます。", "母亲住在东京。 | 我母亲住在东京。"},
   };
   ExpectEach(rows);
 }

@@ -79,6 +79,8 @@ bool IsPredicateWord(const JcSentence& s, int n);
 bool IsPersonOrOrganization(const JcSentence& s, int n);
 // People proper: a name, or the classes of people, relatives and callings (not places or firms).
 bool IsOnePerson(const JcSentence& s, int n);
+// 母, 兄, 家族, 子: a word of the family.
+bool IsRelative(const JcSentence& s, int n);
 bool IsVerbLike(const JcSentence& s, int n);
 bool IsNominal(const JcSentence& s, int n);
 
