@@ -169,4 +169,16 @@ TEST_F(WrittenNotices, TheNextStopAnnounced) {
   ExpectEach(rows);
 }
 
+// A facility's use honoured with ご after の is its use (使用), the prefix saying nothing: never a
+// doubled 的 (was 会议室的的利用).
+TEST_F(WrittenNotices, TheUseOfAFacilityHonoured) {
+  const Row rows[] = {
+      {"会議室のご利用は五時までです。", "会议室的使用到五点为止。 | 会议室使用到五点为止。"},
+      {"プールのご利用は九時までです。", "游泳池的使用到九点为止。 | 游泳池使用到九点为止。"},
+      {"駅のお手洗いはどこですか。", "车站的洗手间在哪里？ | 车站的厕所在哪里？"},
+      {"こちらのエレベーターをご利用ください。", "请使用这边的电梯。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
