@@ -1130,11 +1130,38 @@ bool OnlyAdverbsBetween(const JcSentence& s, int dependent, int head) {
 
 }  // namespace
 
+// 夏より冬のほうが好き: with a word of liking, a thing compared after the standard is what one likes,
+// the object: the standard goes first with 比起 and the liking is more so (比起夏天更喜欢冬天). People
+// compared after the standard are the ones who like (兄より弟のほうが野球が好き: 弟弟比哥哥更喜欢棒球).
+bool ComparesWhatIsLiked(JcSentence& s, int head, int dependent) {
+  int liking = HeadLeafOf(s, head);
+  if (SubjectAfter(s, head, dependent) == 0 || !IsLikingWord(s, liking)) return false;
+  int standard_first = FirstWordOf(s, dependent);
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    std::string_view label = Text(it->label);
+    if (it->head != head || (label != "D20" && label != "D1") || FirstWordOf(s, it->dependent) < standard_first) continue;
+    // 弟のほうが: the one compared is the noun before の方.
+    int compared = HeadLeafOf(s, it->dependent);
+    if (compared > 2 && (SurfaceIs(s, compared, Sj<"ほう">()) || SurfaceIs(s, compared, Sj<"方">()))) compared -= 2;
+    if (IsOnePerson(s, compared)) return false;
+  }
+  if (!IsAdverb(s, liking - 1)) PrefixFirstTranslation(s, liking, zh::kMoreSo);
+  return true;
+}
+
 // 去年より今年のほうが忙しい: what is compared comes first in Chinese and 比 stands before the
 // standard it is measured against (今年比去年忙). The label "G" is taken after the subject.
 void TranslateYoriCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"より">(), c)) return;
+  if (c.sense == "YR2" && ComparesWhatIsLiked(s, head, dependent)) {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC19);
+    SwitchOff(s, c.p);
+    return;
+  }
   bool compared_after = c.sense == "YR2" && SubjectAfter(s, head, dependent) != 0 && !TopicBefore(s, head, c.p);
   Label(s, c, compared_after ? "G" : "ADV");
   if (c.sense == "YR1") WriteMarker(s, c, SurfaceIs(s, c.p + 1, Sj<"大きな">()) ? zh::kCaseC18 : zh::kCaseC20);

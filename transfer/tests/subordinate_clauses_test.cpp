@@ -168,4 +168,15 @@ TEST_F(Comparisons, TheSideChosenWithoutAStandardIsMoreSo) {
   ExpectEach(rows);
 }
 
+// With a word of liking, the thing compared after the standard is what is liked: 比起 and the
+// standard first, 更 before 喜欢 and the thing after it; the one who likes stays the subject.
+TEST_F(Comparisons, WhatIsLikedMoreThanAnother) {
+  const Row rows[] = {
+      {"夏より冬のほうが好きです。", "比起夏天更喜欢冬天。 | 比起夏天，更喜欢冬天。"},
+      {"私は肉より魚のほうが好きです。", "我比起肉更喜欢鱼。 | 比起肉，我更喜欢鱼。"},
+      {"コーヒーより紅茶のほうが好き。", "比起咖啡更喜欢红茶。 | 比起咖啡，更喜欢红茶。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
