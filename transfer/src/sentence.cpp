@@ -610,10 +610,13 @@ bool IsComparedQuality(const JcSentence& s, int i) {
 }
 
 // A little more than the standard is said after the quality (比东京暖和一点, 这个便宜一点), not before
-// it as "somewhat" (有点), which would find fault with it.
-bool GiveALittleMoreThanCompared(JcSentence& s, int i) {
+// it as "somewhat" (有点), which would find fault with it; so is a little more than the one at hand,
+// asked for with もう少し (もう少し大きいのはありますか: 有大一点的吗).
+bool GiveALittleMoreThanCompared(JcSentence& s, int i, bool more) {
   int quality = i + 1;
-  if (Text(Word(s, quality).pos_group) != "3" || !IsComparedQuality(s, quality)) return false;
+  if (Text(Word(s, quality).pos_group) != "3" || !(more || IsComparedQuality(s, quality))) return false;
+  // Before なる or する the quality is a change asked for, which the verb's rules say (安くしてください).
+  if (IsAdjectiveRenyou(s, quality) || IsNaAdjectiveRenyou(s, quality)) return false;
   if (!Text(Node(s, quality).text_a).empty() || !SetSideText(s, quality, SideText::kA, zh::kALittle)) return false;
   SwitchOff(s, i);
   return true;
@@ -630,7 +633,7 @@ void GiveALittle(JcSentence& s, int i) {
     return;
   }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
-  if (!more && GiveALittleMoreThanCompared(s, i)) return;
+  if (GiveALittleMoreThanCompared(s, i, more)) return;
   if (!more && (Text(Word(s, i + 1).pos_group) == "3" || SaysAQualityGained(s, i + 1) || SaysHowItDiffers(s, i + 1))) {
     SetMainText(s, i, zh::kSomewhat);
     SuggestTheQualityAsked(s, i);
