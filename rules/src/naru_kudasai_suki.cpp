@@ -41,6 +41,22 @@ void AskForTheActionBefore(JcSentence& s, const Anchor& a) {
   SetSlotText(s, a.Head(0), 2, zh::kPlease);
 }
 
+// ご利用いただけます stated, not asked, says one may (可以使用, 只有会员可以使用), 可以 before the places
+// and times of the action as 请 is.
+bool SaysOneMay(JcSentence& s, const Anchor& a) {
+  int k = a.at(0);
+  if (!a.ActiveBaseFormIn(0, {Sj<"頂ける">(), Sj<"いただける">()}) || AsksOrRequestsAfter(s, k)) return false;
+  SetMainText(s, k, "");
+  TakeInVerbBefore(s, k);
+  if (Text(Node(s, k).main_text).empty()) {
+    SetMainText(s, k, zh::kTeIi);
+  } else {
+    SetSlotText(s, a.Head(0), 2, zh::kTeIi);
+  }
+  a.Off(-2);
+  return true;
+}
+
 // 写真撮影はご遠慮ください, 車内での通話はお控えください: a notice that forbids politely says 请勿
 // before what it forbids (请勿拍照), and the verb of refraining goes. What is forbidden is the topic
 // before the prefix, or else the object of the key.
@@ -415,6 +431,7 @@ void ExprKudasai(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"いただく">(), Sj<"頂く">(), Sj<"頂ける">(), Sj<"いただける">()}, [&](int k) {
     Anchor a(s, k);
     if (!AfterHonorificPrefix(a)) return k + 1;
+    if (SaysOneMay(s, a)) return k + 1;
     std::string_view text = ReceivingText(a);
     if (!GiveRequestToAgent(s, k, text)) SetMainText(s, k, text);
     TakeInVerbBefore(s, k);

@@ -117,13 +117,16 @@ TEST(KudasaiTest, RequestsAndFavours) {
        {}},
       {"お待ちいただく", ExprKudasai, Sentence(kOmachi + "いただく = 2.1.4.2 领受 V1 1"),
        {"3:main=\"请等候\"", "3:override=V", "1:active=0", "2:active=0"}},
-      {"お待ちいただける", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1"),
+      {"お待ちいただけるか", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1; か = 9.4"),
        {"3:main=\"能请等候\"", "3:override=V", "1:active=0", "2:active=0"}},
+      // Stated, not asked, いただける says one may (ご利用いただけます: 可以使用).
+      {"お待ちいただける: stated", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1"),
+       {"3:main=\"等候\"", "3:override=V", "4:s2=kTeIi", "1:active=0", "2:active=0"}},
       {"先生にお書きいただく: the request goes to the に phrase", ExprKudasai,
        Sentence(kSenseiNi + "いただく = 2.1.4.2 领受 V1 1"),
        {"P(2):s13=kPlease", "P(2):s13@=5", "w2:head_phrase=P(5)", "5:main=\"写\"", "5:override=V", "2:active=0",
         "3:active=0", "4:active=0"}},
-      {"先生にお書きいただける", ExprKudasai, Sentence(kSenseiNi + "いただける = 2.1.1.2 能领受 V1 1"),
+      {"先生にお書きいただけるか", ExprKudasai, Sentence(kSenseiNi + "いただける = 2.1.1.2 能领受 V1 1; か = 9.4"),
        {"P(2):s13=kCanPlease", "P(2):s13@=5", "w2:head_phrase=P(5)", "5:main=\"写\"", "5:override=V", "2:active=0",
         "3:active=0", "4:active=0"}},
       // お願いします after the thing asked for, an action (a サ変 noun) or a destination; alone it stays.

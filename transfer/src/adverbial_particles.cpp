@@ -55,6 +55,19 @@ void HandleDatte(JcSentence& s, int w) {
   }
 }
 
+// だけ or のみ after a person or a time that the predicate follows (私だけ行きます, 土曜日のみ営業, 会員のみ
+// ご利用いただけます) singles it out among the others: 只有 (只有我去, 只有星期六营业). After a thing the
+// only stays 只.
+std::string_view OnlyText(const JcSentence& s, int w) {
+  std::string_view relation = Text(Word(s, HeadOf(s, w)).relation);
+  bool before_predicate = relation.empty() || relation == "D1" || relation == "D20" || relation == "D5";
+  bool particle_after = IsParticle(s, w + 1) && !SurfaceIs(s, w + 1, Sj<"は">()) && !SurfaceIs(s, w + 1, Sj<"が">());
+  // A count (一人だけ, 五分だけ) is all that was done, said after the verb.
+  bool counted = IsCounterSuffix(s, w - 1) || IsNumeral(s, w - 1);
+  bool singled_out = (IsAgentClass(s, w - 1) || IsTimeNoun(s, w - 1)) && !counted;
+  return before_predicate && !particle_after && singled_out && IsNounLike(s, w - 1) ? zh::kOnlyThese : zh::kDake;
+}
+
 void HandleDake(JcSentence& s, int w) {
   int p = PhraseBefore(s, w);
   int parent = HeadOf(s, w);
@@ -74,14 +87,16 @@ void HandleDake(JcSentence& s, int w) {
   }
   std::string_view relation = Text(Word(s, parent).relation);
   if (relation == "D1" || relation == "D20") {
-    SetSlot(s, p, 10, zh::kDake, w);
+    SetSlot(s, p, 10, OnlyText(s, w), w);
+  } else if (relation == "D5" && OnlyText(s, w) == zh::kOnlyThese) {
+    SetSlot(s, p, 10, zh::kOnlyThese, w);
   } else if ((relation == "D13" || relation == "D11" || relation == "D5") && hp != 0) {
     SetSlot(s, hp, 10, zh::kDake, w);
   } else if (IsVerbLike(s, w - 1)) {
     SetSlot(s, p, 10, zh::kVerbDake, w);
     if (ActiveBaseFormIs(s, w + 1, Sj<"だ">())) SwitchOff(s, w + 1);
   } else {
-    SetSlot(s, p, 10, zh::kDake, w);
+    SetSlot(s, p, 10, OnlyText(s, w), w);
   }
 }
 
@@ -94,7 +109,7 @@ void HandleBakari(JcSentence& s, int w) {
 }
 
 void HandleNomi(JcSentence& s, int w) {
-  if (SetSlotText(s, PhraseBefore(s, w), 11, zh::kDake)) SwitchOff(s, w);
+  if (SetSlotText(s, PhraseBefore(s, w), 11, OnlyText(s, w))) SwitchOff(s, w);
 }
 
 void HandleShika(JcSentence& s, int w) {

@@ -79,6 +79,20 @@ TEST_F(WrittenNotices, WhereARequestedActionIsDone) {
   ExpectEach(rows);
 }
 
+// だけ or のみ after a person or a time singles it out (只有会员, 只有星期六); ご…いただけます stated says
+// one may (可以使用).
+TEST_F(WrittenNotices, OnlySomeMayOrOnlySomeTimes) {
+  const Row rows[] = {
+      {"会員のみご利用いただけます。", "只有会员可以使用。 | 仅限会员使用。"},
+      {"土曜日のみ営業。", "只有星期六营业。 | 只在星期六营业。"},
+      {"日曜日だけ休みです。", "只有星期天休息。 | 只在星期天休息。"},
+      {"私だけ行きます。", "只有我去。"},
+      {"大人のみ入場できます。", "只有大人能入场。 | 只有大人可以入场。 | 只有成人能入场。"},
+      {"こちらのエレベーターをご利用ください。", "请使用这边的电梯。 | 请使用这里的电梯。"},
+  };
+  ExpectEach(rows);
+}
+
 // Prices listed side by side after a comma take no 是, the last no more than the first; a price
 // told alone keeps it.
 TEST_F(WrittenNotices, PricesListedSideBySide) {
