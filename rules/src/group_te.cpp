@@ -399,7 +399,11 @@ const TePattern kTePatterns[] = {
        // A verb that names whom it reaches, with no one named with に, names the speaker there
        // (能告诉我…吗, 能给我看吗), with no 帮我 before it; one asked of another stays a favour (能帮我问问店员…吗).
        bool to_me = NamesItsReceiver(s, a.at(0)) && RelationDependentByLabel(s, a.Head(0), "D13") == 0;
-       SetSlot(s, a.Head(0), 13, to_me ? zh::kY6 : zh::kTeMoraeru, a.at(1));
+       // Help asked for is help for the speaker: 能帮帮我吗, 能帮我搬家吗, not 能帮我帮忙吗.
+       bool helps_me = BaseFormIsOneOf(s, a.at(0), {&Sj<"手伝う">(), &Sj<"てつだう">()});
+       if (helps_me) HelpTheSpeaker(s, a.at(0));
+       if (helps_me && Text(Node(s, a.at(0)).main_text).empty()) SetMainText(s, a.at(0), zh::kHelpMeBriefly);
+       SetSlot(s, a.Head(0), 13, to_me || helps_me ? zh::kY6 : zh::kTeMoraeru, a.at(1));
        a.Off(1);
      }},
     // 7 てもらう / ないでもらう

@@ -1016,6 +1016,14 @@ bool IsPlaceGoneTo(const JcSentence& s, const CaseContext& c) {
   return TakesDestinationAsObject(s, c.head) && EndsWithCode(FirstTranslation(s, ChineseHeadLeafOf(s, c.head)), zh::kGoVerb);
 }
 
+// 駅まで迎えに来る: the place one comes or goes to, to fetch someone, is said before the coming (到车站
+// 来接我), not after the fetching (来接我到车站).
+bool IsPlaceToFetchAt(const JcSentence& s, const CaseContext& c) {
+  if (IsTimeNoun(s, c.n) || !IsClassGroupF(s, c.n)) return false;
+  return BaseFormIsOneOf(s, ChineseHeadLeafOf(s, c.head), {&Sj<"迎えに来る">(), &Sj<"迎えにくる">(), &Sj<"迎えに行く">(),
+                                                             &Sj<"迎えにいく">()});
+}
+
 }  // namespace
 
 void TranslateMadeCase(JcSentence& s, int head, int dependent) {
@@ -1027,6 +1035,9 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
   } else if (IsPlaceGoneTo(s, c)) {
     Label(s, c, "OBJ1");
     GoToTheShore(s, c);
+  } else if (IsPlaceToFetchAt(s, c)) {
+    Label(s, c, "ADV");
+    SetSlot(s, dependent, 6, zh::kMadeTime, c.p);
   } else if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsClassGroupF(s, c.n) || IsHourReached(s, c.n)) {
     bool after_kara = Text(Word(s, Word(s, dependent).left_sibling).relation) == "D22";
     // A verb of a reason, a contrast or a relative clause lasts until the time too (开到很晚的店); a

@@ -622,6 +622,11 @@ bool GiveALittleMoreThanCompared(JcSentence& s, int i, bool more) {
   return true;
 }
 
+// A favour asked with てもらえる or ていただける (ちょっと手伝ってもらえますか: 能帮我一下吗).
+bool IsFavourAskedOf(const JcSentence& s, int v) {
+  return IsVerbTeForm(s, v) && BaseFormIsOneOf(s, v + 1, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()});
+}
+
 // ちょっと, 少し or もう少し before an action asked for, proposed, asked leave for or wished: Chinese
 // says "a little" after the verb (请等一下, 休息一下吧, 可以看一下吗, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
@@ -644,7 +649,7 @@ void GiveALittle(JcSentence& s, int i) {
   int act = i + 1;
   int verb = IsNounLike(s, act) && BaseFormIs(s, act + 1, Sj<"する">()) ? act + 1 : act;
   bool wished = IsWishedFor(s, verb);
-  if (!IsAskedFor(s, verb) && !IsLeaveFor(s, verb) && !wished) {
+  if (!IsAskedFor(s, verb) && !IsLeaveFor(s, verb) && !wished && !IsFavourAskedOf(s, verb)) {
     if (!more && verb == act) GiveALittleOfTheObject(s, i);
     return;
   }

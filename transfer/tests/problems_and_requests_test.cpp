@@ -229,6 +229,21 @@ TEST_F(ProblemsAndRequests, WhatOneIsToldToDo) {
   ExpectEach(rows);
 }
 
+// Help asked for with てもらえる is help for the speaker (能帮帮我吗, 能帮我一下吗 with ちょっと), and the place
+// one is asked to come to, to fetch one, is said before the coming (能到车站来接我吗).
+TEST_F(ProblemsAndRequests, HelpOrAFetchAskedAsAFavour) {
+  const Row rows[] = {
+      {"誰か手伝ってもらえませんか。", "有人能帮帮我吗？ | 有人能帮我一下吗？"},
+      {"ちょっと手伝ってもらえますか。", "能帮我一下吗？"},
+      {"引っ越しを手伝ってもらえませんか。", "能帮我搬家吗？"},
+      {"駅まで迎えに来てもらえませんか。", "能到车站来接我吗？ | 能来车站接我吗？"},
+      {"ホテルまで迎えに来てください。", "请到酒店来接我。 | 请来酒店接我。"},
+      {"友達に駅まで迎えに来てもらいました。", "朋友到车站来接了我。 | 朋友到车站来接我了。 | 朋友来车站接我了。"},
+      {"明日駅まで友達を迎えに行きます。", "明天到车站去接朋友。 | 明天去车站接朋友。"},
+  };
+  ExpectEach(rows);
+}
+
 // Help asked for with nothing named to help with is help for the speaker (请帮帮我, 请帮我一下 with
 // a little of it); help told of keeps 帮忙.
 TEST_F(ProblemsAndRequests, HelpAskedForIsForTheSpeaker) {
