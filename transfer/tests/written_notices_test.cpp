@@ -93,6 +93,15 @@ TEST_F(WrittenNotices, OnlySomeMayOrOnlySomeTimes) {
   ExpectEach(rows);
 }
 
+// Fine weather a forecast expects is the sky clearing up (会放晴), not today's fine sky (天晴).
+TEST_F(WrittenNotices, FineWeatherToCome) {
+  const Row rows[] = {
+      {"明日は晴れるでしょう。", "明天会放晴吧。 | 明天会放晴。"},
+      {"午後から晴れるだろう。", "从下午开始会放晴吧。 | 下午开始会放晴吧。"},
+  };
+  ExpectEach(rows);
+}
+
 // Prices listed side by side after a comma take no 是, the last no more than the first; a price
 // told alone keeps it.
 TEST_F(WrittenNotices, PricesListedSideBySide) {
