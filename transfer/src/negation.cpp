@@ -233,7 +233,8 @@ void TranslateNegation(JcSentence& s, int w) {
     return;
   }
   int verb = NegatedVerb(s, w);
-  bool past = IsPastForm(s, w) || IsPolitePastNegation(s, w);
+  // なかったら puts a condition still to come (熱が下がらなかったら: 如果烧不退), no past.
+  bool past = (IsPastForm(s, w) && !SurfaceIs(s, w, Sj<"なかったら">())) || IsPolitePastNegation(s, w);
   bool not_yet = ((past && !DeniesAModalOfState(s, verb)) || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
                  !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb);
   if (NegateComplement(s, w, verb, not_yet)) return;
