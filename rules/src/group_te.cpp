@@ -162,6 +162,13 @@ void HelpTheSpeaker(JcSentence& s, int verb) {
   SetMainText(s, verb, Text(Node(s, verb).text_a).empty() ? zh::kHelpMeOut : zh::kHelpMeBriefly);
 }
 
+// What one is asked with the honorific prefix to show is shown for checking (パスポートをお見せください:
+// 请出示护照), not shown to look at (给…看).
+void ShowForChecking(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurfaceIn(-1, {Sj<"お">(), Sj<"御">()}) || !a.ActiveBaseFormIn(0, {Sj<"見せる">(), Sj<"みせる">()})) return;
+  SetMainText(s, a.at(0), zh::kShowForChecking);
+}
+
 // A verb that hands something over (貸す: 借给) asked for with no receiver named gives it to the
 // speaker: 借给我. 借给 alone lacks the receiver Chinese needs after 给.
 void GiveToSpeaker(JcSentence& s, int verb) {
@@ -471,6 +478,7 @@ const TePattern kTePatterns[] = {
          a.Off(0, 1);
          return;
        }
+       ShowForChecking(s, a);
        if (!itadaku && !AsksOrRequestsAfter(s, a.at(1))) {
          // Stated, not asked, it says one may (無料でお使いいただけます: 可以免费用).
          SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));
@@ -503,6 +511,7 @@ const TePattern kTePatterns[] = {
          SetSlotText(s, h, 2, for_speaker.empty() ? zh::kPlease : for_speaker);
          GiveToSpeaker(s, a.at(0));
          HelpTheSpeaker(s, a.at(0));
+         ShowForChecking(s, a);
        }
        a.Off(1);
      }},

@@ -75,6 +75,9 @@ TEST_F(WrittenNotices, WhereARequestedActionIsDone) {
       {"ここにサインしてください。", "请在这里签名。"},
       {"ノートに名前を書きました。", "在笔记本上写了名字。"},
       {"ご乗車ください。", "请上车。"},
+      // What one is politely asked to show is shown for checking.
+      {"入口でチケットをお見せください。", "请在入口出示票。 | 请在入口出示门票。"},
+      {"パスポートをお見せください。", "请出示护照。"},
   };
   ExpectEach(rows);
 }
