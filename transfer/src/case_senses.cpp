@@ -1334,7 +1334,8 @@ void TranslateNoCase(JcSentence& s, int head, int dependent) {
     }
     bool title = Text(Word(s, c.p + 1).semantic) == "12490" || SurfaceIs(s, c.p + 2, Sj<"さん">()) ||
                  SurfaceIs(s, c.p + 2, Sj<"様">());
-    if ((IsAgentClass(s, c.n) && title) || IsPronounsHome(s, c.n, c.p + 1)) {
+    // A word whose Chinese ends in 的 already (別の道: 别的路) takes no second one.
+    if ((IsAgentClass(s, c.n) && title) || IsPronounsHome(s, c.n, c.p + 1) || EndsWithNoText(s, c.n)) {
       SwitchOff(s, c.p);
       SetClassLetter(s, dependent, 'z');
     }

@@ -53,7 +53,9 @@ void SayOpinion(JcSentence& s, int thinker, int quote) {
   bool judged_topic = topic != 0 && TopicIsWhatIsJudged(s, topic, quote);
   bool has_subject = judged_topic || AgendaDependentByLabel(s, quote, "SUB") != 0;
   // A verb tells an opinion of a thing or a person named (雨が降ると思う); alone it may be a plan.
-  bool judgement = IsIAdjective(s, predicate) || IsNaAdjective(s, predicate) || IsNounLike(s, predicate) ||
+  // A noun closed by a particle before だ is a noun's judgement too (十分ぐらいだ).
+  bool noun = IsNounLike(s, predicate) || (IsParticle(s, predicate) && BaseFormIs(s, predicate + 1, Sj<"だ">()));
+  bool judgement = IsIAdjective(s, predicate) || IsNaAdjective(s, predicate) || noun ||
                    (IsVerbLike(s, predicate) && has_subject);
   TranslationEntry* sense = Node(s, think).translations;
   if (!judgement || sense == nullptr) return;

@@ -79,6 +79,16 @@ TEST_F(RelativeClauses, NoAfterAnAdjectiveStandsForAThing) {
   ExpectEach(rows);
 }
 
+// A noun whose Chinese ends in 的 already (別: 别的) takes no second 的 before the noun it describes:
+// a doubled 的 is never Chinese.
+TEST_F(RelativeClauses, NoSecondDeAfterAWordWithIt) {
+  const Row rows[] = {
+      {"別の道を通りました。", "经过了别的路。 | 走了别的路。"},
+      {"別の色はありますか。", "有别的颜色吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A person who likes the thing a clause describes is the one who likes, before 喜欢; a thing liked
 // by the person described stays the object (喜欢日本菜的人).
 TEST_F(RelativeClauses, APersonWhoLikesTheDescribedThing) {
