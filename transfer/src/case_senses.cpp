@@ -450,6 +450,18 @@ bool IsBareShop(const JcSentence& s, int n) {
          FirstTranslation(s, n).size() == zh::kCaseC9.size();
 }
 
+// 日本で一番高い山, この中でどれが一番安い: the place or the group a superlative is measured in names
+// its scope alone, with no 在 (日本最高的山, 这里面哪个最便宜).
+bool ScopesASuperlative(const JcSentence& s, const CaseContext& c) {
+  int predicate = ChainStart(s, c.head);
+  for (int k = c.p + 1; k < predicate && k < kMaxNodes; ++k) {
+    if (IsAdverb(s, k) && BaseFormIsOneOf(s, k, {&Sj<"一番">(), &Sj<"いちばん">(), &Sj<"最も">(), &Sj<"もっとも">()})) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   // A way taken up or down is decided by its verb, which the noun's own sense cannot see.
   if (c.sense == "DED") sense = c.sense;
@@ -458,7 +470,7 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   if (sense == "DE4") {
     WriteDoneTogether(s, c);
   } else if (sense == "DE1") {
-    WriteMarker(s, c, zh::kCaseC1);
+    if (!ScopesASuperlative(s, c)) WriteMarker(s, c, zh::kCaseC1);
     if (IsBareShop(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC9);
   } else if (sense == "DE2") {
     WriteMarker(s, c, MeansTakenMarker(s, c.n));

@@ -192,4 +192,16 @@ TEST_F(Comparisons, ALittleMoreThanTheOneAtHand) {
   ExpectEach(rows);
 }
 
+// The place or group a superlative is measured in, named with で, is its scope alone, with no 在;
+// a place where a thing is done keeps it.
+TEST_F(Comparisons, TheScopeOfTheMost) {
+  const Row rows[] = {
+      {"日本で一番高い山は富士山です。", "日本最高的山是富士山。"},
+      {"この町で一番有名な料理は何ですか。", "这个城市最有名的菜是什么？"},
+      {"この中でどれが一番安いですか。", "这里面哪个最便宜？"},
+      {"駅で友達を待ちました。", "在车站等了朋友。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
