@@ -441,7 +441,9 @@ bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
   // A verb whose Chinese takes no object (开门 of a shop) says the thing as its subject.
   const TranslationEntry* sense = Node(s, first).translations;
   if (sense != nullptr && Text(sense->class_code) == "VI") return false;
-  return IsTransitiveVerb(s, first) || goal;
+  // ない of having none takes the thing not had as 没有 does (お金、ない: 没有钱).
+  bool none = Text(Word(s, first).pos_group) == "3" && BaseFormIsOneOf(s, first, {&Sj<"ない">(), &Sj<"無い">()});
+  return IsTransitiveVerb(s, first) || goal || none;
 }
 
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted) {

@@ -114,6 +114,17 @@ bool ClosesOpeningBareNoun(const JcSentence& s, int i) {
   return time_or_pronoun || !IsNounLike(s, i + 1);
 }
 
+// A comma after the の that stands for a thing described (大きいの、ある？ 安いの、ない？ 赤いの、ください):
+// casual speech drops its particle, and Chinese says the thing where the predicate takes it, with no
+// pause (有大的吗, 请给我红的).
+bool ClosesTheThingSpokenOf(const JcSentence& s, int i) {
+  if (i < 3 || !SurfaceIs(s, i - 1, Sj<"の">()) || Text(Word(s, i - 1).pos_group) != "6") return false;
+  for (int k = i + 1; k <= s.node_count && IsLeaf(s, k); ++k) {
+    if (SurfaceIs(s, k, Sj<"、">())) return false;
+  }
+  return true;
+}
+
 // A comma after a time word that follows the opening topic (私も昔、…: 我以前也…; 中国では今、…: 在中国现在…):
 // the time stands between the topic and its predicate in Chinese, with no pause.
 bool ClosesTimeAfterTopic(const JcSentence& s, int i) {
@@ -165,7 +176,8 @@ bool ClosesOpeningJaa(const JcSentence& s, int i) {
 
 void InnerMark(JcSentence& s, int i) {
   if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesTimeAfterTopic(s, i) || ClosesASubject(s, i) ||
-                                     ClosesTheTopicOfAState(s, i) || ClosesTheTopicOfAPlace(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i))) {
+                                     ClosesTheTopicOfAState(s, i) || ClosesTheTopicOfAPlace(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i) ||
+                                     ClosesTheThingSpokenOf(s, i))) {
     SwitchOff(s, i);
     return;
   }

@@ -161,6 +161,11 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
       {"窓開けて。", "开窗户。 | 开窗。 | 打开窗户。"},
       {"今日、どこ行った？", "今天去了哪里？ | 今天去哪里了？"},
       {"東京、行った？", "去了东京吗？ | 去东京了吗？"},
+      // ない of having none takes the thing not had after 没有; の after a quality is the thing, with
+      // no pause after it.
+      {"お金、ない。", "没有钱。"},
+      {"時間ない？", "没有时间吗？"},
+      {"大きいの、ある？", "有大的吗？"},
       // Not an object: the one who acts, a time, a thing pointed at.
       {"私、知らない。", "我不知道。"},
       {"明日、何する？", "明天做什么？ | 明天干什么？"},
