@@ -611,14 +611,15 @@ bool IsComparedQuality(const JcSentence& s, int i) {
 
 // A little more than the standard is said after the quality (比东京暖和一点, 这个便宜一点), not before
 // it as "somewhat" (有点), which would find fault with it; so is a little more than the one at hand,
-// asked for with もう少し (もう少し大きいのはありますか: 有大一点的吗).
+// asked for with もう少し (もう少し大きいのはありますか: 有再大一点的吗).
 bool GiveALittleMoreThanCompared(JcSentence& s, int i, bool more) {
   int quality = i + 1;
   if (Text(Word(s, quality).pos_group) != "3" || !(more || IsComparedQuality(s, quality))) return false;
   // Before なる or する the quality is a change asked for, which the verb's rules say (安くしてください).
   if (IsAdjectiveRenyou(s, quality) || IsNaAdjectiveRenyou(s, quality)) return false;
   if (!Text(Node(s, quality).text_a).empty() || !SetSideText(s, quality, SideText::kA, zh::kALittle)) return false;
-  SwitchOff(s, i);
+  // もう少し keeps its 再: more than the one at hand (再大一点的).
+  if (!more) SwitchOff(s, i);
   return true;
 }
 

@@ -180,12 +180,12 @@ TEST_F(Comparisons, WhatIsLikedMoreThanAnother) {
 }
 
 // もう少し before a quality asks for a little more of it than the one at hand: 一点 after the quality
-// (大一点的), not 再 before it; before a verb it is a little more of the act (请再等一下).
+// (再大一点的); before a verb it is a little more of the act (请再等一下).
 TEST_F(Comparisons, ALittleMoreThanTheOneAtHand) {
   const Row rows[] = {
-      {"もう少し大きいのはありますか。", "有大一点的吗？"},
-      {"もう少し安いのはありませんか。", "没有便宜一点的吗？"},
-      {"もう少し静かな部屋はありますか。", "有安静一点的房间吗？"},
+      {"もう少し大きいのはありますか。", "有再大一点的吗？ | 有大一点的吗？"},
+      {"もう少し安いのはありませんか。", "没有再便宜一点的吗？ | 没有便宜一点的吗？"},
+      {"もう少し静かな部屋はありますか。", "有再安静一点的房间吗？ | 有安静一点的房间吗？"},
       {"もう少し安くしてください。", "请便宜一点。 | 请再便宜一点。"},
       {"もう少し待ってください。", "请再等一下。"},
   };
