@@ -378,8 +378,10 @@ bool IsLikingWord(const JcSentence& s, int w) {
 
 namespace {
 // これ, それ, あれ: a pronoun with no class of its own points at a thing.
+// これ, それ; and の standing for a thing described (安いの).
 bool IsThingPronoun(const JcSentence& s, int w) {
-  return Text(Word(s, w).pos_group) == "7" && Text(Word(s, w).semantic).empty();
+  bool thing_no = Text(Word(s, w).pos_group) == "6" && SurfaceIs(s, w, Sj<"の">());
+  return thing_no || (Text(Word(s, w).pos_group) == "7" && Text(Word(s, w).semantic).empty());
 }
 
 // The phrase begins with a liking word, or with the negation after it (好きでは + ありません,

@@ -166,6 +166,7 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
       {"お金、ない。", "没有钱。"},
       {"時間ない？", "没有时间吗？"},
       {"大きいの、ある？", "有大的吗？"},
+      {"安いの、ない？", "没有便宜的吗？"},
       // Not an object: the one who acts, a time, a thing pointed at.
       {"私、知らない。", "我不知道。"},
       {"明日、何する？", "明天做什么？ | 明天干什么？"},
