@@ -253,7 +253,14 @@ void ExprToSugu(JcSentence& s) {
     if (!a.Is(IsVerbTerminal, 0) || !a.ActiveSurface(1, Sj<"と">()) || !a.ActiveSurface(2, Sj<"すぐ">())) return;
     int p = a.PhraseHead(0);
     SetSlotText(s, p, 17, zh::kToSuguSlot);
-    SetSideText(s, p, SideText::kA, zh::kToSugu);
+    // 就 before what follows (家に着くとすぐ寝た: 一到家就睡了); never after the first verb, where it
+    // would come between the verb and its place.
+    int main = GoverningPhraseOf(s, i);
+    if (main != 0 && main != p) {
+      SetSlotText(s, main, 17, zh::kT6);
+    } else {
+      SetSideText(s, p, SideText::kA, zh::kToSugu);
+    }
     a.Off(2);
     a.Off(1);
     if (a.ActiveSurface(3, Sj<"に">())) a.Off(3);

@@ -242,11 +242,11 @@ TEST(ToshikaOmoenaiTest, LeavesNoShikaForTheShikaNaiSlot) {
 TEST(ToSuguTest, RendersTheVerbsPhrase) {
   ExpectRuleCases({
       {"とすぐに", ExprToSugu, Sentence("帰る = 2.1.5.2 回家 V1 1; と = 9.6; すぐ = 8.1 马上; に = 9.1 | 寝た 寝る 2.1.1.8 睡 V1 1"),
-       {"P(1):s17=kToSuguSlot", "P(1):A=kToSugu", "2:active=0", "3:active=0", "4:active=0"}, ClassLettersT},
+       {"P(1):s17=kToSuguSlot", "P(5):s17=kT6", "2:active=0", "3:active=0", "4:active=0"}, ClassLettersT},
       {"とすぐ", ExprToSugu, Sentence("帰る = 2.1.5.2 回家 V1 1; と = 9.6; すぐ = 8.1 马上 | 寝た 寝る 2.1.1.8 睡 V1 1"),
-       {"P(1):s17=kToSuguSlot", "P(1):A=kToSugu", "2:active=0", "3:active=0"}, ClassLettersT},
+       {"P(1):s17=kToSuguSlot", "P(4):s17=kT6", "2:active=0", "3:active=0"}, ClassLettersT},
       {"after a past verb", ExprToSugu, Sentence("帰った 帰る 2.1.5.8 回家 V1 1; と = 9.6; すぐ = 8.1 马上 | 寝た 寝る 2.1.1.8 睡 V1 1"),
-       {"P(1):s17=kToSuguSlot", "P(1):A=kToSugu", "2:active=0", "3:active=0"}, ClassLettersT},
+       {"P(1):s17=kToSuguSlot", "P(4):s17=kT6", "2:active=0", "3:active=0"}, ClassLettersT},
       {"after a continuative form", ExprToSugu,
        Sentence("帰り 帰る 2.1.5.7 回家 V1 1; と = 9.6; すぐ = 8.1 马上 | 寝た 寝る 2.1.1.8 睡 V1 1"), {}, ClassLettersT},
   });

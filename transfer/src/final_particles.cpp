@@ -241,12 +241,15 @@ bool IsVerbOfReaching(const JcSentence& s, int w) {
   return false;
 }
 
-bool SuguAfter(const JcSentence& s, int tara) {
+// The すぐ (すぐに) within three words after a たら verb, or 0.
+int SuguWordAfter(const JcSentence& s, int tara) {
   for (int w = tara + 1; w <= tara + 3 && w <= s.last_word && w < kMaxNodes; ++w) {
-    if (SurfaceIs(s, w, Sj<"すぐ">()) || SurfaceIs(s, w, Sj<"すぐに">())) return true;
+    if (SurfaceIs(s, w, Sj<"すぐ">()) || SurfaceIs(s, w, Sj<"すぐに">())) return w;
   }
-  return false;
+  return 0;
 }
+
+bool SuguAfter(const JcSentence& s, int tara) { return SuguWordAfter(s, tara) != 0; }
 
 // The phrase whose predicate a たら clause hangs on: a quality in its adverbial form before なる (痛く
 // なっていた) hands it on to the phrase it modifies.
@@ -328,6 +331,24 @@ void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
   if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);
 }
 
+// たらすぐ: the main act follows the moment the first is done: 一 before the first verb and 就 for すぐ
+// before the main verb, with no 了 and no comma between (着いたらすぐ電話します: 一到酒店就打电话).
+bool SayAsSoonAs(JcSentence& s, int p, int tara) {
+  int sugu = SuguWordAfter(s, tara);
+  int main = PredicateAfter(s, p);
+  // A request keeps its 请 first and says it at once (到了车站请马上联系我).
+  if (sugu == 0 || !IsActive(s, sugu) || main == p || IsRequest(s, main) || IsCasualRequest(s, main) ||
+      !SlotText(Node(s, main), 17).empty()) {
+    return false;
+  }
+  if (!SetSlot(s, p, 12, zh::kNari, tara)) return false;
+  SetSlot(s, main, 17, zh::kNariEnd, sugu);
+  SwitchOff(s, sugu);
+  int sugu_phrase = PhraseHeadOf(s, sugu);
+  if (sugu_phrase != main && Text(Node(s, sugu_phrase).text_d) == zh::kComma) SetSideText(s, sugu_phrase, SideText::kD, "");
+  return true;
+}
+
 // A thing tried before what was then found (着てみたら小さかった: 穿了一下，有点小): the try is told
 // done, its brief go after 了, and a comma sets the finding apart.
 void TellTheTryDone(JcSentence& s, int p, int tara) {
@@ -375,6 +396,7 @@ void AddClassJTexts(JcSentence& s) {
       TellTheTryDone(s, p, tara);
       continue;
     }
+    if (tara != 0 && !IsStateVerb(s, tara) && SayAsSoonAs(s, p, tara)) continue;
     if (tara != 0 && TaraTellsWhen(s, p, tara) && Text(Node(s, tara).text_a).empty()) {
       SetSideText(s, tara, SideText::kA, zh::kAspectFirst);
       SayWhatFollowedAtOnce(s, p, tara);

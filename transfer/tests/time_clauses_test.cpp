@@ -131,4 +131,17 @@ TEST_F(TimeClauses, AClauseOfUntilOrByBelongsToTheVerb) {
   ExpectEach(rows);
 }
 
+// たらすぐ or とすぐ: what follows the moment the first act is done is said with 一…就, with no 了 and
+// no comma between (一到酒店就打电话); a request after it keeps its 请 first (到了车站请马上联系我).
+TEST_F(TimeClauses, AnActFollowingAtOnce) {
+  const Row rows[] = {
+      {"ホテルに着いたらすぐに電話します。", "一到酒店就打电话。 | 一到酒店就给你打电话。"},
+      {"家に帰ったらすぐ寝ました。", "一回家就睡了觉。 | 一回家就睡了。"},
+      {"家に着くとすぐ寝ました。", "一到家就睡了觉。 | 一到家就睡了。"},
+      {"家に帰るとすぐシャワーを浴びます。", "一回家就冲澡。 | 一回家就洗澡。"},
+      {"駅に着いたらすぐ連絡してください。", "到了车站请马上联系我。 | 一到车站就请联系我。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
