@@ -691,6 +691,8 @@ bool SetsOffWhatFollows(const JcSentence& s, const CaseContext& c) {
       BaseFormIs(s, c.n, Sj<"ない">()) || IsVolitionalVerb(s, c.n)) {
     return false;
   }
+  // Nor the way one would go, said before how far it is (歩くと遠い: 走路很远).
+  if (Text(Node(s, c.n).main_text) == zh::kOnFoot) return false;
   int leaf = HeadLeafOf(s, c.head);
   if (!IsPredicateWord(s, leaf) && !IsSahenNoun(s, leaf)) return false;
   for (int w = next; w <= s.last_word && w < kMaxNodes; ++w) {

@@ -1250,6 +1250,21 @@ void WordActivityUnderWay(JcSentence& s) {
   }
 }
 
+// 歩くと遠い, 歩くと一時間かかる: walking as the way one would go, before how far or how long it is,
+// is 走路 (走路很远, 走路需要一个小时), not a bare 走.
+void WordWalkingAsTheWay(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"歩く">(), Sj<"あるく">()}, [&](int k) {
+    if (!IsActive(s, k) || !SurfaceIs(s, k + 1, Sj<"と">())) return k + 1;
+    for (int w = k + 2; w <= s.last_word && w < k + 5 && !IsSymbolWord(s, w); ++w) {
+      if (IsIAdjective(s, w) || BaseFormIs(s, w, Sj<"かかる">())) {
+        SetMainText(s, k, zh::kOnFoot);
+        break;
+      }
+    }
+    return k + 1;
+  });
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1487,6 +1502,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},
       {"word rules: WordActivityUnderWay", WordActivityUnderWay},
+      {"word rules: WordWalkingAsTheWay", WordWalkingAsTheWay},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

@@ -70,4 +70,14 @@ TEST_F(WhereARideGoes, APlaceMovedAboutIn) {
   ExpectEach(rows);
 }
 
+// Walking as the way one would go, before how far or how long it is, is 走路.
+TEST_F(WhereARideGoes, WalkingAsTheWay) {
+  const Row rows[] = {
+      {"駅までは歩くと遠いです。", "走路到车站很远。 | 到车站走路很远。"},
+      {"ここから空港まで歩くと一時間かかります。", "从这里到机场走路需要一个小时。 | 从这里走到机场要一个小时。"},
+      {"歩くと近いですよ。", "走路很近。 | 走路很近哦。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
