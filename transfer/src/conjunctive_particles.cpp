@@ -188,6 +188,16 @@ void HandleWarini(JcSentence& s, int w) {
 
 }  // namespace
 
+// A wait told done and how long it lasted, up to a clause (バスが来るまで三十分待った): the wait came
+// first and the clause only then, 才 before its verb (等了三十分钟公共汽车才来).
+bool WaitedThatLong(const JcSentence& s, int g) {
+  if (g <= 0 || AgendaDependentByLabel(s, g, "NUM") == 0) return false;
+  for (int w = FirstWordOf(s, g); w > 0 && w <= HeadWordOf(s, g) && w < kMaxNodes; ++w) {
+    if (IsPastForm(s, w)) return true;
+  }
+  return false;
+}
+
 // The clause before まで ends in time: its agenda relation becomes "HT", said after the verb with 到
 // before the clause (彼が来るまで待つ: 等到他来).
 void SayUntilTheClauseEnds(JcSentence& s, int w) {
@@ -207,6 +217,10 @@ void SayUntilTheClauseEnds(JcSentence& s, int w) {
     AddAgenda(s, g, q, "HT");
   }
   SetText(EditNode(s, q).relation_label, "HT");
+  if (WaitedThatLong(s, g)) {
+    if (SetSlot(s, PhraseBefore(s, w), 17, zh::kOnlyThen, w)) SwitchOff(s, w);
+    return;
+  }
   if (SetSlot(s, PhraseBefore(s, w), 1, zh::kMadeTime, w)) SwitchOff(s, w);
 }
 

@@ -443,12 +443,16 @@ bool SaysWhatToFollow(const JcSentence& s, int k) {
          (SurfaceIs(s, k + 1, Sj<"とおり">()) || SurfaceIs(s, k + 1, Sj<"通り">()));
 }
 
-// A verb said up to a time after it (学习到半夜, 等到三点) carries no 了 between the two.
+// A verb said up to a time after it (学习到半夜, 等到三点) carries no 了 between the two; a wait that
+// lasted before a clause came true keeps it (等了三十分钟公共汽车才来).
 bool LastsUntilATimeAfter(const JcSentence& s, int target) {
   int head = PhraseHeadOf(s, target);
   int steps = 0;
   for (const AgendaItem* it = s.agenda; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
-    if (it->head == head && it->dependent != head && Text(it->label) == "HT") return true;
+    if (it->head == head && it->dependent != head && Text(it->label) == "HT" &&
+        SlotText(Node(s, it->dependent), 17) != zh::kOnlyThen) {
+      return true;
+    }
   }
   return false;
 }

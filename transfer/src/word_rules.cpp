@@ -1265,6 +1265,19 @@ void WordWalkingAsTheWay(JcSentence& s) {
   });
 }
 
+// A seat, a room or a table that comes free (席が空く, 部屋が空いたら) is 空出来: the change, where 空 alone
+// is only the state (空着, 空的座位) it keeps while it stays free or describes a noun.
+void WordComesFree(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"空く">()}, [&](int k) {
+    bool seat = k > 2 && SurfaceIs(s, k - 1, Sj<"が">()) && Text(Word(s, k - 2).semantic).starts_with("144");
+    bool stays = IsVerbTeForm(s, k) && BaseFormIs(s, k + 1, Sj<"いる">());
+    if (seat && !stays && !IsNounLike(s, k + 1) && FirstTranslation(s, k) == zh::kFreeOfUse) {
+      SetMainText(s, k, zh::kComesFree);
+    }
+    return k + 1;
+  });
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1503,6 +1516,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},
       {"word rules: WordActivityUnderWay", WordActivityUnderWay},
       {"word rules: WordWalkingAsTheWay", WordWalkingAsTheWay},
+      {"word rules: WordComesFree", WordComesFree},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

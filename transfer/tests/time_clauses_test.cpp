@@ -144,4 +144,18 @@ TEST_F(TimeClauses, AnActFollowingAtOnce) {
   ExpectEach(rows);
 }
 
+// A wait told done with how long it lasted before a clause of until came true says the clause after it
+// with 才 (等了三十分钟公共汽车才来); without how long, 等到 stays. A seat or a room coming free is 空出来.
+TEST_F(TimeClauses, AWaitThatLastedUntilAClause) {
+  const Row rows[] = {
+      {"バスが来るまで三十分待ちました。", "等了三十分钟公共汽车才来。 | 等了三十分钟公交车才来。"},
+      {"雨がやむまで駅で一時間待った。", "在车站等了一个小时雨才停。"},
+      {"バスが来るまで駅で待ちました。", "在车站等到公共汽车来。 | 在车站等到公共汽车来了。"},
+      {"部屋が空くまで待ちます。", "等到房间空出来。"},
+      {"席が空きました。", "座位空出来了。 | 有空位了。"},
+      {"トイレが空いています。", "厕所空着。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
