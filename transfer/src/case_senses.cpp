@@ -902,13 +902,32 @@ void PutAgentAfterSubject(JcSentence& s, int head, int subject) {
 
 namespace {
 
+// この道をまっすぐ十分ぐらい行く: going straight on with more between is going along the way too, on
+// foot (沿着这条路一直走十分钟左右).
+bool GoesStraightOn(const JcSentence& s, int way, int verb) {
+  if (!BaseFormIsOneOf(s, verb, {&Sj<"行く">(), &Sj<"いく">()})) return false;
+  for (int w = way + 1; w < verb; ++w) {
+    if (SurfaceIs(s, w, Sj<"まっすぐ">()) || SurfaceIs(s, w, Sj<"真っ直ぐ">())) return true;
+  }
+  return false;
+}
+
 // この道をまっすぐ行く, 通りを歩く: a road, a street or a slope that one goes along, said before the
 // going with 沿着 (沿着这条路一直走), not as what is walked.
 bool GoesAlongTheWay(const JcSentence& s, int way, int head) {
   int verb = ChainStart(s, head);
   bool road = Text(Word(s, way).pos_group) == "6" && SemanticBeginsOrHas(Text(Word(s, way).semantic), "147") &&
               !BaseFormIsOneOf(s, way, {&Sj<"駅">(), &Sj<"空港">(), &Sj<"橋">(), &Sj<"会場">()});
-  return road && BaseFormIsOneOf(s, verb, {&Sj<"まっすぐ行く">(), &Sj<"真っ直ぐ行く">(), &Sj<"歩く">(), &Sj<"進む">()});
+  return road && (BaseFormIsOneOf(s, verb, {&Sj<"まっすぐ行く">(), &Sj<"真っ直ぐ行く">(), &Sj<"歩く">(), &Sj<"進む">()}) ||
+                  GoesStraightOn(s, way, verb));
+}
+
+void SayGoneAlongTheWay(JcSentence& s, const CaseContext& c) {
+  Label(s, c, "ADV");
+  SetSlot(s, c.dependent, 6, zh::kAlongTheWay, c.p);
+  int verb = ChainStart(s, c.head);
+  TranslationEntry* first = EditNode(s, verb).translations;
+  if (GoesStraightOn(s, c.n, verb) && first != nullptr) SetText(first->chinese, zh::kWalkAlong);
 }
 
 // 公園を散歩する, 川沿いを歩く, 廊下を走る: a place one walks, runs, strolls or swims about in is
@@ -947,8 +966,7 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"を">(), c)) return;
   if (IsVerbHead(s, head) && GoesAlongTheWay(s, c.n, head)) {
-    Label(s, c, "ADV");
-    SetSlot(s, dependent, 6, zh::kAlongTheWay, c.p);
+    SayGoneAlongTheWay(s, c);
   } else if (IsVerbHead(s, head) && MovesAboutInAPlace(s, c.n, head)) {
     WalkedAboutIn(s, c);
   } else if (c.sense == "WO2" && !IsVerbHead(s, head)) {

@@ -41,12 +41,15 @@ TEST_F(WhereARideGoes, ACrowdedRoadTrainOrShop) {
   ExpectEach(rows);
 }
 
-// A road gone along is said before the going with 沿着; a turn or a crossing told done before ところだ
-// names the place it brings one to (右转就到了), the step before it said apart; told just done (今)
-// it stays 刚刚.
+// A road gone along is said before the going with 沿着, on foot (走) when told to go straight on; a
+// turn or a crossing told done before ところだ names the place it brings one to (右转就到了), the step
+// before it said apart; told just done (今) it stays 刚刚.
 TEST_F(WhereARideGoes, TheWayToAPlace) {
   const Row rows[] = {
       {"この道をまっすぐ行ってください。", "请沿着这条路一直走。"},
+      {"この道をまっすぐ五分ぐらい行ってください。", "请沿着这条路一直走五分钟左右。 | 请沿着这条路一直走大约五分钟。"},
+      {"この道をまっすぐ十分ぐらい行くと、左側に大きな病院が見えてきます。",
+       "沿着这条路一直走十分钟左右，左边就能看到大医院。 | 沿着这条路一直走十分钟左右，就能看到左边有一家大医院。"},
       {"駅は、この道をまっすぐ行って右に曲がったところです。", "车站，沿着这条路一直走，右转就到了。"},
       {"郵便局は橋を渡ったところです。", "邮局过桥就到了。 | 过了桥就是邮局。"},
       {"今橋を渡ったところです。", "现在刚刚过了桥。 | 刚过了桥。"},
