@@ -822,10 +822,26 @@ bool TranslateTeller(JcSentence& s, const CaseContext& c) {
 
 }  // namespace
 
+// 京都へ旅行する, 中国に留学する, 大阪に出張する: a trip, a study or a business trip to a place goes
+// there first: 去 before the place, the activity after it (去京都旅行, 去中国留学了).
+bool TranslateTripTo(JcSentence& s, const CaseContext& c) {
+  int verb = ChainStart(s, c.head);
+  bool trip = BaseFormIsOneOf(s, verb, {&Sj<"旅行">(), &Sj<"留学">(), &Sj<"出張">(), &Sj<"観光">()}) &&
+              BaseFormIs(s, verb + 1, Sj<"する">());
+  if (!trip || IsAgentClass(s, c.n) || IsTimeNoun(s, c.n) || DictionaryDeSense(s, c.n) != "DE1") {
+    return false;
+  }
+  Label(s, c, "ADV");
+  WriteMarker(s, c, zh::kGoingThere);
+  SwitchOff(s, c.p);
+  return true;
+}
+
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
   if (TranslateDistanceFrom(s, c) || TranslatePrintedIn(s, c) || TranslateCalledUp(s, c)) return;
+  if (TranslateTripTo(s, c)) return;
   // 変な人について来られて: one followed against one's will names the follower after 被 (被奇怪的人跟着).
   if (IsFollowedAgainstOnesWill(s, c.p + 1)) {
     Label(s, c, "ADV");
@@ -998,6 +1014,7 @@ bool TakesDestinationAsObject(const JcSentence& s, int head) {
 void TranslateHeCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"へ">(), c)) return;
+  if (TranslateTripTo(s, c)) return;
   if (c.sense == "HE1" && !IsSymbolWord(s, c.p + 1) && IsVerbHead(s, head) && !IsObjectTaken(s, head) &&
       TakesDestinationAsObject(s, head)) {
     Label(s, c, "OBJ1");

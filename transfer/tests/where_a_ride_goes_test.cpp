@@ -83,4 +83,19 @@ TEST_F(WhereARideGoes, WalkingAsTheWay) {
   ExpectEach(rows);
 }
 
+// A trip, a study or a business trip to a place goes there first (去京都旅行); a home, a room, a shop
+// or a station gone out of is left (离开家), never gone out into.
+TEST_F(WhereARideGoes, ATripToAPlaceAndAPlaceLeft) {
+  const Row rows[] = {
+      {"夏休みに京都へ旅行しました。", "暑假去京都旅行了。 | 暑假去了京都旅行。"},
+      {"来月、北海道に旅行します。", "下个月去北海道旅行。"},
+      {"去年、中国に留学しました。", "去年去中国留学了。 | 去年去了中国留学。"},
+      {"来週大阪に出張します。", "下个星期去大阪出差。 | 下周去大阪出差。"},
+      {"毎朝七時に家を出ます。", "每天早上七点离开家。 | 每天早上七点出门。"},
+      {"部屋を出るときは鍵をかけてください。", "离开房间的时候请锁门。"},
+      {"会議に出ます。", "参加会议。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
