@@ -1278,6 +1278,18 @@ void WordComesFree(JcSentence& s) {
   });
 }
 
+// 歩いて十分です, 車で十分です: after the way one goes, 十分 is ten minutes of it (走十分钟), not
+// "enough", which the analysis reads the two characters as.
+void WordTenMinutesAway(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"十分だ">(), Sj<"十分">()}, [&](int k) {
+    if (!IsActive(s, k) || k < 2) return k + 1;
+    bool walked = IsVerbTeForm(s, k - 1) && SemanticBeginsOrHas(Text(Word(s, k - 1).semantic), "21541");
+    bool ridden = k > 2 && SurfaceIs(s, k - 1, Sj<"で">()) && SemanticBeginsOrHas(Text(Word(s, k - 2).semantic), "146");
+    if (walked || ridden) SetMainText(s, k, zh::kTenMinutes);
+    return k + 1;
+  });
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1517,6 +1529,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordActivityUnderWay", WordActivityUnderWay},
       {"word rules: WordWalkingAsTheWay", WordWalkingAsTheWay},
       {"word rules: WordComesFree", WordComesFree},
+      {"word rules: WordTenMinutesAway", WordTenMinutesAway},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

@@ -73,12 +73,16 @@ TEST_F(WhereARideGoes, APlaceMovedAboutIn) {
   ExpectEach(rows);
 }
 
-// Walking as the way one would go, before how far or how long it is, is 走路.
+// Walking as the way one would go, before how far or how long it is, is 走路; 十分 after the way one
+// goes is ten minutes of it.
 TEST_F(WhereARideGoes, WalkingAsTheWay) {
   const Row rows[] = {
       {"駅までは歩くと遠いです。", "走路到车站很远。 | 到车站走路很远。"},
       {"ここから空港まで歩くと一時間かかります。", "从这里到机场走路需要一个小时。 | 从这里走到机场要一个小时。"},
       {"歩くと近いですよ。", "走路很近。 | 走路很近哦。"},
+      {"駅から歩いて十分です。", "从车站走十分钟。 | 从车站走路十分钟。"},
+      {"ここから車で十分です。", "从这里坐汽车十分钟。 | 从这里开车十分钟。"},
+      {"お金は十分です。", "钱足够。 | 钱够了。"},
   };
   ExpectEach(rows);
 }
