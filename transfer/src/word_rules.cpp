@@ -1210,11 +1210,15 @@ int TopicOfTheSentenceBefore(const JcSentence& s, int w) {
 
 // Casual speech asks or tells where someone or something is with no copula (今、どこ？, トイレは
 // どこ？, 今ここ): Chinese still says 在 (你现在在哪里, 厕所在哪里); a place named as one (ここは
-// どこ？) is 是. Only after something else in the sentence: どこ？ alone asks nothing of it.
+// どこ？) is 是. So it asks who, what or when (あの人、誰？: 那个人是谁？, これ、何？: 这是什么？), and the
+// comma after what is asked of goes. Only after something else in the sentence: どこ？ alone asks
+// nothing of it.
 void WordPlaceWithoutCopula(JcSentence& s) {
   for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
     bool place_word = Text(Word(s, w).pos_group) == "7" && SemanticBeginsOrHas(Text(Word(s, w).semantic), "117");
-    if (!place_word || !IsActive(s, w)) continue;
+    bool asked = IsNounLike(s, w) && BaseFormIsOneOf(s, w, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"何">(), &Sj<"なに">(),
+                                                            &Sj<"いつ">()});
+    if (!(place_word || asked) || !IsActive(s, w)) continue;
     int end = w + 1;
     // なの, の, よ, ね: casual endings that add nothing the place needs (どこなの？, 駅はあそこよ)
     while (end < w + 3 && Text(Word(s, end).pos_group) == "9" && Text(Word(s, end).pos_subgroup) == "4" &&
@@ -1225,9 +1229,15 @@ void WordPlaceWithoutCopula(JcSentence& s) {
     int before = w - 1;
     while (before > 0 && SurfaceIs(s, before, Sj<"、">())) --before;
     if (!closes || before == 0 || IsSymbolWord(s, before)) continue;
-    std::string_view copula = CopulaFor(s, w, TopicOfTheSentenceBefore(s, w));
+    if (asked && !SurfaceIs(s, end, Sj<"？">())) continue;
+    std::string_view copula = asked ? zh::kCopula : CopulaFor(s, w, TopicOfTheSentenceBefore(s, w));
     int head = PhraseHeadOf(s, w);
-    if (!copula.empty() && SlotText(Node(s, head), 13).empty()) SetSlot(s, head, 13, copula, w);
+    if (copula.empty() || !SlotText(Node(s, head), 13).empty()) continue;
+    SetSlot(s, head, 13, copula, w);
+    int before_phrase = PhraseHeadOf(s, w - 1);
+    if (SurfaceIs(s, w - 1, Sj<"、">()) && Text(Node(s, before_phrase).text_d) == zh::kComma) {
+      SetSideText(s, before_phrase, SideText::kD, "");
+    }
   }
 }
 

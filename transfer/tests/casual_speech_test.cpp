@@ -483,3 +483,22 @@ TEST_F(CasualSpeech, WhereSomeoneIsWithoutACopula) {
 }
 
 }  // namespace
+
+namespace {
+
+// Who, what or when asked with no copula says 是 before the question word, the comma after what is
+// asked of gone (那个人是谁？, never 那个人，谁？), as where says 在 (厕所在哪里？).
+TEST_F(CasualSpeech, WhoWhatOrWhenWithoutACopula) {
+  const Row rows[] = {
+      {"あの人、誰？", "那个人是谁？ | 那人是谁？"},
+      {"あの人は誰？", "那个人是谁？ | 那人是谁？"},
+      {"これ、何？", "这个是什么？ | 这是什么？"},
+      {"お名前は何？", "名字是什么？ | 你叫什么名字？"},
+      {"次、いつ？", "下一个是什么时候？ | 下次是什么时候？"},
+      {"トイレ、どこ？", "厕所在哪里？ | 厕所在哪儿？"},
+      {"何が好き？", "喜欢什么？ | 你喜欢什么？"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
