@@ -343,6 +343,11 @@ bool ClosesAnOpinion(const JcSentence& s, int i) {
   return BaseFormIsOneOf(s, i + 2, {&Sj<"思う">(), &Sj<"おもう">()}) && !IsNegatedPhrase(s, PhraseHeadOf(s, i + 2));
 }
 
+// A count right before a quality says how much more it is (姉は三歳年上です: 姐姐大三岁): no 很.
+bool FollowsACount(const JcSentence& s, int i) {
+  return i > 2 && IsActive(s, i - 1) && (IsNumeral(s, i - 1) || (IsCounterSuffix(s, i - 1) && IsNumeral(s, i - 2)));
+}
+
 // Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
 // that ends a plain statement, or a clause of reason or contrast, becomes 很 + adjective (这个房间很
 // 安静), unless a degree word or a comparison is there already. A question or a negation keeps the
@@ -354,7 +359,7 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   TranslationEntry* first = Node(s, i).translations;
   if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;
   if (!(clause || EndsPlainStatement(s, i)) || HasDegreeBefore(s, i) || FollowsAlready(s, i) ||
-      NamesAChoice(s, i) || FollowsJoinedQuality(s, i)) {
+      NamesAChoice(s, i) || FollowsJoinedQuality(s, i) || FollowsACount(s, i)) {
     return;
   }
   if (!clause && IsSharedExclamation(s, i)) {

@@ -779,3 +779,22 @@ TEST_F(Conversation, HowMuchOfAQualityIsAskedWithYouDuo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Older or younger is 大 or 小, the years after it and no 很 (哥哥比我大三岁, 弟弟小五岁); a count before
+// any quality says how much more (这个手表晚五分钟). Said of a person, 年上 is 年长.
+TEST_F(Conversation, HowMuchOlderOrYounger) {
+  const Row rows[] = {
+      {"兄は私より三歳年上です。", "哥哥比我大三岁。"},
+      {"私は妻より五歳年上です。", "我比妻子大五岁。 | 我比我妻子大五岁。"},
+      {"彼は私より年上です。", "他比我大。"},
+      {"姉は三歳年上です。", "姐姐大三岁。"},
+      {"弟は五歳年下です。", "弟弟小五岁。"},
+      {"この時計は五分遅いです。", "这个手表晚五分钟。 | 这块表慢五分钟。"},
+      {"年上の友達が多いです。", "年长的朋友很多。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
