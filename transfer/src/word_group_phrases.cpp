@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "karavel/transfer/generation.h"
 #include "karavel/transfer/phases.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/word_rules.h"
@@ -604,7 +605,33 @@ void Quantity(JcSentence& s, int i, std::string_view text, bool as_object = fals
   SetRelationEnabled(s, f, h, 0);
 }
 bool Many(const JcSentence& s, int i) { return AS(s, i, Sj<"たくさん">()); }
-void TranslateMany(JcSentence& s, int i) { Quantity(s, i, zh::kMany); }
+// たくさん before a noun done with する whose Chinese is a verb and its object (買い物をする: 买/东西) is
+// how much of the object: 很多 goes before it (买了很多东西, never 很多买了东西), when the object is a thing.
+bool ManyOfTheObject(JcSentence& s, int i) {
+  int h = HeadOf(s, i);
+  int verb = HeadLeafOf(s, HeadPhraseOf(s, h));
+  if (Text(Word(s, h).relation) != "D2" || !BaseFormIs(s, verb, Sj<"する">()) || !SurfaceIs(s, verb - 1, Sj<"を">())) {
+    return false;
+  }
+  TranslationEntry* first = Node(s, verb - 2).translations;
+  if (first == nullptr || Text(first->class_code) != "V1/N") return false;
+  std::string text(Text(first->chinese));
+  std::size_t slash = FindByteInText(text, '/');
+  if (slash == std::string::npos) return false;
+  // 散/步, 游/泳, 睡/觉, 洗/澡: the second half is no thing one does much of (散了很多步).
+  std::string_view object = std::string_view(text).substr(slash + 1);
+  for (std::string_view no_thing : {zh::kStepOfAWalk, zh::kStrokeOfASwim, zh::kSleepItself, zh::kBathItself}) {
+    if (object == no_thing) return false;
+  }
+  text.insert(slash + 1, zh::kMany);
+  SetText(first->chinese, text);
+  SwitchOff(s, i);
+  SetRelationEnabled(s, HeadPhraseOf(s, h), h, 0);
+  return true;
+}
+void TranslateMany(JcSentence& s, int i) {
+  if (!ManyOfTheObject(s, i)) Quantity(s, i, zh::kMany);
+}
 bool Something(const JcSentence& s, int i) {
   return (AS(s, i, Sj<"何">()) || AS(s, i, Sj<"なに">())) && AS(s, i + 1, Sj<"か">());
 }

@@ -798,3 +798,19 @@ TEST_F(Conversation, HowMuchOlderOrYounger) {
 }
 
 }  // namespace
+
+namespace {
+
+// たくさん before a noun done with する whose Chinese is a verb and a thing says how much of the thing:
+// 很多 before the object (买了很多东西, was 很多买了东西).
+TEST_F(Conversation, ManyOfWhatIsDone) {
+  const Row rows[] = {
+      {"たくさん買い物をしました。", "买了很多东西。"},
+      {"たくさん料理を作りました。", "做了很多菜。"},
+      {"たくさん写真を撮りました。", "拍了很多照片。"},
+      {"たくさん食べました。", "吃了很多。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
