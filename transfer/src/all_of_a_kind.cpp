@@ -1,7 +1,7 @@
 // A subject that names all or each of a kind (全品, 全便, みんな, 全員) takes 都 before its predicate
 // in Chinese (所有商品都含税, 所有航班都取消了, 大家都来了); so does a topic that みんな sums up
-// (中国の人はみんな親切です: 中国人都很热情), each place of a kind (各駅に停まる: 每站都停) and
-// the whole of a span of time (一日中: 一整天都).
+// (中国の人はみんな親切です: 中国人都很热情), each place of a kind (各駅に停まる: 每站都停), each
+// time a thing is there (毎回: 每次都有) and the whole of a span of time (一日中: 一整天都).
 #include <string>
 #include <string_view>
 
@@ -85,6 +85,28 @@ bool IsWholeSpanOfTime(const JcSentence& s, const AgendaItem& it) {
   return surface.size() > 2 * Sj<"一">().size() && surface.starts_with(Sj<"一">()) && surface.ends_with(Sj<"中">());
 }
 
+// The predicate phrase has a place with に or で besides `other` (公園に人がいる).
+bool HasPlaceBesides(const JcSentence& s, int head, int other) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head != head || it->dependent == other || it->dependent == head) continue;
+    int end = ChainEnd(s, it->dependent);
+    if (SurfaceIs(s, end, Sj<"に">()) || SurfaceIs(s, end, Sj<"で">())) return true;
+  }
+  return false;
+}
+
+// 毎回, 毎日 before a thing that is there, nowhere named: each time it is there (毎回新しい発見がある:
+// 每次都有新发现, 毎日いろいろなことがある: 每天都有各种事).
+bool IsEachTimeAThingIsThere(const JcSentence& s, const AgendaItem& it) {
+  int leaf = HeadLeafOf(s, it.dependent);
+  int verb = ChainStart(s, it.head);
+  return Text(it.label) == "ADV" && leaf >= 1 && leaf <= s.node_count && IsTimeNoun(s, leaf) &&
+         IsMadeWithAllOrEach(s, leaf) && IsActive(s, leaf) && BaseFormIsOneOf(s, verb, {&Sj<"ある">(), &Sj<"有る">()}) &&
+         !HasPlaceBesides(s, it.head, it.dependent);
+}
+
 // What filled the span went on through it: no 了 of a thing done (星期天一整天都在公园玩, 一整天都下雨).
 void SayItLasted(JcSentence& s, int head) {
   int verb = ChineseHeadLeafOf(s, head);
@@ -115,6 +137,10 @@ void SayAllWithDou(JcSentence& s) {
     bool place = IsEachPlace(s, *it);
     if (IsWholeSpanOfTime(s, *it)) {
       if (SayDouAfter(s, HeadLeafOf(s, it->dependent))) SayItLasted(s, it->head);
+      continue;
+    }
+    if (IsEachTimeAThingIsThere(s, *it)) {
+      SayDouAfter(s, HeadLeafOf(s, it->dependent));
       continue;
     }
     if (!subject && !adverb && !place) continue;

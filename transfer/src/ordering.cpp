@@ -170,11 +170,12 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   // (一到夏天就经常去海边, 一到夏天就非常热), and before all the others (就想去).
   bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce && IsAdverb(s, ChainEnd(s, dependent));
   if (!said_of_all && !wish && !favour && !also && !plan && !then) return;
-  // The 第一次 of a サ変 noun said as the action goes before its manner too (一人で旅行するのは初めて:
-  // 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).
+  // The 第一次 of a サ変 noun said as the action, or its 这是第三次, goes before its manner too
+  // (一人で旅行するのは初めて: 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).
   int leaf = HeadLeafOf(s, head);
   std::string_view group = Text(Word(s, leaf).pos_group);
-  bool first_time = IsSahenNoun(s, leaf) && SlotText(Node(s, head), 7) == zh::kFirstTime;
+  std::string_view whole = SlotText(Node(s, head), 7);
+  bool first_time = IsSahenNoun(s, leaf) && (whole == zh::kFirstTime || whole.starts_with(zh::kThisIs));
   bool sahen_asked = IsSahenNoun(s, leaf) && (wish || favour);
   if (group != "2" && group != "3" && !first_time && !sahen_asked) return;
   if (group != "2" && group != "3" && !first_time) said_of_all = also = then = false;

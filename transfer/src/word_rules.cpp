@@ -199,9 +199,28 @@ void WordYotei(JcSentence& s) {
 
 namespace {
 
+// V のは N回目だ, N度目だ: this is the Nth time it is done (この町に来るのは三回目です: 这是第三次来这个城市).
+void SayTheNthTimeDoing(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"目">()}, [&](int k) {
+    bool counted = k > 5 && (ActiveSurfaceIs(s, k - 1, Sj<"回">()) || ActiveSurfaceIs(s, k - 1, Sj<"度">())) && IsNumeral(s, k - 2) &&
+                   ActiveSurfaceIs(s, k - 3, Sj<"は">()) && IsParticle(s, k - 3) && ActiveSurfaceIs(s, k - 4, Sj<"の">());
+    if (!counted || !IsPlainVerbForm(s, k - 5) || !IsActiveCopula(s, k + 1) || IsPastForm(s, k + 1)) return k + 1;
+    std::string text(zh::kThisIs);
+    text += zh::kOrdinal;
+    text += SaidChinese(s, k - 2);
+    text += zh::kTimeOfASeries;
+    if (SetSlot(s, HeadOf(s, k - 5), 7, text, k - 5)) {
+      Consume(s, {k - 4, k - 3, k - 2, k - 1, k, k + 1});
+      Neutralise(s, k - 5);
+    }
+    return k + 1;
+  });
+}
+
 // V のは初めてだ: doing it is a first (一人で旅行するのは初めてです). Chinese says 第一次 before the
 // action, after its subject and time and before its manner (第一次一个人旅行, 第一次来中国).
 void WordFirstTimeDoing(JcSentence& s) {
+  SayTheNthTimeDoing(s);
   ScanKeys(s, KeyField::kSurface, {Sj<"初めて">()}, [&](int k) {
     bool topic = k > 3 && ActiveSurfaceIs(s, k - 1, Sj<"は">()) && IsParticle(s, k - 1) &&
                  ActiveSurfaceIs(s, k - 2, Sj<"の">());

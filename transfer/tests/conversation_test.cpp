@@ -318,6 +318,23 @@ TEST_F(Conversation, DoingSomethingForTheFirstTime) {
   ExpectEach(rows);
 }
 
+// V のは N回目だ says which time this is, 这是第N次 before the action and its manner (这是第二次来日本);
+// each time a thing is there it is there every time (每次都有), the time word the verb's, not the
+// quality's of the noun after it.
+TEST_F(Conversation, TheNthTimeDoingSomething) {
+  const Row rows[] = {
+      {"日本に来るのは二回目です。", "这是第二次来日本。 | 这是我第二次来日本。"},
+      {"ここに泊まるのは二度目です。", "这是第二次住在这里。 | 这是第二次住这里。"},
+      {"一人で旅行するのは三回目です。", "这是第三次一个人旅行。"},
+      {"毎回新しい発見があります。", "每次都有新发现。 | 每次都有新的发现。"},
+      {"毎週会議があります。", "每周都有会议。 | 每周都有会。"},
+      {"この町に来るのは三回目ですが、毎回新しい発見があって楽しいです。",
+       "这是第三次来这个城市，但是每次都有新发现，很开心。 | 这是第三次来这个城市，每次都有新发现，很开心。"},
+      {"今日新しい靴を買いました。", "今天买了新鞋。 | 今天买了新鞋子。"},
+  };
+  ExpectEach(rows);
+}
+
 // 会う with no one named after に is meeting each other (见面); with a に phrase it is 见 + the one met.
 TEST_F(Conversation, MeetingWithNoOneNamedIsMeetingEachOther) {
   const Row rows[] = {

@@ -432,7 +432,10 @@ class Analyser {
       topic_receivers_.push_back(g);
       return Set(i, g, "<係:未格>", info.wa ? "<WA1>" : "<WA2>");
     }
-    if (IsTime(i) || IsQuantity(i)) return Set(i, predicate, "<係:無格>");
+    // A time with no particle tells when the act is, not when a quality of its noun holds (毎回新しい
+    // 発見がある: 每次都有新发现).
+    if (IsTime(i)) return Set(i, PastAQualityOfTheNoun(predicate), "<係:無格>");
+    if (IsQuantity(i)) return Set(i, predicate, "<係:無格>");
     Set(i, LastPredicate(i), "<係:未格>");
   }
 
