@@ -242,6 +242,22 @@ bool SayWhetherWithThePredicate(JcSentence& s, int w) {
   return SetMainText(s, w, text);
 }
 
+// 空いている asked whether (空いているかどうか聞いてから: 先问问有没有空): whether there is room, 有没有
+// before the verb's own 空, the いる said by them.
+bool SayWhetherThereIsRoom(JcSentence& s, int w) {
+  if (!IsActive(s, w) || !BaseFormIs(s, w, Sj<"いる">()) || !IsVerbTeForm(s, w - 1) ||
+      !BaseFormIsOneOf(s, w - 1, {&Sj<"空く">(), &Sj<"あく">()}) || Node(s, w - 1).main_text[0] != '\0') {
+    return false;
+  }
+  std::string text(transfer::zh::kExistsHave);
+  text += transfer::zh::kNotHave;
+  text += transfer::zh::kExistsHave;
+  text += FirstTranslation(s, w - 1);
+  if (!SetMainText(s, w - 1, text)) return false;
+  SwitchOff(s, w);
+  return true;
+}
+
 }  // namespace
 
 // …かどうか (について): whether or not …
@@ -250,7 +266,7 @@ void ExprKadoukaNitsuite(JcSentence& s) {
     Anchor a(s, k);
     if (a.ActiveSurface(-1, Sj<"か">()) && (ClosesQuestionClause(a, -2) || a.ActiveBaseForm(-2, Sj<"だ">()))) {
       bool about = a.ActiveSurface(1, Sj<"について">());
-      if (about || !SayWhetherWithThePredicate(s, k - 2)) {
+      if (about || !(SayWhetherWithThePredicate(s, k - 2) || SayWhetherThereIsRoom(s, k - 2))) {
         SetSlot(s, a.PhraseHead(-2), 2, about ? zh::kKadoukaAbout : zh::kKadouka, k);
       }
       a.Off(-1, 0);

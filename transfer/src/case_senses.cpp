@@ -1371,9 +1371,23 @@ bool IsPronounsHome(const JcSentence& s, int owner, int home) {
 }
 }  // namespace
 
+// A noun of action before を and する, both gone, says the verb itself (予約をする: 预订).
+bool IsActionSaidAsTheVerb(const JcSentence& s, int w) {
+  return IsSahenNoun(s, w) && IsActive(s, w) && SurfaceIs(s, w + 1, Sj<"を">()) && !IsActive(s, w + 1) &&
+         BaseFormIs(s, w + 2, Sj<"する">()) && !IsActive(s, w + 2);
+}
+
 void TranslateNoCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"の">(), c)) return;
+  // What a noun of action said as the verb is done to is its object (ホテルの予約をしました: 预订了酒店,
+  // 部屋の掃除をしてください: 请打扫房间).
+  if (c.sense == "NO1" && c.p + 1 == HeadLeafOf(s, head) && IsActionSaidAsTheVerb(s, c.p + 1)) {
+    Label(s, c, "OBJ1", true);
+    SetClassLetter(s, dependent, 'z');
+    SwitchOff(s, c.p);
+    return;
+  }
   if (c.sense == "NO1") {
     Label(s, c, "ADJ", true);
     // One of a series counts the noun with no 的 (三番目の駅: 第三个车站).

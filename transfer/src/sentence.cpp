@@ -801,7 +801,10 @@ void GiveABriefAction(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsVerbTeForm(s, i)) return;
   int word = BaseFormIs(s, i, Sj<"する">()) ? i - 1 : i;
   bool brief = IsBriefActionWord(s, word) || IsCallForNoOneNamed(s, word) || AsksAQuestion(s, word);
-  if (word < 1 || !IsActive(s, word) || !brief || !IsAskedOfSomeone(s, i)) return;
+  // A question asked first, before what is done after it, is brief too (空いているか聞いてから予約する:
+  // 先问一下有没有空，再预订).
+  bool asked_first = AsksAQuestion(s, word) && SurfaceIs(s, i + 1, Sj<"から">());
+  if (word < 1 || !IsActive(s, word) || !brief || !(IsAskedOfSomeone(s, i) || asked_first)) return;
   if (IsDoneTogether(s, word)) return;
   if (BaseFormIs(s, word, Sj<"診る">())) SetMainText(s, word, zh::kLookAt);
   if (Text(Node(s, word).text_a).empty()) SetSideText(s, word, SideText::kA, zh::kBriefly);

@@ -33,6 +33,31 @@ TEST_F(ClauseJoins, WhetherIsAskedWithTheVerbItself) {
   ExpectEach(rows);
 }
 
+// 空いている asked whether is whether there is room (有没有空); a question asked first, before what is
+// done after it, is brief (先问一下…，再…).
+TEST_F(ClauseJoins, WhetherThereIsRoom) {
+  const Row rows[] = {
+      {"空いているかどうか聞いてください。", "请问一下有没有空。 | 请问问有没有空。"},
+      {"席が空いているかどうか分かりません。", "不知道座位有没有空。"},
+      {"空いているかどうか聞いてから、レストランの予約をしたほうがいいですよ。",
+       "最好先问一下有没有空，再预订餐厅。 | 最好先问问有没有空位，再预订餐厅。"},
+  };
+  ExpectEach(rows);
+}
+
+// What a noun of action said as the verb with をする is done to, named with の before it, is its
+// object after the verb (ホテルの予約をしました: 预订了酒店, never 酒店的预订了).
+TEST_F(ClauseJoins, WhatAnActionWithSuruIsDoneTo) {
+  const Row rows[] = {
+      {"ホテルの予約をしました。", "预订了酒店。"},
+      {"部屋の掃除をしてください。", "请打扫房间。 | 请打扫一下房间。"},
+      {"日本語の勉強をしています。", "学习日语。 | 在学习日语。"},
+      {"子供の世話をしています。", "照顾孩子。 | 在照顾孩子。"},
+      {"明日の会議の準備をします。", "准备明天的会议。"},
+  };
+  ExpectEach(rows);
+}
+
 // A question asked of someone is said after them (问店员有没有…), the comma that closed it where it
 // stood gone with it; asked for, the asking is brief (问一下); told as done it is not.
 TEST_F(ClauseJoins, AQuestionIsSaidAfterWhomItIsAskedOf) {
