@@ -370,9 +370,11 @@ bool WasGoingOnWhen(const JcSentence& s, int p, int tara) {
          HasPastForm(s, PredicateAfter(s, p));
 }
 
-// 正 before the clause and 的时候 after it (正在看书的时候，电话响了; 正为难的时候，…).
+// 正 before the verb and 的时候 after the clause (正在看书的时候，电话响了; 正为难的时候，…); said of
+// the predicate, it follows a clause of reason before it (道がわからなくて困っていたら: 不知道路正为难的时候).
 void SayWhileItWentOn(JcSentence& s, int p) {
-  if (SetSlotText(s, p, 1, zh::kWhileGoingOn)) SetSideText(s, p, SideText::kB, zh::kAtTheTime);
+  int slot = SlotText(Node(s, p), 7).empty() ? 7 : 1;
+  if (SetSlotText(s, p, slot, zh::kWhileGoingOn)) SetSideText(s, p, SideText::kB, zh::kAtTheTime);
 }
 
 // A conditional clause says 如果; a たら clause that tells when says it with 了 after its verb

@@ -515,6 +515,27 @@ void WordEikyouDe(JcSentence& s) {
   });
 }
 
+// ---- 知らない人 ----
+
+// 知らない人 with nothing named that they do not know is a stranger (知らない人が案内してくれた:
+// 一个陌生人给我带了路; 知らない人に話しかけられた: 被陌生人搭话); 道を知らない人 is someone who does not
+// know the way.
+void WordStranger(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"知る">()}, [&](int k) {
+    bool plain_not = ActiveBaseFormIs(s, k + 1, Sj<"ない">()) && IsAdnominalForm(s, k + 1);
+    bool person = ActiveSurfaceIs(s, k + 2, Sj<"人">()) && IsNounLike(s, k + 2);
+    bool nothing_named = k == 1 || IsSymbolWord(s, k - 1) || !IsParticle(s, k - 1);
+    if (!IsActive(s, k) || !plain_not || !person || !nothing_named) return k + 1;
+    if (SetMainText(s, k + 2, zh::kStranger)) {
+      Consume(s, {k, k + 1});
+      for (int n = HeadOf(s, k), steps = 0; n != 0 && HeadLeafOf(s, n) == k && steps < kWalkLimit; n = HeadOf(s, n), ++steps) {
+        SetClassLetter(s, n, 'z');
+      }
+    }
+    return k + 1;
+  });
+}
+
 // ---- のせいで, (clause)せいで ----
 
 namespace {
@@ -1550,6 +1571,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordBanned", WordBanned},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordSeiDe", WordSeiDe},
+      {"word rules: WordStranger", WordStranger},
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},

@@ -12,6 +12,21 @@ namespace {
 using Row = karavel::morvandel::testing::SentenceRow;
 class StoryClauses : public karavel::morvandel::testing::SentenceTable {};
 
+// What was going on when a thing happened (ていたら) says 正 right before its verb, after a clause of
+// reason before it, and 的时候 after it (不知道路正为难的时候); 知らない人 with nothing named that they
+// do not know is a stranger (陌生人), one who does not know the way is not.
+TEST_F(StoryClauses, WhatWasGoingOnWhenAStrangerCame) {
+  const Row rows[] = {
+      {"本を読んでいたら、電話が鳴りました。", "正在看书的时候，电话响了。"},
+      {"駅で待っていたら、友達が来ました。", "正在车站等的时候，朋友来了。 | 正在车站等着的时候，朋友来了。"},
+      {"道がわからなくて困っていたら、知らない人が親切に案内してくれました。",
+       "不知道路正为难的时候，陌生人亲切地给我带路了。 | 不知道路正为难的时候，一个陌生人亲切地给我带了路。"},
+      {"知らない人について行かないでください。", "请别跟着陌生人去。 | 请不要跟陌生人走。"},
+      {"道を知らない人が多いです。", "不知道路的人很多。"},
+  };
+  ExpectEach(rows);
+}
+
 // How far or near a thing is, is measured from a place with 离, whether the place takes から or に;
 // from one place to another (から … まで) keeps 从 … 到, and から before other predicates keeps 从.
 TEST_F(StoryClauses, ADistanceIsMeasuredFromThePlace) {

@@ -14,6 +14,7 @@ void WordShuppatsu(JcSentence& s);
 void WordToNaru(JcSentence& s);
 void WordEikyouDe(JcSentence& s);
 void WordSeiDe(JcSentence& s);
+void WordStranger(JcSentence& s);
 void WordOsoreGaAru(JcSentence& s);
 void WordExpectedToCome(JcSentence& s);
 void WordCopulaNegation(JcSentence& s);
