@@ -1016,11 +1016,22 @@ void GiveNextTime(JcSentence& s, int i) {
 
 namespace {
 
-// A meeting by chance: 偶然, たまたま or ばったり before 会う in its clause, or one met told as whom one
-// came across (旅行先で会った人: 在旅途中遇到的人, 駅で会った友達). An appointment keeps 见 (友達に会う).
+// A way or the way somewhere as the place of an act (道で, 途中で): one met there was come across. A way
+// one is on has the で sense A in the dictionary (在路上).
+bool IsWayTakenWith(const JcSentence& s, int k) {
+  if (!IsNounLike(s, k) || k + 1 > s.node_count || !SurfaceIs(s, k + 1, Sj<"で">())) return false;
+  const TranslationEntry* e = Node(s, k).translations;
+  bool on_it = e != nullptr && e->code[0] == 'A' && Text(Word(s, k).semantic).starts_with("147");
+  return on_it || SurfaceIs(s, k, Sj<"途中">());
+}
+
+// A meeting by chance: 偶然, たまたま or ばったり before 会う in its clause, one met on the way (道で友達に
+// 会った: 在路上遇到了朋友), or one met told as whom one came across (旅行先で会った人: 在旅途中遇到的人,
+// 駅で会った友達). An appointment keeps 见 (友達に会う).
 bool MetByChance(const JcSentence& s, int i) {
   for (int k = i - 1; k >= 1 && !IsSymbolWord(s, k) && !(k < i - 1 && IsPredicateWord(s, k)); --k) {
     if (BaseFormIsOneOf(s, k, {&Sj<"偶然">(), &Sj<"偶然に">(), &Sj<"たまたま">(), &Sj<"ばったり">()})) return true;
+    if (IsWayTakenWith(s, k)) return true;
   }
   return IsPastForm(s, i) && i < s.node_count && IsNounLike(s, i + 1) && IsAgentClass(s, i + 1);
 }

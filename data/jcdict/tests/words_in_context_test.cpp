@@ -602,6 +602,17 @@ TEST_F(WordsInContext, WaysAndFloorsArePlacesOneIsOn) {
   ExpectEach(rows);
 }
 
+// One met on the way (道で, 途中で) was come across: 遇到; a meeting at a place keeps 见.
+TEST_F(WordsInContext, OneMetOnTheWayWasComeAcross) {
+  const Row rows[] = {
+      {"道で友達に会いました。", "在路上遇到了朋友。"},
+      {"帰る途中で先生に会いました。", "在回去的路上遇到了老师。 | 回去的路上遇到了老师。"},
+      {"通りで昔の友達に会った。", "在大街上遇到了以前的朋友。"},
+      {"明日、駅で友達に会います。", "明天在车站见朋友。"},
+  };
+  ExpectEach(rows);
+}
+
 // 頼む of a thing asks for it: a dish is ordered (点), a taxi called (叫), anything else wanted (要),
 // from the one named with に (向前台要了毛巾).
 TEST_F(WordsInContext, ThingsAskedForAreOrderedCalledOrWanted) {
