@@ -81,4 +81,18 @@ TEST_F(PeopleAndGreetings, AnUndertakingIsTheReasonWithYinwei) {
   ExpectEach(rows);
 }
 
+// A favour done for the speaker before ありがとう or 助かる is what 谢谢你 thanks the hearer for, the
+// speaker named where the verb has a place for whom it is done (谢谢你告诉我); a favour asked keeps 请.
+TEST_F(PeopleAndGreetings, AFavourIsThankedFor) {
+  const Row rows[] = {
+      {"手伝ってくれてありがとう。", "谢谢你帮忙。"},
+      {"教えてくれてありがとうございます。", "谢谢你告诉我。"},
+      {"手伝ってくれて助かりました。", "谢谢你帮忙。"},
+      {"教えてくれて助かった。", "谢谢你告诉我。"},
+      {"来てくれてありがとう。", "谢谢你来。"},
+      {"手伝ってください。", "请帮忙。 | 请帮我。 | 请帮帮我。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -40,6 +40,8 @@ void ApplyVerbFrames(JcSentence& s);
 // After the scan: a verb of existence (ある, いる) with its thing and place in the Chinese order of
 // 在 (the thing before the place) or 有 (the place, or no place, before the thing).
 void OrderExistenceVerbs(JcSentence& s);
+// After the scan: a favour done for the speaker before ありがとう or 助かる is what 谢谢你 thanks for.
+void ThankForTheFavour(JcSentence& s);
 // The subject of a comparison goes before its standard (今年比去年忙): each "G" item after its head's SUB.
 void PlaceTheComparedFirst(JcSentence& s);
 // After the scan: a question closed by か inside a verb of knowing, asking or telling (何時に始まるか
