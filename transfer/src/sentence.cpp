@@ -1042,6 +1042,17 @@ void GiveChanceMeeting(JcSentence& s, int i) {
   if (first != nullptr && MetByChance(s, i)) SetText(first->chinese, zh::kMeetByChance);
 }
 
+// 人たち described by what comes before it (同じ部署の人たち, 親切な人たち, 会った人たち) are those people:
+// Chinese says 的人 (同一个部门的人); 人们 is people at large (人たち alone).
+void GiveDescribedPeople(JcSentence& s, int i) {
+  if (i < 3 || !IsActive(s, i) || !(SurfaceIs(s, i, Sj<"たち">()) || SurfaceIs(s, i, Sj<"達">()))) return;
+  if (!(SurfaceIs(s, i - 1, Sj<"人">()) || SurfaceIs(s, i - 1, Sj<"ひと">()))) return;
+  int before = i - 2;
+  bool described = SurfaceIs(s, before, Sj<"の">()) || (IsPredicateWord(s, before) && !IsVerbTeForm(s, before)) ||
+                   IsInflectingSuffix(s, before);
+  if (described) SwitchOff(s, i);
+}
+
 // 会う with no one named after に is meeting each other (また会いましょう: 再见面吧, 友達と会う: 跟朋友
 // 见面); 见 alone would need the one met after it (见朋友).
 void GiveMeetingEachOther(JcSentence& s, int i) {
@@ -1176,6 +1187,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveGoingToDo(s, i);
     GiveChanceMeeting(s, i);
     GiveMeetingEachOther(s, i);
+    GiveDescribedPeople(s, i);
     GiveCrowdedPlace(s, i);
     GiveActivityLateFor(s, i);
     GiveStayingTheNight(s, i);

@@ -653,4 +653,15 @@ TEST_F(WordsInContext, SeeingSomeoneToAPlace) {
   ExpectEach(rows);
 }
 
+// 人たち described by what comes before them are those people, 的人 (同一个部门的人); alone they are
+// people at large (人们).
+TEST_F(WordsInContext, PeopleDescribedAreThosePeople) {
+  const Row rows[] = {
+      {"同じ部署の人たちはみんな親切です。", "同一个部门的人都很亲切。"},
+      {"この町の人たちはとても優しいです。", "这个城市的人非常温柔。 | 这个城市的人很温柔。"},
+      {"人たちが集まっています。", "人们集合了。 | 人们聚集在一起。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
