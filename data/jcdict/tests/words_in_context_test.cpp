@@ -664,4 +664,19 @@ TEST_F(WordsInContext, PeopleDescribedAreThosePeople) {
   ExpectEach(rows);
 }
 
+// Words of a stay: the room or the house next door is 隔壁 or 邻居家, a battery that runs out has no power
+// left (没电; a lace that snaps still 断), a view is 景色.
+TEST_F(WordsInContext, NextDoorFlatBatteriesAndViews) {
+  const Row rows[] = {
+      {"隣の部屋がうるさいです。", "隔壁房间很吵。"},
+      {"隣の部屋の人がうるさいです。", "隔壁房间的人很吵。"},
+      {"隣の家に猫がいます。", "邻居家有猫。 | 邻居家有一只猫。"},
+      {"隣の人に聞いてください。", "请问旁边的人。"},
+      {"電池が切れました。", "电池没电了。"},
+      {"靴ひもが切れました。", "鞋带断了。"},
+      {"この部屋は眺めがいいです。", "这个房间景色好。 | 这个房间景色很好。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
