@@ -99,7 +99,7 @@ TEST_F(NoticeForms, AllOfAKindTakesDou) {
 // News of what a thing is under (受…影响) and of what may come (可能有…).
 TEST_F(NoticeForms, InfluenceAndWhatMayCome) {
   const Row rows[] = {
-      {"雪の影響で、道路が混んでいます。", "受雪影响，道路拥挤。 | 受雪影响，道路很拥挤。"},
+      {"雪の影響で、道路が混んでいます。", "受雪影响，道路拥挤。 | 受雪影响，道路很拥挤。 | 受雪影响，道路很堵。"},
       {"台風の影響で、電車が止まりました。", "受台风影响，火车停了。 | 受台风影响，电车停了。"},
       {"今夜は大雪のおそれがあります。", "今晚可能有大雪。 | 今晚可能会下大雪。"},
       {"健康に影響があります。", "健康有影响。 | 对健康有影响。"},

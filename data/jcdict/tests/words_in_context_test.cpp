@@ -679,4 +679,14 @@ TEST_F(WordsInContext, NextDoorFlatBatteriesAndViews) {
   ExpectEach(rows);
 }
 
+// A road that is crowded is jammed (路上很堵, 高速公路很堵); a station or a train stays 拥挤.
+TEST_F(WordsInContext, ACrowdedRoadIsJammed) {
+  const Row rows[] = {
+      {"道が混んでいます。", "路上很堵。 | 路很堵。"},
+      {"高速道路が混んでいます。", "高速公路很堵。"},
+      {"駅が混んでいます。", "车站很拥挤。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
