@@ -273,6 +273,9 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
   if (!SetMainText(s, n, verb)) return;
 
   FrameArgument arg = FindFrameArgument(s, head, class_code);
+  // The one who did it to the subject of a passive is said with 被 already, never as the frame's
+  // partner too (友達に話しかけられた: 被朋友搭话了).
+  if (arg.dependent != 0 && Node(s, head).attached == arg.dependent) return;
   if (arg.dependent != 0) {
     if (int p = FindSurfaceInChain(s, arg.dependent, arg.particle); p != 0) SwitchOff(s, p);
     SetRelationEnabled(s, head, arg.dependent, 0);

@@ -122,6 +122,17 @@ TEST_F(ProblemsAndRequests, AskingWhetherOneMayAndAThingLeftBehind) {
   ExpectEach(rows);
 }
 
+// The one who did it to the subject of a passive is said once, with 被, even when the verb has a partner
+// of its own in the active (跟朋友搭话 / 被朋友搭话了).
+TEST_F(ProblemsAndRequests, APassiveAgentIsSaidOnceWithBei) {
+  const Row rows[] = {
+      {"友達に話しかけられました。", "被朋友搭话了。 | 朋友跟我搭话了。"},
+      {"知らない人に話しかけられました。", "被陌生人搭话了。 | 陌生人跟我搭话了。"},
+      {"友達に話しかけました。", "跟朋友搭话了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing one suffers to be stolen or broken is what Chinese speaks of first, with 被 before the
 // agent (护照被偷了, 自行车被小偷偷了); a part of the body or an action with no object keeps the plain
 // passive (被他踩了脚, 被老师叫了).
