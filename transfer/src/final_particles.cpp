@@ -516,6 +516,10 @@ int AspectTarget(const JcSentence& s, int k, bool masu) {
     return t - 2;
   }
   if (int n = NounSayingLightVerb(s, t); n != 0 && !IsNounLike(s, k + 1)) return n;
+  // A noun said as a verb in the passive (中止されました: 中止了, 被逮捕了): the noun takes the 了.
+  if (!IsActive(s, t) && BaseFormIsOneOf(s, t, {&Sj<"れる">(), &Sj<"られる">()})) {
+    if (int n = NounSayingLightVerb(s, t - 1); n != 0 && !IsNounLike(s, k + 1)) return n;
+  }
   int u = t - 1;
   if (FormIs(s, u, "11")) {
     if (BaseFormIs(s, t, Sj<"しまう">()) || BaseFormIs(s, t, Sj<"いる">()) || BaseFormIs(s, t, Sj<"る">())) return 0;

@@ -315,6 +315,35 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
   if (mode == 'B' || IsFrameSetText(before)) SetMainText(s, n, whole);
 }
 
+// The subject a clause tells of: its が phrase, else its topic; 0 when it has none.
+int SubjectOfClause(const JcSentence& s, int head) {
+  int subject = RelationDependentByLabel(s, head, "D20");
+  return subject != 0 ? subject : RelationDependentByLabel(s, head, "D1");
+}
+
+// An act done to a person or to a thing as a harm (逮捕, 破壊), or a ban or a leave given to an act
+// (禁止, 許可): Chinese tells it undergone, with 被 (被逮捕, 吸烟没被禁止).
+bool IsActUndergone(const JcSentence& s, int noun) {
+  return BaseFormIsOneOf(s, noun, {&Sj<"逮捕">(), &Sj<"破壊">(), &Sj<"盗難">(), &Sj<"没収">(), &Sj<"攻撃">(),
+                                   &Sj<"批判">(), &Sj<"注意">(), &Sj<"紹介">(), &Sj<"禁止">(), &Sj<"許可">()});
+}
+
+// 会議は中止されました, 美術館が公開されます: an event or a thing that an action noun is done to, with no
+// one named who does it, is told as a news item or a notice tells it, with no 被 (会议中止了, 美术馆开放).
+// A person it is done to, a harm or a ban keeps 被 (犯人被逮捕了).
+void TellThingsDoneWithoutPassive(JcSentence& s) {
+  int n = s.clause.first_output;
+  for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {
+    if (SlotText(Node(s, n), 14) != zh::kFlagPassive || Node(s, n).attached != 0) continue;
+    int noun = ChainStart(s, n);
+    if (!IsSahenNoun(s, noun) || !BaseFormIs(s, noun + 1, Sj<"する">()) || IsActUndergone(s, noun)) continue;
+    int subject = SubjectOfClause(s, n);
+    int said = subject != 0 ? HeadLeafOf(s, subject) : 0;
+    if (said != 0 && IsPersonOrOrganization(s, said) && !SemanticBeginsOrHas(Text(Word(s, said).semantic), "126")) continue;
+    SetSlotText(s, n, 14, "");
+  }
+}
+
 }  // namespace
 
 int TranslateVoiceAgent(JcSentence& s, int head, int dependent, std::string_view label) {
@@ -356,6 +385,7 @@ void ApplyVoiceRules(JcSentence& s) {
       TranslateVoiceAgent(s, it.head, it.dependent, "D13");
     }
   });
+  TellThingsDoneWithoutPassive(s);
   // A causative whose slot 13 took W (or the potential text with W) loses the causative text.
   int n = s.clause.first_output;
   for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {

@@ -157,6 +157,19 @@ TEST_F(WrittenNotices, EventsHeldAndWhatTheyHonour) {
   ExpectEach(rows);
 }
 
+// An event or a thing an action noun is done to, with no one named doing it, is told as news tells it,
+// with no 被 and with its 了 once done (会议中止了); a person it is done to keeps 被.
+TEST_F(WrittenNotices, WhatWasDoneToAThingIsToldWithoutThePassive) {
+  const Row rows[] = {
+      {"会議は中止されました。", "会议中止了。 | 会议取消了。"},
+      {"試合は雨で延期されました。", "比赛因雨延期了。"},
+      {"今日から営業時間が変更されました。", "从今天开始营业时间变更了。 | 从今天起营业时间变更了。"},
+      {"花火大会は予定通り開催されます。", "烟花大会按计划举行。"},
+      {"犯人はまだ逮捕されていません。", "犯人还没被逮捕。 | 犯人还没有被逮捕。"},
+  };
+  ExpectEach(rows);
+}
+
 // A door, a window or a box named as the topic is opened or closed fully (打开, 关上): a bare 开 or 关
 // at the end reads cut short. With its object after it the verb stays short (请关门).
 TEST_F(WrittenNotices, WhatIsOpenedOrClosedAsTheTopic) {
