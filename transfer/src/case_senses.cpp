@@ -294,6 +294,14 @@ bool IsTimeOfAnActivity(const JcSentence& s, int n) {
   return SurfaceIs(s, n, Sj<"中">()) && Text(Node(s, n).main_text) == zh::kDuringTheActivity;
 }
 
+// A verb whose が phrase is what is held (付く of a dish: 包括): a thing named with には before it is the
+// one that holds it, said first (ランチセットにはサラダが付きます: 午餐套餐包括沙拉).
+bool HoldsWhatItsSubjectIs(const JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  const TranslationEntry* t = Node(s, verb).translations;
+  return t != nullptr && Text(t->class_code) == "VP" && IsVerbLike(s, verb);
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -347,6 +355,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     TranslateRenyouModifier(s, c.head, c.dependent);
   } else if (sense == "NI99" && verb && (OpensAtAPlace(s, c) || SeenOrHeardAtAPlace(s, c) || IsWayFollowed(s, c.n))) {
     Label(s, c, "ADV");
+  } else if (sense == "NI99" && niwa && HoldsWhatItsSubjectIs(s, c.head)) {
+    Label(s, c, "SUB");
   } else if (sense == "NI99") {
     Label(s, c, "OBJ1");
   } else if (sense == "NI98") {

@@ -170,6 +170,18 @@ TEST_F(WrittenNotices, WhatWasDoneToAThingIsToldWithoutThePassive) {
   ExpectEach(rows);
 }
 
+// A menu says what a set holds: the set named with には holds what comes with it (午餐套餐包括沙拉和汤),
+// and what is or is not included is contained in it (饮料不包含在套餐里).
+TEST_F(WrittenNotices, WhatASetHolds) {
+  const Row rows[] = {
+      {"ランチセットにはサラダとスープが付きます。", "午餐套餐包括沙拉和汤。 | 午餐套餐配沙拉和汤。"},
+      {"定食にはご飯とみそ汁が付いています。", "套餐包括米饭和酱汤。 | 套餐包括米饭和味噌汤。"},
+      {"この料金には朝食が含まれています。", "早餐包含在这个费用里。 | 这个费用包括早餐。"},
+      {"お飲み物はセットに含まれておりません。", "饮料不包含在套餐里。 | 套餐不包括饮料。"},
+  };
+  ExpectEach(rows);
+}
+
 // A door, a window or a box named as the topic is opened or closed fully (打开, 关上): a bare 开 or 关
 // at the end reads cut short. With its object after it the verb stays short (请关门).
 TEST_F(WrittenNotices, WhatIsOpenedOrClosedAsTheTopic) {
