@@ -913,6 +913,21 @@ bool TakesNoObject(const JcSentence& s, int head) {
   return t != nullptr && Text(t->class_code) == "VI";
 }
 
+// A て-clause before such a subject ends where the subject's own clause begins: a comma closes it
+// (从楼梯上摔下来，脚受伤了), as it would close a clause with a subject of its own.
+void CloseTeClauseBefore(JcSentence& s, int head, int subject) {
+  int first = FirstWordOf(s, subject);
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head != head || it->dependent == subject || it->dependent == head) continue;
+    int end = ChainEnd(s, it->dependent);
+    if (end > 0 && end + 1 == first && IsVerbTeForm(s, end) && Text(Node(s, it->dependent).text_d).empty()) {
+      SetSideText(s, it->dependent, SideText::kD, zh::kComma);
+    }
+  }
+}
+
 // The agent of a passive, said with 被, follows what suffered the action (钱包被小偷偷了).
 void PutAgentAfterSubject(JcSentence& s, int head, int subject) {
   int agent = 0;
@@ -1008,6 +1023,7 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
     bool left_at = PutAThingAtAPlace(s, head) && HasPlaceOfLeaving(s, head);
     Label(s, c, c.sense == "WO3" ? "ADV" : TakesNoObject(s, head) || passive || left_at ? "SUB" : "OBJ1");
     if (passive && c.sense != "WO3") PutAgentAfterSubject(s, c.head, c.dependent);
+    if (c.sense != "WO3" && TakesNoObject(s, head)) CloseTeClauseBefore(s, head, c.dependent);
   }
   SwitchOff(s, c.p);
 }
@@ -1289,6 +1305,22 @@ bool IsChoiceAmong(const JcSentence& s, const CaseContext& c, int head) {
   return !EndsWithCode(said, zh::kCaseC17) && !EndsWithCode(said, zh::kCaseC9) && !EndsWithCode(said, zh::kInsideFace);
 }
 
+// 階段から落ちる, 棚から落ちる: a fall from a thing is from on it and down (从楼梯上摔下来, 从架子上掉
+// 下来): 上 after the thing, never after a place or a side; a person falls (摔), as does the speaker
+// left unnamed, a thing drops (掉).
+bool SayFallFromAThing(JcSentence& s, const CaseContext& c, int head) {
+  int verb = ChainStart(s, head);
+  if (!BaseFormIs(s, verb, Sj<"落ちる">()) || !IsNounLike(s, c.n) || IsTimeNoun(s, c.n) || IsAgentClass(s, c.n)) return false;
+  int subject = RelationDependentByLabel(s, head, "D20");
+  if (subject == 0) subject = RelationDependentByLabel(s, head, "D1");
+  bool person = subject == 0 || IsAgentClass(s, HeadLeafOf(s, subject));
+  if (!SetMainText(s, verb, person ? zh::kFallingDownPerson : zh::kFallingDown)) return false;
+  std::string_view code = Text(Word(s, c.n).semantic);
+  bool place = code.starts_with("117") || code.starts_with("126") || code.starts_with("147");
+  if (!place && Text(Node(s, c.dependent).text_a).empty()) WriteSide(s, c, SideText::kA, zh::kCaseC8);
+  return true;
+}
+
 void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"から">(), c)) return;
@@ -1308,6 +1340,7 @@ void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   }
   bool from = c.sense != "KR3" && c.sense != "KR6" && IsNounLike(s, c.n);
   if (from && IsChoiceAmong(s, c, head)) WriteSide(s, c, SideText::kA, zh::kCaseC17);
+  if (from) SayFallFromAThing(s, c, head);
   // A start with no end named says that it starts (从下个月开始涨价); 从十点到八点 names both, and a
   // verb of starting says it itself (从十点开始).
   if (IsTimeNoun(s, c.n) && RelationDependentByLabel(s, head, "D16") == 0 && !IsVerbOfStarting(s, head)) {

@@ -37,6 +37,18 @@ TEST_F(ClinicPolicePaying, ASymptomHadBesidesAnother) {
   ExpectEach(rows);
 }
 
+// A fall from a thing is from on it and down: a person falls (从楼梯上摔下来), a thing drops (从床上掉
+// 下来 said of a child too); the part hurt after it opens a clause of its own (，脚受伤了).
+TEST_F(ClinicPolicePaying, AFallAndTheHurtAfterIt) {
+  const Row rows[] = {
+      {"階段から落ちて足をけがしました。", "从楼梯上摔下来，脚受伤了。"},
+      {"自転車から落ちました。", "从自行车上摔下来了。"},
+      {"子供がベッドから落ちました。", "孩子从床上摔下来了。 | 孩子从床上掉下来了。"},
+      {"道で転んで手をけがしました。", "在路上摔倒，手受伤了。 | 在路上摔倒了，手受伤了。"},
+  };
+  ExpectEach(rows);
+}
+
 // 止める of a machine switches it off (关掉); a vehicle stops (停).
 TEST_F(ClinicPolicePaying, StoppingAMachineSwitchesItOff) {
   const Row rows[] = {
