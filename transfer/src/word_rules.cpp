@@ -1203,6 +1203,29 @@ AgainVerb AgainVerbAfter(const JcSentence& s, int v) {
 
 }  // namespace
 
+// The first verb after k in its clause that is not said of a noun after it (違う電車に乗る: 乗る), or 0.
+int PredicateVerbAfter(const JcSentence& s, int k) {
+  for (int v = VerbAfter(s, k); v != 0; v = VerbAfter(s, v)) {
+    if (Text(Word(s, PhraseHeadOf(s, v)).relation) != "D3") return v;
+  }
+  return 0;
+}
+
+// 間違えて乗る, 間違えて入った: an act done by mistake is done wrongly, 错 after its verb (坐错了, 进错了
+// 房间), not a mistake made first and the act after it (弄错坐了).
+void WordDoneByMistake(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"間違える">(), Sj<"まちがえる">()}, [&](int k) {
+    if (!IsVerbTeForm(s, k) || !IsActive(s, k)) return k + 1;
+    int verb = PredicateVerbAfter(s, k);
+    // Only a one-character verb takes 错 after it: one said with its object (下车) would need it
+    // inside (下错车), so it keeps the mistake as told.
+    if (verb == 0 || !IsActive(s, verb) || !Text(Node(s, verb).text_a).empty()) return k + 1;
+    if (FirstTranslation(s, verb).size() > 3) return k + 1;
+    if (SetSideText(s, verb, SideText::kA, zh::kDoneWrongly)) SwitchOff(s, k);
+    return k + 1;
+  });
+}
+
 // The adverb また before an action still to come is 再 (明天再来, 再见); before a past one the
 // dictionary's 又 stays (又来了). Before a wish it is 还 before 想 and 再 before the verb (还想再来).
 void WordMataAgain(JcSentence& s) {
@@ -1592,6 +1615,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordFormerly", WordFormerly},
       {"word rules: WordFinishedDoing", WordFinishedDoing},
       {"word rules: WordMataAgain", WordMataAgain},
+      {"word rules: WordDoneByMistake", WordDoneByMistake},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
       {"word rules: WordGoOutside", WordGoOutside},
       {"word rules: WordLeaveAPlace", WordLeaveAPlace},

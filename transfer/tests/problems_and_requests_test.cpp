@@ -325,6 +325,16 @@ TEST_F(ProblemsAndRequests, WhatFollowedAtOnce) {
   ExpectEach(rows);
 }
 
+// An act done by mistake is done wrongly: 错 after a one-character verb and its 了 after that (进错了,
+// 买错了), not a mistake made before the act (弄错进了).
+TEST_F(ProblemsAndRequests, AnActDoneByMistake) {
+  const Row rows[] = {
+      {"間違えて隣の部屋に入ってしまいました。", "进错了隔壁房间。 | 进错了隔壁的房间。 | 进错了旁边的房间。"},
+      {"間違えて切符を二枚買いました。", "买错了两张票。"},
+  };
+  ExpectEach(rows);
+}
+
 // A polite question followed by a comma is asked of the hearer (出口在哪里？), not a question inside
 // the next clause; a plain one inside stays the object of its verb (请告诉我车站在哪里).
 TEST_F(ProblemsAndRequests, APoliteQuestionBeforeAReason) {

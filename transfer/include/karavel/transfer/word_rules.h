@@ -26,6 +26,7 @@ void WordArimasen(JcSentence& s);
 void WordRepeatedVerbNi(JcSentence& s);
 void WordHitsuyouda(JcSentence& s);
 void WordMataAgain(JcSentence& s);
+void WordDoneByMistake(JcSentence& s);
 
 // The が phrase before word k (k-1 is the が) hangs from k's head: its D20 relation moves there,
 // keeping its handled flag, and its mark opens unless it is "K". Also the expression rule for
