@@ -472,6 +472,18 @@ bool ScopesASuperlative(const JcSentence& s, const CaseContext& c) {
   return false;
 }
 
+// A room of a house or a hotel (部屋, 会議室, 台所, ロビー): what is done there is done inside it, 在…里
+// (在酒店的房间里看书, 在厨房里做饭).
+bool IsRoom(const JcSentence& s, int n) {
+  if (!Text(Word(s, n).semantic).starts_with("144")) return false;
+  std::string_view chinese = FirstTranslation(s, n);
+  std::string_view rooms = zh::kRoomEndings;  // one two-byte character each
+  for (std::size_t i = 0; i + 1 < rooms.size(); i += 2) {
+    if (EndsWithCode(chinese, rooms.substr(i, 2))) return true;
+  }
+  return false;
+}
+
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   // A way taken up or down is decided by its verb, which the noun's own sense cannot see.
   if (c.sense == "DED") sense = c.sense;
@@ -481,7 +493,7 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
     WriteDoneTogether(s, c);
   } else if (sense == "DE1") {
     if (!ScopesASuperlative(s, c)) WriteMarker(s, c, zh::kCaseC1);
-    if (IsBareShop(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC9);
+    if (IsBareShop(s, c.n) || IsRoom(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC9);
   } else if (sense == "DE2") {
     WriteMarker(s, c, MeansTakenMarker(s, c.n));
   } else if (sense == "DED") {

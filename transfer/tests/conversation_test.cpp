@@ -207,6 +207,19 @@ TEST_F(Conversation, SwimmingInWaterIsInIt) {
   ExpectEach(rows);
 }
 
+// A room a thing is done in is where one is: 在 + the room + 里 (在酒店的房间里看书), where a home
+// needs none (在家).
+TEST_F(Conversation, WhatIsDoneInARoomIsDoneInIt) {
+  const Row rows[] = {
+      {"部屋で本を読みました。", "在房间里看了书。"},
+      {"ホテルの部屋で休みました。", "在酒店的房间里休息了。"},
+      {"台所で料理を作ります。", "在厨房里做菜。"},
+      {"会議室で待っています。", "在会议室里等着。 | 在会议室里等。"},
+      {"家で映画を見ます。", "在家看电影。"},
+  };
+  ExpectEach(rows);
+}
+
 // つもり after a verb says what one intends: 打算 stands before the verb and its manner, after the
 // subject and the time it is meant for (明天打算在家休息), never before the time. 予定 of a plan says 要
 // just before the verb.
