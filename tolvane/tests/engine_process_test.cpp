@@ -857,7 +857,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"風邪薬を飲みました。", "吃了感冒药。", "chī le gǎn mào yào 。"},
       {u"ジュースを飲みます。", "喝果汁。", "hē guǒ zhī 。"},
       {u"席を変えてください。", "请换座位。", "qǐng huàn zuò wèi 。"},
-      {u"予定を変えました。", "改变了打算。", "gǎi biàn le dǎ suan 。"},
+      {u"予定を変えました。", "改变了计划。", "gǎi biàn le jì huà 。"},
       {u"もうすぐ始まります。", "马上就开始。", "mǎ shàng jiù kāi shǐ 。"},
       // Senses by what the verb is said of: what closes with no subject named is a shop (关门), a
       // window 关; a bag 打开; a shirt washed is 洗 (no 衣服 twice), with no object 洗衣服; mail is

@@ -686,7 +686,62 @@ void PutThePastAfterTo(JcSentence& s) {
   }
 }
 
+namespace {
+
+// A を phrase among the dependents of verb v's phrase: the verb acts on a thing.
+bool ActsOnAThing(const JcSentence& s, int v) {
+  int phrase = PhraseHeadOf(s, v);
+  for (int w = 2; w < v; ++w) {
+    if (ActiveSurfaceIs(s, w, Sj<"を">()) || (SurfaceIs(s, w, Sj<"を">()) && IsParticle(s, w))) {
+      if (IsParticle(s, w) && HeadPhraseOf(s, PhraseHeadOf(s, w)) == phrase) return true;
+    }
+  }
+  return false;
+}
+
+// A thing held while one goes on (荷物を持って、歩いた: 拿着行李): its verb's ている is 着.
+bool HoldsWhileGoingOn(const JcSentence& s, int v) {
+  const TranslationEntry* e = Node(s, v).translations;
+  std::string_view code = e == nullptr ? std::string_view() : Text(e->code);
+  return code.size() > 1 && code[1] == '2';
+}
+
+// The clause after w has a subject of its own (家族みんなが安心した): what came before is its cause.
+bool SubjectAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"が">())) return true;
+  }
+  return false;
+}
+
+// The clause after w tells a feeling (安心した, 驚いた, うれしかった): what came before is its cause.
+bool FeelingAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (GroupIs(s, k, "3") && !IsNounLike(s, k + 1)) return true;
+    if (BaseFormIsOneOf(s, k, {&Sj<"安心">(), &Sj<"心配">(), &Sj<"感動">(), &Sj<"びっくり">(), &Sj<"ほっと">(),
+                               &Sj<"がっかり">(), &Sj<"びっくりする">(), &Sj<"驚く">(), &Sj<"喜ぶ">(), &Sj<"困る">()})) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A step told with the て-form and a comma, acting on a thing, before a main clause in the past of
+// the same doer is done: 了 after its verb (予定を変えて、…読んでいました: 改变了计划，…). One before a
+// feeling is its cause (知らせを聞いて、安心した: 听到消息，放心了).
+void SayTheStepsDone(JcSentence& s) {
+  if (!MainClauseInThePast(s)) return;
+  for (int k = 2; k < s.last_word && k < kMaxNodes - 1; ++k) {
+    if (!IsActive(s, k) || !GroupIs(s, k, "2") || !FormIs(s, k, "11") || !SurfaceIs(s, k + 1, Sj<"、">())) continue;
+    if (!ActsOnAThing(s, k) || HoldsWhileGoingOn(s, k) || SubjectAfter(s, k) || FeelingAfter(s, k)) continue;
+    if (Text(Node(s, k).text_a).empty()) RenderAspect(s, k);
+  }
+}
+
+}  // namespace
+
 void AddAspects(JcSentence& s) {
+  SayTheStepsDone(s);
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;

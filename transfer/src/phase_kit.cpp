@@ -291,6 +291,12 @@ std::string WithMeasureWord(std::string_view counted, std::string_view measure) 
   return text += measure;
 }
 
+bool MainClauseInThePast(const JcSentence& s) {
+  int k = std::min(s.last_word, kMaxNodes - 1);
+  for (int steps = 0; k > 1 && (IsSymbolWord(s, k) || IsFinalParticle(s, k)) && steps < kWalkLimit; ++steps) --k;
+  return IsPastForm(s, k) || SurfaceIs(s, k, Sj<"でした">()) || SurfaceIs(s, k, Sj<"ました">());
+}
+
 bool IsPotentialVerb(const JcSentence& s, int w) {
   const TranslationEntry* e = Node(s, w).translations;
   return e != nullptr && Text(e->class_code) == "VP";

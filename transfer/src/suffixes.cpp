@@ -105,14 +105,6 @@ bool TellsOfLongAgo(const JcSentence& s, int predicate) {
   return false;
 }
 
-// The main clause, after the last word of the sentence that is no mark or final particle, is told
-// in the past.
-bool MainClauseInThePast(const JcSentence& s) {
-  int k = std::min(s.last_word, kMaxNodes - 1);
-  for (int steps = 0; k > 1 && (IsSymbolWord(s, k) || IsFinalParticle(s, k)) && steps < kWalkLimit; ++steps) --k;
-  return IsPastForm(s, k) || SurfaceIs(s, k, Sj<"でした">()) || SurfaceIs(s, k, Sj<"ました">());
-}
-
 // A time named before w that is no time long gone (昨日の夜, 今朝, 遅くまで): the act is placed then.
 bool PlacedAtATime(const JcSentence& s, int w) {
   for (int k = 1; k < w && k < kMaxNodes; ++k) {

@@ -105,6 +105,9 @@ bool IsPotentialComplement(std::string_view chinese);
 const TranslationEntry* NegativeComplementOf(const JcSentence& s, int w);
 // ない or ぬ in the phrase of `head`: its predicate is said in the negative.
 bool IsNegatedPhrase(const JcSentence& s, int head);
+// The main clause, at the last word of the sentence that is no mark or final particle, is told in
+// the past (…読んでいました, …遅れた).
+bool MainClauseInThePast(const JcSentence& s);
 // A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
 // carries the modal of ability itself (会说, 看得见, 能用).
 bool IsPotentialVerb(const JcSentence& s, int w);
