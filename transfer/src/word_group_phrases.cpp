@@ -476,6 +476,12 @@ bool TellsWhatFollowed(const JcSentence& s, int i) {
   return k > i && (IsPastForm(s, k) || SurfaceIs(s, k, Sj<"でした">()));
 }
 
+// The reason before ので tells what was going on at the time (雨が降っていたので): the background
+// of what followed, said after 因为 (因为在下雨，改变了计划), not a step that 所以 follows on from.
+bool TellsWhatWasGoingOn(const JcSentence& s, int i) {
+  return SurfaceIs(s, i - 1, Sj<"いた">()) && Text(Word(s, i - 1).pos_group) == "14" && IsVerbTeForm(s, i - 2);
+}
+
 // A reason told as hearsay (天気が悪いそうなので) opens the sentence with 听说, which 因为 cannot
 // follow: the result takes 所以 (听说周末天气不好，所以…).
 bool IsReportedReason(const JcSentence& s, int clause) { return SlotText(Node(s, clause), 15) == zh::kSouHearsay; }
@@ -507,7 +513,8 @@ void TranslateNodeReason(JcSentence& s, int i) {
   bool spoken = SurfaceIs(s, i, Sj<"から">()) && EndsAskingOrProposing(s, i);
   if (IsSymbolWord(s, i + 1) && (AsksOrRequestsAfter(s, i) || spoken)) return SwitchOff(s, i);
   // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.
-  if (main > 0 && (MainTopicBefore(s, i, main) || TellsWhatFollowed(s, i) || IsReportedReason(s, clause))) {
+  bool follows_on = TellsWhatFollowed(s, i) && !TellsWhatWasGoingOn(s, i);
+  if (main > 0 && (MainTopicBefore(s, i, main) || follows_on || IsReportedReason(s, clause))) {
     if (SayResultWithSo(s, i, clause)) SwitchOff(s, i);
     return;
   }

@@ -36,6 +36,18 @@ TEST_F(ReasonsAndLinks, ACauseBlamedWithSeiDe) {
   ExpectEach(rows);
 }
 
+// A reason told with ていた is what was going on when the rest followed: its background, said after
+// 因为 even before a past event (因为在下雨，没出门).
+TEST_F(ReasonsAndLinks, WhatWasGoingOnAsTheReason) {
+  const Row rows[] = {
+      {"雨が降っていたので、出かけませんでした。", "因为在下雨，没出门。"},
+      {"道が混んでいたので、遅れました。", "因为路很拥挤，迟到了。 | 因为路上很堵，迟到了。"},
+      {"雨が降っていたので、予定を変えて、一日中ホテルの部屋で本を読んでいました。",
+       "因为在下雨，改变了计划，一整天都在酒店的房间里看书。"},
+  };
+  ExpectEach(rows);
+}
+
 // A reason told as hearsay opens the sentence with 听说, and what follows from it takes 所以, never
 // 因为 after 听说, whether a topic is named first or not.
 TEST_F(ReasonsAndLinks, AReasonHeardFromOthers) {
