@@ -268,8 +268,27 @@ void TranslateBetsuNi(JcSentence& s, int i) {
 bool AsItIs(const JcSentence& s, int i) {
   return (S(s, i, Sj<"この">()) || S(s, i, Sj<"その">())) && AS(s, i + 1, Sj<"まま">());
 }
+// このままだと, このままでは: if things go on as they are (这样下去), and what then comes is bound to
+// come, 要…了 (このままだと遅れる: 这样下去要迟到了).
+bool GoesOnAsItIs(const JcSentence& s, int i) {
+  return (SurfaceIs(s, i + 2, Sj<"だ">()) && SurfaceIs(s, i + 3, Sj<"と">())) ||
+         (SurfaceIs(s, i + 2, Sj<"で">()) && SurfaceIs(s, i + 3, Sj<"は">()));
+}
+void SayWhatGoingOnBrings(JcSentence& s, int i) {
+  int p = PhraseHeadOf(s, i + 1);
+  SetSlotText(s, p, 13, "");
+  SwitchOff(s, i + 2);
+  SwitchOff(s, i + 3);
+  int main = GoverningPhraseOf(s, p);
+  if (main <= 0 || main == p || MainClauseInThePast(s)) return;
+  SetSlotText(s, main, 17, zh::kBoundToCome);
+  if (Text(Node(s, main).text_c).empty()) SetSideText(s, main, SideText::kC, zh::kAspectFirst);
+}
 void SayAsItIs(JcSentence& s, int i) {
-  if (SetMainText(s, i + 1, zh::kAsItIs)) SwitchOff(s, i);
+  bool going_on = GoesOnAsItIs(s, i);
+  if (!SetMainText(s, i + 1, going_on ? zh::kGoingOnLikeThis : zh::kAsItIs)) return;
+  SwitchOff(s, i);
+  if (going_on) SayWhatGoingOnBrings(s, i);
 }
 
 // ついて来る, ついて行く: one comes or goes following someone (跟着来, 跟着朋友去), not arriving (到).

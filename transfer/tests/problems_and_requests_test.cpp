@@ -377,6 +377,17 @@ TEST_F(ProblemsAndRequests, ATopicBeforeAReason) {
   ExpectEach(rows);
 }
 
+// このままだと or このままでは says things going on as they are (这样下去), and what then comes is
+// bound to come: 要…了; このままでいい stays 这样.
+TEST_F(ProblemsAndRequests, WhatGoingOnLikeThisBrings) {
+  const Row rows[] = {
+      {"このままだと遅れる。", "这样下去要迟到了。"},
+      {"このままでは間に合いません。", "这样下去要来不及了。 | 这样下去来不及了。"},
+      {"このままでいいです。", "这样就行。 | 这样就可以。"},
+  };
+  ExpectEach(rows);
+}
+
 // A car, a bus, a train or a plane that takes one somewhere is ridden: 坐 before it, the going after
 // (坐地铁去, 坐飞机回国); what is paid or written with stays 用.
 TEST_F(ProblemsAndRequests, RidingToAPlace) {
