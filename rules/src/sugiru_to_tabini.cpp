@@ -143,16 +143,20 @@ void ExprSugiru(JcSentence& s) {
           bool stem = a.Is(IsAdjectiveStem, 0) || a.Is(IsAdjectivalNounStem, 0) || a.Is(IsNaAdjectiveRenyou, 0);
           if (!stem || !IsSugiru(a, 1)) return false;
           SetSlotText(s, a.Head(0), 10, zh::kSugiruAdjective);
-          // As the predicate that closes the sentence or a clause of reason, 太 needs 了 after it
-          // (太贵了, 吃太多了).
-          if (EndsSentence(a, 1) || EndsReasonClause(a, 1)) SetSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
+          // As the predicate that closes the sentence or a clause of reason or cause, 太 needs 了
+          // after it (太贵了, 吃太多了, 太辣了，吃不了).
+          if (EndsSentence(a, 1) || EndsReasonClause(a, 1) || a.Is(IsExcessTeForm, 1)) {
+            SetSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
+          }
           a.Off(1);
           return true;
         },
         [&] {  // 食べすぎる
           if (!a.Is(IsVerbRenyou, 0) || !IsSugiru(a, 1)) return false;
           SetSideText(s, a.Head(0), SideText::kA, zh::kSugiruVerb);
-          if (EndsSentence(a, 1) || EndsReasonClause(a, 1)) AppendSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
+          if (EndsSentence(a, 1) || EndsReasonClause(a, 1) || a.Is(IsExcessTeForm, 1)) {
+            AppendSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
+          }
           a.Off(1);
           return true;
         },

@@ -317,6 +317,14 @@ bool IsAdjectiveTeForm(const JcSentence& s, int n) {
   return RangeC(n) && FormMatches(s, n, kForms);
 }
 
+bool IsExcessTeForm(const JcSentence& s, int n) {
+  bool sugiru = BaseFormIs(s, n, Sj<"すぎる">()) || BaseFormIs(s, n, Sj<"過ぎる">());
+  if (n < 2 || n >= s.node_count || !sugiru || !IsVerbTeForm(s, n)) return false;
+  // It closes its phrase: not 食べすぎてしまう, nor the concession of 高すぎても.
+  bool closes = IsSymbolWord(s, n + 1) || PhraseHeadOf(s, n + 1) != PhraseHeadOf(s, n);
+  return closes && (IsAdjectiveStem(s, n - 1) || IsAdjectivalNounStem(s, n - 1) || IsVerbRenyou(s, n - 1));
+}
+
 bool IsAdjectivalNounStem(const JcSentence& s, int n) {
   return RangeB(s, n) && FormMatches(s, n, {{"|21|22|23|24|25|", "|1|"}});
 }
@@ -629,7 +637,10 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node) {
     bool nara = group == "9" && SurfaceIs(s, w, Sj<"なら">()) && after_predicate;
     // と after a predicate is a condition too (急がないと間に合わない).
     bool to = group == "9" && SurfaceIs(s, w, Sj<"と">()) && after_predicate;
-    if (group == "4" || conjunctive || nara || to || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w)) return true;
+    if (group == "4" || conjunctive || nara || to || IsConditionalForm(s, w) || IsAdjectiveTeForm(s, w) ||
+        IsExcessTeForm(s, w)) {
+      return true;
+    }
   }
   return false;
 }

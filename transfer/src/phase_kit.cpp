@@ -339,6 +339,14 @@ bool QualityFollows(const JcSentence& s, int k) {
   return next <= s.node_count && Text(Word(s, next).pos_group) == "3" && !IsAdjectiveRenyou(s, next);
 }
 
+// The last word of the te-form of a quality that begins at word k: the te-form itself, or the すぎて
+// after its stem (辛すぎて); 0 for none.
+int QualityTeFormEnd(const JcSentence& s, int k) {
+  if (IsAdjectiveTeForm(s, k)) return k;
+  bool stem = IsAdjectiveStem(s, k) || IsAdjectivalNounStem(s, k);
+  return stem && IsExcessTeForm(s, k + 1) ? k + 1 : 0;
+}
+
 // The topic's は stands right before the て-form of a clause of cause: the state is said of it.
 bool IsSubjectOfClauseOfCause(const JcSentence& s, int dependent) {
   int wa = ChainEnd(s, dependent);
@@ -348,10 +356,11 @@ bool IsSubjectOfClauseOfCause(const JcSentence& s, int dependent) {
 }  // namespace
 
 bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k) {
-  if (k <= 1 || !IsAdjectiveTeForm(s, k)) return false;
+  int end = QualityTeFormEnd(s, k);
+  if (k <= 1 || end == 0) return false;
   if (IsParticle(s, k - 1) && SurfaceIs(s, k - 1, Sj<"が">()) && Text(Word(s, k - 1).pos_subgroup) == "1") return true;
   int wa = SurfaceIs(s, k - 1, Sj<"、">()) ? k - 2 : k - 1;
-  return wa >= 1 && IsParticle(s, wa) && SurfaceIs(s, wa, Sj<"は">()) && !QualityFollows(s, k);
+  return wa >= 1 && IsParticle(s, wa) && SurfaceIs(s, wa, Sj<"は">()) && !QualityFollows(s, end);
 }
 
 bool IsAbilityObject(const JcSentence& s, int head, int dependent) {

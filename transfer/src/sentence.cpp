@@ -277,6 +277,13 @@ void GiveCommaToClauseOfCause(JcSentence& s, int i) {
   AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, zh::kComma);
 }
 
+// Too much of a quality or an act, in the て-form, is the cause of what follows: Chinese pauses
+// after it (太热了，什么都不想做; 喝太多了，头疼).
+void GiveCommaToExcessOfCause(JcSentence& s, int i) {
+  if (!IsExcessTeForm(s, i) || IsSymbolWord(s, i + 1)) return;
+  AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, zh::kComma);
+}
+
 // A subject (が) in the clause that ends before word i.
 bool ClauseHasSubject(const JcSentence& s, int i) {
   for (int k = i - 1; k > 1 && !IsSymbolWord(s, k); --k) {
@@ -1172,6 +1179,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveDegreeToQualityHad(s, i);
     GiveCommaToClauseOfCause(s, i);
     GiveCommaToActionOfCause(s, i);
+    GiveCommaToExcessOfCause(s, i);
     GiveAlsoToJoinedQuality(s, i);
     GiveCopulaToDeQuality(s, i);
     GiveALittle(s, i);

@@ -110,6 +110,19 @@ TEST_F(ProblemsAndRequests, RequestsForTheSpeakerAndWhatIsWrong) {
   ExpectEach(rows);
 }
 
+// Too much of a quality or an act, in the て-form, is the cause of what follows: 太…了 and a pause,
+// with what cannot be done after it (太辣了，不能吃), never 不能 pulled before 太.
+TEST_F(ProblemsAndRequests, TooMuchInTheTeFormIsACause) {
+  const Row rows[] = {
+      {"このカレーは辛すぎて食べられません。", "这个咖喱太辣了，不能吃。 | 这个咖喱太辣了，吃不了。"},
+      {"部屋が寒すぎて眠れません。", "房间太冷了，睡不着。"},
+      {"荷物が重すぎて持てません。", "行李太重了，拿不动。"},
+      {"暑すぎて何もしたくない。", "太热了，什么都不想做。"},
+      {"昨日は飲みすぎて、頭が痛いです。", "昨天喝太多了，头疼。 | 昨天喝多了，头疼。"},
+  };
+  ExpectEach(rows);
+}
+
 // できますか asked as a clause of its own, after a wish, asks whether one may (可以吗); after what
 // can be done it asks whether it can (能预订吗). A thing left behind is 忘了东西.
 TEST_F(ProblemsAndRequests, AskingWhetherOneMayAndAThingLeftBehind) {

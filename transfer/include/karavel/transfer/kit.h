@@ -106,6 +106,9 @@ bool IsAdjectiveStatementEnd(const JcSentence& s, int n);
 bool IsAdjectiveRenyou(const JcSentence& s, int n);
 bool IsAdjectiveStem(const JcSentence& s, int n);
 bool IsAdjectiveTeForm(const JcSentence& s, int n);
+// The て-form of すぎる after the quality or the act it says too much of (辛すぎて, 歩きすぎて): a
+// clause of cause (太辣了，…), never a step in a chain of actions.
+bool IsExcessTeForm(const JcSentence& s, int n);
 bool IsAdjectivalNounStem(const JcSentence& s, int n);
 bool IsNaAdjectiveRenyou(const JcSentence& s, int n);
 bool IsNaAdjectiveTe(const JcSentence& s, int n);
@@ -127,7 +130,7 @@ bool IsImperative(const JcSentence& s, int n);
 bool IsIrrealisForm(const JcSentence& s, int n);
 bool IsConditionalForm(const JcSentence& s, int n);
 // A phrase that is a clause of reason or condition (から, ので, …ものだから, たら, ば) or a quality in
-// its te-form: it tells why or when, not how or where an action is done. A bare te-form verb is
+// its te-form, too much of it included (辛すぎて): it tells why or when, not how or where an action is done. A bare te-form verb is
 // no such clause (歩いて: a manner).
 bool IsReasonOrConditionClause(const JcSentence& s, int node);
 // The の or ん of explanation: a formal noun right after a predicate, before the copula (迷ったんです,
