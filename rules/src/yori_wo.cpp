@@ -19,6 +19,11 @@ bool NounWo(const Anchor& a) { return a.Is(IsNominalPhrase, 0) && a.ActiveSurfac
 
 bool Wari(const Anchor& a, int n) { return a.ActiveSurfaceIn(n, {Sj<"割">(), Sj<"わり">(), Sj<"割り">()}); }
 bool Hajime(const Anchor& a, int n) { return a.ActiveSurfaceIn(n, {Sj<"初め">(), Sj<"始め">(), Sj<"はじめ">()}); }
+// はじめ heading a list: a mark, a noun or と follows it. Before an ending (始めました, 始めて) it is the
+// verb 始める done to the noun.
+bool HajimeHeadingAList(const Anchor& a, int n) {
+  return Hajime(a, n) && (a.Is(IsSymbolWord, n + 1) || a.Is(IsNominal, n + 1) || a.ActiveSurface(n + 1, Sj<"と">()));
+}
 bool Motte(const Anchor& a, int n) { return a.ActiveSurfaceIn(n, {Sj<"以って">(), Sj<"もって">(), Sj<"以て">()}); }
 bool Shikataganai(const Anchor& a, int n) {
   return a.ActiveSurfaceIn(n, {Sj<"仕方がない">(), Sj<"しかたがない">()});
@@ -161,7 +166,7 @@ void Patterns(JcSentence& s, const Anchor& a) {
         return true;
       },
       [&] {  // 15 をはじめ (として)
-        if (!NounWo(a) || !Hajime(a, 2)) return false;
+        if (!NounWo(a) || !HajimeHeadingAList(a, 2)) return false;
         RootSlot6AndTextA(s, a, zh::kY11, zh::kY12);
         a.Off(1, 2);
         if (a.ActiveSurface(3, Sj<"と">()) && a.ActiveSurface(4, Sj<"して">())) a.Off(3, 4);

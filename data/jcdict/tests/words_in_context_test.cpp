@@ -497,7 +497,8 @@ TEST_F(WordsInContext, EverydayWordsOfHomeSchoolAndTheWay) {
 }
 
 // A game played with する is played with the verb of its kind: a ball struck or cards (打网球, 打棒球,
-// 打扑克牌), a ball kicked (踢足球), a board game (下围棋); the game alone stays a noun.
+// 打扑克牌), a ball kicked (踢足球), a board game (下围棋); the game alone stays a noun. A game one takes up
+// with 始める is begun with the same verb (开始打网球), never read as the をはじめ of a list.
 TEST_F(WordsInContext, GamesArePlayedByTheirKind) {
   const Row rows[] = {
       {"週末にサッカーをします。", "周末踢足球。"},
@@ -506,6 +507,9 @@ TEST_F(WordsInContext, GamesArePlayedByTheirKind) {
       {"祖父と囲碁をしました。", "跟祖父下了围棋。 | 跟爷爷下了围棋。"},
       {"みんなでトランプをしましょう。", "大家一起打扑克牌吧。"},
       {"サッカーが好きです。", "喜欢足球。"},
+      {"去年からゴルフを始めました。", "从去年开始打高尔夫球。 | 去年开始打高尔夫球了。"},
+      {"大学に入ってから、テニスを始めました。", "进大学之后，开始打网球。 | 上大学以后，开始打网球了。"},
+      {"息子はサッカーを始めたいです。", "儿子想开始踢足球。"},
   };
   ExpectEach(rows);
 }
