@@ -261,13 +261,30 @@ bool SaysAnEndReachedNow(const JcSentence& s, int noun, int k) {
   return true;
 }
 
-// A notice's action noun + となる says the action itself (欠航となりました: 取消了, 中止となります: 取消):
-// the noun's Chinese becomes the verb's, which keeps the tense; a noun with words of its own keeps the
-// analysis.
+namespace {
+
+// Action nouns whose になる tells what it does to the one it happens to, not the act decided (勉強になる:
+// 学到了很多, お世話になる, 心配になる, 参考になる): they keep their own sayings.
+bool IsActionNounOfAnEffect(const JcSentence& s, int noun) {
+  return BaseFormIsOneOf(s, noun, {&Sj<"勉強">(), &Sj<"世話">(), &Sj<"心配">(), &Sj<"参考">(), &Sj<"迷惑">(),
+                                   &Sj<"邪魔">(), &Sj<"安心">(), &Sj<"我慢">(), &Sj<"夢中">(), &Sj<"病気">()});
+}
+
+// と or に joining an action noun to なる as the act decided or come about (中止となる, 中止になる).
+bool JoinsActCameAbout(const JcSentence& s, int noun, int particle) {
+  if (ActiveSurfaceIs(s, particle, Sj<"と">())) return true;
+  return ActiveSurfaceIs(s, particle, Sj<"に">()) && !IsActionNounOfAnEffect(s, noun);
+}
+
+}  // namespace
+
+// An action noun + となる or になる says the action itself, as notices and news tell an act decided
+// (欠航となりました: 取消了, 試合は中止になりました: 比赛中止了, 運休になった: 停运了): the noun's Chinese
+// becomes the verb's, which keeps the tense; a noun with words of its own keeps the analysis.
 void WordToNaru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
     int noun = k - 2;
-    if (noun < 1 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsActive(s, noun) || !IsSahenNoun(s, noun)) return k + 1;
+    if (noun < 1 || !IsActive(s, noun) || !IsSahenNoun(s, noun) || !JoinsActCameAbout(s, noun, k - 1)) return k + 1;
     int phrase = PhraseHeadOf(s, noun);
     if (FirstWordOf(s, phrase) != noun || HasDependentPhrase(s, phrase, noun)) return k + 1;
     std::string chinese(FirstTranslation(s, noun));

@@ -50,6 +50,20 @@ TEST_F(WrittenNotices, ANoticeNamesWithToNarimasu) {
   ExpectEach(rows);
 }
 
+// An act a notice or the news tells decided or come about with になる is the act itself, keeping its
+// tense (比赛中止了); 勉強になる and the like tell an effect and never say the act.
+TEST_F(WrittenNotices, AnActComeAboutWithNiNaru) {
+  const Row rows[] = {
+      {"大雨のため、試合は中止になりました。", "由于大雨，比赛中止了。 | 由于大雨，比赛取消了。"},
+      {"雪で電車が運休になった。", "因雪火车停运了。 | 因雪电车停运了。"},
+      {"明日の授業は休講になります。", "明天的课停课。"},
+      {"その店は来月閉店になります。", "那家店下个月关门。"},
+      {"雨で試合が中止になるかもしれません。", "因雨比赛可能中止。 | 因雨比赛可能取消。"},
+      {"明日の会議は中止になりましたか。", "明天的会议中止了吗？ | 明天的会议取消了吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // Where a thing is written, stuck or put and left so (てある), or handed over to be kept (預ける), follows
 // the verb with 在: no 着 on the verb, 上 after a surface, no side word after a counter, and 了 after
 // the place only when it was handed over in the past.
