@@ -60,18 +60,34 @@ void TranslateYouni(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
+// まるで before the noun likens the thing to it (まるで夢みたいだ: 像做梦一样), not a guess.
+bool FollowsLikening(const JcSentence& s, int w) {
+  for (int k = w - 1; k >= 1 && k >= w - 3; --k) {
+    if (SurfaceIs(s, k, Sj<"まるで">())) return true;
+  }
+  return false;
+}
+
 void TranslateYouda(JcSentence& s, int w) {
   int p = w - 1;
   if (!Text(Node(s, w).main_text).empty()) return;
   if (BaseFormIs(s, w + 1, Sj<"なる">()) || BaseFormIs(s, w + 1, Sj<"成る">())) return;
   if (ActiveSurfaceIs(s, w, Sj<"ように">())) return TranslateYouni(s, w);
-  if (SurfaceIs(s, w, Sj<"ような">())) {
+  // ようなので, ようなのに: the な of the predicate before its reason or contrast (混んでいるようなので).
+  bool predicate_na = IsParticle(s, w + 1) && (SurfaceIs(s, w + 1, Sj<"ので">()) || SurfaceIs(s, w + 1, Sj<"のに">()));
+  if (SurfaceIs(s, w, Sj<"ような">()) && !predicate_na) {
     int q = PhraseHeadOf(s, p);
     SwitchOff(s, w);
     AppendSlot(s, q, 13, zh::kYouniMark, w);
     SetSideText(s, q, SideText::kB, zh::kYouna);
     SetClassLetter(s, q, 'z');
     DropNoBefore(s, w);
+    return;
+  }
+  // 学生のようだ: what one gathers the thing is (好像是学生).
+  if (SurfaceIs(s, p, Sj<"の">()) && IsNounLike(s, p - 1) && !FollowsLikening(s, w)) {
+    SwitchOff(s, p);
+    SayNounAsGathered(s, p - 1, w);
     return;
   }
   if (IsPlainVerbForm(s, p)) {
@@ -103,6 +119,11 @@ void TranslateMitaida(JcSentence& s, int w) {
   }
   if (!IsNounLike(s, p)) return;
   std::string_view form = Text(Word(s, w).conj_form);
+  // Closing the predicate (日本人みたいだ, 雨みたいです), it says what one gathers the thing is.
+  if (form != "4" && form != "7" && !FollowsLikening(s, w)) {
+    SayNounAsGathered(s, p, w);
+    return;
+  }
   std::string text(zh::kMitai);
   if (form == "4") text += zh::kDe;
   if (form == "7") text += zh::kAdverbial;
@@ -160,6 +181,15 @@ void TranslateMai(JcSentence& s, int w) {
 }
 
 }  // namespace
+
+// 好像 before the predicate and the noun's own copula (好像是日本人; rain falls: 好像下雨).
+void SayNounAsGathered(JcSentence& s, int noun, int w) {
+  int phrase = PhraseHeadOf(s, w);
+  SetSlot(s, RootOf(s, w), 15, zh::kRashii, w);
+  std::string_view copula = CopulaFor(s, noun, 0);
+  if (!copula.empty() && SlotText(Node(s, phrase), 13).empty()) SetSlot(s, phrase, 13, copula, w);
+  SwitchOff(s, w);
+}
 
 // The text and its link go on the same node, the parent of the word before ばかり.
 void TranslateBakarida(JcSentence& s, int w) {

@@ -196,8 +196,10 @@ bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
   for (int j = i + 1; j <= s.node_count && IsLeaf(s, j); ++j) {
     bool asks = SurfaceIs(s, j, Sj<"か">()) || SurfaceIs(s, j, Sj<"かな">()) || SurfaceIs(s, j, Sj<"かしら">()) ||
                 SurfaceIs(s, j, Sj<"の">()) || SurfaceIs(s, j, Sj<"？">()) || SurfaceIs(s, j, "?");
-    // そうだ of hearsay reports a statement (寒いそうだ: 听说很冷).
-    bool hearsay = j == i + 1 && BaseFormIs(s, j, Sj<"そうだ">()) && IsTerminalForm(s, i);
+    // そうだ of hearsay reports a statement (寒いそうだ: 听说很冷); ようだ, みたいだ and らしい report what
+    // one gathers as one (高いようだ: 好像很贵).
+    bool hearsay = j == i + 1 && IsTerminalForm(s, i) &&
+                   BaseFormIsOneOf(s, j, {&Sj<"そうだ">(), &Sj<"ようだ">(), &Sj<"みたいだ">(), &Sj<"らしい">()});
     bool closing = BaseFormIs(s, j, Sj<"だ">()) || IsFinalParticle(s, j) || IsSymbolWord(s, j) || hearsay;
     if ((asks && !or_question) || !(closing || asks)) return false;
   }

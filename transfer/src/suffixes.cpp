@@ -407,6 +407,27 @@ void TranslateEaseOfDoing(JcSentence& s, int w) {
   if (AppendSlot(s, h, 12, text, w)) SwitchOff(s, w);
 }
 
+// らしい after a clause, or closing the predicate after a noun, says what one hears or gathers:
+// 好像 before the predicate (来月閉店するらしい: 好像下个月关门; 彼は病気らしい: 他好像病了). A noun's らしい
+// before another noun or in its く form says what is typical of it (春らしい天気), which is left alone.
+bool ClosesThePredicate(const JcSentence& s, int w) {
+  if (w >= s.node_count) return true;
+  int next = w + 1;
+  std::string_view group = Text(Word(s, next).pos_group);
+  return IsSymbolWord(s, next) || group == "4" || group == "5" || (group == "9" && Text(Word(s, next).pos_subgroup) != "1") ||
+         BaseFormIs(s, next, Sj<"です">());
+}
+
+void TranslateRashiiSuffix(JcSentence& s, int w) {
+  bool after_clause = IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1);
+  if (after_clause) {
+    SetSlot(s, RootOf(s, w), 15, zh::kRashii, w);
+    SwitchOff(s, w);
+  } else if (IsNounLike(s, w - 1) && ClosesThePredicate(s, w) && !IsAdjectiveRenyou(s, w)) {
+    SayNounAsGathered(s, w - 1, w);
+  }
+}
+
 }  // namespace
 
 void RunSuffixRules(JcSentence& s) {
@@ -461,6 +482,7 @@ void RunSuffixRules(JcSentence& s) {
       {kB, Sj<"やすい">(), TranslateEaseOfDoing},
       {kB, Sj<"よい">(), kApply},
       {kB, Sj<"にくい">(), TranslateEaseOfDoing},
+      {kB, Sj<"らしい">(), TranslateRashiiSuffix},
       {kB, Sj<"がたい">(), kApply},
       {kB, Sj<"難い">(), kApply},
       {kB, Sj<"づらい">(), TranslateEaseOfDoing},

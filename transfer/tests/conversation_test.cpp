@@ -50,6 +50,22 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// らしい, みたいだ and ようだ closing the predicate say what one gathers: 好像 before it, a quality stated
+// with 很, and a noun with its copula (好像是日本人; rain falls: 好像下雨); ようなので keeps its reason.
+TEST_F(Conversation, WhatOneGathersIsSaidWithHaoxiang) {
+  const Row rows[] = {
+      {"あの店は来月閉店するらしい。", "那家店下个月好像关门。 | 那家店好像下个月关门。 | 那家店好像下个月要关门。"},
+      {"田中さんは結婚したらしいですよ。", "田中先生好像结婚了。 | 听说田中先生结婚了。"},
+      {"このレストランはおいしいらしいです。", "这家餐厅好像很好吃。 | 听说这家餐厅很好吃。"},
+      {"この店は高いみたいです。", "这家店好像很贵。"},
+      {"あの人は日本人みたいだね。", "那个人好像是日本人。 | 那个人好像是日本人啊。"},
+      {"あの人は学生のようです。", "那个人好像是学生。"},
+      {"明日は雨らしい。", "明天好像下雨。 | 明天好像要下雨。"},
+      {"道が混んでいるようなので、電車で行きましょう。", "因为路好像很堵，坐电车去吧。 | 因为路好像很堵，坐火车去吧。 | 路好像很堵，坐电车去吧。"},
+  };
+  ExpectEach(rows);
+}
+
 // そうだ after an adjective's stem tells how a thing or a person looks: 看起来 before the quality, and
 // before a degree word that stands for 很 (看起来非常开心), in any tense and before a noun too.
 TEST_F(Conversation, HowAThingOrAPersonLooks) {

@@ -124,6 +124,9 @@ void TranslateFormalNo(JcSentence& s, int w);
 void TranslateFormalTsumori(JcSentence& s, int w);
 // Sentence-final auxiliaries: ばかりだ (also the adverbial ばかり).
 void TranslateBakarida(JcSentence& s, int w);
+// Sentence-final auxiliaries: the noun that w (みたいだ, らしい, ようだ) follows is what one gathers the
+// thing is (好像是).
+void SayNounAsGathered(JcSentence& s, int noun, int w);
 // Suffixes: the shared handler of the degree and manner suffixes.
 void ApplySuffixTranslation(JcSentence& s, int w);
 // The negation handler of the suffix phase: ない, ぬ (also the auxiliary ぬ).
