@@ -187,6 +187,30 @@ void ChooseSensesByTopicOfAClause(JcSentence& s) {
   }
 }
 
+// A place named with に, へ or まで, or bare, as casual speech names where one goes (新宿行く？); a
+// time (何時に開きますか) is none.
+bool NamesAPlaceToGo(const JcSentence& s, const AgendaItem& it) {
+  std::string_view label = Text(it.label);
+  bool bare = label == "D1" && Text(Word(s, it.dependent).case_value) == "***";
+  int leaf = HeadLeafOf(s, it.dependent);
+  return (label == "D13" || label == "D15" || label == "D16" || bare) && leaf >= 1 && leaf <= s.node_count &&
+         IsClassGroupF(s, leaf) && !IsClassGroupE(s, leaf);
+}
+
+// A bus or a train that goes with nowhere named leaves (電車、行っちゃった: 火车走了); one named going
+// somewhere goes there (この電車は上海に行きますか, この電車、新宿行く？: 去): where it goes, not what
+// goes, chooses then.
+bool IsSubjectBeforeAGoal(const JcSentence& s, const AgendaItem& subject) {
+  std::string_view label = Text(subject.label);
+  if (label != "D1" && label != "D9" && label != "D20") return false;
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->head == subject.head && it->dependent != subject.dependent && NamesAPlaceToGo(s, *it)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ChooseSensesByArgument(JcSentence& s) {
@@ -194,7 +218,7 @@ void ChooseSensesByArgument(JcSentence& s) {
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
     bool companion = IsCompanionRelation(Text(it->label));
-    if (!IsArgumentRelation(Text(it->label)) && !companion) continue;
+    if ((!IsArgumentRelation(Text(it->label)) && !companion) || IsSubjectBeforeAGoal(s, *it)) continue;
     int predicate = ChainStart(s, it->head);
     int argument = HeadLeafOf(s, it->dependent);
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;

@@ -126,6 +126,9 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
   if (!object_taken && !any && (IsAbilityObject(s, head, dependent) || IsLikedTopic(s, head, dependent) ||
                         IsDroppedObject(s, head, dependent))) {
     ApplyLabel(s, head, dependent, "OBJ1");
+    // The comma that set the topic off stays behind with it: the object follows its verb whole
+    // (日本の料理、好き？: 喜欢日本菜吗, never 喜欢日本菜，吗).
+    if (Text(Node(s, dependent).text_d) == zh::kComma) SetText(EditNode(s, dependent).text_d, "");
     return;
   }
   ApplyLabel(s, head, dependent, "SUB");

@@ -451,7 +451,8 @@ bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
   if (PhraseHeadOf(s, first) != head || leaf != marker || IsDemonstrative(s, leaf) || IsTimeNoun(s, leaf)) {
     return false;
   }
-  bool place = IsClassGroupF(s, leaf);  // a place name's class reads as a person's
+  // A place name's class reads as a person's; a vehicle (バス、来た？) is no place to go to.
+  bool place = IsClassGroupF(s, leaf) && !IsClassGroupE(s, leaf);
   bool goal = place && TakesDestinationAsObject(s, head);
   if (!goal && IsTopicOfADoneAction(s, head, marker)) return false;
   if (IsAgentHead(s, dependent) && !IsThingPronoun(s, leaf) && !place) return false;

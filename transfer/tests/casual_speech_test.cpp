@@ -460,6 +460,25 @@ TEST_F(CasualSpeech, ThingNamedBeforeTheComma) {
   ExpectEach(rows);
 }
 
+// A thing liked, known or spoken named before the comma of a question is the object, and the comma
+// goes with it behind the verb; a bus or a train named so is what comes or leaves (走), and goes (去)
+// only to a place named.
+TEST_F(CasualSpeech, ObjectOrVehicleBeforeTheCommaOfAQuestion) {
+  const Row rows[] = {
+      {"日本の料理、好き？", "喜欢日本菜吗？ | 喜欢日本料理吗？"},
+      {"コーヒー、好き？", "喜欢咖啡吗？"},
+      {"中国語、わかる？", "懂汉语吗？ | 懂中文吗？"},
+      {"道、知ってる？", "知道路吗？ | 认识路吗？"},
+      {"バス、もう来てる？", "公共汽车已经来了吗？ | 公交车已经来了吗？"},
+      {"タクシー、来た？", "出租车来了吗？"},
+      {"電車、行っちゃった。", "火车走了。 | 电车走了。 | 火车开走了。"},
+      {"最終のバス、もう行っちゃった？", "最后的公共汽车，已经走了吗？ | 末班车已经走了吗？"},
+      {"この電車、新宿行く？", "这趟火车去新宿吗？ | 这趟火车，去新宿吗？"},
+      {"この電車は上海に行きますか。", "这趟火车去上海吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
 TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   const Row rows[] = {
