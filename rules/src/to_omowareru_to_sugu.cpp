@@ -46,6 +46,26 @@ int ToSareruScan(JcSentence& s, int k) {
 
 bool AfterPlainOrTaVerb(const Anchor& a) { return a.Is(IsPlainVerbForm, -1) || a.Is(IsVerbTaForm, -1); }
 
+// たった今, 今, さっき or ちょうど in the clause before a ところ of a thing just done: 刚刚 says it
+// (たった今着いたところです: 刚刚到车站, not 刚刚，刚刚到了). A 今から before a thing about to be done
+// is 现在 alone (今から出かけるところです: 现在正要出门).
+void FoldJustNow(JcSentence& s, int k, bool just_done) {
+  for (int w = k - 1; w >= 1; --w) {
+    if (IsSymbolWord(s, w) && !SurfaceIs(s, w, Sj<"、">())) return;
+    if (!IsActive(s, w)) continue;
+    bool now = SurfaceIs(s, w, Sj<"今">()) || SurfaceIs(s, w, Sj<"いま">());
+    if (just_done && (now || SurfaceIs(s, w, Sj<"たった今">()) || SurfaceIs(s, w, Sj<"さっき">()) ||
+                      SurfaceIs(s, w, Sj<"ちょうど">()) || SurfaceIs(s, w, Sj<"丁度">()))) {
+      SwitchOff(s, w);
+      if (SurfaceIs(s, w + 1, Sj<"、">())) SwitchOff(s, w + 1);
+    } else if (!just_done && now && IsParticle(s, w + 1) && SurfaceIs(s, w + 1, Sj<"から">())) {
+      SwitchOff(s, w + 1);
+    } else if (!just_done && SurfaceIs(s, w, Sj<"今から">())) {
+      SetMainText(s, w, zh::kFromNow);
+    }
+  }
+}
+
 // The ところ cases at key k; hp is the head of the word before ところ, taken before any case.
 void TokoroCases(JcSentence& s, int k, int hp) {
   Anchor a(s, k);
@@ -78,6 +98,7 @@ void TokoroCases(JcSentence& s, int k, int hp) {
       [&] {  // たところだ
         if (!a.Is(IsVerbTaForm, -1) || !a.ActiveBaseForm(1, Sj<"だ">())) return false;
         SetSlot(s, hp, 12, zh::kTatokoroda, k);
+        FoldJustNow(s, k, true);
         a.Off(0, 1);
         SetClassLetter(s, hp, 'z');
         return true;
@@ -86,6 +107,7 @@ void TokoroCases(JcSentence& s, int k, int hp) {
         if (!a.Is(IsPlainVerbForm, -1) || !a.ActiveBaseForm(1, Sj<"だ">())) return false;
         bool teiru = a.PosGroupIs(-1, "14") && a.ActiveBaseForm(-1, Sj<"いる">());
         SetSlot(s, hp, 12, teiru ? zh::kTeiruTokoroda : zh::kSuruTokoroda, k);
+        if (!teiru) FoldJustNow(s, k, false);
         a.Off(0, 1);
         SetClassLetter(s, hp, 'z');
         return true;

@@ -428,9 +428,11 @@ bool SetsTheTimeOfTheMainClause(const JcSentence& s, int k) {
          BaseFormIsOneOf(s, k + 1, {&Sj<"とき">(), &Sj<"時">(), &Sj<"際">(), &Sj<"さい">(), &Sj<"場合">()});
 }
 
-// ばかり after a past form says the act is just done with 刚, which takes no 了 (昨天刚买的相机, 刚到日本).
+// ばかり or ところだ after a past form says the act is just done with 刚, which takes no 了 (昨天刚买的相机,
+// 刚到日本, 刚刚到车站).
 bool SaysJustDone(const JcSentence& s, int k) {
-  return SurfaceIs(s, k + 1, Sj<"ばかり">()) || BaseFormIs(s, k + 1, Sj<"ばかりだ">()) ||
+  bool tokoro = SurfaceIs(s, k + 1, Sj<"ところ">()) && BaseFormIs(s, k + 2, Sj<"だ">());
+  return tokoro || SurfaceIs(s, k + 1, Sj<"ばかり">()) || BaseFormIs(s, k + 1, Sj<"ばかりだ">()) ||
          BaseFormIs(s, k + 1, Sj<"ばっかりだ">());
 }
 

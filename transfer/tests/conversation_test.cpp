@@ -50,6 +50,19 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// ところだ tells where one is in an act: about to do it (正要), doing it (正在), or just done (刚刚, with
+// no 了); the just-now words before it are said by 刚刚, and 今から before what is about to be done is 现在.
+TEST_F(Conversation, WhereOneIsInAnActWithTokoro) {
+  const Row rows[] = {
+      {"今から出かけるところです。", "现在正要出门。 | 正要出门。 | 我正要出门。"},
+      {"今、ご飯を食べているところです。", "现在正在吃饭。 | 现在正在吃米饭。 | 正在吃饭。"},
+      {"たった今、駅に着いたところです。", "刚刚到车站。 | 我刚到车站。 | 刚到车站。"},
+      {"会議はちょうど終わったところです。", "会议刚刚结束。 | 会议刚结束。"},
+      {"さっき家に帰ったところだ。", "刚刚回家。 | 刚回到家。 | 刚回家。"},
+  };
+  ExpectEach(rows);
+}
+
 // らしい, みたいだ and ようだ closing the predicate say what one gathers: 好像 before it, a quality stated
 // with 很, and a noun with its copula (好像是日本人; rain falls: 好像下雨); ようなので keeps its reason.
 TEST_F(Conversation, WhatOneGathersIsSaidWithHaoxiang) {
