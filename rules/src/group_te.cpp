@@ -345,6 +345,37 @@ void MarkMadeReady(JcSentence& s, const Anchor& a) {
   }
 }
 
+// もう or すでに earlier in the clause before the word at offset 0: the thing is said done already
+// (已经) by that word.
+bool SaidDoneAlready(JcSentence& s, const Anchor& a) {
+  for (int w = a.at(0) - 1; w >= 1; --w) {
+    if (IsSymbolWord(s, w) && !SurfaceIs(s, w, Sj<"、">())) return false;
+    if (IsActive(s, w) && IsAdverb(s, w) &&
+        (SurfaceIs(s, w, Sj<"もう">()) || SurfaceIs(s, w, Sj<"すでに">()) || SurfaceIs(s, w, Sj<"既に">()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// てある: a thing done and left so. A サ変 noun with する is done already (予約してある: 已经预订了), the
+// light verb saying nothing; said done already with もう, any act has its result made ready (もう買って
+// ある: 已经买好了; もう予約してある: 已经预订好了); otherwise the thing stays as it was left (开着).
+void SayDoneAndLeft(JcSentence& s, const Anchor& a) {
+  bool sahen = a.PlainBaseForm(0, Sj<"する">()) && a.Is(IsSahenNoun, -1);
+  int action = sahen ? a.at(-1) : a.at(0);
+  if (SaidDoneAlready(s, a) && !EndsWithItsOwnResult(SaidChinese(s, action))) {
+    SetSideText(s, action, SideText::kA, transfer::zh::kMadeReady);
+    AppendSideText(s, action, SideText::kA, transfer::zh::kAspectFirst);
+  } else if (sahen) {
+    SetSideText(s, action, SideText::kA, zh::kChangeLe);
+    SetSlotText(s, a.Head(0), 2, zh::kTeAruAlready);
+  } else {
+    SetSideText(s, action, SideText::kA, zh::kTeAru);
+  }
+  a.Off(1);
+}
+
 struct TePattern {
   bool (*holds)(const Anchor&);
   void (*apply)(JcSentence&, const Anchor&);
@@ -438,18 +469,8 @@ const TePattern kTePatterns[] = {
      [](JcSentence&, const Anchor& a) { a.Off(1); }},
     // 11 てくれる
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"くれる">()); }, TeKureru},
-    // 12 てある; after a noun that takes する the action is done already (予約してある: 已经预订了),
-    // and the light verb says nothing of its own.
-    {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"ある">()); },
-     [](JcSentence& s, const Anchor& a) {
-       if (a.PlainBaseForm(0, Sj<"する">()) && a.Is(IsSahenNoun, -1)) {
-         SetSideText(s, a.at(-1), SideText::kA, zh::kChangeLe);
-         SetSlotText(s, a.Head(0), 2, zh::kTeAruAlready);
-       } else {
-         SetSideText(s, a.at(0), SideText::kA, zh::kTeAru);
-       }
-       a.Off(1);
-     }},
+    // 12 てある
+    {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"ある">()); }, SayDoneAndLeft},
     // 13 てもいい without も: ていい
     {[](const Anchor& a) {
        return (Te(a) || a.Is(IsAdjectiveTeForm, 0)) &&

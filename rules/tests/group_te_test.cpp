@@ -143,6 +143,12 @@ TEST(GroupTeTest, AuxiliariesAfterTe) {
        {"1:A=kChangeLe", "H(2):s2=kTeAruAlready", "3:active=0"}},
       {"してある after another noun", ExprGroupTe, Sentence("本 = 6.1 书 N 1; して する 2.1.16.11; ある = 2.1.6.2"),
        {"2:A=kTeAru", "3:active=0"}},
+      // Said done already with もう: the result made ready, whichever verb (已经买好了, 已经预订好了).
+      {"もう…てある", ExprGroupTe, Sentence("もう = 8.6 已经 F 1 | 買って 買う 2.1.5.11 买 V1 1; ある = 2.1.6.2"),
+       {"2:A=kGenki+kChangeLe", "3:active=0"}},
+      {"もう…してある after a サ変 noun", ExprGroupTe,
+       Sentence("もう = 8.6 已经 F 1 | 予約 = 6.2 预订 N 1; して する 2.1.16.11; ある = 2.1.6.2"),
+       {"2:A=kGenki+kChangeLe", "4:active=0"}},
       {"ていい", ExprGroupTe, Sentence("座って 座る 2.1.5.11 坐 V1 1; いい = 3.1.18.2"),
        {"H(1):s2=kTeIi", "H(1):s2@=2", "2:active=0"}},
       {"走っていく, code first: kept", ExprGroupTe, Sentence(hashitte + "21523; いく = 2.1.5.2"), {}},

@@ -157,11 +157,14 @@ bool LeftAThingAtAPlace(const JcSentence& s, int head) {
 // Put into a thing (金庫に入れる): it lies inside it once left so (放在保险箱里).
 bool PutsInside(const JcSentence& s, int verb) { return BaseFormIsOneOf(s, verb, {&Sj<"入れる">(), &Sj<"いれる">()}); }
 
-// A thing written, stuck or put somewhere and left so (袋に書いてある, 壁に貼ってある, 金庫に入れてある), or handed
-// over to be kept (フロントに預ける), is told the same way in any tense: 写在袋子上, 放在保险箱里, 请寄存在前台.
+// A thing written, stuck, set out, hung or put somewhere and left so (袋に書いてある, 壁に貼ってある, 机に
+// 並べてある, 金庫に入れてある), or handed over to be kept (フロントに預ける), is told the same way in any
+// tense: 写在袋子上, 摆在桌子上, 放在保险箱里, 请寄存在前台.
 bool ShownAtItsPlace(const JcSentence& s, int verb) {
   bool puts = BaseFormIsOneOf(s, verb, {&Sj<"書く">(), &Sj<"かく">(), &Sj<"貼る">(), &Sj<"はる">(), &Sj<"置く">(),
-                                        &Sj<"おく">()}) || PutsInside(s, verb);
+                                        &Sj<"おく">(), &Sj<"並べる">(), &Sj<"ならべる">(), &Sj<"飾る">(),
+                                        &Sj<"かざる">(), &Sj<"掛ける">()}) ||
+              PutsInside(s, verb);
   return puts && IsVerbTeForm(s, verb) && BaseFormIs(s, verb + 1, Sj<"ある">());
 }
 

@@ -436,6 +436,13 @@ bool SaysJustDone(const JcSentence& s, int k) {
          BaseFormIs(s, k + 1, Sj<"ばっかりだ">());
 }
 
+// てあった, てありました: a thing left as it was done tells a state, not an act (菜摆在桌子上, 窗户开着); its
+// own rule says what was done already (已经预订了, 已经买好了).
+bool SaysAStateLeft(const JcSentence& s, int k, bool masu) {
+  int aru = masu ? k - 1 : k;
+  return aru > 1 && BaseFormIs(s, aru, Sj<"ある">()) && IsVerbTeForm(s, aru - 1);
+}
+
 // A turn told done before ところ names the place one reaches (右转就到了), with no 了.
 bool SaysThePlaceReached(const JcSentence& s, int k) {
   return IsTurnOnTheWay(s, k) && SurfaceIs(s, k + 1, Sj<"ところ">());
@@ -751,7 +758,9 @@ void AddAspects(JcSentence& s) {
         SetsTheTimeOfTheMainClause(s, k)) {
       continue;
     }
-    if (SaysJustDone(s, k) || SaysWhatToFollow(s, k) || SaysThePlaceReached(s, k)) continue;
+    if (SaysJustDone(s, k) || SaysWhatToFollow(s, k) || SaysThePlaceReached(s, k) || SaysAStateLeft(s, k, masu)) {
+      continue;
+    }
     int target = AspectTarget(s, k, masu);
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.

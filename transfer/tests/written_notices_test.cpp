@@ -78,6 +78,19 @@ TEST_F(WrittenNotices, WhereAThingIsShownOrKept) {
   ExpectEach(rows);
 }
 
+// A thing left as it was done (てある) is a state in the past too (贴在墙上, not 贴了在墙上; 开着); set out
+// on a table it is 摆在桌子上; told done already with もう, its result is ready (已经买好了), never 已经已经.
+TEST_F(WrittenNotices, AThingLeftAsItWasDone) {
+  const Row rows[] = {
+      {"壁に地図が貼ってありました。", "地图贴在墙上。"},
+      {"テーブルの上に料理が並べてありました。", "菜摆在桌子上。 | 桌子上摆着菜。"},
+      {"窓が開けてありました。", "窗户开着。"},
+      {"ホテルはもう予約してあります。", "酒店已经预订好了。 | 酒店已经订好了。"},
+      {"切符はもう買ってあります。", "票已经买好了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A polite request for an action (ご記入ください, お支払いください) opens with 请, before the place it is
 // done at; what is written or signed somewhere is written there (在…上, a pronoun's place as it is).
 TEST_F(WrittenNotices, WhereARequestedActionIsDone) {
