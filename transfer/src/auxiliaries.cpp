@@ -1,6 +1,8 @@
 // The sentence-final auxiliary phase: conjecture, hearsay, appearance, obligation and comparison
 // auxiliaries. Most vanish and leave a fixed text in a slot or text of the predicate, its root or
 // its phrase head; a few keep a main text of their own.
+#include <string>
+
 #include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
@@ -180,6 +182,41 @@ void TranslateMai(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
+// Only symbols and final particles (ね, よ) follow word w: it ends the sentence.
+bool EndsTheSentence(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    bool final_particle = IsParticle(s, k) && Text(Word(s, k).pos_subgroup) == "4";
+    if (!IsSymbolWord(s, k) && !final_particle) return false;
+  }
+  return true;
+}
+
+// The noun before だって is the predicate heard, with what だ would have given it: rain falls (听说明天
+// 下雨); a topic named before it is it (彼、先生だって: 听说他是老师); a time alone needs nothing (明日は休み
+// だって: 听说明天休息).
+void SayTheNounAsThePredicate(JcSentence& s, int noun) {
+  int head = HeadOf(s, noun);
+  std::string_view copula = CopulaFor(s, noun, 0);
+  if (copula == zh::kFallingWeather) {
+    SetMainText(s, noun, std::string(copula) + std::string(FirstTranslation(s, noun)));
+  } else if (int topic = RelationDependentByLabel(s, head, "D1"); topic != 0 && !IsTimeNoun(s, HeadLeafOf(s, topic))) {
+    if (SlotText(Node(s, head), 2).empty()) SetSlotText(s, head, 2, copula);
+  }
+}
+
+// A clause quoted with って and nothing after it is what one has heard, as そうだ says it (明日、雨だって:
+// 听说明天下雨; 田中さん、来ないって: 听说田中不来). After a noun speech runs だ and って together.
+void SayQuotedEndAsHeard(JcSentence& s) {
+  for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
+    bool tte = SurfaceIs(s, w, Sj<"って">()) && IsTerminalForm(s, w - 1);
+    bool datte = SurfaceIs(s, w, Sj<"だって">()) && IsNounLike(s, w - 1);
+    if (!IsActive(s, w) || !IsParticle(s, w) || !(tte || datte) || !EndsTheSentence(s, w)) continue;
+    SetSlotText(s, HeadOf(s, w - 1), 15, zh::kSouHearsay);
+    if (datte) SayTheNounAsThePredicate(s, w - 1);
+    SwitchOff(s, w);
+  }
+}
+
 }  // namespace
 
 // 好像 before the predicate and the noun's own copula (好像是日本人; rain falls: 好像下雨).
@@ -223,6 +260,7 @@ void RunAuxiliaryRules(JcSentence& s) {
       {kB, Sj<"ことだ">(), DropAuxiliaryWord},
   };
   DispatchWords(s, {.group = "5"}, keys);
+  SayQuotedEndAsHeard(s);
 }
 
 }  // namespace karavel::transfer

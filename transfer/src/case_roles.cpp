@@ -94,6 +94,8 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan);
 
 void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
   int marker = StepBackOverSymbols(s, Word(s, dependent).right_child);
+  // って names the topic in speech as は does (ラーメンって、おいしい？: 拉面好吃吗), saying nothing itself.
+  if (ActiveSurfaceIs(s, marker, Sj<"って">()) && IsParticle(s, marker)) SwitchOff(s, marker);
   // A count asked with no particle after it (お子さんは何人いますか) counts, as a numeral does.
   if (marker == HeadLeafOf(s, dependent) && AsksForNumber(s, marker)) return TranslateCaseless(s, head, dependent, rescan);
   int p = RaisableParent(s, head, dependent);

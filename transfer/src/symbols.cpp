@@ -107,7 +107,8 @@ void EndMark(JcSentence& s, int i) { AttachToPhrase(s, i, MarkText(s, i, Text(Wo
 // 现在几点). A list of nouns keeps its commas.
 bool ClosesOpeningBareNoun(const JcSentence& s, int i) {
   if (i < 2 || i > 3 || !IsNounLike(s, i - 1) || IsSymbolWord(s, i + 1) || IsParticle(s, i + 1)) return false;
-  if (i == 3 && Text(Word(s, 1).pos_group) != "7") return false;  // その本、
+  // その本、 or a name with its さん (田中さん、来ないって: 听说田中不来).
+  if (i == 3 && Text(Word(s, 1).pos_group) != "7" && Text(Word(s, 2).pos_group) != "14") return false;
   // A time word or a pronoun sets the scene; another noun before a noun may open a list (駅、空港へ).
   bool time_or_pronoun = Text(Word(s, i - 1).pos_group) == "7" ||
                          (Text(Word(s, i - 1).pos_group) == "6" && Text(Word(s, i - 1).pos_subgroup) == "10");

@@ -479,6 +479,25 @@ TEST_F(CasualSpeech, ObjectOrVehicleBeforeTheCommaOfAQuestion) {
   ExpectEach(rows);
 }
 
+// A clause quoted with って and nothing after it is what one heard (听说), a noun before だって the
+// predicate heard; って before the rest of the sentence names its topic and says nothing itself; だって
+// of "even" inside the sentence stays.
+TEST_F(CasualSpeech, HeardOrTopicWithTte) {
+  const Row rows[] = {
+      {"明日、雨だって。", "听说明天下雨。"},
+      {"明日は雪だってよ。", "听说明天下雪。"},
+      {"あの店、おいしいって。", "听说那家店很好吃。 | 听说那家店好吃。"},
+      {"もう始まったって。", "听说已经开始了。"},
+      {"彼女は日本人だって。", "听说她是日本人。"},
+      {"明日は休みだって。", "听说明天休息。 | 听说明天放假。"},
+      {"田中さん、来ないって。", "听说田中先生不来。 | 听说田中不来。"},
+      {"ラーメンって、おいしい？", "拉面好吃吗？ | 拉面，好吃吗？"},
+      {"日本語って難しいね。", "日语很难啊。 | 日语好难啊。 | 日语真难啊。"},
+      {"子供だって知っている。", "连孩子都知道。 | 连孩子也知道。 | 甚至孩子也知道。"},
+  };
+  ExpectEach(rows);
+}
+
 // Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
 TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   const Row rows[] = {
