@@ -43,8 +43,10 @@ int NegatedVerb(const JcSentence& s, int w) {
   return IsVerbLike(s, v) ? v : 0;
 }
 
-// A verb said with 有 (持っている) is negated with 没, as 有 always is.
-bool Has(const JcSentence& s, int verb) { return verb != 0 && FirstTranslation(s, verb) == zh::kExistsHave; }
+// A verb said with 有 (持っている: 有, 役に立つ: 有用, 匂う: 有味道) is negated with 没, as 有 always is.
+bool Has(const JcSentence& s, int verb) {
+  return verb != 0 && FirstTranslation(s, verb).starts_with(zh::kExistsHave);
+}
 
 // まだ before the negated verb: it has not happened yet (まだ来ません: 还没来).
 bool NotYetByMada(const JcSentence& s, int verb) {

@@ -693,4 +693,27 @@ TEST_F(WordsInContext, ACrowdedRoadIsJammed) {
   ExpectEach(rows);
 }
 
+// What a verb is said of chooses its Chinese: a light goes out (灭) where a thing vanishes (消失), a
+// letter is posted (寄) and rubbish put out (扔) where a thing is taken out (拿出), a test is failed
+// where a thing falls, a price or the heat goes up (上涨, 上升), plants are watered, a battery runs
+// flat while a call is cut off; a thing of use is 有用 and not of use 没有用, as any 有 is negated.
+TEST_F(WordsInContext, SensesChosenByWhatTheyAreDoneTo) {
+  const Row rows[] = {
+      {"電気が消えました。", "灯灭了。"},
+      {"手紙を出しました。", "寄了信。 | 把信寄出去了。"},
+      {"このはがきを出してください。", "请寄这张明信片。"},
+      {"ゴミを出してください。", "请扔垃圾。"},
+      {"兄は試験に落ちました。", "哥哥没通过考试。 | 哥哥考试没通过。"},
+      {"財布が落ちました。", "钱包掉了。"},
+      {"来月から家賃が上がります。", "从下个月开始房租上涨。 | 下个月开始房租要涨了。"},
+      {"気温が上がりました。", "气温上升了。"},
+      {"花に水をやりました。", "给花浇了水。"},
+      {"携帯の電池が切れました。", "手机电池没电了。 | 手机没电了。"},
+      {"電話が切れました。", "电话断了。"},
+      {"この地図はとても役に立ちました。", "这张地图非常有用。 | 这张地图很有用。"},
+      {"この辞書は役に立ちません。", "这本词典没有用。 | 这本词典没用。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
