@@ -165,7 +165,9 @@ bool ShownAtItsPlace(const JcSentence& s, int verb) {
                                         &Sj<"おく">(), &Sj<"並べる">(), &Sj<"ならべる">(), &Sj<"飾る">(),
                                         &Sj<"かざる">(), &Sj<"掛ける">()}) ||
               PutsInside(s, verb);
-  return puts && IsVerbTeForm(s, verb) && BaseFormIs(s, verb + 1, Sj<"ある">());
+  // A thing dropped and lying there (道に財布が落ちている) is told the same way: 掉在路上.
+  bool lies = BaseFormIsOneOf(s, verb, {&Sj<"落ちる">(), &Sj<"おちる">()}) && BaseFormIs(s, verb + 1, Sj<"いる">());
+  return IsVerbTeForm(s, verb) && ((puts && BaseFormIs(s, verb + 1, Sj<"ある">())) || lies);
 }
 
 bool HandedOverToKeep(const JcSentence& s, int verb) {
@@ -214,7 +216,7 @@ void DropTheVerbsOwnCompletion(JcSentence& s, int verb) {
 }
 
 // The past's 了 follows the place, not the verb (忘在电车上了, 寄存在前台了): the aspects leave the verb
-// bare. A thing left so (写在袋子上) takes no 了 and loses its 着.
+// bare. A thing left so (写在袋子上) or lying there (掉在路上) takes no 了 and loses its 着.
 void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
   Label(s, c, "COMP");
   WriteMarker(s, c, zh::kCaseC1);
@@ -225,7 +227,8 @@ void PlaceWhereLeft(JcSentence& s, const CaseContext& c) {
     DropTheVerbsOwnCompletion(s, verb);
   }
   WriteSide(s, c, SideText::kA, side);
-  if (verb > 0 && ShownAtItsPlace(s, verb) && Text(Node(s, verb).text_a) == zh::kZhe) {
+  std::string_view aspect = verb > 0 ? Text(Node(s, verb).text_a) : std::string_view();
+  if (verb > 0 && ShownAtItsPlace(s, verb) && (aspect == zh::kZhe || aspect == zh::kAspectFirst)) {
     SetSideText(s, verb, SideText::kA, "");
   }
   // 在…里 says "into" already: 放进 would say it twice.

@@ -177,6 +177,9 @@ void TranslateProgressive(JcSentence& s, int w) {
     std::string_view code = Text(e->code);
     std::size_t position = past ? 2 : 1;
     char aspect = position < code.size() ? code[position] : '0';
+    // A change whose result lasts (落ちている: 掉了, 閉まっている: 关门了) has lasted so in the past too
+    // (財布が落ちていました: 钱包掉了), where the code gives ていた nothing of its own.
+    if (past && aspect == '0' && code.size() > 1 && code[1] == '1') aspect = '1';
     // A wait asked for a little while (ちょっと待ってて: 等一下) is brief, not going on.
     bool brief = Text(Node(s, t).text_a) == zh::kBriefly;
     if (brief && (AsksToGoOn(s, w) || AsksPolitelyToGoOn(s, w))) {

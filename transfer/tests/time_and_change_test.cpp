@@ -104,6 +104,19 @@ TEST_F(TimeAndChange, WhatSometimesHappensWithKotogaAru) {
   ExpectEach(rows);
 }
 
+// ていた of a change whose result lasts is that result, as ている is (店已经关门了, not 关门着; 钱包掉了), and a
+// thing dropped and lying at a place is said where it lies (掉在路上).
+TEST_F(TimeAndChange, AChangeThatLastedInThePast) {
+  const Row rows[] = {
+      {"店はもう閉まっていました。", "店已经关门了。 | 商店已经关门了。"},
+      {"財布が落ちていました。", "钱包掉了。"},
+      {"彼はもう帰っていた。", "他已经回去了。"},
+      {"床にゴミが落ちています。", "垃圾掉在地板上。 | 地板上掉着垃圾。"},
+      {"駅の前に傘が落ちていました。", "伞掉在车站前面。 | 车站前面掉着一把伞。"},
+  };
+  ExpectEach(rows);
+}
+
 // 遅くまで / 早くまで: the hour reached after the verb with 到 (工作到很晚), as a time noun's; a verb that
 // lasts until it takes no 着 (开到很晚). 遠くまで stays a place.
 TEST_F(TimeAndChange, AVerbLastsUntilALateHour) {
