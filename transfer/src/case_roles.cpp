@@ -425,9 +425,8 @@ bool IsTimePointPhrase(const JcSentence& s, int node) {
   if (!HasFeature(SFeatures(s, node), "S3")) return false;
   int e = ChainEnd(s, node);
   if (e < 1 || e > s.node_count || IsMinutesSpan(s, node)) return false;
-  std::string_view span = Sj<"間">();
-  if (EndsWithCode(Text(Word(s, e).surface), span)) return false;
-  if (e > 1 && EndsWithCode(Text(Word(s, e - 1).surface), span)) return false;
+  if (IsSpanCounterText(Text(Word(s, e).surface))) return false;
+  if (e > 1 && IsSpanCounterText(Text(Word(s, e - 1).surface))) return false;
   for (const std::string* month : {&Sj<"週">(), &Sj<"ヶ月">(), &Sj<"箇月">(), &Sj<"ヵ月">(), &Sj<"か月">(),
                                    &Sj<"カ月">(), &Sj<"個月">()}) {
     if (SurfaceIs(s, e, *month)) return false;

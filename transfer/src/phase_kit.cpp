@@ -306,7 +306,11 @@ bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   if (last < 2 || first >= last || !IsNumeral(s, first)) return false;
   if (SurfaceIs(s, last, Sj<"分">())) return !SurfaceIs(s, last - 2, Sj<"時">());
   std::string_view counter = Text(Word(s, last).surface);
-  return EndsWithCode(counter, Sj<"間">()) || EndsWithCode(counter, Sj<"月">());
+  return IsSpanCounterText(counter) || EndsWithCode(counter, Sj<"月">());
+}
+
+bool IsSpanCounterText(std::string_view counter) {
+  return EndsWithCode(counter, Sj<"間">()) || EndsWithCode(counter, Sj<"間半">());
 }
 
 bool IsMovementVerb(const JcSentence& s, int w) {

@@ -431,6 +431,16 @@ void TranslateRashiiSuffix(JcSentence& s, int w) {
   }
 }
 
+// 十八歳未満, 二十歳未満の方: a count 未満 closes is one not yet reached, said 未满 before the count
+// (未满十八岁, 未满二十岁的人).
+void TranslateBelowCount(JcSentence& s, int w) {
+  int first = IsCounterSuffix(s, w - 1) ? w - 2 : w - 1;
+  if (first < 1 || !IsNumeral(s, first)) return ApplySuffixTranslation(s, w);
+  std::string said(zh::kBelowCount);
+  said += SaidChinese(s, first);
+  if (SetMainText(s, first, said)) SwitchOff(s, w);
+}
+
 }  // namespace
 
 void RunSuffixRules(JcSentence& s) {
@@ -443,7 +453,7 @@ void RunSuffixRules(JcSentence& s) {
       {kB, Sj<"る">(), TranslateProgressive},
       {kS, Sj<"過ぎ">(), kApply},
       {kS, Sj<"すぎ">(), kApply},
-      {kS, Sj<"未満">(), kApply},
+      {kS, Sj<"未満">(), TranslateBelowCount},
       {kS, Sj<"あたり">(), kApply},
       {kS, Sj<"当たり">(), kApply},
       {kS, Sj<"当り">(), kApply},

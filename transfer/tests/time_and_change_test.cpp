@@ -34,6 +34,21 @@ TEST_F(TimeAndChange, ASpanAnActLasts) {
       // もう before a span gone by is already (已经); asked for, it is one more (再).
       {"もう一時間も待っています。", "已经等了一个小时了。"},
       {"もう一時間待ってください。", "请再等一个小时。"},
+      // A half after the hours is a span too (一个半小时).
+      {"一時間半待ちました。", "等了一个半小时。"},
+      {"二時間半歩きました。", "走了两个半小时。"},
+  };
+  ExpectEach(rows);
+}
+
+// 十分 after an hour is the minutes past it (五点十分), never 十分 of enough; a count 未満 closes is
+// one not yet reached, said 未满 before it, a two of it 两 (未满两岁).
+TEST_F(TimeAndChange, MinutesPastTheHourAndACountNotReached) {
+  const Row rows[] = {
+      {"始発は五時十分です。", "首班车是五点十分。 | 头班车是五点十分。"},
+      {"三時十分に来てください。", "请三点十分来。"},
+      {"十八歳未満は入れません。", "未满十八岁进不去。 | 未满十八岁不能进去。"},
+      {"二歳未満の子供は無料です。", "未满两岁的孩子免费。"},
   };
   ExpectEach(rows);
 }

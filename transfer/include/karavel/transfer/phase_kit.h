@@ -114,6 +114,8 @@ bool IsPotentialVerb(const JcSentence& s, int w);
 // Words first..last count a span of time (三年間, 二時間, 三十分, 三か月): a numeral first and a counter
 // of time last; minutes after an hour (七時十分) are a time of day.
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
+// A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
+bool IsSpanCounterText(std::string_view counter);
 // A verb of moving by its own semantic class (歩く, 走る): ていく after it keeps 去 (走着去).
 bool IsMovementVerb(const JcSentence& s, int w);
 // An adjective's て-form that closes a clause of cause (部屋がうるさくて眠れない, 今日は休みで入れない):
