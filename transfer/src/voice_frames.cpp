@@ -214,6 +214,10 @@ bool IsFavourForAnother(const JcSentence& s, int verb) {
   return BaseFormIsOneOf(s, next, {&Sj<"あげる">(), &Sj<"やる">()});
 }
 
+// くれる as a verb of its own gives to the speaker: with no one named, Chinese names the speaker
+// (母がセーターをくれた: 妈妈给了我毛衣).
+bool GivesToTheSpeaker(const JcSentence& s, int verb) { return BaseFormIs(s, verb, Sj<"くれる">()); }
+
 // The verb (or a noun with する) at n ends a statement in the present with nothing asked: the plain or
 // polite form before the sentence's end, ので or から (後で連絡します, 着いたら電話するので).
 bool IsPresentStatement(const JcSentence& s, int n) {
@@ -290,8 +294,8 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
       return;
     }
   }
-  // Asked for without naming whom: Chinese names the speaker (请给我看, 请告诉我).
-  if (arg.dependent == 0 && IsFavourForSpeaker(s, n)) {
+  // Asked for without naming whom, or given by くれる: Chinese names the speaker (请给我看, 请告诉我).
+  if (arg.dependent == 0 && (IsFavourForSpeaker(s, n) || GivesToTheSpeaker(s, n))) {
     SetMainText(s, n, std::string(before) + std::string(zh::kSpeakerAsRecipient) + std::string(after));
     return;
   }

@@ -716,4 +716,17 @@ TEST_F(WordsInContext, SensesChosenByWhatTheyAreDoneTo) {
   ExpectEach(rows);
 }
 
+// Giving and receiving: あげる gives to the one named with に (给朋友书), くれる gives to the speaker
+// (给我), もらう from someone named is received from them (从朋友那里得到).
+TEST_F(WordsInContext, GivingAndReceiving) {
+  const Row rows[] = {
+      {"友達に本をあげました。", "给了朋友书。 | 送给朋友书了。"},
+      {"子供にお菓子をあげないでください。", "请别给孩子点心。 | 请不要给孩子点心。"},
+      {"姉が時計をくれました。", "姐姐给了我手表。"},
+      {"友達がくれた本を読みました。", "看了朋友给我的书。"},
+      {"友達にお土産をもらいました。", "从朋友那里得到了礼物。 | 从朋友那里收到了礼物。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
