@@ -90,7 +90,7 @@ void TokoroCases(JcSentence& s, int k, int hp) {
              // told right before the turn is said apart (一直走，右转就到了)
         if (!a.Is(IsVerbTaForm, -1) || !a.ActiveBaseForm(1, Sj<"だ">()) || !IsTurnOnTheWay(s, k - 1)) return false;
         SetSideText(s, hp, SideText::kB, zh::kPlaceReached);
-        if (a.Is(IsVerbTeForm, -2)) SetSideText(s, a.Head(-2), SideText::kD, zh::kStepBeforeTheTurn);
+        if (a.Is(IsVerbTeForm, -2)) SetSideText(s, a.Head(-2), SideText::kD, zh::kClauseEndComma);
         a.Off(0, 1);
         SetClassLetter(s, hp, 'z');
         return true;

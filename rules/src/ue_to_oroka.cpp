@@ -295,6 +295,18 @@ void ExprUru(JcSentence& s) {
   });
 }
 
+// (clause)おかげで: 多亏 opens the clause it is owed to (多亏大家帮忙，…), which then describes nothing
+// (no 的) and ends with a comma before what followed.
+void OweToTheClauseBefore(JcSentence& s, const Anchor& a, int k) {
+  SetSlot(s, a.PhraseHead(0), 1, zh::kOkageT1, k);
+  int clause = HeadLeafOf(s, a.Head(-1));
+  for (int n = a.Head(-1), steps = 0; n != 0 && HeadLeafOf(s, n) >= clause && HeadLeafOf(s, n) < k && steps < kWalkLimit;
+       n = HeadOf(s, n), ++steps) {
+    SetClassLetter(s, n, 'z');
+  }
+  if (!IsSymbolWord(s, k + 2)) AppendSideText(s, a.PhraseHead(0), SideText::kD, zh::kClauseEndComma);
+}
+
 void ExprOkage(JcSentence& s) {
   auto find = [&](int start) {
     int k = FindNextActiveBaseForm(s, start, Sj<"お陰">());
@@ -304,7 +316,10 @@ void ExprOkage(JcSentence& s) {
   };
   ScanFoundBy(s, find, [&](int k) {
     Anchor a(s, k);
-    if (a.Is(IsVerbTaForm, -1)) {
+    bool owed_to_what_went_before = true;
+    if (a.Is(IsVerbTaForm, -1) && a.ActiveSurface(1, Sj<"で">())) {
+      OweToTheClauseBefore(s, a, k);
+    } else if (a.Is(IsVerbTaForm, -1)) {
       SetSlot(s, a.Head(-1), 2, zh::kOkageT1, k);
     } else if (a.Is(IsNominalPhrase, -2) && a.ActiveSurface(-1, Sj<"の">())) {
       a.Off(-1);
@@ -313,11 +328,18 @@ void ExprOkage(JcSentence& s) {
       SetClassLetter(s, p, 'z');
       SetClassLetter(s, a.Head(-1), 'z');
       SetClassLetter(s, k - 2, 'z');
+    } else {
+      owed_to_what_went_before = false;
     }
-    // おかげで / おかげさまで: the key stays, alone as thanks when nothing stands before it.
+    // おかげで / おかげさまで: the key stays, alone as thanks when nothing it is owed to stands before it
+    // (多亏朋友, not 多亏朋友托您的福).
     auto keep_key = [&] {
       OpenKMark(s, a.Head(1));
-      if (Node(s, k).prev == 0) SetMainText(s, k, zh::kOkageT2);
+      if (owed_to_what_went_before) {
+        a.Off(0);
+      } else {
+        SetMainText(s, k, zh::kOkageT2);
+      }
     };
     if (a.ActiveSurface(1, Sj<"で">())) {
       a.Off(1);

@@ -203,12 +203,20 @@ TEST(OkageTest, TheKeyStaysOnlyBeforeDe) {
        {"1:main=kOkageT2", "2:active=0", "H(2):mark=*"}, PrevLink<1, 0>},
       {"おかげさまで", ExprOkage, Sentence("おかげ = 6.8 托福 N 1; さま = 14.1; で = 9.1 | 元気 = 6.3 健康 N 1"),
        {"1:main=kOkageT2", "2:active=0", "3:active=0", "H(2):mark=*"}, PrevLink<1, 0>},
+      // The clause it is owed to takes 多亏 first, describes nothing (no 的) and ends with a comma.
       {"た-form おかげで, after a sibling", ExprOkage, Sentence("来た 来る 2.1.15.8 来 V1 1; おかげ = 6.8; で = 9.1 | " + tasukatta),
-       {"H(1):s2=kOkageT1", "H(1):s2@=2", "3:active=0", "H(3):mark=*"}, PrevLink<2, 1>},
+       {"P(2):s1=kOkageT1", "P(2):s1@=2", "P(2):class=z", "P(2):D=kClauseEndComma", "2:active=0", "3:active=0", "H(3):mark=*"},
+       PrevLink<2, 1>},
       {"た-form おかげだ", ExprOkage, Sentence("来た 来る 2.1.15.8 来 V1 1; おかげ = 6.8; だ = 5.0.25.2"),
        {"H(1):s2=kOkageT1", "H(1):s2@=2", "2:active=0"}},
       {"noun の おかげ", ExprOkage, Sentence("先生 = 6.1 老师 N 1; の = 9.1 | おかげ = 6.8 | " + tasukatta),
        {"2:active=0", "P(2):s7=kOkageT1", "P(2):s7@=3", "P(2):class=z", "1:class=z", "3:active=0"}, AllLettersT},
+      // What it is owed to stands before it even when the key opens its own branch: no thanks added.
+      {"noun の おかげで, first in its branch", ExprOkage,
+       Sentence("先生 = 6.1 老师 N 1; の = 9.1 | おかげ = 6.8; で = 9.1 | " + tasukatta),
+       {"2:active=0", "3:active=0", "P(2):s7=kOkageT1", "P(2):s7@=3", "P(2):class=z", "1:class=z", "4:active=0",
+        "H(4):mark=*"},
+       PrevLink<3, 0>},
   });
 }
 

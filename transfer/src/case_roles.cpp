@@ -520,8 +520,10 @@ void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   // A verb stem whose following verb was taken into it (読み終わる: 看完) is the predicate itself:
   // the head's negation goes with it (还没看完).
   bool stem_of_consumed = IsVerbRenyou(s, e) && !IsActive(s, ChainStart(s, head));
-  bool advv = (t != nullptr && t->code[0] == 0x01) || SurfaceIs(s, e, Sj<"そんなに">()) ||
-              IsAdjectiveRenyou(s, e) || IsNaAdjectiveRenyou(s, e) || stem_of_consumed;
+  // A phrase whose last word a rule has spent (雪のせいで, 薬を飲んだおかげで) is a clause of cause,
+  // not an adverb of the verb: the verb keeps its negation (因为下雪，电车没来).
+  bool advv = IsActive(s, e) && ((t != nullptr && t->code[0] == 0x01) || SurfaceIs(s, e, Sj<"そんなに">()) ||
+                                 IsAdjectiveRenyou(s, e) || IsNaAdjectiveRenyou(s, e) || stem_of_consumed);
   ApplyLabel(s, head, dependent, advv ? "ADVV" : "ADV");
 }
 

@@ -36,6 +36,19 @@ TEST_F(ReasonsAndLinks, ACauseBlamedWithSeiDe) {
   ExpectEach(rows);
 }
 
+// A cause blamed with せいで or thanked with おかげで is a clause of its own: the main verb keeps its own
+// negation (没赶上, 没迷路), and 多亏 opens the clause it is owed to with no 的 or thanks after it.
+TEST_F(ReasonsAndLinks, ACauseBlamedOrThankedBeforeWhatFollowed) {
+  const Row rows[] = {
+      {"電車が遅れたせいで、会議に間に合わなかった。",
+       "因为火车晚点了，没赶上会议。 | 因为电车晚点了，没赶上会议。 | 因为电车晚点了，没赶上开会。"},
+      {"地図があったおかげで、道に迷わなかった。", "多亏有地图，没迷路。 | 多亏有地图，没有迷路。"},
+      {"薬を飲んだおかげで、熱が下がりました。", "多亏吃了药，烧退了。 | 多亏吃了药，退烧了。"},
+      {"彼が来てくれたおかげで助かりました。", "多亏他来了，帮了大忙。 | 多亏他来了，帮了我大忙。"},
+  };
+  ExpectEach(rows);
+}
+
 // A reason told with ていた is what was going on when the rest followed: its background, said after
 // 因为 even before a past event (因为在下雨，没出门).
 TEST_F(ReasonsAndLinks, WhatWasGoingOnAsTheReason) {
