@@ -52,6 +52,7 @@ int FavourAgentMarker(const JcSentence& s, int verb) {
 }
 
 bool IsDoneByComingOrWaiting(const JcSentence& s, int verb);
+bool IsDoneByComing(const JcSentence& s, int verb);
 bool NamesItsReceiver(const JcSentence& s, int verb);
 
 // A favour received that describes a noun (友達に紹介してもらった店) names the thing by what the
@@ -207,16 +208,26 @@ bool ReceiverNamed(const JcSentence& s, int head) {
   return to != 0 && SemanticBeginsOrHas(Text(Word(s, HeadLeafOf(s, to)).semantic), "12");
 }
 
+// Coming or going somewhere is all one does: 能来吗, never 能帮我来吗.
+bool IsDoneByComing(const JcSentence& s, int verb) {
+  std::string_view chinese = FirstTranslation(s, verb);
+  return IsMovementVerb(s, verb) || chinese == transfer::zh::kGoVerb || chinese == transfer::zh::kComeVerb;
+}
+
 // Coming, going or waiting for one is the whole favour: 朋友来了, 朋友等了, never 给我来.
 bool IsDoneByComingOrWaiting(const JcSentence& s, int verb) {
-  std::string_view chinese = FirstTranslation(s, verb);
-  return IsMovementVerb(s, verb) || chinese == transfer::zh::kGoVerb || chinese == transfer::zh::kComeVerb ||
-         BaseFormIsOneOf(s, verb, {&Sj<"待つ">(), &Sj<"まつ">()});
+  return IsDoneByComing(s, verb) || BaseFormIsOneOf(s, verb, {&Sj<"待つ">(), &Sj<"まつ">()});
 }
 
 // A verb whose Chinese has a place for whom it is done (告诉…, 跟…搭话): the speaker goes there.
 bool NamesItsReceiver(const JcSentence& s, int verb) {
   return FirstTranslation(s, verb).find(transfer::zh::kEllipsis) != std::string_view::npos;
+}
+
+// The auxiliary after the て form asked with ますか or ませんか.
+bool AskedWithMasuKa(const Anchor& a) {
+  return (a.PlainSurface(2, Sj<"ます">()) && a.PlainSurface(3, Sj<"か">())) ||
+         (a.PlainSurface(2, Sj<"ませ">()) && a.PlainBaseForm(3, Sj<"ぬ">()) && a.PlainBaseForm(4, Sj<"か">()));
 }
 
 // てくれる: a request (てくれますか, asked as てもらえますか is) or a causative (させてくれる) changes
@@ -225,9 +236,7 @@ bool NamesItsReceiver(const JcSentence& s, int verb) {
 void TeKureru(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
   int slot = 6;
-  bool request = (a.PlainSurface(2, Sj<"ます">()) && a.PlainSurface(3, Sj<"か">())) ||
-                 (a.PlainSurface(2, Sj<"ませ">()) && a.PlainBaseForm(3, Sj<"ぬ">()) && a.PlainBaseForm(4, Sj<"か">())) ||
-                 (a.PlainSurface(1, Sj<"くれる">()) && a.PlainSurfaceIn(2, {"?", Sj<"？">()}));
+  bool request = AskedWithMasuKa(a) || (a.PlainSurface(1, Sj<"くれる">()) && a.PlainSurfaceIn(2, {"?", Sj<"？">()}));
   bool causative = a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()});
   bool treat = a.ActiveBaseForm(-1, Sj<"おごる">());
   if (request && causative) {
@@ -257,6 +266,34 @@ void TeKureru(JcSentence& s, const Anchor& a) {
   }
   if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
   SetSlotLink(s, h, slot, a.at(1));
+  a.Off(1);
+}
+
+// てもらえますか, ていただけますか: whether the hearer can do it for the speaker (能帮我叫出租车吗). A verb
+// that names whom it reaches, with no one named with に, names the speaker there (能告诉我…吗,
+// 能给我看吗), with no 帮我 before it; one asked of another stays a favour (能帮我问问店员…吗). Coming
+// or going, or an act honoured with お or ご, is the whole favour (能来吗, 能出示护照吗), and one's own act
+// let be done asks leave (ここに座らせていただけますか: 能让我坐在这里吗).
+void AskWhetherItCanBeDoneForMe(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  if (a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()})) {
+    a.Off(0);
+    SetSlot(s, h, 6, zh::kSaseteKuremasuka, a.at(1));
+    a.Off(1);
+    return;
+  }
+  GiveToSpeaker(s, a.at(0));
+  bool to_me = (NamesItsReceiver(s, a.at(0)) && RelationDependentByLabel(s, h, "D13") == 0) ||
+               Text(Node(s, a.at(0)).main_text).ends_with(zh::kGiveToSpeaker);
+  // Help asked for is help for the speaker: 能帮帮我吗, 能帮我搬家吗, not 能帮我帮忙吗.
+  bool helps_me = BaseFormIsOneOf(s, a.at(0), {&Sj<"手伝う">(), &Sj<"てつだう">()});
+  if (helps_me) HelpTheSpeaker(s, a.at(0));
+  if (helps_me && Text(Node(s, a.at(0)).main_text).empty()) SetMainText(s, a.at(0), zh::kHelpMeBriefly);
+  bool honoured = a.ActiveSurfaceIn(-1, {Sj<"お">(), Sj<"御">(), Sj<"ご">()});
+  // A state the hearer is to bring about is theirs (静かにしていただけますか: 能安静一点吗).
+  bool made_so = a.PlainBaseForm(0, Sj<"する">()) && (a.Is(IsAdjectiveRenyou, -1) || a.Is(IsNaAdjectiveRenyou, -1));
+  bool whole = to_me || helps_me || honoured || made_so || IsDoneByComing(s, a.at(0));
+  SetSlot(s, h, 13, whole ? zh::kY6 : zh::kTeMoraeru, a.at(1));
   a.Off(1);
 }
 
@@ -433,17 +470,7 @@ const TePattern kTePatterns[] = {
      }},
     // 6 てもらえる
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"もらえる">(), Sj<"貰える">()}); },
-     [](JcSentence& s, const Anchor& a) {
-       // A verb that names whom it reaches, with no one named with に, names the speaker there
-       // (能告诉我…吗, 能给我看吗), with no 帮我 before it; one asked of another stays a favour (能帮我问问店员…吗).
-       bool to_me = NamesItsReceiver(s, a.at(0)) && RelationDependentByLabel(s, a.Head(0), "D13") == 0;
-       // Help asked for is help for the speaker: 能帮帮我吗, 能帮我搬家吗, not 能帮我帮忙吗.
-       bool helps_me = BaseFormIsOneOf(s, a.at(0), {&Sj<"手伝う">(), &Sj<"てつだう">()});
-       if (helps_me) HelpTheSpeaker(s, a.at(0));
-       if (helps_me && Text(Node(s, a.at(0)).main_text).empty()) SetMainText(s, a.at(0), zh::kHelpMeBriefly);
-       SetSlot(s, a.Head(0), 13, to_me || helps_me ? zh::kY6 : zh::kTeMoraeru, a.at(1));
-       a.Off(1);
-     }},
+     AskWhetherItCanBeDoneForMe},
     // 7 てもらう / ないでもらう
     {[](const Anchor& a) { return (Te(a) || Naide(a)) && a.ActiveBaseFormIn(1, {Sj<"もらう">(), Sj<"貰う">()}); },
      TeMorau},
@@ -500,11 +527,13 @@ const TePattern kTePatterns[] = {
          return;
        }
        ShowForChecking(s, a);
-       if (!itadaku && !AsksOrRequestsAfter(s, a.at(1))) {
+       if (itadaku) {
+         SetSlot(s, a.Head(0), 13, zh::kPlease, a.at(1));
+       } else if (!AsksOrRequestsAfter(s, a.at(1))) {
          // Stated, not asked, it says one may (無料でお使いいただけます: 可以免费用).
          SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));
        } else {
-         SetSlot(s, a.Head(0), 13, itadaku ? zh::kPlease : zh::kCanPlease, a.at(1));
+         AskWhetherItCanBeDoneForMe(s, a);
        }
        a.Off(1);
      }},
@@ -523,6 +552,11 @@ const TePattern kTePatterns[] = {
      },
      [](JcSentence& s, const Anchor& a) {
        if (a.ActiveSurface(2, Sj<"ました">())) return;
+       if (AskedWithMasuKa(a)) {
+         // てくださいますか, てくださいませんか ask as てくれますか does (能帮我…吗).
+         TeKureru(s, a);
+         return;
+       }
        int h = a.Head(0);
        if (Naide(a)) {
          SetSlotText(s, h, 2, zh::kPleaseDont);

@@ -29,16 +29,16 @@ void TakeInVerbBefore(JcSentence& s, int k) {
 
 // ご記入ください, お支払いください: the action after the prefix is what is asked. Its 请 is the request's
 // own, said before the places and times of the action (请在接待处填写); a verb that cannot be taken in
-// leaves 请 as the key's text.
-void AskForTheActionBefore(JcSentence& s, const Anchor& a) {
+// leaves 请 as the key's text. Asked whether the hearer can, with ご確認いただけますか, it is 能 (能确认吗).
+void AskForTheActionBefore(JcSentence& s, const Anchor& a, std::string_view request) {
   int k = a.at(0);
   SetMainText(s, k, "");
   TakeInVerbBefore(s, k);
   if (Text(Node(s, k).main_text).empty()) {
-    SetMainText(s, k, zh::kPlease);
+    SetMainText(s, k, request);
     return;
   }
-  SetSlotText(s, a.Head(0), 2, zh::kPlease);
+  SetSlotText(s, a.Head(0), 2, request);
 }
 
 // ご利用いただけます stated, not asked, says one may (可以使用, 只有会员可以使用), 可以 before the places
@@ -422,7 +422,7 @@ void ExprKudasai(JcSentence& s) {
       ForbidPolitely(s, k);
       a.Off(-2);
     } else if (AfterHonorificPrefix(a)) {
-      AskForTheActionBefore(s, a);
+      AskForTheActionBefore(s, a, zh::kPlease);
       a.Off(-2);
     }
     return k + 1;
@@ -433,8 +433,14 @@ void ExprKudasai(JcSentence& s) {
     if (!AfterHonorificPrefix(a)) return k + 1;
     if (SaysOneMay(s, a)) return k + 1;
     std::string_view text = ReceivingText(a);
-    if (!GiveRequestToAgent(s, k, text)) SetMainText(s, k, text);
-    TakeInVerbBefore(s, k);
+    if (GiveRequestToAgent(s, k, text)) {
+      TakeInVerbBefore(s, k);
+    } else if (text == zh::kCanPlease) {
+      AskForTheActionBefore(s, a, zh::kY6);
+    } else {
+      SetMainText(s, k, text);
+      TakeInVerbBefore(s, k);
+    }
     a.Off(-2);
     return k + 1;
   });

@@ -117,8 +117,8 @@ TEST(KudasaiTest, RequestsAndFavours) {
        {}},
       {"お待ちいただく", ExprKudasai, Sentence(kOmachi + "いただく = 2.1.4.2 领受 V1 1"),
        {"3:main=\"请等候\"", "3:override=V", "1:active=0", "2:active=0"}},
-      {"お待ちいただけるか", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1; か = 9.4"),
-       {"3:main=\"能请等候\"", "3:override=V", "1:active=0", "2:active=0"}},
+      {"お待ちいただけるか: whether one can", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1; か = 9.4"),
+       {"3:main=\"等候\"", "3:override=V", "5:s2=kY6", "1:active=0", "2:active=0"}},
       // Stated, not asked, いただける says one may (ご利用いただけます: 可以使用).
       {"お待ちいただける: stated", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1"),
        {"3:main=\"等候\"", "3:override=V", "4:s2=kTeIi", "1:active=0", "2:active=0"}},

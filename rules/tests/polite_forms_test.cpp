@@ -45,12 +45,31 @@ TEST_F(PoliteForms, HumbleVerbs) {
   ExpectEach(rows);
 }
 
-// いただける stated says what one may do (可以), with the adverbs after it; asked, it asks a favour (能请…吗).
+// いただける stated says what one may do (可以), with the adverbs after it; asked, it asks a favour (能帮我…吗).
 TEST_F(PoliteForms, WhatOneMayHave) {
   const Row rows[] = {
       {"こちらでお待ちいただけます。", "可以在这边等。 | 可以在这里等。"},
       {"無料でお使いいただけます。", "可以免费用。 | 可以免费使用。"},
       {"教えていただけますか。", "能请告诉我吗？ | 能告诉我吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// A favour asked politely whether the hearer can do it is 能帮我…吗, as with てもらえますか; the speaker
+// is named where the verb reaches someone (能借给我), an act honoured with ご, a state brought about
+// or one's own act let be done asks no help (能确认吗, 能安静一点吗, 能让我…吗).
+TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
+  const Row rows[] = {
+      {"タクシーを呼んでいただけますか。", "能帮我叫出租车吗？"},
+      {"窓を開けていただけませんか。", "能帮我开窗户吗？ | 能帮我打开窗户吗？"},
+      {"タクシーを呼んでくださいませんか。", "能帮我叫出租车吗？"},
+      {"窓を開けてくださいますか。", "能帮我开窗户吗？ | 能帮我打开窗户吗？"},
+      {"電話を貸していただけませんか。", "能借给我电话吗？"},
+      {"駅への行き方を教えていただけますか。", "能告诉我去车站怎么走吗？"},
+      {"ご確認いただけますか。", "能确认吗？ | 能确认一下吗？"},
+      {"静かにしていただけませんか。", "能安静一点吗？"},
+      {"ここに座らせていただけますか。", "能让我坐在这里吗？ | 我可以坐在这里吗？"},
+      {"手伝っていただけませんか。", "能帮帮我吗？ | 能帮我一下吗？"},
   };
   ExpectEach(rows);
 }
