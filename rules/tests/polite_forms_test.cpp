@@ -36,6 +36,22 @@ TEST_F(PoliteForms, HonouredActionsAreTheVerbItself) {
   ExpectEach(rows);
 }
 
+// A question with no one named who acts asks the hearer, honouring them: no 被. Something taken
+// from one, asked after as past, is still suffered.
+TEST_F(PoliteForms, HonouringQuestionsAreNoPassive) {
+  const Row rows[] = {
+      {"何時ごろ戻られますか。", "几点左右回来？ | 您几点左右回来？ | 大概几点回来？"},
+      {"どちらに泊まられますか。", "住在哪里？ | 住在哪边？ | 您住在哪里？"},
+      {"何を飲まれますか。", "喝什么？ | 您喝什么？"},
+      {"明日は何時に出発されますか。", "明天几点出发？ | 您明天几点出发？"},
+      {"いつ日本に来られましたか。", "什么时候来了日本？ | 您什么时候来的日本？ | 什么时候来日本的？"},
+      // One can, asked of a verb of one stem or of 来る: not honouring but 能.
+      {"駅へ来られますか。", "能来车站吗？"},
+      {"何を盗まれましたか。", "被偷了什么？ | 什么被偷了？"},
+  };
+  ExpectEach(rows);
+}
+
 TEST_F(PoliteForms, HumbleVerbs) {
   const Row rows[] = {
       {"明日の午後に伺います。", "明天下午拜访。 | 明天下午去拜访。"},

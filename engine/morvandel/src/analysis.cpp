@@ -761,6 +761,7 @@ class Analyser {
   // れて), it says what can be done (来られますか); elsewhere it is the passive.
   char VoiceOfRareru(int i) const {
     if (HasDependent(i, [&](int j) { return (info_[j].wa || info_[j].particle == u"が") && IsHonoured(j); })) return 0;
+    if (AsksTheHearerHonourably(i)) return 0;
     if (HasDependent(i, [&](int j) { return info_[j].particle == u"に"; })) return '2';
     const Phrase& p = s_.phrases[i];
     for (int k = p.first + 1; k <= p.last; ++k) {
@@ -768,6 +769,44 @@ class Analyser {
       if (s_.words[k].base == u"られる" && before.group == kVerb && (before.type == 14 || before.type == 15)) return '5';
     }
     return '2';
+  }
+
+  // A question with no one and nothing named as who acts or suffers it is asked of the hearer, whom
+  // it honours (何時ごろ戻られますか, どちらに泊まられますか, 何を飲まれますか, いつ日本に来られましたか). A thing
+  // taken from one, asked after as past, stays a passive (何を盗まれましたか: 什么被偷了); a subject or a
+  // person who did it keeps the passive too (この部屋は使われていますか, 誰かに見られましたか).
+  bool AsksTheHearerHonourably(int i) const {
+    if (!info_[i].question || !HonouringIsTheLikelierReading(i)) return false;
+    bool named = HasDependent(i, [&](int j) {
+      const Info& d = info_[j];
+      if ((d.wa || d.particle == u"が") && !IsTime(j)) return true;
+      return (d.particle == u"に" || d.particle == u"から") && IsPersonWord(MarkedWord(j));
+    });
+    if (named) return false;
+    bool object = HasDependent(i, [&](int j) { return info_[j].particle == u"を"; });
+    return !object || !IsToldAsPast(i);
+  }
+
+  // られる after a verb of one stem (起きられますか) asks first whether one can, as does 来られますか
+  // unless asked of as past (いつ来られましたか); れる after the rest and される honour or are passive.
+  bool HonouringIsTheLikelierReading(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first + 1; k <= p.last; ++k) {
+      if (s_.words[k].base != u"られる") continue;
+      const Morpheme& before = s_.words[k - 1];
+      bool kuru = before.group == kVerb && (before.type == 14 || before.type == 15);
+      return kuru && IsToldAsPast(i);
+    }
+    return true;
+  }
+
+  bool IsToldAsPast(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first + 1; k <= p.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      if (BaseIn(w, {u"た", u"だ", u"ます"}) && (EndsWith(w.surface, u"た") || EndsWith(w.surface, u"だ"))) return true;
+    }
+    return false;
   }
 
   template <typename Test>
