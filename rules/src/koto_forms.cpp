@@ -21,8 +21,10 @@ bool EndsLikeContinuative(const JcSentence& s, int w) {
   return false;
 }
 
-// The stem of お + stem + になる: a continuative, or the noun the analysis made of it (お帰り).
+// The stem of お + stem + になる: a continuative, or the noun the analysis made of it (お帰り); after ご
+// a noun of action (ご利用になる, ご覧になる).
 bool IsHonouredStem(const JcSentence& s, const Anchor& a, int n) {
+  if (a.ActiveSurfaceIn(n - 1, {Sj<"ご">(), Sj<"御">()}) && a.Is(IsSahenNoun, n)) return true;
   return a.Is(IsVerbRenyou, n) || (a.PosGroupIs(n, "6") && EndsLikeContinuative(s, a.at(n)));
 }
 
@@ -89,7 +91,8 @@ void ExprKotogaOoi(JcSentence& s) {
           return true;
         },
         [&] {  // 7 お + stem + になる: なる says the stem's verb and keeps its tense (回去了)
-          if (!a.ActiveSurface(0, Sj<"お">()) || !IsHonouredStem(s, a, 1) || !a.ActiveSurface(2, Sj<"に">()) ||
+          if (!a.ActiveSurfaceIn(0, {Sj<"お">(), Sj<"ご">(), Sj<"御">()}) || !IsHonouredStem(s, a, 1) ||
+              !a.ActiveSurface(2, Sj<"に">()) ||
               !a.ActiveBaseForm(3, Sj<"なる">())) {
             return false;
           }

@@ -1,7 +1,8 @@
 // Honorific and humble forms in sentences of their own, through the analyser, our parser and the
 // whole transfer with its rules: a notice that forbids politely (ご遠慮ください, お控えください) says
-// 请勿 before what it forbids; お + stem + になる is the verb itself; お + stem + する and
-// お + stem + ください keep the verb. Each row's Chinese is what a speaker says (written by hand).
+// 请勿 before what it forbids; お + stem + になる and ご + noun + になる are the verb itself;
+// お + stem + する and お + stem + ください keep the verb. Each row's Chinese is what a speaker says
+// (written by hand).
 #include <gtest/gtest.h>
 
 #include "whole_sentence.h"
@@ -32,6 +33,10 @@ TEST_F(PoliteForms, HonouredActionsAreTheVerbItself) {
       {"お客様はもうお休みになりました。", "客人已经休息了。"},
       {"部長は会議に出席されました。", "部长出席了会议。 | 部长出席会议。"},
       {"先生は何時に来られますか。", "老师几点来？"},
+      // ご + a noun of action + になる is that action, ご覧 a look (看), never 成为.
+      {"この写真をご覧になりましたか。", "看了这张照片吗？ | 看过这张照片吗？ | 您看过这张照片吗？"},
+      {"会議室をご利用になりますか。", "使用会议室吗？ | 您使用会议室吗？ | 要用会议室吗？"},
+      {"あちらをご覧ください。", "请看那边。"},
   };
   ExpectEach(rows);
 }
