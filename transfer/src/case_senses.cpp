@@ -138,12 +138,13 @@ bool DescribesInThePast(const JcSentence& s, int head) {
   return false;
 }
 
-// Where one lives, stays or sits follows the verb in Chinese (住在东京, 坐在窗边): 在 and the
-// place are its complement. A past keeps the place before the verb, which carries the 了 (在这家
+// Where one lives, stays, sits or stands follows the verb in Chinese (住在东京, 坐在窗边, 站在门口): 在
+// and the place are its complement. A past keeps the place before the verb, which carries the 了 (在这家
 // 酒店住了).
 bool SaysWhereOneStays(const JcSentence& s, int head) {
   return !TellsOfThePast(s, head) && BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"住む">(), &Sj<"すむ">(), &Sj<"泊まる">(), &Sj<"とまる">(),
-                                                           &Sj<"座る">(), &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">()});
+                                                           &Sj<"座る">(), &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">(),
+                                                           &Sj<"立つ">(), &Sj<"たつ">()});
 }
 
 // A thing one left or put somewhere, told in the past (電車に傘を忘れた, 部屋に財布を置いてきた), is what
@@ -308,6 +309,25 @@ bool HoldsWhatItsSubjectIs(const JcSentence& s, int head) {
   return t != nullptr && Text(t->class_code) == "VP" && IsVerbLike(s, verb);
 }
 
+// A room of a house or a hotel (部屋, 会議室, 台所, ロビー): what is done there is done inside it, 在…里
+// (在酒店的房间里看书, 在厨房里做饭).
+bool IsRoom(const JcSentence& s, int n) {
+  if (!Text(Word(s, n).semantic).starts_with("144")) return false;
+  std::string_view chinese = FirstTranslation(s, n);
+  std::string_view rooms = zh::kRoomEndings;  // one two-byte character each
+  for (std::size_t i = 0; i + 1 < rooms.size(); i += 2) {
+    if (EndsWithCode(chinese, rooms.substr(i, 2))) return true;
+  }
+  return false;
+}
+
+// A station, a stop or an airport (class 147 but the roads, 1471): one is at it, with no side word
+// (在车站集合, 站在车站); on a road one is on it (站在路上).
+bool IsStationOrStop(const JcSentence& s, int n) {
+  std::string_view code = Text(Word(s, n).semantic);
+  return code.starts_with("147") && !code.starts_with("1471");
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -328,7 +348,11 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     bool after = verb && !niwa && !IsObjectTaken(s, c.head) && SaysWhereOneStays(s, c.head);
     Label(s, c, after ? "COMP" : "ADV");
     WriteMarker(s, c, zh::kCaseC1);
-    if (!IsClassGroupB(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC8C9);
+    if (IsRoom(s, c.n)) {
+      WriteSide(s, c, SideText::kA, zh::kCaseC9);
+    } else if (!IsClassGroupB(s, c.n) && !IsStationOrStop(s, c.n)) {
+      WriteSide(s, c, SideText::kA, zh::kCaseC8C9);
+    }
   } else if (sense == "NI3") {
     if (verb) {
       Label(s, c, !IsObjectTaken(s, c.head) && !niwa ? "COMP" : "ADV");
@@ -474,18 +498,6 @@ bool ScopesASuperlative(const JcSentence& s, const CaseContext& c) {
     if (IsAdverb(s, k) && BaseFormIsOneOf(s, k, {&Sj<"一番">(), &Sj<"いちばん">(), &Sj<"最も">(), &Sj<"もっとも">()})) {
       return true;
     }
-  }
-  return false;
-}
-
-// A room of a house or a hotel (部屋, 会議室, 台所, ロビー): what is done there is done inside it, 在…里
-// (在酒店的房间里看书, 在厨房里做饭).
-bool IsRoom(const JcSentence& s, int n) {
-  if (!Text(Word(s, n).semantic).starts_with("144")) return false;
-  std::string_view chinese = FirstTranslation(s, n);
-  std::string_view rooms = zh::kRoomEndings;  // one two-byte character each
-  for (std::size_t i = 0; i + 1 < rooms.size(); i += 2) {
-    if (EndsWithCode(chinese, rooms.substr(i, 2))) return true;
   }
   return false;
 }
@@ -780,12 +792,12 @@ bool TranslatePrintedIn(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
-// 友達に電話する / 電話をかける: the person, place or home one calls is who the call goes to, 给
-// before it (给朋友打电话, 给家里打了电话); without 给 the person would read as the one calling.
+// 友達に電話する / 電話をかける / 電話をする: the person, place or home one calls is who the call goes
+// to, 给 before it (给朋友打电话, 给家里打了电话); without 给 the person would read as the one calling.
 bool TranslateCalledUp(JcSentence& s, const CaseContext& c) {
   int verb = ChainStart(s, c.head);
   bool call = SurfaceIs(s, verb, Sj<"電話">()) ||
-              (BaseFormIsOneOf(s, verb, {&Sj<"かける">(), &Sj<"掛ける">()}) && verb > 2 &&
+              (BaseFormIsOneOf(s, verb, {&Sj<"かける">(), &Sj<"掛ける">(), &Sj<"する">()}) && verb > 2 &&
                SurfaceIs(s, verb - 1, Sj<"を">()) && SurfaceIs(s, verb - 2, Sj<"電話">()));
   bool home = Text(Word(s, c.n).semantic).starts_with("144");
   if (!call || !(IsPersonOrOrganization(s, c.n) || home)) return false;
@@ -1127,6 +1139,9 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
     SetMainText(s, c.n, zh::kUntilNow);
   } else if (IsPlaceGoneTo(s, c)) {
     Label(s, c, "OBJ1");
+    // From one place to another the 到 of the span is dropped too: the place is what 去 takes
+    // (東京から大阪まで行きました: 从东京去了大阪).
+    SetSlotText(s, dependent, 6, "");
     GoToTheShore(s, c);
   } else if (IsPlaceToFetchAt(s, c)) {
     Label(s, c, "ADV");

@@ -729,4 +729,23 @@ TEST_F(WordsInContext, GivingAndReceiving) {
   ExpectEach(rows);
 }
 
+// Where one goes, gathers, stands or calls: from one place to another one goes to the second (从东京去了
+// 大阪, never 去了到大阪); one gathers or queues at a place (在车站集合, 在大厅里集合, 在这里排队) and stands on
+// it (站在入口); a person called with 電話をする is called to (给妈妈打电话).
+TEST_F(WordsInContext, PlacesGoneToStoodAtAndCalled) {
+  const Row rows[] = {
+      {"東京から大阪まで新幹線で行きました。", "从东京坐新干线去了大阪。"},
+      {"空港からホテルまでタクシーで行きたいです。", "想从机场坐出租车去酒店。"},
+      {"家から駅まで十分かかります。", "从家到车站需要十分钟。 | 从家到车站要十分钟。"},
+      {"明日は九時にロビーに集まってください。", "明天请九点在大厅里集合。 | 明天请九点在大堂集合。"},
+      {"みんな駅に集まりました。", "大家都在车站集合了。"},
+      {"ここに並んでください。", "请在这里排队。"},
+      {"入口に立たないでください。", "请别站在入口。 | 请不要站在入口。"},
+      {"駅の前に立っている人に聞きました。", "问了站在车站前面的人。"},
+      {"夜、母に電話をしました。", "晚上给母亲打了电话。 | 晚上给妈妈打了电话。"},
+      {"ホテルに電話をしてください。", "请给酒店打电话。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -112,6 +112,8 @@ std::string NiSense(const CaseScene& c) {
                       u"止まる", u"停まる", u"残る", u"働く"})) {
     return "NI2";
   }
+  // Stood, gathered or queued at a place (入口に立つ: 站在入口); 役に立つ is of use, no place.
+  if (PredicateIn(c, {u"立つ", u"たつ", u"集まる", u"あつまる", u"並ぶ", u"ならぶ"}) && !NounIn(c, {u"役"})) return "NI2";
   // Written at a place (ここに書く: 在这里写); written to a person or on a thing stays as it was.
   if (PredicateIn(c, {u"書く", u"かく"}) && IsPlaceWord(noun)) return "NI2";
   if (PredicateIn(c, kFeeling) && !person) return "NI8";
