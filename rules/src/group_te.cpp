@@ -46,7 +46,11 @@ int FavourAgentMarker(const JcSentence& s, int verb) {
   for (int c = verb - 1; c > 1; --c) {
     if (IsVerbTeForm(s, c) && IsActive(s, c)) return 0;
     if (!IsActive(s, c) || !(SurfaceIs(s, c, Sj<"から">()) || SurfaceIs(s, c, Sj<"に">()))) continue;
-    if (SemanticBeginsOrHas(Text(Word(s, c - 1).semantic), "12")) return c;
+    // What one becomes (医者になる) is no one acting.
+    if (SurfaceIs(s, c, Sj<"に">()) && BaseFormIsOneOf(s, c + 1, {&Sj<"なる">(), &Sj<"成る">()})) continue;
+    // A person named with a suffix after it (田中さん, 子供たち).
+    int noun = c > 2 && Text(Word(s, c - 1).pos_group) == "14" ? c - 2 : c - 1;
+    if (SemanticBeginsOrHas(Text(Word(s, noun).semantic), "12")) return c;
   }
   return 0;
 }
@@ -150,6 +154,26 @@ void TeMorau(JcSentence& s, const Anchor& a) {
       AppendSlotText(s, h, 2, zh::kPlease);
     }
   }
+  a.Off(1);
+}
+
+// てほしい / ないでほしい: a wish that another act. 希望 goes before the one named with に (息子に医者に
+// なってほしい: 希望儿子当医生); with no one named the wish is for the hearer, said of the whole predicate
+// (早く来てほしい: 希望你早点来); ないで adds 不要 (希望你不要…).
+void TeHoshii(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  bool naide = Naide(a);
+  int c = FavourAgentMarker(s, a.at(0));
+  if (c != 0 && SurfaceIs(s, c, Sj<"に">())) {
+    int p = PhraseHeadOf(s, c - 1);
+    SetText(EditWord(s, p).case_value, "NI0");
+    SwitchOff(s, c);
+    SetSlot(s, p, 13, transfer::zh::kHopeThat, a.at(1));
+    if (naide) SetSlot(s, h, 13, zh::kNaideHoshii, a.at(1));
+  } else {
+    SetSlot(s, h, 7, naide ? zh::kHopeYouDont : zh::kHopeYou, a.at(1));
+  }
+  if (naide) a.Off(0);
   a.Off(1);
 }
 
@@ -458,16 +482,7 @@ const TePattern kTePatterns[] = {
     {[](const Anchor& a) {
        return (Te(a) || Naide(a)) && a.ActiveBaseFormIn(1, {Sj<"欲しい">(), Sj<"ほしい">()});
      },
-     [](JcSentence& s, const Anchor& a) {
-       int h = a.Head(0);
-       if (Naide(a)) {
-         SetSlot(s, h, 13, zh::kNaideHoshii, a.at(1));
-         a.Off(0);
-       } else {
-         SetSlot(s, h, 13, zh::kPlease, a.at(1));
-       }
-       a.Off(1);
-     }},
+     TeHoshii},
     // 6 てもらえる
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseFormIn(1, {Sj<"もらえる">(), Sj<"貰える">()}); },
      AskWhetherItCanBeDoneForMe},

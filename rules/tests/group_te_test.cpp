@@ -38,10 +38,15 @@ TEST(GroupTeTest, RequestsAndFavours) {
        {"H(1):s2=kTeIi", "H(1):s2@=2", "2:active=0"}},
       {"サ変 noun + いただき", ExprGroupTe, Sentence("連絡 = 6.2 联系 N 1; いただき いただく 2.1.5.7 | 幸い = 6.1"),
        {"H(1):s13=kPlease", "H(1):s13@=2", "2:active=0"}},
+      // Wished of no one named: of the hearer, said of the whole predicate (希望你…, 希望你不要…).
       {"てほしい", ExprGroupTe, Sentence("来て 来る 2.1.15.11 来 V1 1; ほしい = 3.1.18.2"),
-       {"H(1):s13=kPlease", "H(1):s13@=2", "2:active=0"}},
+       {"H(1):s7=kHopeYou", "H(1):s7@=2", "2:active=0"}},
       {"ないでほしい", ExprGroupTe, Sentence("行か 行く 2.1.5.1 去 V1 1; ないで ない 5.0.25.11; ほしい = 3.1.18.2"),
-       {"H(2):s13=kNaideHoshii", "H(2):s13@=3", "2:active=0", "3:active=0"}},
+       {"H(2):s7=kHopeYouDont", "H(2):s7@=3", "2:active=0", "3:active=0"}},
+      // Wished of one named with に, a suffix after the person: 希望 before that one, the に gone.
+      {"てほしい, a person named with に", ExprGroupTe,
+       Sentence("田中 = 6.5 田中 M 1 12000; さん = 14.2 先生 W; に = 9.1 | 来て 来る 2.1.15.11 来 V1 1; ほしい = 3.1.18.2"),
+       {"P(1):s13=kHopeThat", "P(1):s13@=5", "wP(1):case=NI0", "3:active=0", "5:active=0"}},
       {"てもらえる", ExprGroupTe, Sentence(kOshiete + "; もらえる = 2.1.1.2"),
        {"H(1):s13=kTeMoraeru", "H(1):s13@=2", "2:active=0"}},
       {"てもらう, a person before に: NI0", ExprGroupTe,

@@ -50,6 +50,18 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// てほしい wishes another would act: 希望 before the one named with に, or 希望你 before the whole
+// predicate when no one is named; ないでほしい is 希望你不要.
+TEST_F(Conversation, AWishThatAnotherWouldAct) {
+  const Row rows[] = {
+      {"早く来てほしい。", "希望你早点来。 | 希望你快点来。"},
+      {"ここに荷物を置かないでほしいです。", "希望你不要在这里放行李。 | 希望你别在这里放行李。"},
+      {"息子に医者になってほしいです。", "希望儿子成为医生。 | 希望儿子当医生。 | 我希望儿子当医生。"},
+      {"田中さんに来てほしい。", "希望田中先生来。"},
+  };
+  ExpectEach(rows);
+}
+
 // ところだ tells where one is in an act: about to do it (正要), doing it (正在), or just done (刚刚, with
 // no 了); the just-now words before it are said by 刚刚, and 今から before what is about to be done is 现在.
 TEST_F(Conversation, WhereOneIsInAnActWithTokoro) {
