@@ -513,11 +513,11 @@ const TePattern kTePatterns[] = {
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"くれる">()); }, TeKureru},
     // 12 てある
     {[](const Anchor& a) { return Te(a) && a.ActiveBaseForm(1, Sj<"ある">()); }, SayDoneAndLeft},
-    // 13 てもいい without も: ていい
+    // 13 てもいい without も: ていい; てよかった is glad it turned out so (間に合ってよかった), no leave
     {[](const Anchor& a) {
        return (Te(a) || a.Is(IsAdjectiveTeForm, 0)) &&
               a.ActiveBaseFormIn(1, {Sj<"良い">(), Sj<"いい">(), Sj<"よい">(), Sj<"よろしい">()}) &&
-              a.Is(IsVerbLike, 0);
+              a.Is(IsVerbLike, 0) && !a.Is(IsAdjectivePast, 1);
      },
      [](JcSentence& s, const Anchor& a) {
        SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));

@@ -388,6 +388,37 @@ bool ShortReply(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// そう said alone as a reply, with only the copula, the explaining ん and final particles after it:
+// asked it is 是吗 (そうか, そうなの？ そうなんですか), explained plainly it is news taken in (そうなんだ:
+// 原来是这样), and otherwise it agrees (そうだね, そうだよ, そうですね: 是啊; そうです, そうなんです: 是的).
+bool SoItIs(JcSentence& s, const Anchor& a) {
+  int so = a.at(0);
+  if (!a.ActiveSurface(0, Sj<"そう">()) || !a.PosGroupIs(0, "7") || !MainTextEmpty(s, so)) return false;
+  if (so > 1 && !IsSymbolWord(s, so - 1) && Text(Word(s, so - 1).pos_group) != "12") return false;
+  bool asked = false, explained = false, polite = false, shared = false;
+  int end = so + 1;
+  for (; end <= s.last_word && !IsSymbolWord(s, end); ++end) {
+    bool copula = BaseFormIs(s, end, Sj<"だ">()) && Text(Word(s, end).pos_group) == "4";
+    bool n = SurfaceIs(s, end, Sj<"ん">()) || SurfaceIs(s, end, Sj<"の">());
+    bool ka = SurfaceIs(s, end, Sj<"か">()) && IsParticle(s, end);
+    if (!copula && !n && !ka && !IsFinalParticle(s, end)) return false;
+    asked = asked || ka || (IsFinalParticle(s, end) && SurfaceIs(s, end, Sj<"の">()));
+    explained = explained || n;
+    polite = polite || (copula && SurfaceIs(s, end, Sj<"です">()));
+    shared = shared || (IsFinalParticle(s, end) && SurfaceIs(s, end, Sj<"ね">()));
+  }
+  asked = asked || (end <= s.last_word && (SurfaceIs(s, end, Sj<"？">()) || SurfaceIs(s, end, "?")));
+  SetMainText(s, so, asked               ? zh::kIsThatSo
+                     : explained && !polite ? zh::kNowISee
+                     : polite && !shared    ? zh::kThatIsSo
+                                            : zh::kThatIsRight);
+  for (int w = so + 1; w < end; ++w) SwitchOff(s, w);
+  // Before a noun の that closes the phrase (そうなの？) the reply modifies nothing: no 的.
+  SetClassLetter(s, so, 'z');
+  SetClassLetter(s, HeadOf(s, so), 'z');
+  return true;
+}
+
 // 何 or 誰 before a pointing word, asked (何それ？ 誰あれ？): Chinese says what the thing is (那个是什么？).
 bool WhatIsThat(JcSentence& s, const Anchor& a) {
   if (!a.ActiveSurfaceIn(0, {Sj<"何">(), Sj<"なに">(), Sj<"誰">(), Sj<"だれ">()}) || a.at(0) != 1) return false;
@@ -507,11 +538,11 @@ bool WhatIsYourJob(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 34> kChain1 = {
+constexpr std::array<Case, 35> kChain1 = {
     SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, WhatIsThat, CanIHave, SorryFor, NoNeedToWorry,
-    WhatIsYourJob};
+    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, SoItIs, WhatIsThat, CanIHave, SorryFor,
+    NoNeedToWorry, WhatIsYourJob};
 
 // ---- Chain 2 ----
 

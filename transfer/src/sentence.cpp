@@ -379,9 +379,35 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
     SetMainText(s, i + 1, zh::kExclaimedNe);
     return;
   }
-  if (!clause && IsExclamation(s, i)) return;
+  if (!clause && IsExclamation(s, i)) {
+    // Cried out alone it is 好… (すごい！: 好厉害！ 寒い！: 好冷！); said plainly it stays bare (眠い: 困), and
+    // so does a warning (危ない！: 危险！).
+    bool cried = SurfaceIs(s, i + 1, Sj<"！">()) || SurfaceIs(s, i + 1, "!");
+    if (cried && !BaseFormIsOneOf(s, i, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">(), &Sj<"危ない">(), &Sj<"あぶない">()})) {
+      PrefixFirstTranslation(s, i, zh::kExclaimedDegree);
+    }
+    return;
+  }
   PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
   if (!clause) GiveSharedStatementClose(s, i);
+}
+
+// よかった said of how things turned out, with no thing named as good (よかった！ 間に合ってよかった, 無事で
+// よかった): relief, 太好了; このホテル、よかった or 天気がよかった says the thing was good.
+void GiveRelief(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdjectivePast(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">()})) {
+    return;
+  }
+  if (!EndsPlainStatement(s, i)) return;
+  // それはよかった answers news with relief too: 那太好了.
+  bool that = i == 3 && ActiveSurfaceIs(s, 1, Sj<"それ">()) && SurfaceIs(s, 2, Sj<"は">());
+  for (int k = 1; k < i && !that; ++k) {
+    bool named = IsParticle(s, k) && (SurfaceIs(s, k, Sj<"は">()) || SurfaceIs(s, k, Sj<"が">()) || SurfaceIs(s, k, Sj<"も">()));
+    bool topic = SurfaceIs(s, k, Sj<"、">()) && k > 1 && IsNounLike(s, k - 1);
+    if (named || topic || (k == i - 1 && IsNounLike(s, k))) return;
+  }
+  if (that) SetMainText(s, 1, zh::kThatThen);
+  SetMainText(s, i, zh::kRelief);
 }
 
 // A noun had as a quality (人気がある: 受欢迎, which the expression rule chooses) that ends a plain
@@ -425,6 +451,41 @@ bool EndsSentenceFrom(const JcSentence& s, int j) {
     if (!IsSymbolWord(s, j) && !IsFinalParticle(s, j)) return false;
   }
   return true;
+}
+
+// Being late is what is about to befall one when said plainly at the end, of now (ごめん、遅れる: 对不起，
+// 要迟到了; 急がないと間に合わない: 不快点就要来不及了), unless it is a habit (いつも遅れる: 总是迟到).
+bool IsHabitWord(const JcSentence& s, int w) {
+  for (std::string_view habit : {Sj<"いつも">(), Sj<"よく">(), Sj<"毎日">(), Sj<"毎朝">(), Sj<"時々">(),
+                                 Sj<"ときどき">(), Sj<"たまに">(), Sj<"普通">()}) {
+    if (ActiveSurfaceIs(s, w, habit)) return true;
+  }
+  return false;
+}
+
+void GiveLatenessToCome(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !Text(Node(s, i).text_a).empty()) return;
+  bool late = IsVerbBaseForm(s, i) &&
+              BaseFormIsOneOf(s, i, {&Sj<"遅れる">(), &Sj<"おくれる">(), &Sj<"乗り遅れる">(), &Sj<"遅刻する">()});
+  bool too_late = BaseFormIsOneOf(s, i, {&Sj<"間に合う">(), &Sj<"まにあう">()}) && BaseFormIs(s, i + 1, Sj<"ない">()) &&
+                  IsTerminalForm(s, i + 1) && !IsPastForm(s, i + 1);
+  int end = too_late ? i + 2 : i + 1;
+  if (!(late || too_late) || !EndsPlainStatement(s, end - 1) || !EndsSentenceFrom(s, end)) return;
+  if (late && BaseFormIs(s, i + 1, Sj<"ない">())) return;
+  // もう says it is too late already (もう間に合わない: 已经来不及了); このままだと says its own 要…了.
+  for (int k = 1; k < i; ++k) {
+    if (IsHabitWord(s, k) || ActiveSurfaceIs(s, k, Sj<"もう">()) || SurfaceIs(s, k, Sj<"まま">())) return;
+  }
+  int phrase = PhraseHeadOf(s, i);
+  if (!SlotText(Node(s, phrase), 5).empty()) return;
+  SetSlotText(s, phrase, 5, zh::kBoundToCome);
+  // 了 closes the clause, after what one misses (就要错过火车了); 来不及 takes it itself, as a clause of
+  // condition gives it too.
+  if (too_late) {
+    SetSideText(s, i, SideText::kA, zh::kAspectFirst);
+  } else if (Text(Node(s, phrase).text_c).empty()) {
+    SetSideText(s, phrase, SideText::kC, zh::kAspectFirst);
+  }
 }
 
 // An act proposed: a verb before ましょう, or a volitional verb that ends the sentence (休もうよ, 帰ろうか).
@@ -1177,6 +1238,8 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveClassLetter(s, i);
     GiveAdverbialAdjective(s, i);
     GiveStateReached(s, i);
+    GiveRelief(s, i);
+    GiveLatenessToCome(s, i);
     GiveDegreeToStatedQuality(s, i);
     GiveDegreeToQualityHad(s, i);
     GiveCommaToClauseOfCause(s, i);

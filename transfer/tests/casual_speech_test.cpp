@@ -498,6 +498,39 @@ TEST_F(CasualSpeech, HeardOrTopicWithTte) {
   ExpectEach(rows);
 }
 
+// Feelings and replies said alone as a speaker says them: そう as a reply asks, takes news in or agrees;
+// よかった of how things turned out is relief; a quality cried out alone is 好…; a look of a quality
+// ends a sentence alone; being late said plainly of now is about to befall one (要…了), not as a habit.
+TEST_F(CasualSpeech, FeelingsAndRepliesSaidAlone) {
+  const Row rows[] = {
+      {"そうなんだ。", "原来是这样。"},
+      {"そうなんだ、知らなかった。", "原来是这样，不知道。 | 原来是这样，我不知道。"},
+      {"そうか。", "是吗。 | 这样啊。"},
+      {"そうなの？", "是吗？"},
+      {"そうだね。", "是啊。"},
+      {"そうですね。", "是啊。"},
+      {"そうなんです。", "是的。"},
+      {"まあね。", "还行吧。"},
+      {"よかった！", "太好了！"},
+      {"それはよかった。", "那太好了。"},
+      {"無事でよかった。", "平安太好了。 | 平安无事太好了。"},
+      {"このホテル、よかった。", "这家酒店很好。"},
+      {"すごい！", "好厉害！"},
+      {"寒い！", "好冷！"},
+      {"眠い。", "困。 | 好困。"},
+      {"おいしそう！", "看起来很好吃！ | 好像很好吃！"},
+      {"楽しそう。", "看起来很开心。"},
+      {"やばい、遅れる。", "糟了，要迟到了。"},
+      {"ごめん、遅れる。", "对不起，要迟到了。 | 对不起，我要迟到了。"},
+      {"急がないと遅れるよ。", "不快点就要迟到了。"},
+      {"間に合わないよ。", "要来不及了。"},
+      {"いつも遅れる。", "总是迟到。"},
+      {"彼は先生なんだ。", "他是老师。"},
+      {"今日は休みなんだ。", "今天休息。"},
+  };
+  ExpectEach(rows);
+}
+
 // Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
 TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   const Row rows[] = {
