@@ -61,7 +61,20 @@ TEST_F(PoliteForms, HumbleVerbs) {
   const Row rows[] = {
       {"明日の午後に伺います。", "明天下午拜访。 | 明天下午去拜访。"},
       {"ご迷惑をおかけしました。", "添麻烦了。"},
-      {"本日中にお送りします。", "今天之内寄。 | 今天之内寄给您。"},
+      {"本日中にお送りします。", "今天之内寄。 | 今天之内寄给您。 | 我今天之内寄。 | 我今天之内寄给您。"},
+  };
+  ExpectEach(rows);
+}
+
+// An act humbled with お or ご is the speaker's, named when the clause names no one else (我马上查);
+// asked with ましょうか it is offered (我来…吧), not proposed as done together.
+TEST_F(PoliteForms, HumbleActsAreTheSpeakers) {
+  const Row rows[] = {
+      {"お荷物をお持ちしましょうか。", "我来拿行李吧。 | 我来帮您拿行李吧。 | 我帮您拿行李吧。"},
+      {"タクシーをお呼びしましょうか。", "我来叫出租车吧。 | 我帮您叫出租车吧。"},
+      {"すぐにお調べします。", "我马上查。 | 我马上查一下。"},
+      {"後でお電話します。", "我待会儿打电话。 | 我待会儿给您打电话。"},
+      {"私がお手伝いしましょうか。", "我帮忙吧。 | 我来帮忙吧。 | 我来帮您吧。"},
   };
   ExpectEach(rows);
 }

@@ -92,8 +92,8 @@ void Invite(JcSentence& s, int verb) {
 // A service one does for another (手伝う, 持つ, 呼ぶ): its class 23690 in the dictionary.
 bool IsAService(const JcSentence& s, int v) { return SemanticBeginsOrHas(Text(Word(s, v).semantic), "23690"); }
 
-// ようか proposes with 吧 (行こうか: 走吧); of a service it offers it, the speaker doing it (手伝おうか:
-// 我来帮忙吧, 荷物持とうか: 我来拿行李吧).
+// ようか proposes with 吧 (行こうか: 走吧); of a service, or of an act humbled with お or ご, it offers
+// it, the speaker doing it (手伝おうか: 我来帮忙吧, 荷物持とうか: 我来拿行李吧, お荷物をお持ちしましょうか).
 void ProposeOrOffer(JcSentence& s, int ka) {
   int verb = ka - 1;
   int h = HeadOf(s, ka);
@@ -101,7 +101,8 @@ void ProposeOrOffer(JcSentence& s, int ka) {
   if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
   SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
   int clause = PhraseHeadOf(s, verb);
-  if (IsAService(s, verb) && SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerOffers);
+  bool offers = (IsAService(s, verb) || IsHumbleAct(s, verb - 1)) && !NamesADoerBefore(s, verb);
+  if (offers && SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerOffers);
 }
 
 // A final か asks a question unless an earlier question word already does.
@@ -983,6 +984,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass SayAllWithDou", SayAllWithDou);
   RunTracedStep(s, "particles: post-pass NameTheSpeakerOfAnExplainedAct", NameTheSpeakerOfAnExplainedAct);
   RunTracedStep(s, "particles: post-pass NameTheGiverOfAFavour", NameTheGiverOfAFavour);
+  RunTracedStep(s, "particles: post-pass NameTheDoerOfAHumbleAct", NameTheDoerOfAHumbleAct);
   RunTracedStep(s, "particles: post-pass SayAnOpinionAsFelt", SayAnOpinionAsFelt);
   RunTracedStep(s, "particles: post-pass SayStepsInTurn", SayStepsInTurn);
 }

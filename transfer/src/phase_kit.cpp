@@ -120,6 +120,19 @@ bool IsAskingWord(const JcSentence& s, int w) {
   return IsQuestionWord(surface) || CodeInList(Sj<"|なに|なん|どうやって|">(), surface) || AsksForNumber(s, w);
 }
 
+bool IsHumbleAct(const JcSentence& s, int w) {
+  if (w <= 2 || !BaseFormIsOneOf(s, w, {&Sj<"する">(), &Sj<"いたす">(), &Sj<"致す">()})) return false;
+  if (!SurfaceIs(s, w - 2, Sj<"お">()) && !SurfaceIs(s, w - 2, Sj<"ご">())) return false;
+  return IsVerbLike(s, w - 1) || IsSahenNoun(s, w - 1);
+}
+
+bool NamesADoerBefore(const JcSentence& s, int w) {
+  for (int k = 2; k < w && k < kMaxNodes; ++k) {
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"が">())) return true;
+  }
+  return false;
+}
+
 bool ProposesWithKa(const JcSentence& s, int ka) {
   if (ka <= 1 || !SurfaceIs(s, ka, Sj<"か">()) || !IsVolitionalVerb(s, ka - 1)) return false;
   for (int w = 1; w < ka - 1; ++w) {

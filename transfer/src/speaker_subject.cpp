@@ -135,7 +135,22 @@ void NameTheGiverOfAFavourAt(JcSentence& s, int k) {
   if (SlotText(Node(s, at), 2).empty()) SetSlotText(s, at, 2, zh::kSpeakerAsSubject);
 }
 
+// お持ちします, ご案内いたします: the humble act is the speaker's; a main clause that names no one
+// else names them (我马上查, 我带路到车站).
+void NameTheDoerOfAHumbleActAt(JcSentence& s, int k) {
+  int clause = PhraseHeadOf(s, k);
+  if (clause <= 0 || HeadPhraseOf(s, clause) != 0) return;
+  if (HasTopicOtherThanATime(s, k) || HasSubject(s, clause) || NamesADoerBefore(s, k)) return;
+  if (SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerAsSubject);
+}
+
 }  // namespace
+
+void NameTheDoerOfAHumbleAct(JcSentence& s) {
+  for (int k = 3; k < s.last_word && k < kMaxNodes - 1; ++k) {
+    if (IsHumbleAct(s, k)) NameTheDoerOfAHumbleActAt(s, k);
+  }
+}
 
 void NameTheGiverOfAFavour(JcSentence& s) {
   for (int k = 2; k < s.last_word && k < kMaxNodes - 1; ++k) {

@@ -66,6 +66,11 @@ bool IsAskingWord(const JcSentence& s, int w);
 // A volitional verb before the final か at ka with no word that asks before it proposes or offers
 // (行こうか: 走吧, 手伝おうか: 我来帮忙吧); it asks nothing.
 bool ProposesWithKa(const JcSentence& s, int ka);
+// する, いたす or 致す at w after お or ご and the act it humbles (お持ちする, ご案内いたします): the
+// speaker does it for the one honoured.
+bool IsHumbleAct(const JcSentence& s, int w);
+// A が phrase before w names who does what follows (私が持ちます).
+bool NamesADoerBefore(const JcSentence& s, int w);
 
 // The copula that a noun predicate ending in word w takes: 在 for a place pronoun (どこ, あそこ)
 // unless the topic word is a place pronoun too (ここはどこ: 是), none for a pronoun of price (いくら: its

@@ -106,6 +106,9 @@ void NameTheSpeakerOfAnExplainedAct(JcSentence& s);
 // Of the post-particle pass: the speaker, left unsaid as the one who did someone a favour (てあげる),
 // is named in a main clause that tells it as done (我带他参观了).
 void NameTheGiverOfAFavour(JcSentence& s);
+// Of the post-particle pass: the speaker, left unsaid as the one who does an act humbled with お or ご
+// (お荷物をお持ちします), is named in a main clause that names no one else (我拿行李).
+void NameTheDoerOfAHumbleAct(JcSentence& s);
 // Of the post-particle pass: と思う after a judgement is 觉得, the thinker named (我觉得这家店很便宜), a
 // topic that is not the thinker said inside what is thought.
 void SayAnOpinionAsFelt(JcSentence& s);
