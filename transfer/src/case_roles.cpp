@@ -263,6 +263,12 @@ bool SaidBefore(const JcSentence& s, int first, int last) {
   return false;
 }
 
+// A prefix before a count makes it a modifier, but for 約 of about so many, which stays a count
+// (約三十分待ちました: 等了大约三十分钟).
+bool IsPrefixOtherThanAbout(const JcSentence& s, int w) {
+  return IsPrefix(s, w) && !(BaseFormIs(s, w, Sj<"約">()) && IsNumeral(s, w + 1));
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
   if (IsCountOfAll(s, e)) {
@@ -290,7 +296,7 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   }
   e = CountEnd(s, dependent);
   bool counted = IsCounterSuffix(s, e) && IsNumeral(s, e + 1);
-  if (IsTimePointPhrase(s, dependent) || IsPrefix(s, ChainStart(s, dependent)) || counted) {
+  if (IsTimePointPhrase(s, dependent) || IsPrefixOtherThanAbout(s, ChainStart(s, dependent)) || counted) {
     return TranslateRenyouModifier(s, head, dependent);
   }
   if (int noun = CountedNoun(s, head, dependent); noun != 0) {

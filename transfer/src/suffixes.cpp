@@ -441,6 +441,19 @@ void TranslateBelowCount(JcSentence& s, int w) {
   if (SetMainText(s, first, said)) SwitchOff(s, w);
 }
 
+// 十五分おきに, 一日おき: a count おき closes is the gap between each time, said 每隔 before the count
+// (每隔十五分钟, 每隔一天); its に goes.
+void TranslateEveryOther(JcSentence& s, int w) {
+  int first = IsCounterSuffix(s, w - 1) ? w - 2 : w - 1;
+  bool span = first >= 1 && IsTimeNoun(s, first) && SemanticBeginsOrHas(Text(Word(s, first).semantic), "11620");
+  if (first < 1 || !(IsNumeral(s, first) || span)) return ApplySuffixTranslation(s, w);
+  std::string said(FirstTranslation(s, w));
+  said += SaidChinese(s, first);
+  if (!SetMainText(s, first, said)) return;
+  SwitchOff(s, w);
+  if (ActiveSurfaceIs(s, w + 1, Sj<"に">())) SwitchOff(s, w + 1);
+}
+
 }  // namespace
 
 void RunSuffixRules(JcSentence& s) {
@@ -457,7 +470,7 @@ void RunSuffixRules(JcSentence& s) {
       {kS, Sj<"あたり">(), kApply},
       {kS, Sj<"当たり">(), kApply},
       {kS, Sj<"当り">(), kApply},
-      {kS, Sj<"おき">(), kApply},
+      {kS, Sj<"おき">(), TranslateEveryOther},
       {kS, Sj<"ごと">(), kApply},
       {kS, Sj<"ぶり">(), TranslateBuri},
       {kS, Sj<"目">(), kApply},

@@ -1380,6 +1380,25 @@ void WordTenMinutesAway(JcSentence& s) {
   });
 }
 
+// あと before a count and で tells what is left before an act comes: 还有 the count, 就 after it
+// before the act (あと五分で着きます: 还有五分钟就到, あと二日で休みです: 还有两天就是休息); days so counted are 天.
+void WordStillLeft(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"あと">()}, [&](int k) {
+    if (!IsActive(s, k) || !IsAdverb(s, k) || !IsNumeral(s, k + 1)) return k + 1;
+    int end = IsCounterSuffix(s, k + 2) ? k + 2 : k + 1;
+    if (!ActiveSurfaceIs(s, end + 1, Sj<"で">())) return k + 1;
+    // The count stands right before the act, so its 就 follows the count.
+    if (!SetMainText(s, k, zh::kStillLeft)) return k + 1;
+    AppendSideText(s, end, SideText::kA, zh::kThenAtOnce);
+    if (SurfaceIs(s, end, Sj<"日">())) {
+      SetMainText(s, end, zh::kDaysCounted);
+      if (SurfaceIs(s, k + 1, Sj<"二">())) SetMainText(s, k + 1, zh::kTwoOfMeasure);
+    }
+    SwitchOff(s, end + 1);
+    return end + 2;
+  });
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1621,6 +1640,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordWalkingAsTheWay", WordWalkingAsTheWay},
       {"word rules: WordComesFree", WordComesFree},
       {"word rules: WordTenMinutesAway", WordTenMinutesAway},
+      {"word rules: WordStillLeft", WordStillLeft},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

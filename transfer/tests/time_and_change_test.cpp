@@ -41,6 +41,23 @@ TEST_F(TimeAndChange, ASpanAnActLasts) {
   ExpectEach(rows);
 }
 
+// A count with 約 is still a count, after the verb (等了大约三十分钟); あと before a count and で is what
+// is left before the act comes (还有五分钟就到); a count おき closes is the gap between each time
+// (每隔十五分钟).
+TEST_F(TimeAndChange, AboutSoMuchWhatIsLeftAndEverySoOften) {
+  const Row rows[] = {
+      {"約三十分待ちました。", "等了大约三十分钟。"},
+      {"駅まで約十分かかります。", "到车站需要大约十分钟。 | 到车站大约要十分钟。"},
+      {"約千円払いました。", "付了大约一千日元。"},
+      {"あと五分で始まります。", "还有五分钟就开始。"},
+      {"あと三日で日本に帰ります。", "还有三天就回日本。"},
+      {"あと二日で夏休みです。", "还有两天就是暑假。 | 还有两天就放暑假。"},
+      {"バスは十五分おきに来ます。", "公共汽车每隔十五分钟来。 | 公交车每隔十五分钟来一班。"},
+      {"一日おきにジムに行きます。", "每隔一天去健身房。"},
+  };
+  ExpectEach(rows);
+}
+
 // 十分 after an hour is the minutes past it (五点十分), never 十分 of enough; a count 未満 closes is
 // one not yet reached, said 未满 before it, a two of it 两 (未满两岁).
 TEST_F(TimeAndChange, MinutesPastTheHourAndACountNotReached) {
