@@ -1270,6 +1270,31 @@ bool ComparesWhatIsLiked(JcSentence& s, int head, int dependent) {
   return true;
 }
 
+// The phrase that opens the clause a predicate heads: the first of the phrases that depend on it,
+// however deep (一人で行くより: 一人で).
+int ClauseOpening(const JcSentence& s, int head) {
+  int opening = head;
+  for (int round = 0; round < kListLimit; ++round) {
+    int earlier = 0;
+    int steps = 0;
+    for (const AgendaItem* it = s.relations; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+      if (it->head != opening || it->dependent == opening) continue;
+      if (FirstWordOf(s, it->dependent) < FirstWordOf(s, earlier != 0 ? earlier : opening)) earlier = it->dependent;
+    }
+    if (earlier == 0) return opening;
+    opening = earlier;
+  }
+  return opening;
+}
+
+// A clause as the standard (一人で行くより: 比起一个人去) has 比 before its first word, not between the
+// verb and what the verb takes.
+void WriteStandardMarker(JcSentence& s, const CaseContext& c, std::string_view text) {
+  int opening = IsNominalPhrase(s, c.dependent) ? c.dependent : ClauseOpening(s, c.dependent);
+  if (opening == c.dependent || !SlotText(Node(s, opening), 1).empty()) return WriteMarker(s, c, text);
+  if (IsActive(s, c.p)) SetSlot(s, opening, 1, text, c.p);
+}
+
 // 去年より今年のほうが忙しい: what is compared comes first in Chinese and 比 stands before the
 // standard it is measured against (今年比去年忙). The label "G" is taken after the subject.
 void TranslateYoriCase(JcSentence& s, int head, int dependent) {
@@ -1283,6 +1308,8 @@ void TranslateYoriCase(JcSentence& s, int head, int dependent) {
   }
   bool compared_after = c.sense == "YR2" && SubjectAfter(s, head, dependent) != 0 && !TopicBefore(s, head, c.p);
   Label(s, c, compared_after ? "G" : "ADV");
+  // The standard said after what is compared runs on into the quality with no pause (大家一起去比一个人去开心).
+  if (compared_after && Text(Node(s, dependent).text_d) == zh::kComma) SetSideText(s, dependent, SideText::kD, "");
   if (c.sense == "YR1") WriteMarker(s, c, SurfaceIs(s, c.p + 1, Sj<"大きな">()) ? zh::kCaseC18 : zh::kCaseC20);
   if (c.sense == "YR2") {
     bool complement = SayQualityAsComplement(s, head, dependent);
@@ -1290,7 +1317,7 @@ void TranslateYoriCase(JcSentence& s, int head, int dependent) {
     // standard however far the quality stands.
     bool next_to_head = compared_after || complement || TopicBefore(s, head, c.p) ||
                         OnlyAdverbsBetween(s, dependent, head);
-    WriteMarker(s, c, next_to_head ? zh::kCaseC18 : zh::kCaseC19);
+    WriteStandardMarker(s, c, next_to_head ? zh::kCaseC18 : zh::kCaseC19);
   }
   if (c.sense == "YR3") WriteMarker(s, c, zh::kCaseC5);
   SwitchOff(s, c.p);

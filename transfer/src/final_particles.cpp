@@ -429,6 +429,12 @@ bool SetsTheTimeOfTheMainClause(const JcSentence& s, int k) {
          BaseFormIsOneOf(s, k + 1, {&Sj<"とき">(), &Sj<"時">(), &Sj<"際">(), &Sj<"さい">(), &Sj<"場合">()});
 }
 
+// A past form closing the standard of a comparison (思ったより高い, 去年来たときほど寒くない: 比想象的贵)
+// names what is measured against, with no 了.
+bool IsTheStandardOfAComparison(const JcSentence& s, int k) {
+  return IsParticle(s, k + 1) && (SurfaceIs(s, k + 1, Sj<"より">()) || SurfaceIs(s, k + 1, Sj<"ほど">()));
+}
+
 // ばかり or ところだ after a past form says the act is just done with 刚, which takes no 了 (昨天刚买的相机,
 // 刚到日本, 刚刚到车站).
 bool SaysJustDone(const JcSentence& s, int k) {
@@ -756,7 +762,7 @@ void AddAspects(JcSentence& s) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
     if (ModifiesOrdinaryNoun(s, k) || TellsWhatTheNounSays(s, k) || AdvisesWithHou(s, k) ||
-        SetsTheTimeOfTheMainClause(s, k)) {
+        SetsTheTimeOfTheMainClause(s, k) || IsTheStandardOfAComparison(s, k)) {
       continue;
     }
     if (SaysJustDone(s, k) || SaysWhatToFollow(s, k) || SaysThePlaceReached(s, k) || SaysAStateLeft(s, k, masu)) {

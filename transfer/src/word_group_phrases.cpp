@@ -838,6 +838,24 @@ void TranslateTreat(JcSentence& s, int i) {
   SwitchOff(s, i - 1);
 }
 
+// 思ったより, 思っていたほど: what one had thought is the standard a thing is measured against
+// (思ったより安い: 比想象的便宜; 思ったほど難しくない: 没有想象的那么难), not a thought told as done.
+bool ClosesWithStandard(const JcSentence& s, int i) {
+  int phrase = PhraseHeadOf(s, i);
+  for (int k = i + 1; k <= s.last_word && k < kMaxNodes && PhraseHeadOf(s, k) == phrase; ++k) {
+    if (IsParticle(s, k)) return SurfaceIs(s, k, Sj<"より">()) || SurfaceIs(s, k, Sj<"ほど">());
+  }
+  return false;
+}
+bool ExpectedAsTheStandard(const JcSentence& s, int i) {
+  return IsActive(s, i) && BaseFormIsOneOf(s, i, {&Sj<"思う">(), &Sj<"考える">()}) && ClosesWithStandard(s, i);
+}
+void SayWhatWasExpected(JcSentence& s, int i) {
+  if (!SetMainText(s, i, zh::kWhatWasExpected)) return;
+  for (int k = i + 1; k <= s.last_word && k < kMaxNodes && !IsParticle(s, k); ++k) SwitchOff(s, k);
+  Neutralise(s, i);
+}
+
 // 29: 見た目は: how a thing looks, said as 看起来 before the quality (見た目は辛そう: 看起来很辣)
 bool Looks(const JcSentence& s, int i) { return AS(s, i, Sj<"見た目">()) && AS(s, i + 1, Sj<"は">()); }
 void TranslateLooks(JcSentence& s, int i) {
@@ -896,6 +914,7 @@ constexpr Case kCases[] = {
     {Dialect, TranslateDialect},
     {Treat, TranslateTreat},
     {Looks, TranslateLooks},
+    {ExpectedAsTheStandard, SayWhatWasExpected},
 };
 
 }  // namespace

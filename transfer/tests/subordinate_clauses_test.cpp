@@ -143,6 +143,21 @@ TEST_F(Comparisons, WhatIsComparedComesBeforeBi) {
   ExpectEach(rows);
 }
 
+// A clause can be the standard: 比 (比起 with liking) before the whole clause, what one had thought
+// said as 想象的, and no 了 in it (思ったより: 比想象的).
+TEST_F(Comparisons, AClauseAsTheStandard) {
+  const Row rows[] = {
+      {"思ったより高かった。", "比想象的贵。 | 比我想的贵。"},
+      {"このホテルは思っていたより広いです。", "这家酒店比想象的宽敞。 | 这家酒店比我想的宽敞。"},
+      {"友達が教えてくれたレストランは、思ったより安くておいしかったです。",
+       "朋友告诉我的餐厅，比想象的便宜又好吃。 | 朋友告诉我的餐厅比想象的便宜又好吃。"},
+      {"中国語は思ったほど難しくなかった。", "汉语没有想象的那么难。 | 汉语没有我想的那么难。"},
+      {"一人で行くより、みんなで行くほうが楽しい。", "大家一起去比一个人去开心。 | 大家一起去比一个人去更开心。"},
+      {"テレビを見るより本を読むほうが好きです。", "比起看电视更喜欢看书。 | 比起看电视，更喜欢看书。"},
+  };
+  ExpectEach(rows);
+}
+
 // A topic compared keeps 比 right before the standard however far the quality stands; a little more
 // (少し, ちょっと) is said after the quality (暖和一点), a lot more with 得多, while a quality not
 // compared is only "somewhat" (有点贵).

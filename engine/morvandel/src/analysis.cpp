@@ -154,6 +154,7 @@ struct Info {
   bool mo = false;        // も
   bool demo = false;      // でも
   bool shika = false;
+  bool yori = false;      // a predicate closed by より: the standard of a comparison
   bool question = false;  // か in the phrase
   Ending ending = Ending::kNone;
   bool comma = false;
@@ -267,6 +268,9 @@ Info Describe(const Sentence& s, const Phrase& p) {
       head->base == u"同じだ" && !partner) {
     info.kind = Kind::kAdnominal;
   }
+  // 思ったより安い, 歩くより速い: a clause before より is what the predicate after it is measured against.
+  info.yori = info.kind != Kind::kNominal && head != nullptr && head->group != kAdverb && last_word > info.head && s.words[last_word].group == kParticle &&
+              s.words[last_word].surface == u"より";
   if (info.kind != Kind::kNominal) info.particle.clear();
   if (last_word > info.head && last_word >= 0) {
     const Morpheme& last = s.words[last_word];
@@ -499,6 +503,7 @@ class Analyser {
 
   void LinkPredicate(int i) {
     const Info& info = info_[i];
+    if (info.yori) return Set(i, NearestClauseHead(i), "<係:ヨリ格>", "<YR2>");
     if (info.ending == Ending::kNone && !info.comma && !info.full_stop && i + 1 < Count() &&
         StartsWithNoun(s_, s_.phrases[i + 1])) {
       return Set(i, i + 1, "<係:連体>");
@@ -844,7 +849,7 @@ class Analyser {
     if (c == u"へ") f.push_back("<ヘ>");
     if (c == u"まで") f.push_back("<マデ>");
     if (info.mo) f.push_back("<モ>");
-    if (c == u"より") f.push_back("<ヨリ>");
+    if (c == u"より" || info.yori) f.push_back("<ヨリ>");
     if (c == u"を") f.push_back("<ヲ>");
   }
 
