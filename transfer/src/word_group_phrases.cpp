@@ -801,7 +801,8 @@ void TranslateMae(JcSentence& s, int i) {
   } else if (S(s, i + 1, Sj<"で">())) {
     SetMainText(s, i, zh::kFront);
   } else if (S(s, i + 1, Sj<"の">())) {
-    SetMainText(s, i, zh::kFormer);
+    // 駅の前の店: the front of a place (车站前面的店); 前の仕事 alone is the former one (以前的工作).
+    SetMainText(s, i, S(s, i - 1, Sj<"の">()) ? zh::kFront : zh::kFormer);
   }
 }
 

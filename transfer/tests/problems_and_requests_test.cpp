@@ -401,6 +401,15 @@ TEST_F(ProblemsAndRequests, WhatGoingOnLikeThisBrings) {
   ExpectEach(rows);
 }
 
+// The front of a place, told with の before 前 and の after it, is 前面 (车站前面的店), not former.
+TEST_F(ProblemsAndRequests, TheShopInFrontOfAPlace) {
+  const Row rows[] = {
+      {"駅の前の店は安い。", "车站前面的店很便宜。 | 车站前的店很便宜。"},
+      {"ホテルの前の店で買いました。", "在酒店前面的店买了。 | 在酒店前面的店里买了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A car, a bus, a train or a plane that takes one somewhere is ridden: 坐 before it, the going after
 // (坐地铁去, 坐飞机回国); what is paid or written with stays 用.
 TEST_F(ProblemsAndRequests, RidingToAPlace) {
