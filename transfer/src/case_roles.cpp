@@ -271,6 +271,8 @@ bool IsPrefixOtherThanAbout(const JcSentence& s, int w) {
 
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
+  // 一人ずつ: one at a time is how the act is done, before the verb.
+  if (CountOfOneBefore(s, e) != 0) return ApplyLabel(s, head, dependent, "ADV");
   if (IsCountOfAll(s, e)) {
     SwitchOff(s, e);
     // The count given before is not said again: 都 alone (有两个孩子，都是学生).

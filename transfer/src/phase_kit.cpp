@@ -315,6 +315,14 @@ bool IsPotentialVerb(const JcSentence& s, int w) {
   return e != nullptr && Text(e->class_code) == "VP";
 }
 
+int CountOfOneBefore(const JcSentence& s, int z) {
+  if (z < 2 || !BaseFormIs(s, z, Sj<"ずつ">())) return 0;
+  if (IsNumeral(s, z - 1)) {
+    return BaseFormIsOneOf(s, z - 1, {&Sj<"一人">(), &Sj<"ひとり">(), &Sj<"一つ">(), &Sj<"ひとつ">()}) ? z - 1 : 0;
+  }
+  return z > 2 && IsCounterSuffix(s, z - 1) && IsNumeral(s, z - 2) && SurfaceIs(s, z - 2, Sj<"一">()) ? z - 2 : 0;
+}
+
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   if (last < 2 || first >= last || !IsNumeral(s, first)) return false;
   if (SurfaceIs(s, last, Sj<"分">())) return !SurfaceIs(s, last - 2, Sj<"時">());

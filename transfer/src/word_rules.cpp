@@ -964,8 +964,26 @@ void WordCopulaNegation(JcSentence& s) {
   ScanPositions(s, [&](int i) { rule.At(i); });
 }
 
+namespace {
+
+// 一人ずつ, 一枚ずつ: one at a time is said as the measure twice, before the verb (一个一个地进去,
+// 一张一张地拿).
+bool SayOneAtATime(JcSentence& s, int z) {
+  int first = CountOfOneBefore(s, z);
+  if (first == 0) return false;
+  std::string_view measure = first == z - 1 ? std::string_view(zh::kGeneralMeasure) : FirstTranslation(s, z - 1);
+  std::string one(zh::kNumeralOne);
+  one += measure;
+  if (!SetMainText(s, first, one + one + std::string(zh::kAdverbial))) return false;
+  for (int k = first + 1; k <= z; ++k) SwitchOff(s, k);
+  return true;
+}
+
+}  // namespace
+
 void WordZutsu(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"ずつ">()}, [&](int k) {
+    if (SayOneAtATime(s, k)) return k + 1;
     if (SetSlotText(s, HeadOf(s, k), 11, zh::kZutsu)) SwitchOff(s, k);
     return k + 1;
   });

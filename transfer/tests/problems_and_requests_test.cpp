@@ -401,6 +401,17 @@ TEST_F(ProblemsAndRequests, WhatGoingOnLikeThisBrings) {
   ExpectEach(rows);
 }
 
+// ずつ after a count of one tells things done one at a time: the measure twice and 地, before the
+// verb (一个一个地进去).
+TEST_F(ProblemsAndRequests, OneAtATime) {
+  const Row rows[] = {
+      {"一人ずつ部屋に入ってください。", "请一个一个地进房间。 | 请一个一个地进入房间。"},
+      {"一枚ずつ取ってください。", "请一张一张地拿。"},
+      {"一つずつ説明します。", "一个一个地说明。 | 一个一个地解释。"},
+  };
+  ExpectEach(rows);
+}
+
 // The front of a place, told with の before 前 and の after it, is 前面 (车站前面的店), not former.
 TEST_F(ProblemsAndRequests, TheShopInFrontOfAPlace) {
   const Row rows[] = {

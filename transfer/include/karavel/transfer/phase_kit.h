@@ -121,6 +121,9 @@ bool IsPotentialVerb(const JcSentence& s, int w);
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
 // A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
 bool IsSpanCounterText(std::string_view counter);
+// The count of one before ずつ at word z (一人ずつ, 一つずつ, 一枚ずつ): things taken one at a time; the
+// count's first word, or 0.
+int CountOfOneBefore(const JcSentence& s, int z);
 // A verb of moving by its own semantic class (歩く, 走る): ていく after it keeps 去 (走着去).
 bool IsMovementVerb(const JcSentence& s, int w);
 // An adjective's て-form that closes a clause of cause (部屋がうるさくて眠れない, 今日は休みで入れない):
