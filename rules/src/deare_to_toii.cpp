@@ -326,7 +326,13 @@ void ExprJanai(JcSentence& s) {
         [&] {
           if (!NaAdjectiveForm(s, i, "13", "14") || !a.ActiveBaseForm(1, Sj<"ない">())) return false;
           bool ka = a.ActiveSurface(2, Sj<"か">());
-          RenderNotCopula(s, p, i + 1, QuestionAt(a, 2));
+          // Stated, the quality is simply denied (静かじゃない: 不安静, 好きじゃない: 不喜欢); asked, it
+          // is "isn't it" (不是…吗), the tone alone giving 吗 after a question mark.
+          if (QuestionAt(a, 2)) {
+            RenderNotCopula(s, p, i + 1, ka);
+          } else {
+            SetSlotWithPendingOverride(s, p, 15, zh::kT2, i + 1);
+          }
           a.Off(1, ka ? 2 : 1);
           return true;
         },

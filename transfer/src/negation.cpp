@@ -15,6 +15,10 @@ bool UnderstandingVerb(const JcSentence& s, int k) {
 
 bool IsAri(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"あり">()) || SurfaceIs(s, k, Sj<"有り">()); }
 bool IsMase(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"ませ">()); }
+// A na-adjective in its じゃ form (静かじゃ, 好きじゃ).
+bool IsNaAdjectiveJa(const JcSentence& s, int k) {
+  return k >= 1 && Text(Word(s, k).pos_group) == "3" && Text(Word(s, k).surface).ends_with(Sj<"じゃ">());
+}
 
 // A verb in its te-form at k, or one before a は at k.
 bool TeFormBefore(const JcSentence& s, int k) {
@@ -188,6 +192,22 @@ void TranslateNegation(JcSentence& s, int w) {
     if (Node(s, phrase).mark[0] == 'K') SetMarkFirst(s, phrase, '*');
     SetSlotWithPendingOverride(s, RootOf(s, w - 4), 8, zh::kNegation, w);
     SwitchOffRange(s, w - 4, w - 1);
+    return;
+  }
+  // じゃありません, ではありません as it is spoken: a noun's copula denied (这不是我的行李), or a quality
+  // after its じゃ form (静かじゃありません: 不安静), one said with 是 keeping it.
+  if (SurfaceIs(s, w - 3, Sj<"じゃ">()) && IsAri(s, w - 2) && IsMase(s, w - 1)) {
+    int phrase = PhraseHeadOf(s, w - 2);
+    if (Node(s, phrase).mark[0] == 'K') SetMarkFirst(s, phrase, '*');
+    SetSlotWithPendingOverride(s, RootOf(s, w - 3), 8, zh::kNegation, w);
+    SwitchOffRange(s, w - 3, w - 1);
+    return;
+  }
+  if (IsNaAdjectiveJa(s, w - 3) && IsAri(s, w - 2) && IsMase(s, w - 1)) {
+    if (SetSlotWithPendingOverride(s, RootOf(s, w - 3), 8, zh::kNegation, w) && IsDeQuality(s, w - 3)) {
+      AppendSlotText(s, RootOf(s, w - 3), 8, zh::kCopula);
+    }
+    SwitchOffRange(s, w - 2, w - 1);
     return;
   }
   // An adjective with はありません: 静かではありません; one said with 是 keeps it (不是真的).

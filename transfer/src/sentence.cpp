@@ -165,11 +165,19 @@ void GiveClassLetter(JcSentence& s, int i) {
   }
 }
 
+// The quality at i is denied, ない or ある right after it or after a は or も (静かではない, 高くはない,
+// 静かではありません): not a manner of a verb nor a clause of its own.
+bool IsDeniedQuality(const JcSentence& s, int i) {
+  int next = i + 1;
+  if (IsParticle(s, next) && (SurfaceIs(s, next, Sj<"は">()) || SurfaceIs(s, next, Sj<"も">()))) ++next;
+  std::string_view next_base = Text(Word(s, next).base_form);
+  return next_base == Sj<"ない">() || next_base == Sj<"ある">();
+}
+
 // An adjective in its continuative form before a predicate becomes an adverb in Chinese.
 void GiveAdverbialAdjective(JcSentence& s, int i) {
   if (!IsNaAdjectiveRenyou(s, i) && !IsAdjectiveRenyou(s, i)) return;
-  std::string_view next_base = Text(Word(s, i + 1).base_form);
-  if (next_base == Sj<"ない">() || next_base == Sj<"ある">()) return;
+  if (IsDeniedQuality(s, i)) return;
   if (ActiveSurfaceIs(s, i, Sj<"深く">())) {
     SetText(EditNode(s, i).main_text, zh::kDeeplyAdverb);
     return;
@@ -323,6 +331,7 @@ void GiveStateReached(JcSentence& s, int i) {
 // clause of cause (うるさくて、眠れない): Chinese states it as a main clause would (行李很重，…).
 bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
   if (IsAdjectiveTeForm(s, i)) {
+    if (IsDeniedQuality(s, i)) return false;
     return SurfaceIs(s, i + 1, Sj<"、">()) || ClosesClauseOfItsOwnSubject(s, i) ||
            (i + 1 <= s.node_count && IsLeaf(s, i + 1) && Text(Word(s, i + 1).pos_group) == "2");
   }

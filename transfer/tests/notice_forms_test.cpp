@@ -61,6 +61,24 @@ TEST_F(NoticeForms, FloorsAndThingsNotHad) {
   ExpectEach(rows);
 }
 
+// The copula or a quality denied as it is spoken, with じゃ, じゃない or じゃありません, or with は
+// between the quality and ない: 不是 before a noun, 不 alone before a quality and no 很; asked, a
+// quality is "isn't it" (不是…吗) with one 吗.
+TEST_F(NoticeForms, TheCopulaAndAQualityDeniedAsSpoken) {
+  const Row rows[] = {
+      {"これは私の荷物じゃありません。", "这不是我的行李。 | 这个不是我的行李。"},
+      {"あの人は先生じゃありませんか。", "那个人不是老师吗？"},
+      {"この色は好きじゃない。", "我不喜欢这个颜色。 | 不喜欢这个颜色。"},
+      {"好きじゃありません。", "不喜欢。 | 我不喜欢。"},
+      {"この部屋は静かじゃない。", "这个房间不安静。"},
+      {"この部屋は静かじゃありません。", "这个房间不安静。"},
+      {"この部屋は静かではありません。", "这个房间不安静。"},
+      {"高くはないです。", "不贵。 | 并不贵。"},
+      {"静かじゃないですか。", "不是很安静吗？ | 不安静吗？ | 不是安静吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // An incident that there is or was happens (发生, 出事故), at a place said first without 在; a
 // meeting, a question or a thing that there is keeps 有.
 TEST_F(NoticeForms, AnIncidentThatThereIsHappens) {
