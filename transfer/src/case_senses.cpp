@@ -1334,8 +1334,44 @@ bool MoveOneStandardAfterItsSubject(JcSentence& s) {
   return false;
 }
 
+// A degree adverb alone in its phrase said before a quality (一番: 最, とても: 很, ちょっと: 有点); ずっと
+// of a lot more has a rule of its own.
+bool IsDegreeOfAQuality(const JcSentence& s, const AgendaItem& it) {
+  int w = ChainStart(s, it.dependent);
+  if (w <= 0 || ChainEnd(s, it.dependent) != w || !IsAdverb(s, w) || IsEveryone(s, w)) return false;
+  if (SurfaceIs(s, w, Sj<"ずっと">())) return false;
+  std::string_view sub = Text(Word(s, w).pos_subgroup);
+  return (sub == "2" || sub == "3") && Text(Word(s, ChainStart(s, it.head)).pos_group) == "3";
+}
+
+// The が phrase of `head` nearest after `dependent` (背が in 父が一番背が高い), or 0.
+int PartHadAfter(const JcSentence& s, int head, int dependent) {
+  int part = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != head || Text(it->label) != "D20" || FirstWordOf(s, it->dependent) < FirstWordOf(s, dependent)) continue;
+    if (part == 0 || FirstWordOf(s, it->dependent) < FirstWordOf(s, part)) part = it->dependent;
+  }
+  return part;
+}
+
+// One degree adverb moved after the subject that follows it, or false when none is left to move.
+bool MoveOneDegreeAfterTheSubject(JcSentence& s) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (Text(it->label) != "ADV" || !IsDegreeOfAQuality(s, *it)) continue;
+    int subject = PartHadAfter(s, it->head, it->dependent);
+    if (subject != 0 && MoveAgendaItemAfter(s, it->head, it->dependent, subject)) return true;
+  }
+  return false;
+}
+
 void PlaceTheComparedFirst(JcSentence& s) {
   for (int moves = 0; moves < kListLimit && MoveOneStandardAfterItsSubject(s); ++moves) {
+  }
+  // 父が一番背が高い, 彼はとても足が速い: the degree stands right before the quality, after the part
+  // that has it (父亲个子最高, 他跑得很快 as 他腿很快).
+  for (int moves = 0; moves < kListLimit && MoveOneDegreeAfterTheSubject(s); ++moves) {
   }
 }
 

@@ -696,8 +696,16 @@ bool IsComparedQuality(const JcSentence& s, int i) {
 // A little more than the standard is said after the quality (比东京暖和一点, 这个便宜一点), not before
 // it as "somewhat" (有点), which would find fault with it; so is a little more than the one at hand,
 // asked for with もう少し (もう少し大きいのはありますか: 有再大一点的吗).
+// The quality a degree word at i is said of: the word right after it, or one after a part that has
+// it (少し背が高い: 个子高一点, 有点).
+int QualityAfterDegree(const JcSentence& s, int i) {
+  bool part_had = IsNounLike(s, i + 1) && IsParticle(s, i + 2) && SurfaceIs(s, i + 2, Sj<"が">()) &&
+                  Text(Word(s, i + 3).pos_group) == "3";
+  return part_had ? i + 3 : i + 1;
+}
+
 bool GiveALittleMoreThanCompared(JcSentence& s, int i, bool more) {
-  int quality = i + 1;
+  int quality = QualityAfterDegree(s, i);
   if (Text(Word(s, quality).pos_group) != "3" || !(more || IsComparedQuality(s, quality))) return false;
   // Before なる or する the quality is a change asked for, which the verb's rules say (安くしてください).
   if (IsAdjectiveRenyou(s, quality) || IsNaAdjectiveRenyou(s, quality)) return false;
@@ -724,7 +732,8 @@ void GiveALittle(JcSentence& s, int i) {
   }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
   if (GiveALittleMoreThanCompared(s, i, more)) return;
-  if (!more && (Text(Word(s, i + 1).pos_group) == "3" || SaysAQualityGained(s, i + 1) || SaysHowItDiffers(s, i + 1))) {
+  if (!more && (Text(Word(s, QualityAfterDegree(s, i)).pos_group) == "3" || SaysAQualityGained(s, i + 1) ||
+                SaysHowItDiffers(s, i + 1))) {
     SetMainText(s, i, zh::kSomewhat);
     SuggestTheQualityAsked(s, i);
     return;

@@ -174,6 +174,19 @@ TEST_F(Comparisons, HowMuchMoreTheComparedIs) {
   ExpectEach(rows);
 }
 
+// A degree word before a quality had by a part (背が, 料理が) stands right before the quality, after
+// the part: 个子最高, 菜很好吃, 个子有点矮; a little more than a standard is 一点 after it.
+TEST_F(Comparisons, TheDegreeStandsByTheQualityOfAPart) {
+  const Row rows[] = {
+      {"家族の中で父が一番背が高いです。", "家人里面父亲个子最高。 | 家里父亲个子最高。 | 家里爸爸个子最高。"},
+      {"この店はとても料理がおいしい。", "这家店菜非常好吃。 | 这家店菜很好吃。 | 这家店的菜很好吃。"},
+      {"彼はもっと背が高い。", "他个子更高。"},
+      {"私は兄より少し背が高い。", "我比哥哥个子高一点。 | 我比哥哥高一点。"},
+      {"ちょっと頭が痛いです。", "头有点疼。 | 我头有点疼。 | 有点头疼。"},
+  };
+  ExpectEach(rows);
+}
+
 // のほうが with no より: the one chosen is "more so" (更), and takes no 很.
 TEST_F(Comparisons, TheSideChosenWithoutAStandardIsMoreSo) {
   const Row rows[] = {
