@@ -368,7 +368,7 @@ const std::vector<Row>& NiRows() {
       {31, TaOrPlain, {S(1, {Sj<"ばかりに">()})}, {Slot(R::kH, 7, zh::kG35, 1), TextA(R::kH, zh::kG36)}, {1}, {},
        {R::kH}},
       {32, VerbRenyou, {B(1, {Sj<"はじめる">(), Sj<"始める">()})}, {Slot(R::kH, 12, zh::kG37, 1)}, {1}},
-      {33, VerbRenyou, {B(1, {Sj<"続ける">(), Sj<"つづける">()})}, {Slot(R::kH, 12, zh::kG38, 1)}, {1}},
+      {33, VerbRenyou, {B(1, {Sj<"続ける">(), Sj<"つづける">(), Sj<"続く">(), Sj<"つづく">()})}, {Slot(R::kH, 12, zh::kG38, 1)}, {1}},
       // The stem's own record.
       {34, VerbRenyou, {B(1, {Sj<"だす">(), Sj<"出す">()})}, {Slot(R::kWord0, 12, zh::kG37, 1)}, {1}},
       // ---- はず, わけ, 必要, べき, ほう, ほか and ほど ----

@@ -339,6 +339,8 @@ TEST(NiGroupTest, AspectVerbs) {
        {"H(3):s12=kG37", "H(3):s12@=4", "4:active=0"}},
       {"33 読み続ける", ExprGroupNi, Sentence(yomi + "続ける = 2.1.1.2 继续 V1 1"),
        {"H(3):s12=kG38", "H(3):s12@=4", "4:active=0"}},
+      {"33 降り続く: 続く as 続ける", ExprGroupNi, Sentence("雨 = 6.1 雨 N 1; が = 9.1 | 降り 降る 2.2.5.7 下 V1 1; 続く = 2.2.5.2"),
+       {"H(3):s12=kG38", "H(3):s12@=4", "4:active=0"}},
       {"34 読み出す: the stem itself", ExprGroupNi, Sentence(yomi + "出す = 2.1.5.2"),
        {"3:s12=kG37", "3:s12@=4", "4:active=0"}},
       // A head that is node 0 takes the write into the record nothing reads.

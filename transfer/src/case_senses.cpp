@@ -1376,8 +1376,13 @@ void PlaceTheComparedFirst(JcSentence& s) {
 }
 
 bool IsVerbOfStarting(const JcSentence& s, int head) {
-  return BaseFormIsOneOf(s, ChainStart(s, head), {&Sj<"始まる">(), &Sj<"始める">(), &Sj<"はじまる">(), &Sj<"はじめる">(),
-                                                  &Sj<"開始">(), &Sj<"スタート">()});
+  auto starts = [&](int w) {
+    return BaseFormIsOneOf(s, w, {&Sj<"始まる">(), &Sj<"始める">(), &Sj<"はじまる">(), &Sj<"はじめる">(), &Sj<"開始">(),
+                                  &Sj<"スタート">()});
+  };
+  // A verb's stem before 始める (習い始める: 开始学) starts as well.
+  int end = ChainEnd(s, head);
+  return starts(ChainStart(s, head)) || (IsVerbRenyou(s, end) && end < s.node_count && starts(end + 1));
 }
 
 namespace {

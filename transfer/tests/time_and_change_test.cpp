@@ -136,6 +136,18 @@ TEST_F(TimeAndChange, WhatSometimesHappensWithKotogaAru) {
   ExpectEach(rows);
 }
 
+// A verb's stem before 始める starts from the time named with から, said once (从去年开始学, not 开始开始);
+// before 続ける or 続く the act is kept on without a break (一直).
+TEST_F(TimeAndChange, AnActStartedOrKeptOn) {
+  const Row rows[] = {
+      {"去年からピアノを習い始めた。", "从去年开始学了钢琴。 | 从去年开始学钢琴。 | 去年开始学钢琴了。"},
+      {"来月から働き始めます。", "从下个月开始工作。 | 下个月开始工作。"},
+      {"雨が降り続いているので、洗濯物が乾きません。", "因为一直下雨，要洗的衣服不干。 | 因为一直在下雨，洗的衣服干不了。 | 雨一直在下，衣服不干。"},
+      {"雨が一週間降り続いた。", "雨一直下了一个星期。 | 雨连续下了一个星期。"},
+  };
+  ExpectEach(rows);
+}
+
 // ていた of a change whose result lasts is that result, as ている is (店已经关门了, not 关门着; 钱包掉了), and a
 // thing dropped and lying at a place is said where it lies (掉在路上).
 TEST_F(TimeAndChange, AChangeThatLastedInThePast) {
