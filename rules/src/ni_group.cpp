@@ -24,6 +24,10 @@ bool NaAdjectiveTe(const Anchor& a) { return a.Is(IsNaAdjectiveTe, 0); }
 bool Conditional(const Anchor& a) { return a.Is(IsConditionalForm, 0); }
 bool NomOrAdn(const Anchor& a) { return Nom(a) || Adn(a); }
 bool AdjectiveRenyou(const Anchor& a) { return a.Is(IsNaAdjectiveRenyou, 0) || a.Is(IsAdjectiveRenyou, 0); }
+// よく before 見える says how clearly one sees (よく見えない: 看不清), not how a thing looks.
+bool LookingAdjective(const Anchor& a) {
+  return AdjectiveRenyou(a) && !a.PlainSurfaceIn(0, {Sj<"よく">(), Sj<"良く">()});
+}
 bool TaOrPlain(const Anchor& a) { return a.Is(IsVerbTaForm, 0) || Plain(a); }
 bool PredicateEnd(const Anchor& a) { return a.Is(IsPredicateEnd, 0); }
 bool VerbTerminal(const Anchor& a) { return a.Is(IsVerbTerminal, 0); }
@@ -313,7 +317,7 @@ const std::vector<Row>& NiRows() {
       {2, Nom, {S(1, {ni}), S(2, {Sj<"まで">()})}, {Slot(R::kPH, 6, zh::kG2, 1), TextA(R::kPH, zh::kG3)}, {1, 2}},
       {3, nullptr, {S(1, {Sj<"まで">()}), S(2, {ni})}, {}, {}, {}, {}, ByThen},
       {4, NounLike, {S(1, {ni}), B(2, Seem())}, {Slot(R::kPH, 15, zh::kG6)}, {1, 2}},
-      {5, AdjectiveRenyou, {B(1, Seem())}, {}, {}, {}, {}, LooksAdjective},
+      {5, LookingAdjective, {B(1, Seem())}, {}, {}, {}, {}, LooksAdjective},
       {6, NomOrAdn, {S(1, {ni}), S(2, {Sj<"も">()}), S(3, Despite())}, {}, {}, {}, {}, DespiteOneWord},
       {7, NomOrAdn, {S(1, {ni}), S(2, {Sj<"も">()}), S(3, DespiteStem()), S(4, {Sj<"ず">()})},
        {Slot(R::kD, 7, zh::kG9, 1)}, {2, 3, 1, 4}},

@@ -58,6 +58,8 @@ TEST(NiGroupTest, ByThenSeemAndDespite) {
        {"P(1):s15=kG7", "2:active=0", "1:translations=\"很贵\"|ABC;@|1;"}},
       {"5 a class code of four letters stays", ExprGroupNi,
        Sentence("静かに 静かだ 3.1.21.7 安静 ABCD 1 | 見える = 2.1.1.2 看 V1 1"), {"P(1):s15=kG7", "2:active=0"}},
+      {"5 よく見える: seen clearly, no look", ExprGroupNi, Sentence("よく よい 3.1.18.6 好 A 1 | 見える = 2.1.1.2 看 V1 1"),
+       {}},
       {"6 雨にもかかわらず: T1 after a noun", ExprGroupNi, Sentence(ame + "も = 9.2; かかわらず = 8.1" + dekaketa),
        {"D(1):s7=kDonnaDemo+kT1", "D(1):s7@=2", "2:active=0", "3:active=0", "4:active=0"}},
       {"6 after a verb: 不管 alone", ExprGroupNi,

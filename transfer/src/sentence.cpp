@@ -983,6 +983,8 @@ void GiveHowWellDone(JcSentence& s, int i) {
   if (!IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"上手だ">(), &Sj<"下手だ">()})) return;
   int v = SurfaceIs(s, i + 1, Sj<"に">()) ? i + 2 : i + 1;
   if (v == i + 1 && !IsNaAdjectiveRenyou(s, i)) return;
+  // 上手になる is a skill reached, not a becoming done well.
+  if (BaseFormIs(s, v, Sj<"なる">())) return;
   if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v) || IsDeniedVerb(s, v) || !Text(Node(s, v).text_a).empty()) {
     return;
   }
@@ -1047,6 +1049,18 @@ void GiveSkillAtAnAct(JcSentence& s, int i) {
   if (well && adverb) SwitchOff(s, degree);
 }
 
+// Seen or heard well is seen or heard clearly (よく見えない: 看不清, よく聞こえます: 听得清), whether the
+// analysis took よく for the adverb or for the adjective's く form (小さくてよく見えない).
+bool GiveSeenOrHeardClearly(JcSentence& s, int i, int v) {
+  bool seen = BaseFormIsOneOf(s, v, {&Sj<"見える">(), &Sj<"みえる">()});
+  if (!IsActive(s, v) || !(seen || BaseFormIsOneOf(s, v, {&Sj<"聞こえる">(), &Sj<"きこえる">()}))) return false;
+  TranslationEntry* first = Node(s, v).translations;
+  if (first == nullptr) return false;
+  SetText(first->chinese, seen ? zh::kSeenClearly : zh::kHeardClearly);
+  SwitchOff(s, i);
+  return true;
+}
+
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
 // 不太知道, よく知っている: 很了解) or of suiting (よく似合う: 很适合) and a recovery before なる (よくなった: 好转了,
 // よくならない: 不见好); elsewhere it says how often (经常).
@@ -1055,6 +1069,7 @@ void GiveHowWell(JcSentence& s, int i) {
   // The analysis may take よく before sleeping for the adjective's く form (暑くてよく眠れない): it says
   // how well all the same.
   if (yoku && IsAdjectiveRenyou(s, i) && GiveSleptWell(s, i, i + 1)) return;
+  if (yoku && GiveSeenOrHeardClearly(s, i, i + 1)) return;
   if (!yoku || !IsAdverb(s, i)) return;
   int v = i + 1;
   if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;

@@ -748,4 +748,17 @@ TEST_F(WordsInContext, PlacesGoneToStoodAtAndCalled) {
   ExpectEach(rows);
 }
 
+// よく before seeing or hearing says how clearly (看不清, 听得清), however the analysis took よく; a thing
+// that looks a way still 看起来; 上手になる is a skill reached, not a becoming done well.
+TEST_F(WordsInContext, SeenOrHeardClearlyAndSkillsReached) {
+  const Row rows[] = {
+      {"音楽がよく聞こえません。", "听不清音乐。 | 音乐听不清。"},
+      {"字が小さくてよく見えない。", "字很小，看不清。"},
+      {"ここからよく見えますか。", "从这里看得清吗？"},
+      {"高く見えます。", "看起来很贵。"},
+      {"料理が上手になりました。", "很会做菜了。 | 做菜变得很好了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
