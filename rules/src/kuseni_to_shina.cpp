@@ -298,6 +298,31 @@ void ExprSanagara(JcSentence& s) {
   });
 }
 
+namespace {
+// The verb negated at n, or the one its ない or ません follows, is ある or いる: a thing had or there.
+int ExistenceVerbAt(const JcSentence& s, int n) {
+  for (int k = n; k >= n - 3 && k > 1; --k) {
+    if (Text(Word(s, k).pos_group) != "2") continue;
+    return BaseFormIsOneOf(s, k, {&Sj<"ある">(), &Sj<"有る">(), &Sj<"いる">(), &Sj<"居る">()}) ? k : 0;
+  }
+  return 0;
+}
+bool IsExistenceVerb(const JcSentence& s, int n) { return ExistenceVerbAt(s, n) != 0; }
+
+// Only so much was done (三つしか食べなかった: 只吃了三个): the past that the negation carried is the
+// verb's 了 once the negation is gone.
+void KeepThePastOfTheDenied(JcSentence& s, int n) {
+  bool past = SurfaceIs(s, n, Sj<"なかっ">()) || SurfaceIs(s, n, Sj<"なかった">()) ||
+              SurfaceIs(s, n + 1, Sj<"でし">()) || SurfaceIs(s, n + 1, Sj<"でした">());
+  if (!past) return;
+  for (int k = n - 1; k >= n - 3 && k > 1; --k) {
+    if (Text(Word(s, k).pos_group) != "2") continue;
+    if (Text(Node(s, k).text_a).empty()) SetSideText(s, k, SideText::kA, transfer::zh::kAspectFirst);
+    return;
+  }
+}
+}  // namespace
+
 // しか…ない: only. The negation that closes しか's phrase is looked for after it.
 void ExprShikaNai(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"しか">()}, [&](int k) {
@@ -330,9 +355,22 @@ void ExprShikaNai(JcSentence& s) {
           a.Off(0, 1);
           return true;
         },
-        [&] {  // 三つしか食べない
-          if (!a.Is(IsNumeral, -1) && !a.Is(IsCounterSuffix, -1)) return false;
-          SetSlot(s, a.PhraseHead(-1), 7, zh::kNaradewa, k);
+        [&] {  // 三つしか食べない, 三時間しか寝なかった, 少ししか話せない
+          bool a_little = a.ActiveSurfaceIn(-1, {Sj<"少し">(), Sj<"すこし">(), Sj<"ちょっと">()});
+          if (!a.Is(IsNumeral, -1) && !a.Is(IsCounterSuffix, -1) && !a_little) return false;
+          // Only so many are had (千円しかない: 只有一千日元; 子供が一人しかいない: 只有一个孩子); only so
+          // many did it is 只有 before them (只有三个学生来); only so much is done says 只 before the verb,
+          // the count where it goes (只吃了三个苹果, 只睡了三个小时).
+          int before = FirstWordOf(s, a.PhraseHead(-1)) - 1;
+          bool counted_subject = before > 1 && IsParticle(s, before) && SurfaceIs(s, before, Sj<"が">());
+          if (a_little || IsExistenceVerb(s, n) || counted_subject) {
+            SetSlot(s, a.PhraseHead(-1), 7, a_little ? zh::kNiKagirazu : zh::kNaradewa, k);
+            // 只有 says the having itself (只有一个孩子).
+            if (counted_subject && IsExistenceVerb(s, n)) SwitchOff(s, ExistenceVerbAt(s, n));
+          } else {
+            SetSlot(s, neg.PhraseHead(0), 7, zh::kNiKagirazu, k);
+            KeepThePastOfTheDenied(s, n);
+          }
           a.Off(0);
           DropNegation(s, n);
           return true;

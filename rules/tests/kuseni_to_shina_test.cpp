@@ -188,8 +188,12 @@ TEST(ShikaNaiTest, EachPatternAndTheNegation) {
        {"P(2):s7=kNaradewa", "P(2):s7@=3", "3:active=0", "4:active=0", "5:active=0", "6:active=0"}},
       {"行くしかない", ExprShikaNai, Sentence(kIku + "; しか = 9.2 | ない = 3.1.18.2"),
        {"P(1):s7=kNaradewa", "P(1):s7@=2", "2:active=0", "3:active=0"}},
+      // Only so much done: 只 on the verb's phrase, the count left where it goes.
       {"三つしか食べない", ExprShikaNai, Sentence("三つ = 6.7 三个 N 1; しか = 9.2 | 食べ 食べる 2.1.1.3 吃 V1 1; " + kNai),
-       {"P(1):s7=kNaradewa", "P(1):s7@=2", "2:active=0", "4:active=0"}},
+       {"P(3):s7=kNiKagirazu", "P(3):s7@=2", "2:active=0", "4:active=0"}},
+      // Only so many had: 只有 on the count.
+      {"三つしかない", ExprShikaNai, Sentence("三つ = 6.7 三个 N 1; しか = 9.2 | ない = 3.1.18.2"),
+       {"P(1):s7=kNaradewa", "P(1):s7@=2", "2:active=0", "3:active=0"}},
       {"夢としか思わない", ExprShikaNai,
        Sentence("夢 = 6.1 梦 N 1; と = 9.1; しか = 9.2 | 思わ 思う 2.1.12.3 想 V1 1; " + kNai),
        {"P(5):s7=kNiKagirazu", "P(5):s7@=3", "3:active=0", "5:active=0"}},

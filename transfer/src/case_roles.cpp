@@ -143,7 +143,8 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
 // The last word of a count, a だけ after it passed over: 一杯だけ counts as 一杯 does (只喝了一杯啤酒).
 int CountEnd(const JcSentence& s, int quantity) {
   int e = ChainEnd(s, quantity);
-  if (SurfaceIs(s, e, Sj<"だけ">()) && (IsCounterSuffix(s, e - 1) || IsNumeral(s, e - 1))) --e;
+  bool only = SurfaceIs(s, e, Sj<"だけ">()) || SurfaceIs(s, e, Sj<"しか">());
+  if (only && (IsCounterSuffix(s, e - 1) || IsNumeral(s, e - 1))) --e;
   return e;
 }
 
@@ -237,7 +238,7 @@ bool IsMinutesSpan(const JcSentence& s, int node) {
 
 // 子供が二人 → 两个孩子: a count of people (两个人, 三个人) before the noun it counts says 个 alone.
 void CountPeopleBeforeTheirNoun(JcSentence& s, int quantity) {
-  int e = ChainEnd(s, quantity);
+  int e = CountEnd(s, quantity);
   std::string_view main = Text(Node(s, e).main_text);
   std::string_view count = main.empty() ? FirstTranslation(s, e) : main;
   if (!EndsWithCode(count, zh::kCountedPeopleTail)) return;

@@ -79,6 +79,20 @@ TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
   ExpectEach(rows);
 }
 
+// しか…ない of a count: only so much done is 只 before the verb, with its 了 when it was done, and the
+// count where it goes (只吃了三个苹果); only so many had or doing it is 只有 before them (只有一个孩子,
+// 只有三个学生来).
+TEST_F(GoingBackAndAgain, OnlySoManyOrSoMuch) {
+  const Row rows[] = {
+      {"りんごを三つしか食べなかった。", "只吃了三个苹果。"},
+      {"ビールを一杯しか飲みませんでした。", "只喝了一杯啤酒。"},
+      {"子供が一人しかいません。", "只有一个孩子。"},
+      {"この町には病院が一つしかない。", "这个城市只有一个医院。 | 这个城市只有一家医院。"},
+      {"学生が三人しか来なかった。", "只有三个学生来。 | 只来了三个学生。 | 只有三个学生来了。"},
+  };
+  ExpectEach(rows);
+}
+
 // The modal of a skill (会) or of a thing one can do (能, できる alone) stands before the means it is
 // done by, as the modal of a potential suffix does (会用英语说, 能用日语对话), not after it.
 TEST_F(GoingBackAndAgain, TheModalStandsBeforeTheMeans) {
