@@ -860,6 +860,18 @@ bool TranslateTeller(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// ガイドさんに、この寺は古いと聞いた: the person a thing was heard from is said as where it came from
+// (从导游那里听说…), as with から.
+bool TranslateHeardFrom(JcSentence& s, const CaseContext& c) {
+  int verb = ChainStart(s, c.head);
+  if (Text(Node(s, verb).main_text) != zh::kSouHearsay || !IsAgentClass(s, CalledPerson(s, c.n))) return false;
+  Label(s, c, "ADV", true);
+  WriteMarker(s, c, zh::kKara);
+  WriteSide(s, c, SideText::kA, zh::kKaraPerson);
+  SwitchOff(s, c.p);
+  return true;
+}
+
 }  // namespace
 
 // 京都へ旅行する, 中国に留学する, 大阪に出張する: a trip, a study or a business trip to a place goes
@@ -895,7 +907,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
     SwitchOff(s, c.p);
     return;
   }
-  if (TranslateDoneFor(s, c) || TranslateTeller(s, c)) return;
+  if (TranslateDoneFor(s, c) || TranslateTeller(s, c) || TranslateHeardFrom(s, c)) return;
   if (SurfaceIs(s, c.n, Sj<"だけ">()) && (IsSymbolWord(s, c.p + 1) || !IsNounLike(s, c.n - 1))) SwitchOff(s, c.p);
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";

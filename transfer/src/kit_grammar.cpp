@@ -565,8 +565,13 @@ bool IsTelling(const JcSentence& s, int w) {
          BaseFormIs(s, w + 1, Sj<"れる">());
 }
 
+int CalledPerson(const JcSentence& s, int n) {
+  bool title = n > 1 && Text(Word(s, n).pos_group) == "14" && (BaseFormIs(s, n, Sj<"さん">()) || BaseFormIs(s, n, Sj<"様">()));
+  return title ? n - 1 : n;
+}
+
 int TellingOfNi(const JcSentence& s, int ni) {
-  if (ni < 2 || !IsAgentClass(s, ni - 1)) return 0;
+  if (ni < 2 || !IsAgentClass(s, CalledPerson(s, ni - 1))) return 0;
   int head = HeadPhraseOf(s, PhraseHeadOf(s, ni));
   for (int w = ni + 1; w < s.node_count && w < kMaxNodes - 1; ++w) {
     if (!IsTelling(s, w)) continue;

@@ -44,10 +44,12 @@ bool SemanticHas117(const JcSentence& s, int n) {
 }
 
 // The word before a に that makes it no agent marker: an adverb, a time noun, class 117, and
-// 以上 / 以下 before any particle; also a に whose phrase reads as NI2.
+// 以上 / 以下 before any particle; also a に whose phrase reads as NI2, and that of the one who told
+// a thing so (駅員に、この電車は止まらないと言われた: 站务员告诉我…, not 被站务员).
 bool IsNoAgentParticle(const JcSentence& s, int e) {
   bool ni = SurfaceIs(s, e, Sj<"に">());
   int before = e - 1;
+  if (ni && TellingOfNi(s, e) != 0) return true;
   if (ni && (Text(Word(s, before).pos_group) == "8" || IsTimeNoun(s, before) || SemanticHas117(s, before))) {
     return true;
   }

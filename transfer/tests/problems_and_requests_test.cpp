@@ -253,6 +253,22 @@ TEST_F(ProblemsAndRequests, WhatOneIsToldToDo) {
   ExpectEach(rows);
 }
 
+// A topic inside a thing told or heard is so is the quote's own (这趟火车不停), after the one who told it
+// (站务员告诉我) or where it was heard (从朋友那里听说), never the one who was told.
+TEST_F(ProblemsAndRequests, WhatOneWasToldOrHeardIsSo) {
+  const Row rows[] = {
+      {"駅員に、この電車は止まらないと言われました。",
+       "车站工作人员告诉我，这趟火车不停。 | 车站工作人员告诉我，这趟电车不停。 | 车站工作人员告诉我这趟车不停。"},
+      {"店員に、この商品は返品できないと言われました。", "店员告诉我，这个商品不能退货。 | 店员告诉我这个商品不能退货。"},
+      {"医者に、問題ないと言われました。", "医生告诉我，没有问题。 | 医生告诉我没问题。"},
+      {"友達から、あの店はおいしいと聞きました。",
+       "从朋友那里，听说那家店好吃。 | 从朋友那里听说那家店很好吃。 | 听朋友说那家店很好吃。"},
+      {"彼から、明日の会議は中止だと聞きました。", "从他那里，听说明天的会议取消。 | 从他那里听说明天的会议取消了。"},
+      {"あの店はおいしいと聞きました。", "听说那家店好吃。 | 听说那家店很好吃。"},
+  };
+  ExpectEach(rows);
+}
+
 // Help asked for with てもらえる is help for the speaker (能帮帮我吗, 能帮我一下吗 with ちょっと), and the place
 // one is asked to come to, to fetch one, is said before the coming (能到车站来接我吗).
 TEST_F(ProblemsAndRequests, HelpOrAFetchAskedAsAFavour) {

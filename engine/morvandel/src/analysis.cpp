@@ -417,6 +417,11 @@ class Analyser {
     // adverb (駅の近くに新しくできたカフェ: 车站附近新开的, ホテルに早く着いた), nor of hurrying said in the
     // te-form before it (空港に急いで行く: 快点去机场).
     if (particle != u"が" && particle != u"を" && particle != u"より") predicate = PastMannerOfTheVerb(predicate);
+    if (IsTellerOrSourceOfAQuote(i, predicate)) {
+      // The one who tells is no agent of a passive (被) but the person told by (医生告诉我).
+      predicate = NearestPredicate(predicate);
+      if (particle == u"に") return Set(i, predicate, "<係:ニ格>", "<NI5>");
+    }
     if (particle == u"に") {
       predicate = PlaceOfExistence(predicate);
       return Set(i, predicate, "<係:ニ格>", Value(NiSense(Scene(i, predicate))));
@@ -432,7 +437,7 @@ class Analyser {
       return Set(i, predicate, "<係:未格>", info.mo ? "<WA2>" : "");
     }
     if (info.wa || info.mo) {
-      int g = TopicOfReasonClause(i, LastPredicate(i));
+      int g = TopicOfQuote(i, TopicOfReasonClause(i, LastPredicate(i)));
       topic_receivers_.push_back(g);
       return Set(i, g, "<係:未格>", info.wa ? "<WA1>" : "<WA2>");
     }
@@ -440,7 +445,31 @@ class Analyser {
     // 発見がある: 每次都有新发现).
     if (IsTime(i)) return Set(i, PastAQualityOfTheNoun(predicate), "<係:無格>");
     if (IsQuantity(i)) return Set(i, predicate, "<係:無格>");
+    // 問題ないと言われた: a bare noun right before a quoted clause is that clause's own.
+    if (predicate == i + 1 && IsQuote(predicate)) return Set(i, predicate, "<係:未格>");
     Set(i, LastPredicate(i), "<係:未格>");
+  }
+
+  // A person with に or から before a quoted clause is the one who tells it or whom it is heard from
+  // (駅員に、この電車は止まらないと言われた; 友達から、あの店はおいしいと聞いた): the saying verb's.
+  bool IsTellerOrSourceOfAQuote(int i, int predicate) const {
+    const std::u16string& particle = info_[i].particle;
+    if ((particle != u"に" && particle != u"から") || !IsQuote(predicate)) return false;
+    return IsPersonWord(MarkedWord(i)) || IsPersonWord(HeadWord(i));
+  }
+
+  // A predicate closed by the と of a quotation, before a verb of saying, hearing or thinking.
+  bool IsQuote(int j) const {
+    return info_[j].ending == Ending::kTo && j + 1 < Count() && IsSayingVerb(PredicateWord(NearestPredicate(j)));
+  }
+
+  // A topic right before a quoted clause is what the quote speaks of (この電車は止まらないと言われた:
+  // 告诉我这趟车不停; あの店はおいしいと聞いた: 听说那家店很好吃); a person there is the one who says,
+  // hears or thinks it (田中さんは明日休むと言っていた: 田中说明天休息). `last` is where it goes otherwise.
+  int TopicOfQuote(int i, int last) const {
+    int quote = NearestPredicate(i);
+    if (quote >= last || !IsQuote(quote)) return last;
+    return IsPersonWord(MarkedWord(i)) || IsPersonWord(HeadWord(i)) ? last : quote;
   }
 
   // A question word with nothing after it but も or か (何も, 誰か, どこか).

@@ -152,6 +152,8 @@ bool IsTurnOnTheWay(const JcSentence& s, int n);
 // 言う or 頼む after ように (休むように言われた, 来るように頼んだ: what one is told or asked to do), or 言う
 // in the passive after a quote (明日来てくださいと言われた: what one was told).
 bool IsTelling(const JcSentence& s, int w);
+// The person a noun at n names: n itself, or the word before さん or 様 that calls them (駅員さん).
+int CalledPerson(const JcSentence& s, int n);
 // The word of such a telling whose teller, or the one told, the person before the に at `ni` names
 // (医者に休むように言われた, 子供に寝るように言った): its phrase hangs on what is told or on the telling.
 // 0 when it names neither.
