@@ -175,12 +175,15 @@ void TheMoreTheMore(JcSentence& s, const Anchor& a) {
   MarkClassCode(s, a.at(0));
 }
 
-// ほうがいい after a verb, plain or た-form: 最好 before it (早く寝たほうがいい: 最好早点睡觉).
+// ほうがいい after a verb, plain or た-form: 最好 before it (早く寝たほうがいい: 最好早点睡觉); after its
+// negation, 最好不要 before all the verb's adverbials (一人で出かけないほうがいい: 最好不要一个人出门).
 void BetterDo(JcSentence& s, const Anchor& a) {
   int r = a.Root(0);
   SetClassLetter(s, r, 'z');
-  SetSlot(s, r, 2, zh::kToIi, a.at(1));
+  bool denied = a.PosGroupIs(0, "14") && a.ActiveBaseForm(0, Sj<"ない">());
+  SetSlot(s, r, 2, denied ? zh::kBetterNot : zh::kToIi, a.at(1));
   a.Off(1, 3);
+  if (denied) a.Off(0);
   SetClassLetter(s, a.Head(0), 'z');
 }
 

@@ -682,6 +682,14 @@ bool IsWishedFor(const JcSentence& s, int v) {
   return Text(Word(s, v).pos_group) == "2" && IsActive(s, v) && BaseFormIs(s, v + 1, Sj<"たい">());
 }
 
+// An act advised with ほうがいい (少し休んだほうがいい: 最好休息一下).
+bool IsAdvised(const JcSentence& s, int v) {
+  if (Text(Word(s, v).pos_group) != "2" || !(SurfaceIs(s, v + 1, Sj<"ほう">()) || SurfaceIs(s, v + 1, Sj<"方">()))) {
+    return false;
+  }
+  return SurfaceIs(s, v + 2, Sj<"が">()) && BaseFormIsOneOf(s, v + 3, {&Sj<"いい">(), &Sj<"よい">(), &Sj<"良い">()});
+}
+
 // A quality measured against a standard in its own phrase (東京より暖かい, こちらのほうが安い).
 bool IsComparedQuality(const JcSentence& s, int i) {
   int quality_phrase = PhraseHeadOf(s, i);
@@ -720,7 +728,7 @@ bool IsFavourAskedOf(const JcSentence& s, int v) {
   return IsVerbTeForm(s, v) && BaseFormIsOneOf(s, v + 1, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()});
 }
 
-// ちょっと, 少し or もう少し before an action asked for, proposed, asked leave for or wished: Chinese
+// ちょっと, 少し or もう少し before an action asked for, proposed, asked leave for, wished or advised: Chinese
 // says "a little" after the verb (请等一下, 休息一下吧, 可以看一下吗, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
 void GiveALittle(JcSentence& s, int i) {
@@ -743,7 +751,7 @@ void GiveALittle(JcSentence& s, int i) {
   int act = i + 1;
   int verb = IsNounLike(s, act) && BaseFormIs(s, act + 1, Sj<"する">()) ? act + 1 : act;
   bool wished = IsWishedFor(s, verb);
-  if (!IsAskedFor(s, verb) && !IsLeaveFor(s, verb) && !wished && !IsFavourAskedOf(s, verb)) {
+  if (!IsAskedFor(s, verb) && !IsLeaveFor(s, verb) && !wished && !IsFavourAskedOf(s, verb) && !IsAdvised(s, verb)) {
     if (!more && verb == act) GiveALittleOfTheObject(s, i);
     return;
   }

@@ -895,6 +895,12 @@ class CopulaNegation {
 
   void Negation(int i) {
     const std::string& to = Sj<"と">();
+    // ないと closing the sentence leaves out what would follow (行かないと: I must go).
+    if (SurfaceIs(s_, i, Sj<"ない">()) && ActiveSurfaceIs(s_, i + 1, to) && EndsClause(i + 2) && IsVerbLike(s_, i - 1)) {
+      SwitchOff(s_, i + 1);
+      Must(i);
+      return;
+    }
     if (ActiveSurfaceIs(s_, i + 1, to)) {
       SwitchOff(s_, i + 1);
     } else if (ActiveSurfaceIs(s_, i + 1, Sj<"か">()) && ActiveSurfaceIs(s_, i + 2, to)) {
@@ -943,9 +949,24 @@ class CopulaNegation {
     if (WriteNegation(PhraseHeadOf(s_, i - 2), 8, i, true)) Consume(s_, {i - 2, i - 1, i});
   }
 
-  // なくては / なくちゃ / なきゃ closing the clause: "must".
+  // なくては / なくちゃ / なきゃ closing the clause: "must"; after もう it is due by now (もう帰らなきゃ:
+  // 该回去了), もう saying nothing more.
   void Must(int i) {
-    if (SetSlot(s_, HeadOf(s_, i - 1), 2, zh::kMust, i)) SwitchOff(s_, i);
+    int already = AlreadyBefore(i);
+    if (!SetSlot(s_, HeadOf(s_, i - 1), 2, already != 0 ? zh::kDueNow : zh::kMust, i)) return;
+    SwitchOff(s_, i);
+    if (already == 0) return;
+    SwitchOff(s_, already);
+    if (Text(Node(s_, i - 1).text_a).empty()) SetSideText(s_, i - 1, SideText::kA, zh::kAspectFirst);
+  }
+
+  // The もう of the clause before word i, or 0.
+  int AlreadyBefore(int i) const {
+    for (int k = i - 1; k >= 1; --k) {
+      if (IsSymbolWord(s_, k)) return 0;
+      if (IsActive(s_, k) && IsAdverb(s_, k) && SurfaceIs(s_, k, Sj<"もう">())) return k;
+    }
+    return 0;
   }
 
   // Past the last word, or a symbol other than "、".

@@ -50,6 +50,21 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// Advice and what is due: ないほうがいい is 最好不要 before all the verb's adverbials, 少し before an act
+// advised is 一下 after it; a clause closed by なきゃ or ないと is a must, and after もう it is due by
+// now (该…了).
+TEST_F(Conversation, AdviceAndWhatIsDue) {
+  const Row rows[] = {
+      {"夜は一人で出かけないほうがいいですよ。", "晚上最好不要一个人出门。 | 晚上最好别一个人出门。"},
+      {"生水は飲まないほうがいいです。", "生水最好不要喝。 | 最好不要喝生水。"},
+      {"疲れているなら、少し休んだほうがいいですよ。", "如果累了，最好休息一下。 | 累的话，最好休息一下。"},
+      {"もう帰らなきゃ。", "该回去了。 | 我得回去了。"},
+      {"もう行かないと。", "该去了。 | 该走了。 | 得走了。"},
+      {"早く行かないと。", "必须早点去。 | 得早点去。"},
+  };
+  ExpectEach(rows);
+}
+
 // てほしい wishes another would act: 希望 before the one named with に, or 希望你 before the whole
 // predicate when no one is named; ないでほしい is 希望你不要.
 TEST_F(Conversation, AWishThatAnotherWouldAct) {

@@ -103,6 +103,14 @@ TEST(WordCopulaNegationTest, CopulaAndNegation) {
       {"なくては before 、", WordCopulaNegation, nakute_wa("  、 = 1.2 、\n"), {{2, ""}, {5, ""}}},
       {"なきゃ before 。", WordCopulaNegation,
        OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  なきゃ ない 14.5.18.15\n" + kStop), {{2, "off"}, {4, "s2:必须@2"}}},
+      // After もう it is due by now: 该, 了 after the verb, もう silent.
+      {"もう…なきゃ before 。", WordCopulaNegation,
+       OnePhrase("  もう = 8.5 已经 F\n  行か 行く 2.1.5.3 去 V1 1\n  なきゃ ない 14.5.18.15\n" + kStop),
+       {{1, "off"}, {2, "A:了"}, {3, "off"}, {5, "s2:该@3"}}},
+      // ないと closing the sentence leaves out what follows: a must too.
+      {"ないと before 。", WordCopulaNegation,
+       OnePhrase("  行か 行く 2.1.5.3 去 V1 1\n  ない = 14.5.18.2\n  と = 9.3\n" + kStop),
+       {{2, "off"}, {3, "off"}, {5, "s2:必须@2"}}},
   };
   Check(cases);
 }
