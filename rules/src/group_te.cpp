@@ -74,6 +74,12 @@ bool TellsAFavourReceived(const Anchor& a) {
          (a.Is(IsPastForm, 1) || a.Is(IsPastForm, 2));
 }
 
+// もらっている after a verb that names whom it reaches: the giver goes on doing it for the speaker
+// (先生に日本語を教えてもらっています: 老师教我日语), told as a favour received is.
+bool TeachingOrShowingGoesOn(const JcSentence& s, const Anchor& a) {
+  return a.Is(IsVerbTeForm, 1) && a.PlainBaseForm(2, Sj<"いる">()) && NamesItsReceiver(s, a.at(0));
+}
+
 // The giver is the clause's subject, as a が phrase is, not the one its verb reaches (告诉…): the
 // relation is labelled so and placed here, where no case rule turns it back into a に phrase.
 void ReadAsSubject(JcSentence& s, int head, int giver) {
@@ -126,7 +132,7 @@ void TeMorau(JcSentence& s, const Anchor& a) {
         SetSlotText(s, h, 6, zh::kGiveToSpeaker);
         SetSlotLink(s, h, 6, a.at(1));
       }
-    } else if (TellsAFavourReceived(a)) {
+    } else if (TellsAFavourReceived(a) || TeachingOrShowingGoesOn(s, a)) {
       TellFavourFromAgent(s, a, p);
     } else if (int neg = NegationLength(a, 2); neg > 0) {
       SetSlotText(s, p, 13, zh::kTeMorawanai);

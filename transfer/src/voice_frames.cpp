@@ -186,7 +186,7 @@ FrameArgument FindFrameArgument(const JcSentence& s, int head, std::string_view 
 
 // The verb (or a noun with する) in the て-form before ください, くれる or いただく, or closing the
 // sentence as a casual request (電話して。), or asked with てもらえる: a favour asked for the speaker. So is one received that describes a noun (姉に教えてもらった店: 姐姐告诉我的店) or is told
-// (駅員に教えてもらいました: 站务员告诉了我).
+// (駅員に教えてもらいました: 站务员告诉了我) or goes on (教えてもらっています: 老师教我).
 bool IsFavourForSpeaker(const JcSentence& s, int verb) {
   int next = verb + 1;
   bool te = IsVerbTeForm(s, verb);
@@ -199,8 +199,10 @@ bool IsFavourForSpeaker(const JcSentence& s, int verb) {
     ++next;
   }
   if (NothingButEndingAfter(s, next - 1)) return true;
-  if (BaseFormIs(s, next, Sj<"もらう">()) &&
-      (Text(Word(s, PhraseHeadOf(s, next)).relation) == "D3" || IsPastForm(s, next) || IsPastForm(s, next + 1))) {
+  // Received and told, or going on (教えてもらっています: 老师教我).
+  bool goes_on = IsVerbTeForm(s, next) && BaseFormIs(s, next + 1, Sj<"いる">());
+  if (BaseFormIs(s, next, Sj<"もらう">()) && (Text(Word(s, PhraseHeadOf(s, next)).relation) == "D3" ||
+                                             IsPastForm(s, next) || IsPastForm(s, next + 1) || goes_on)) {
     return true;
   }
   return SurfaceIs(s, next, Sj<"ください">()) || SurfaceIs(s, next, Sj<"下さい">()) ||

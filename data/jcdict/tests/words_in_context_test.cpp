@@ -696,7 +696,8 @@ TEST_F(WordsInContext, ACrowdedRoadIsJammed) {
 // What a verb is said of chooses its Chinese: a light goes out (灭) where a thing vanishes (消失), a
 // letter is posted (寄) and rubbish put out (扔) where a thing is taken out (拿出), a test is failed
 // where a thing falls, a price or the heat goes up (上涨, 上升), plants are watered, a battery runs
-// flat while a call is cut off; a thing of use is 有用 and not of use 没有用, as any 有 is negated.
+// flat while a call is cut off; a thing of use is 有用 and not of use 没有用, as any 有 is negated. をやって
+// is the verb's て-form, never the classical をや before って.
 TEST_F(WordsInContext, SensesChosenByWhatTheyAreDoneTo) {
   const Row rows[] = {
       {"電気が消えました。", "灯灭了。"},
@@ -708,6 +709,8 @@ TEST_F(WordsInContext, SensesChosenByWhatTheyAreDoneTo) {
       {"来月から家賃が上がります。", "从下个月开始房租上涨。 | 下个月开始房租要涨了。"},
       {"気温が上がりました。", "气温上升了。"},
       {"花に水をやりました。", "给花浇了水。"},
+      {"花に水をやってください。", "请给花浇水。"},
+      {"宿題をやってください。", "请做作业。"},
       {"携帯の電池が切れました。", "手机电池没电了。 | 手机没电了。"},
       {"電話が切れました。", "电话断了。"},
       {"この地図はとても役に立ちました。", "这张地图非常有用。 | 这张地图很有用。"},
@@ -717,7 +720,8 @@ TEST_F(WordsInContext, SensesChosenByWhatTheyAreDoneTo) {
 }
 
 // Giving and receiving: あげる gives to the one named with に (给朋友书), くれる gives to the speaker
-// (给我), もらう from someone named is received from them (从朋友那里得到).
+// (给我), もらう from someone named is received from them (从朋友那里得到); one who teaches or tells
+// the speaker, as a favour received or going on, does it to the speaker (老师教我日语).
 TEST_F(WordsInContext, GivingAndReceiving) {
   const Row rows[] = {
       {"友達に本をあげました。", "给了朋友书。 | 送给朋友书了。"},
@@ -725,6 +729,8 @@ TEST_F(WordsInContext, GivingAndReceiving) {
       {"姉が時計をくれました。", "姐姐给了我手表。"},
       {"友達がくれた本を読みました。", "看了朋友给我的书。"},
       {"友達にお土産をもらいました。", "从朋友那里得到了礼物。 | 从朋友那里收到了礼物。"},
+      {"先生に日本語を教えてもらっています。", "老师教我日语。"},
+      {"駅員に道を教えてもらいました。", "车站工作人员告诉了我路。"},
   };
   ExpectEach(rows);
 }
