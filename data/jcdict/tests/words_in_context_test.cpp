@@ -767,4 +767,19 @@ TEST_F(WordsInContext, SeenOrHeardClearlyAndSkillsReached) {
   ExpectEach(rows);
 }
 
+// Set phrases of suiting and minding: food that suits one's taste is 合口味, a thing that suits a person
+// 适合 them, a thing one minds is 在意; a place one does not know is not known (不知道出口).
+TEST_F(WordsInContext, SuitingMindingAndKnowingWhere) {
+  const Row rows[] = {
+      {"日本の料理は口に合いますか。", "日本菜合口味吗？"},
+      {"この料理は口に合わない。", "这个菜不合口味。"},
+      {"このシャツは私に合いません。", "这件衬衫不适合我。"},
+      {"値段が気になります。", "在意价格。 | 很在意价格。"},
+      {"隣の音が気になって、眠れません。", "在意旁边的声音，睡不着。 | 在意隔壁的声音，睡不着。"},
+      {"出口がわかりますか。", "知道出口吗？"},
+      {"意味がわかりません。", "不懂意思。 | 不明白意思。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
