@@ -260,6 +260,21 @@ void TranslateQuestionWord(JcSentence& s, int w) {
   MoveIntoSlot16(s, w, g);
 }
 
+// かも that ends the sentence is speech's かもしれない: what may be (雨、降るかも: 可能会下雨; 明日、行けない
+// かも: 明天可能不能去).
+void HandleKamo(JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return;
+  }
+  if (w < 2 || !(IsTerminalForm(s, w - 1) || IsNounLike(s, w - 1))) return;
+  int h = HeadOf(s, w - 1);
+  if (!SlotText(Node(s, h), 7).empty()) return;
+  // A plain verb may come to pass (可能会下雨); a negation or a quality simply may be (可能不能去, 可能有点贵).
+  bool comes = Text(Word(s, w - 1).pos_group) == "2" && IsVerbBaseForm(s, w - 1) && !IsPotentialVerb(s, w - 1);
+  SetSlot(s, h, 7, comes ? zh::kMayWell : zh::kMayBeSo, w);
+  SwitchOff(s, w);
+}
+
 void RunAdverbialParticleRules(JcSentence& s) {
   static const DispatchKey keys[] = {
       {KeyTest::kSurface, Sj<"は">(), HandleVanishing},   {KeyTest::kSurface, Sj<"なら">(), HandleNara},
@@ -275,7 +290,7 @@ void RunAdverbialParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"くらい">(), HandleKurai},   {KeyTest::kSurface, Sj<"ぐらい">(), HandleKurai},
       {KeyTest::kSurface, Sj<"どころ">(), HandleDokoro},  {KeyTest::kSurface, Sj<"とて">(), HandleEvenAlso},
       {KeyTest::kSurface, Sj<"じゃ">(), HandleJa},        {KeyTest::kSurface, Sj<"とも">(), HandleTomo},
-      {KeyTest::kSurface, Sj<"ほど">(), HandleHodo},
+      {KeyTest::kSurface, Sj<"ほど">(), HandleHodo},       {KeyTest::kSurface, Sj<"かも">(), HandleKamo},
   };
   DispatchWords(s, {.group = "9", .subgroup = "2"}, keys);
 }

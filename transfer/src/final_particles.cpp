@@ -12,8 +12,23 @@ namespace {
 
 void HandleVanishing(JcSentence& s, int w) { SwitchOff(s, w); }
 
+// よね asks the listener to agree: 吧 closes what is said (寒いよね: 很冷吧; 面白かったよね: 很有意思吧), and
+// no 吗 is added.
+bool AsksToAgree(JcSentence& s, int w) {
+  if (w < 3 || !SurfaceIs(s, w - 1, Sj<"よ">()) || !IsFinalParticle(s, w - 1)) return false;
+  int h = HeadOf(s, w - 2);
+  if (h == 0 || !Text(Node(s, h).text_c).empty()) return false;
+  SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
+  SwitchOff(s, w);
+  return true;
+}
+
+// っけ asks what one should know but forgot: 来着 closes the question (何時までだっけ: 到几点来着).
+void HandleKke(JcSentence& s, int w) { SetMainText(s, w, zh::kRecalling); }
+
 // ね says nothing, except after a quality exclaimed alone, where it was given 啊 (好热啊).
 void HandleNe(JcSentence& s, int w) {
+  if (AsksToAgree(s, w)) return;
   if (Text(Node(s, w).main_text).empty()) SwitchOff(s, w);
 }
 
@@ -155,8 +170,10 @@ void HandleNo(JcSentence& s, int w) {
   if (q != 0 && IsActive(s, q)) MarkPastCircumstance(s, q, w);
 }
 
+// ぜ after a proposal only urges it: the proposal's 吧 speaks (帰ろうぜ: 回去吧).
 void HandleZe(JcSentence& s, int w) {
   SwitchOff(s, w);
+  if (w > 1 && IsVolitionalVerb(s, w - 1)) return;
   SetSideText(s, PhraseHeadOf(s, w), SideText::kB, zh::kToKa);
 }
 
@@ -165,7 +182,14 @@ void HandleNaa(JcSentence& s, int w) {
   if (IsIAdjective(s, w - 1)) SetSlotText(s, w - 1, 12, zh::kAdjectiveNaa);
 }
 
+// かな after a plain verb wonders what will come, as だろうか does (晴れるかな: 会放晴吗; 来るかな: 会来吗).
 void HandleQuestionSuffix(JcSentence& s, int w) {
+  int v = w - 1;
+  bool wondering = SurfaceIs(s, w, Sj<"かな">()) && IsActive(s, v) && Text(Word(s, v).pos_group) == "2" &&
+                   IsVerbBaseForm(s, v) && !IsPotentialVerb(s, v) && FindPrevAskingWord(s, w) == 0;
+  if (wondering && SetSlotText(s, HeadOf(s, v), 5, zh::kLikelyToCome) && BaseFormIs(s, v, Sj<"晴れる">())) {
+    SetMainText(s, v, zh::kClearingUp);
+  }
   SetSideText(s, HeadOf(s, w), SideText::kC, zh::kQuestion);
   SwitchOff(s, w);
 }
@@ -805,6 +829,16 @@ bool EndsWithPredicate(const JcSentence& s, int w) {
 // Casual speech asks with the rising tone alone (もう食べた？ 寒くない？ 明日来る？): a sentence that
 // ends in a question mark with no final particle and no word that asks by itself takes 吗, as か
 // would give it.
+// でしょ or だろ asked closes what one takes for granted and wants confirmed (君も来るでしょ？: 你也会来吧？
+// 明日、休みでしょ？: 明天休息吧？): 吧, not 吗.
+bool AsksToConfirm(const JcSentence& s, int last) {
+  std::string_view surface = Text(Word(s, last).surface);
+  for (std::string_view ending : {Sj<"でしょ">(), Sj<"でしょう">(), Sj<"だろ">(), Sj<"だろう">()}) {
+    if (surface.ends_with(ending)) return true;
+  }
+  return false;
+}
+
 void AskWithTheToneAlone(JcSentence& s) {
   int w = std::min(s.last_word, kMaxNodes - 1);
   for (int steps = 0; w > 1 && IsSymbolWord(s, w) && !SurfaceIs(s, w, Sj<"？">()) && steps < kWalkLimit; ++steps) --w;
@@ -826,7 +860,7 @@ void AskWithTheToneAlone(JcSentence& s) {
   }
   int h = HeadOf(s, last);
   if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
-  SetSideText(s, h, SideText::kC, zh::kQuestion);
+  SetSideText(s, h, SideText::kC, AsksToConfirm(s, last) ? zh::kConjecturalSuffix : zh::kQuestion);
 }
 
 // A volitional verb that ends the sentence, or that only a final particle follows, proposes (一緒に行こう:
@@ -970,7 +1004,7 @@ void RunFinalParticleRules(JcSentence& s) {
       {KeyTest::kSurface, Sj<"よ">(), HandleYo},         {KeyTest::kSurface, Sj<"ヨ">(), HandleYo},
       {KeyTest::kSurface, Sj<"ぞ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"ぜ">(), HandleZe},
       {KeyTest::kSurface, Sj<"なあ">(), HandleNaa},      {KeyTest::kSurface, Sj<"なぁ">(), HandleNaa},
-      {KeyTest::kSurface, Sj<"わ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"っけ">(), HandleVanishing},
+      {KeyTest::kSurface, Sj<"わ">(), HandleVanishing},  {KeyTest::kSurface, Sj<"っけ">(), HandleKke},
       {KeyTest::kSurface, Sj<"や">(), HandleVanishing},  {KeyTest::kSurface, Sj<"かい">(), HandleQuestionSuffix},
       {KeyTest::kSurface, Sj<"かな">(), HandleQuestionSuffix}, {KeyTest::kSurface, Sj<"の">(), HandleNo},
   };

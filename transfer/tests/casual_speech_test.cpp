@@ -531,6 +531,26 @@ TEST_F(CasualSpeech, FeelingsAndRepliesSaidAlone) {
   ExpectEach(rows);
 }
 
+// Final particles said with their force: よね and でしょ asked want agreement (吧, no 吗), っけ asks
+// what was forgotten (来着), じゃん points it out (嘛), かも says what may be (可能), かな after a plain
+// verb wonders what will come (会…吗), ぜ after a proposal adds nothing to its 吧.
+TEST_F(CasualSpeech, FinalParticlesWithTheirForce) {
+  const Row rows[] = {
+      {"今日、寒いよね。", "今天很冷吧。"},
+      {"あの映画、面白かったよね。", "那部电影很有意思吧。"},
+      {"君も来るでしょ？", "你也会来吧？"},
+      {"明日、休みでしょ？", "明天休息吧？"},
+      {"彼の名前、何だっけ？", "他的名字，是什么来着？ | 他叫什么名字来着？"},
+      {"これ、高いじゃん。", "这个很贵嘛。"},
+      {"雨、降るかも。", "可能会下雨。"},
+      {"明日、行けないかも。", "明天可能不能去。 | 明天可能去不了。"},
+      {"ちょっと高いかも。", "可能有点贵。"},
+      {"明日、晴れるかな。", "明天会放晴吗？ | 明天会晴吗？"},
+      {"もう帰ろうぜ。", "该回去了吧。 | 回去吧。"},
+  };
+  ExpectEach(rows);
+}
+
 // Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
 TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   const Row rows[] = {
