@@ -68,7 +68,13 @@ ExistenceRoles FindRoles(JcSentence& s, int head) {
     if ((relation == "D20" || relation == "D9") && (label == "OBJ1" || label == "SUB")) {
       if (roles.thing == nullptr) roles.thing = it;
     } else if (relation == "D1" && label == "SUB") {
-      if (topic == nullptr) topic = it;
+      // Of two bare topics the one next to the verb is the thing (この辺、コンビニある？: 这附近有便利店吗);
+      // the one before it is where.
+      bool nearer = topic != nullptr && Text(Word(s, it->dependent).case_value) == "***" &&
+                    FirstWordOf(s, it->dependent) > FirstWordOf(s, topic->dependent);
+      // Where runs straight into 有 with no pause.
+      if (nearer && Text(Node(s, topic->dependent).text_d) == zh::kComma) SetText(EditNode(s, topic->dependent).text_d, "");
+      if (topic == nullptr || nearer) topic = it;
     } else if (relation == "D13" && label == "OBJ1") {
       if (roles.place == nullptr) roles.place = it;
     } else if (relation == "D12" && label == "ADV" && SlotText(Node(s, it->dependent), 6) == zh::kCaseC1) {

@@ -551,6 +551,18 @@ TEST_F(CasualSpeech, FinalParticlesWithTheirForce) {
   ExpectEach(rows);
 }
 
+// Two bare nouns before ある: the one next to the verb is the thing there, the one before it where, said
+// first with no pause (这附近有便利店吗).
+TEST_F(CasualSpeech, PlaceAndThingBeforeAru) {
+  const Row rows[] = {
+      {"この辺、コンビニある？", "这附近有便利店吗？ | 这一带有便利店吗？"},
+      {"駅、トイレある？", "车站有厕所吗？"},
+      {"部屋、タオルある？", "房间有毛巾吗？ | 房间里有毛巾吗？"},
+      {"時間ある？", "有时间吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
 TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   const Row rows[] = {
