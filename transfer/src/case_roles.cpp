@@ -143,7 +143,7 @@ void TranslateTopic(JcSentence& s, int head, int dependent, int& rescan) {
 // The last word of a count, a だけ after it passed over: 一杯だけ counts as 一杯 does (只喝了一杯啤酒).
 int CountEnd(const JcSentence& s, int quantity) {
   int e = ChainEnd(s, quantity);
-  bool only = SurfaceIs(s, e, Sj<"だけ">()) || SurfaceIs(s, e, Sj<"しか">());
+  bool only = SurfaceIs(s, e, Sj<"だけ">()) || SurfaceIs(s, e, Sj<"しか">()) || IsCountInAList(s, e);
   if (only && (IsCounterSuffix(s, e - 1) || IsNumeral(s, e - 1))) --e;
   return e;
 }
@@ -305,6 +305,10 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   if (int noun = CountedNoun(s, head, dependent); noun != 0) {
     CountWithTheMeasureOf(s, dependent, ChainEnd(s, noun) - 1);
     CountPeopleBeforeTheirNoun(s, dependent);
+    // The と of a list of counted nouns joins the noun to the next one (两个哥哥和一个姐姐).
+    if (int to = ChainEnd(s, dependent); IsCountInAList(s, to) && SetSideText(s, noun, SideText::kA, FirstTranslation(s, to))) {
+      SwitchOff(s, to);
+    }
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
   if (int thing = ThingNamedInTheClauseBefore(s, dependent); thing != 0) CountWithTheMeasureOf(s, dependent, thing);

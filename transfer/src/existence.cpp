@@ -250,6 +250,21 @@ void NameWhoseRelativesTheyAre(JcSentence& s, int head, int verb, const Existenc
   SetSlotText(s, head, 2, yours || AsksFrom(s, verb) ? zh::kHearerAsked : zh::kSpeakerAsSubject);
 }
 
+// 兄が二人と姉が一人いる: the nouns counted in a list, joined by the と of a count, are all had (有两个
+// 哥哥和一个姐姐), each after the verb.
+void HaveTheOthersInTheList(JcSentence& s, int head, const AgendaItem& thing) {
+  int after = FirstWordOf(s, thing.dependent);
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != head || Text(it->label) != "SUB" || Text(Word(s, it->dependent).relation) != "D20") continue;
+    int first = FirstWordOf(s, it->dependent);
+    if (first <= after) continue;
+    bool listed = false;
+    for (int k = after; k < first; ++k) listed = listed || IsCountInAList(s, k);
+    if (listed) Relabel(s, *it, "OBJ1");
+  }
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -281,6 +296,7 @@ void OrderExistence(JcSentence& s, int head) {
   bool known = IsNamedPerson(s, roles.thing->dependent) || BaseFormIsOneOf(s, verb, {&Sj<"いらっしゃる">(), &Sj<"おる">()});
   if (roles.thing_is_topic && roles.place == nullptr && known) return;
   Relabel(s, *roles.thing, "OBJ1");
+  HaveTheOthersInTheList(s, head, *roles.thing);
   if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
   if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
   if (!IsNegatedPhrase(s, head)) IntroduceOneOfTheThing(s, head, roles);

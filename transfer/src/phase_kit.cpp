@@ -315,6 +315,10 @@ bool IsPotentialVerb(const JcSentence& s, int w) {
   return e != nullptr && Text(e->class_code) == "VP";
 }
 
+bool IsCountInAList(const JcSentence& s, int e) {
+  return IsParticle(s, e) && SurfaceIs(s, e, Sj<"と">()) && Text(Word(s, PhraseHeadOf(s, e)).relation) == "D5";
+}
+
 int CountOfOneBefore(const JcSentence& s, int z) {
   if (z < 2 || !BaseFormIs(s, z, Sj<"ずつ">())) return 0;
   if (IsNumeral(s, z - 1)) {

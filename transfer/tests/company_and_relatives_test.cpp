@@ -113,6 +113,18 @@ TEST_F(CompanyAndRelatives, AllOfACountAndTheOnesThereAre) {
   ExpectEach(rows);
 }
 
+// Nouns each counted after its own case phrase and joined by と are listed with their counts before
+// them and 和 between (有两个哥哥和一个姐姐, 五张邮票和两个信封), all had after 有.
+TEST_F(CompanyAndRelatives, NounsCountedInAList) {
+  const Row rows[] = {
+      {"兄が二人と姉が一人います。", "我有两个哥哥和一个姐姐。 | 有两个哥哥和一个姐姐。"},
+      {"私は兄が一人と妹が二人います。", "我有一个哥哥和两个妹妹。"},
+      {"切手を五枚と封筒を二つください。", "请给我五张邮票和两个信封。"},
+      {"ビールを二本とジュースを一本お願いします。", "请给我两瓶啤酒和一瓶果汁。 | 请来两瓶啤酒和一瓶果汁。"},
+  };
+  ExpectEach(rows);
+}
+
 // A relative named with respect (お母さん, ご家族, 妹さん) and no one's named before it is the listener's
 // when asked of: 你 before it, さん never said. Relatives there are belong to the speaker, or to the
 // listener asked (你有几个孩子).

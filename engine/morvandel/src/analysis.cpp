@@ -513,8 +513,18 @@ class Analyser {
     return false;
   }
 
+  // 兄が二人と姉が一人いる, 切手を五枚と封筒を二つ: a count after its noun's case phrase, then と and
+  // another noun counted with the same particle; each count is its own noun's, as a bare count is.
+  bool CountsTheNounBeforeInAList(int i) const {
+    if (i == 0 || i + 2 >= Count() || !IsQuantity(i) || IsTime(i)) return false;
+    const std::u16string& particle = info_[i - 1].particle;
+    if (particle != u"が" && particle != u"を") return false;
+    return info_[i + 1].particle == particle && !IsQuantity(i + 1) && IsQuantity(i + 2);
+  }
+
   // と after a noun: a coordination with the next noun, a quotation, or a companion.
   void LinkTo(int i) {
+    if (CountsTheNounBeforeInAList(i)) return Set(i, NearestPredicate(i), "<係:無格>");
     if (int partner = DescribedPartner(i); partner != 0 && !info_[i].comma && !IsCompanion(i, partner)) {
       coordinated_.push_back(partner);
       return Set(i, partner, "<係:ト格>", "<TO5>", 'P');

@@ -121,6 +121,9 @@ bool IsPotentialVerb(const JcSentence& s, int w);
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
 // A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
 bool IsSpanCounterText(std::string_view counter);
+// と at word e closes a count that the parser gave as a bare count (兄が二人と姉が一人): the count is of
+// the noun before, and another counted noun follows.
+bool IsCountInAList(const JcSentence& s, int e);
 // The count of one before ずつ at word z (一人ずつ, 一つずつ, 一枚ずつ): things taken one at a time; the
 // count's first word, or 0.
 int CountOfOneBefore(const JcSentence& s, int z);
