@@ -108,4 +108,20 @@ TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
   ExpectEach(rows);
 }
 
+// A polite preface before が (恐れ入りますが, お手数ですが, 失礼ですが) opens the sentence on its own,
+// with no 但是, and a set phrase said aside keeps the request's 请 after it.
+TEST_F(PoliteForms, PolitePrefacesOpenTheSentence) {
+  const Row rows[] = {
+      {"すみません、窓を開けてください。", "对不起，请开窗户。 | 不好意思，请开窗户。 | 对不起，请打开窗户。"},
+      {"恐れ入りますが、窓を開けてください。", "不好意思，请开窗户。 | 不好意思，请打开窗户。"},
+      {"申し訳ございませんが、本日は満席です。", "非常抱歉，今天客满。 | 非常抱歉，今天客满了。 | 非常抱歉，今天满座了。"},
+      {"お手数ですが、こちらにご記入ください。", "麻烦您，请在这里填写。 | 麻烦您，请在这边填写。"},
+      {"すみませんが、駅はどこですか。", "不好意思，车站在哪里？ | 对不起，车站在哪里？"},
+      {"失礼ですが、どちら様ですか。", "不好意思，是哪位？ | 不好意思，您是哪位？ | 不好意思，请问是哪位？"},
+      // どなた and どちら様 ask who politely: 哪位, a question word of its own (no 吗).
+      {"どなたですか。", "是哪位？ | 您是哪位？ | 请问是哪位？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -73,6 +73,12 @@ bool IsStepNotToTake(const JcSentence& s, int dependent) {
   return SlotText(Node(s, dependent), 8) == zh::kStepNotToTake;
 }
 
+// A set phrase said aside before the rest (すみません、…; 恐れ入りますが、…): an apology or a greeting
+// opens the sentence, and the request's 请 passes it (对不起，请开窗户).
+bool IsSetPhraseAside(const JcSentence& s, int dependent) {
+  return Text(Word(s, HeadLeafOf(s, dependent)).pos_group) == "12";
+}
+
 bool TakesSlot2AsSubject(const JcSentence& s, int dependent, std::string_view label) {
   std::string_view relation = Text(Word(s, dependent).relation);
   return label == "SUB" || (label == "KK" && (relation == "D1" || relation == "D20"));
@@ -351,7 +357,8 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
       if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
-          !IsStepNotToTake(s, dep) && !SaysNothing(s, dep) && !IsTimeSubject(s, dep) && !IsTimeBeforeIntention(s, t, dep)) {
+          !IsStepNotToTake(s, dep) && !SaysNothing(s, dep) && !IsTimeSubject(s, dep) &&
+          !IsTimeBeforeIntention(s, t, dep) && !IsSetPhraseAside(s, dep)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
@@ -366,8 +373,8 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       continue;
     }
     if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsStepNotToTake(s, dep) &&
-        !IsTimeSubject(s, dep) && !SaysNothing(s, dep) &&
-        !IsTimeBeforeIntention(s, t, dep)) {
+        !IsTimeSubject(s, dep) && !SaysNothing(s, dep) && !IsTimeBeforeIntention(s, t, dep) &&
+        !IsSetPhraseAside(s, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
     }
     // As for a dependent placed at once: 全然辛くありません says 完全不辣, not 完全辣不.

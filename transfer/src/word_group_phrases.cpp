@@ -698,7 +698,8 @@ bool IsAskedFor(const JcSentence& s, int verb) {
 // 24: 誰か as the one who acts is 有人 (誰か来た: 有人来了, 誰かいますか: 有人在吗？, 誰か手伝って
 // くれませんか: 有人能帮我吗？); asked for, someone is sent to come (请派人来) or found to act (请找人帮忙).
 bool Someone(const JcSentence& s, int i) {
-  return IndefiniteKa(s, i, {&Sj<"誰">(), &Sj<"だれ">()}) && (!IsParticle(s, i + 2) || AS(s, i + 2, Sj<"が">()));
+  return IndefiniteKa(s, i, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"どなた">()}) &&
+         (!IsParticle(s, i + 2) || AS(s, i + 2, Sj<"が">()));
 }
 // The request's 请 goes before its verb, so asked for, the one sent or found is said with the verb.
 void TranslateSomeone(JcSentence& s, int i) {
