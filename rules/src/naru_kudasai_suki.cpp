@@ -392,11 +392,32 @@ bool AsksForAThing(const JcSentence& s, int k) {
 
 namespace {
 
+// お支払いは現金でお願いします, チェックアウトは十時までにお願いします: a topic that names an action (a
+// サ変 noun) before a phrase of how, where or when is what is asked, done so (请用现金付款, 请在十点之前
+// 退房): its verb stands for お願いします, after the phrases and 请.
+bool AskForTheTopicsAction(JcSentence& s, const Anchor& a) {
+  int k = a.at(0);
+  if (!IsParticle(s, k - 1) || SurfaceIs(s, k - 1, Sj<"を">())) return false;
+  int wa = FindPrevActiveSurface(s, k - 2, Sj<"は">());
+  int topic = wa - 1;
+  if (wa <= 1 || !IsParticle(s, wa) || !IsSahenNoun(s, topic)) return false;
+  PreferVerbTranslation(s, topic);
+  std::string verb(FirstTranslation(s, topic));
+  if (verb.empty() || !SetMainText(s, k, verb)) return false;
+  SetClassOverride(s, k, "V");
+  SetSlotText(s, a.Head(0), 2, zh::kPlease);
+  SwitchOff(s, topic);
+  SwitchOff(s, wa);
+  if (topic > 1 && IsPrefix(s, topic - 1)) SwitchOff(s, topic - 1);
+  return true;
+}
+
 // お願いします after what is asked for: a thing (席をお願いします: 请给我座位), an action named by a サ変
 // noun (お会計をお願いします: 请结账), a destination (空港までお願いします: 请到机场, the 请 before the
-// まで phrase). Alone it stays the courtesy of the dictionary (拜托了).
+// まで phrase), an action named as the topic (お支払いは現金でお願いします: 请用现金付款). Alone it stays
+// the courtesy of the dictionary (拜托了).
 void AskWithOnegai(JcSentence& s) {
-  ScanKeys(s, KeyField::kSurface, {Sj<"お願いします">()}, [&](int k) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"お願いします">(), Sj<"お願いいたします">(), Sj<"お願い致します">()}, [&](int k) {
     Anchor a(s, k);
     if (AsksForAThing(s, k)) {
       SetMainText(s, k, a.Is(IsSahenNoun, -2) ? zh::kPlease : zh::kKudasai);
@@ -404,6 +425,8 @@ void AskWithOnegai(JcSentence& s) {
     } else if (a.ActiveSurface(-1, Sj<"まで">())) {
       SetSlotText(s, a.Head(0), 2, zh::kPlease);
       a.Off(0);
+    } else {
+      AskForTheTopicsAction(s, a);
     }
     return k + 1;
   });

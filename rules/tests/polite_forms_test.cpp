@@ -108,6 +108,18 @@ TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
   ExpectEach(rows);
 }
 
+// お願いします or お願いいたします after a phrase of how, where or when asks for the action the topic
+// names, done so.
+TEST_F(PoliteForms, ATopicsActionAskedWithOnegai) {
+  const Row rows[] = {
+      {"お支払いは現金でお願いします。", "请用现金付款。 | 请用现金支付。 | 请付现金。"},
+      {"お支払いはレジでお願いいたします。", "请在收银台付款。"},
+      {"チェックアウトは十時までにお願いします。", "请十点之前退房。 | 请在十点之前退房。"},
+      {"会計をお願いいたします。", "请结账。"},
+  };
+  ExpectEach(rows);
+}
+
 // A polite preface before が (恐れ入りますが, お手数ですが, 失礼ですが) opens the sentence on its own,
 // with no 但是, and a set phrase said aside keeps the request's 请 after it.
 TEST_F(PoliteForms, PolitePrefacesOpenTheSentence) {
