@@ -19,6 +19,11 @@ TEST_F(PoliteForms, NoticesThatForbidPolitely) {
       {"通話はお控えください。", "请勿通话。"},
       {"飲食はご遠慮下さい。", "请勿饮食。"},
       {"喫煙はおやめください。", "请勿吸烟。"},
+      // A ban right after the action, or a ban of the dictionary, is the predicate, with no 是.
+      {"このエレベーターは使用禁止です。", "这个电梯禁止使用。 | 这部电梯禁止使用。"},
+      {"ここは駐車禁止です。", "这里禁止停车。"},
+      {"危険ですので、立ち入り禁止です。", "因为很危险，禁止入内。 | 危险，禁止入内。"},
+      {"火気厳禁。", "严禁烟火。"},
       {"通話はおやめください。", "请勿通话。"},
       // Not a notice: the plain verb and お + stem + ください stay as they were.
       {"少々お待ちください。", "请稍微等。 | 请稍等。"},

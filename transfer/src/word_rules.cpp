@@ -501,16 +501,48 @@ bool IsBannedAction(const JcSentence& s, int n) {
   return true;
 }
 
+// 使用禁止, 駐車禁止, 土足厳禁: an action noun right before the word that bans it.
+bool IsBannedActionBefore(const JcSentence& s, int k) {
+  return k > 1 && IsActive(s, k - 1) && IsSahenNoun(s, k - 1);
+}
+
+// The copula after a ban (使用禁止です, 立ち入り禁止です) goes: the ban is the predicate (禁止使用).
+void DropCopulaAfterBan(JcSentence& s, int k) {
+  for (int j = k + 1; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) {
+    if (!BaseFormIsOneOf(s, j, {&Sj<"です">(), &Sj<"だ">()})) return;
+    SwitchOff(s, j);
+  }
+}
+
+// A noun of the dictionary that is a ban already (立ち入り禁止, 撮影禁止): its copula goes.
+bool EndsWithABan(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  return Text(Word(s, w).pos_group) == "6" && surface.size() > Sj<"禁止">().size() &&
+         (surface.ends_with(Sj<"禁止">()) || surface.ends_with(Sj<"厳禁">()));
+}
+
 // 撮影は禁止です, 飲食は禁止されています: what a notice bans is said after 禁止 (禁止拍照), and the
-// copula or the passive of 禁止 goes with it.
+// copula or the passive of 禁止 goes with it; so with the action right before 禁止 or 厳禁
+// (このエレベーターは使用禁止です: 这部电梯禁止使用, 土足厳禁: 严禁…).
 void WordBanned(JcSentence& s) {
-  ScanKeys(s, KeyField::kSurface, {Sj<"禁止">()}, [&](int k) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"禁止">(), Sj<"厳禁">()}, [&](int k) {
+    bool strict = SurfaceIs(s, k, Sj<"厳禁">());
+    std::string_view ban = strict ? zh::kStrictlyBanned : zh::kBanned;
+    if (IsBannedActionBefore(s, k)) {
+      if (!PrefixFirstTranslation(s, k - 1, ban)) return k + 1;
+      SwitchOff(s, k);
+      DropCopulaAfterBan(s, k);
+      return k + 1;
+    }
     int noun = k - 2;
-    if (noun < 1 || !IsActive(s, noun) || !IsBannedAction(s, noun)) return k + 1;
+    if (strict || noun < 1 || !IsActive(s, noun) || !IsBannedAction(s, noun)) return k + 1;
     if (!PrefixFirstTranslation(s, noun, zh::kBanned)) return k + 1;
     for (int j = k; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) SwitchOff(s, j);
     return k + 1;
   });
+  for (int w = 1; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (IsActive(s, w) && EndsWithABan(s, w)) DropCopulaAfterBan(s, w);
+  }
 }
 
 }  // namespace
