@@ -57,6 +57,7 @@ int FavourAgentMarker(const JcSentence& s, int verb) {
 
 bool IsDoneByComingOrWaiting(const JcSentence& s, int verb);
 bool IsDoneByComing(const JcSentence& s, int verb);
+bool IsOwnConduct(const JcSentence& s, int verb);
 bool NamesItsReceiver(const JcSentence& s, int verb);
 
 // A favour received that describes a noun (友達に紹介してもらった店) names the thing by what the
@@ -244,6 +245,14 @@ bool IsDoneByComing(const JcSentence& s, int verb) {
   return IsMovementVerb(s, verb) || chinese == transfer::zh::kGoVerb || chinese == transfer::zh::kComeVerb;
 }
 
+// Waiting, speaking, sitting or queueing is the hearer's own conduct, asked of them, not a service
+// done for the speaker: 能再等一下吗, 能说慢一点吗, never 能帮我等.
+bool IsOwnConduct(const JcSentence& s, int verb) {
+  return IsDoneByComing(s, verb) ||
+         BaseFormIsOneOf(s, verb, {&Sj<"待つ">(), &Sj<"まつ">(), &Sj<"話す">(), &Sj<"はなす">(), &Sj<"言う">(),
+                                   &Sj<"いう">(), &Sj<"しゃべる">(), &Sj<"座る">(), &Sj<"並ぶ">(), &Sj<"急ぐ">()});
+}
+
 // Coming, going or waiting for one is the whole favour: 朋友来了, 朋友等了, never 给我来.
 bool IsDoneByComingOrWaiting(const JcSentence& s, int verb) {
   return IsDoneByComing(s, verb) || BaseFormIsOneOf(s, verb, {&Sj<"待つ">(), &Sj<"まつ">()});
@@ -301,9 +310,9 @@ void TeKureru(JcSentence& s, const Anchor& a) {
 
 // てもらえますか, ていただけますか: whether the hearer can do it for the speaker (能帮我叫出租车吗). A verb
 // that names whom it reaches, with no one named with に, names the speaker there (能告诉我…吗,
-// 能给我看吗), with no 帮我 before it; one asked of another stays a favour (能帮我问问店员…吗). Coming
-// or going, or an act honoured with お or ご, is the whole favour (能来吗, 能出示护照吗), and one's own act
-// let be done asks leave (ここに座らせていただけますか: 能让我坐在这里吗).
+// 能给我看吗), with no 帮我 before it; one asked of another stays a favour (能帮我问问店员…吗). The
+// hearer's own conduct or an act honoured with お or ご is the whole favour (能来吗, 能再等一下吗,
+// 能出示护照吗), and one's own act let be done asks leave (ここに座らせていただけますか: 能让我坐在这里吗).
 void AskWhetherItCanBeDoneForMe(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
   if (a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()})) {
@@ -322,7 +331,7 @@ void AskWhetherItCanBeDoneForMe(JcSentence& s, const Anchor& a) {
   bool honoured = a.ActiveSurfaceIn(-1, {Sj<"お">(), Sj<"御">(), Sj<"ご">()});
   // A state the hearer is to bring about is theirs (静かにしていただけますか: 能安静一点吗).
   bool made_so = a.PlainBaseForm(0, Sj<"する">()) && (a.Is(IsAdjectiveRenyou, -1) || a.Is(IsNaAdjectiveRenyou, -1));
-  bool whole = to_me || helps_me || honoured || made_so || IsDoneByComing(s, a.at(0));
+  bool whole = to_me || helps_me || honoured || made_so || IsOwnConduct(s, a.at(0));
   SetSlot(s, h, 13, whole ? zh::kY6 : zh::kTeMoraeru, a.at(1));
   a.Off(1);
 }

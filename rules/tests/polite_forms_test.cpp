@@ -95,8 +95,9 @@ TEST_F(PoliteForms, WhatOneMayHave) {
 }
 
 // A favour asked politely whether the hearer can do it is 能帮我…吗, as with てもらえますか; the speaker
-// is named where the verb reaches someone (能借给我), an act honoured with ご, a state brought about
-// or one's own act let be done asks no help (能确认吗, 能安静一点吗, 能让我…吗).
+// is named where the verb reaches someone (能借给我), an act honoured with ご, a state brought about,
+// the hearer's own conduct or one's own act let be done asks no help (能确认吗, 能安静一点吗, 能再等一下吗,
+// 能让我…吗).
 TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
   const Row rows[] = {
       {"タクシーを呼んでいただけますか。", "能帮我叫出租车吗？"},
@@ -109,6 +110,9 @@ TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
       {"静かにしていただけませんか。", "能安静一点吗？"},
       {"ここに座らせていただけますか。", "能让我坐在这里吗？ | 我可以坐在这里吗？"},
       {"手伝っていただけませんか。", "能帮帮我吗？ | 能帮我一下吗？"},
+      // Waiting or speaking is the hearer's own conduct: no 帮我.
+      {"もう少し待っていただけますか。", "能再等一下吗？ | 能再等一会儿吗？"},
+      {"もう一度言っていただけますか。", "能再说一次吗？ | 能再说一遍吗？"},
   };
   ExpectEach(rows);
 }
