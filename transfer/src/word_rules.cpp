@@ -545,6 +545,29 @@ void WordBanned(JcSentence& s) {
   }
 }
 
+// 駐車禁止, 火気厳禁, 館内は撮影禁止です: a sign names the banned act or thing first and Chinese says
+// the ban first (禁止停车, 严禁烟火, 馆内禁止拍照); a ban or a road closed (通行止めです: 禁止通行) stands
+// as the predicate with no copula after it.
+bool EndsInABan(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  return EndsWith(surface, Sj<"禁止">()) || EndsWith(surface, Sj<"厳禁">()) || EndsWith(surface, Sj<"通行止め">());
+}
+
+void WordBanSign(JcSentence& s) {
+  for (int k = 1; k <= s.last_word && k < kMaxNodes - 1; ++k) {
+    if (!IsActive(s, k) || Text(Word(s, k).pos_group) != "6" || !EndsInABan(s, k)) continue;
+    bool ban_alone = SurfaceIs(s, k, Sj<"禁止">()) || SurfaceIs(s, k, Sj<"厳禁">());
+    if (ban_alone) {
+      int noun = k - 1;
+      if (noun < 1 || !IsActive(s, noun) || Text(Word(s, noun).pos_group) != "6") continue;
+      bool strict = SurfaceIs(s, k, Sj<"厳禁">());
+      if (!PrefixFirstTranslation(s, noun, strict ? zh::kStrictlyBanned : zh::kBanned)) continue;
+      SwitchOff(s, k);
+    }
+    if (IsActiveCopula(s, k + 1)) SwitchOff(s, k + 1);
+  }
+}
+
 }  // namespace
 
 // ---- の影響で ----
@@ -1699,6 +1722,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordTimesOver", WordTimesOver},
       {"word rules: WordSeenFromThere", WordSeenFromThere},
       {"word rules: WordBanned", WordBanned},
+      {"word rules: WordBanSign", WordBanSign},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordSeiDe", WordSeiDe},
       {"word rules: WordStranger", WordStranger},

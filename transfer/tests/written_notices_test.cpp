@@ -64,6 +64,21 @@ TEST_F(WrittenNotices, AnActComeAboutWithNiNaru) {
   ExpectEach(rows);
 }
 
+// A sign names the banned act or thing first; Chinese says the ban first (禁止停车, 严禁烟火), and a ban
+// or a road closed stands as the predicate with no 是.
+TEST_F(WrittenNotices, ABanSaidFirstWithNoCopula) {
+  const Row rows[] = {
+      {"駐車禁止", "禁止停车"},
+      {"火気厳禁", "严禁烟火"},
+      {"土足厳禁", "严禁穿鞋入内"},
+      {"館内は撮影禁止です。", "馆内禁止拍照。"},
+      {"この先、通行止めです。", "前方，禁止通行。 | 前方禁止通行。"},
+      {"大雪の影響で、高速道路が通行止めになった。", "受大雪影响，高速公路禁止通行了。"},
+      {"当店は年中無休です。", "本店全年无休。"},
+  };
+  ExpectEach(rows);
+}
+
 // Where a thing is written, stuck or put and left so (てある), or handed over to be kept (預ける), follows
 // the verb with 在: no 着 on the verb, 上 after a surface, no side word after a counter, and 了 after
 // the place only when it was handed over in the past.
