@@ -34,6 +34,9 @@ bool NomStemOrAdn(const Anchor& a) { return Nom(a) || Stem(a) || Adn(a); }
 bool NomOrAdn(const Anchor& a) { return Nom(a) || Adn(a); }
 bool NomOrTa(const Anchor& a) { return Nom(a) || a.Is(IsVerbTaForm, 0); }
 bool NomParticleOrAdn(const Anchor& a) { return Nom(a) || a.Is(IsParticle, 0) || Adn(a); }
+// A count (一人, 三枚) or a noun that is none.
+bool Count(const Anchor& a) { return a.Is(IsCounterSuffix, 0) || a.Is(IsNumeral, 0); }
+bool NomNotACount(const Anchor& a) { return Nom(a) && !Count(a); }
 
 bool TeOrRenyou(const JcSentence& s, int w) { return IsVerbTeForm(s, w) || IsRenyouPredicate(s, w); }
 // について before 来る or 行く is following someone (友達について行く: 跟着朋友去), not "about".
@@ -199,7 +202,9 @@ const std::vector<Row>& NagaraRows() {
        {1, 2}, {S(3, {ha})}},
       {38, Nom, {S(1, {Sj<"について">()}), Is(NeitherComingNorGoing, 2)}, {Slot(R::kPH, 6, zh::kNitsuite, 1)}, {1},
        {S(2, {ha})}},
-      {39, Nom, {S(1, {ni}), S(2, {Sj<"つき">()})}, {Slot(R::kPH, 7, zh::kNitsuite, 1)}, {1, 2}},
+      // Nにつき of a notice is its reason (満席につき: 由于客满); after a count it is so much for each (每).
+      {39, NomNotACount, {S(1, {ni}), S(2, {Sj<"つき">()})}, {Slot(R::kPH, 7, zh::kG13, 1)}, {1, 2}},
+      {39, Count, {S(1, {ni}), S(2, {Sj<"つき">()})}, {Slot(R::kPH, 7, zh::kAtari, 1)}, {1, 2}},
       // AにつけBにつけ: B stays.
       {40, NomOrAdn, {S(1, {Sj<"につけ">()}), Is(IsNominalPhrase, 2), S(3, {ni}), S(4, {Sj<"つけ">()})},
        {TextB(R::kPH, zh::kNitsuke), TextB(R::kH2, zh::kNitsuke)}, {1, 3, 4}},

@@ -338,6 +338,13 @@ void ExprTame(JcSentence& s) {
           SetSlot(s, p, 7, zh::kG13, k - 1);
           SetClassLetter(s, p, 'z');
           SetClassLetter(s, hd, 'z');
+          // Rain or snow alone as the cause is its falling (雨のため: 由于下雨); 大雨 and 大雪 stand as
+          // they are (由于大雪).
+          int cause = a.at(-2);
+          bool bare = SurfaceIs(s, cause, Sj<"雨">()) || SurfaceIs(s, cause, Sj<"雪">());
+          if (bare && CopulaFor(s, cause, 0) == transfer::zh::kFallingWeather) {
+            PrefixFirstTranslation(s, cause, transfer::zh::kFallingWeather);
+          }
           a.Off(-1, 0);
           char next = Node(s, a.PhraseHead(1)).mark[0];
           if (next != '*' && next != '?') SetSlot(s, hd, 7, "", 0);

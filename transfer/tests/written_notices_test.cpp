@@ -79,6 +79,19 @@ TEST_F(WrittenNotices, ABanSaidFirstWithNoCopula) {
   ExpectEach(rows);
 }
 
+// A notice's cause told with のため or につき opens with 由于, and rain or snow as the cause is its
+// falling (由于下雨); につき after a count is so much for each (每).
+TEST_F(WrittenNotices, TheCauseANoticeGives) {
+  const Row rows[] = {
+      {"雨のため、試合は中止になりました。", "由于下雨，比赛中止了。 | 由于下雨，比赛取消了。"},
+      {"雪のため、電車が止まっています。", "由于下雪，火车停了。 | 由于下雪，电车停了。"},
+      {"台風のため、休みです。", "由于台风，休息。"},
+      {"売り切れにつき、本日の営業は終了しました。", "由于卖完，今天的营业结束了。"},
+      {"満席につき、入れません。", "由于客满，进不去。 | 由于客满，不能进去。"},
+  };
+  ExpectEach(rows);
+}
+
 // Where a thing is written, stuck or put and left so (てある), or handed over to be kept (預ける), follows
 // the verb with 在: no 着 on the verb, 上 after a surface, no side word after a counter, and 了 after
 // the place only when it was handed over in the past.
