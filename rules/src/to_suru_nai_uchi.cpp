@@ -319,11 +319,12 @@ void NaiUchiChain(JcSentence& s, const Anchor& a) {
         a.Off(1, 2);
         return true;
       },
-      [&] {  // 8 ないで済む / なくて済む
+      [&] {  // 8 ないで済む / なくて済む; なくてすみません is an apology for it (行けなくてすみません)
         if (!verb || !a.ActiveSurfaceIn(1, {Sj<"ないで">(), Sj<"なくて">()}) ||
             !a.ActiveBaseFormIn(2, {Sj<"済む">(), Sj<"すむ">()})) {
           return false;
         }
+        if (a.ActiveSurface(3, Sj<"ませ">()) && a.ActiveBaseForm(4, Sj<"ぬ">())) return false;
         SetSlot(s, ph, 13, zh::kNaideSumu, i + 1);
         a.Off(1, 2);
         return true;
