@@ -328,6 +328,21 @@ bool IsStationOrStop(const JcSentence& s, int n) {
   return code.starts_with("147") && !code.starts_with("1471");
 }
 
+// A thing put into another with 入れる (コーヒーに砂糖を入れる): 往 the container 里, then 放 the thing
+// (往咖啡里放糖); 放进 with the container after it would leave the thing stranded (放进咖啡糖).
+bool IsPutInto(const JcSentence& s, const CaseContext& c) {
+  return PutsInside(s, ChineseHeadLeafOf(s, c.head)) && IsObjectTaken(s, c.head) && !IsAgentClass(s, c.n);
+}
+
+void SayPutInto(JcSentence& s, const CaseContext& c) {
+  Label(s, c, "ADV");
+  WriteMarker(s, c, zh::kCaseC10);
+  // A side already named (箱の中に) takes no 里 of its own.
+  if (!Text(Word(s, c.n).semantic).starts_with("1174")) WriteSide(s, c, SideText::kA, zh::kCaseC9);
+  SetMainText(s, ChineseHeadLeafOf(s, c.head), zh::kPutDown);
+  SwitchOff(s, c.p);
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -387,6 +402,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     Label(s, c, "ADV");
   } else if (sense == "NI99" && niwa && HoldsWhatItsSubjectIs(s, c.head)) {
     Label(s, c, "SUB");
+  } else if (sense == "NI99" && verb && !niwa && IsPutInto(s, c)) {
+    SayPutInto(s, c);
   } else if (sense == "NI99") {
     Label(s, c, "OBJ1");
   } else if (sense == "NI98") {

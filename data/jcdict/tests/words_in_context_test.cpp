@@ -782,4 +782,16 @@ TEST_F(WordsInContext, SuitingMindingAndKnowingWhere) {
   ExpectEach(rows);
 }
 
+// A thing put into another with 入れる goes 往 the container 里 and is put (往咖啡里放糖); a thing put
+// there and left so keeps its place after the verb (放在保险箱里).
+TEST_F(WordsInContext, ThingsPutIntoOthers) {
+  const Row rows[] = {
+      {"コーヒーに砂糖を入れますか。", "往咖啡里放糖吗？ | 咖啡里放糖吗？"},
+      {"かばんに財布を入れました。", "往包里放了钱包。 | 把钱包放进了包里。"},
+      {"スープに塩を入れないでください。", "请别往汤里放盐。 | 请不要往汤里放盐。"},
+      {"金庫にパスポートを入れてあります。", "护照放在保险箱里。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
