@@ -171,8 +171,10 @@ void TranslateProgressive(JcSentence& s, int w) {
     return;
   }
   const TranslationEntry* e = Node(s, t).translations;
-  // What one has heard said (と聞いている) is reported as 听说, with no aspect.
-  bool reported = Text(Node(s, t).main_text) == zh::kSouHearsay;
+  // What one has heard said (と聞いている) is reported as 听说, with no aspect; so is what someone
+  // says or said (明日休むと言っていました: 说明天休息, not 在说).
+  bool quoted = SurfaceIs(s, t - 1, Sj<"と">()) && IsParticle(s, t - 1) && BaseFormIsOneOf(s, t, {&Sj<"言う">(), &Sj<"いう">()});
+  bool reported = Text(Node(s, t).main_text) == zh::kSouHearsay || quoted;
   if (!negated_or_polite && !reported && e != nullptr && Text(e->class_code).starts_with("V") && !Text(e->code).empty()) {
     std::string_view code = Text(e->code);
     std::size_t position = past ? 2 : 1;

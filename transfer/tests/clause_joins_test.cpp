@@ -193,6 +193,18 @@ TEST_F(ClauseJoins, TheSubjectAfterAConcessionFollowsIt) {
   ExpectEach(rows);
 }
 
+// A topic before a contrast (が, けど, のに) is the first clause's own when the main clause names a topic
+// of its own (日语很难，但是喜欢汉字), and the contrast is with the whole main clause, whose topic
+// follows it (我想去，但是妹妹说不想去).
+TEST_F(ClauseJoins, EachSideOfAContrastKeepsItsTopic) {
+  const Row rows[] = {
+      {"日本語は難しいですが、漢字は好きです。", "日语很难，但是喜欢汉字。 | 日语很难，但是我喜欢汉字。"},
+      {"私は行きたいけど、妹は行きたくないと言っています。", "我想去，但是妹妹说不想去。 | 我想去，可是妹妹说不想去。"},
+      {"この店は安いのに、料理はおいしい。", "这家店很便宜，菜却很好吃。 | 这家店很便宜，菜却好吃。"},
+  };
+  ExpectEach(rows);
+}
+
 // A clause before ほど tells how far the quality after it goes: the quality comes first, with its 很,
 // and the clause after a comma; a negation after ほど still compares (没有…那么).
 TEST_F(ClauseJoins, AClauseOfExtentFollowsItsQuality) {

@@ -254,7 +254,8 @@ TEST_F(ProblemsAndRequests, WhatOneIsToldToDo) {
 }
 
 // A topic inside a thing told or heard is so is the quote's own (这趟火车不停), after the one who told it
-// (站务员告诉我) or where it was heard (从朋友那里听说), never the one who was told.
+// (站务员告诉我) or where it was heard (从朋友那里听说), never the one who was told; what someone or a
+// forecast says is told with 说, not as going on (天气预报说…).
 TEST_F(ProblemsAndRequests, WhatOneWasToldOrHeardIsSo) {
   const Row rows[] = {
       {"駅員に、この電車は止まらないと言われました。",
@@ -265,6 +266,8 @@ TEST_F(ProblemsAndRequests, WhatOneWasToldOrHeardIsSo) {
        "从朋友那里，听说那家店好吃。 | 从朋友那里听说那家店很好吃。 | 听朋友说那家店很好吃。"},
       {"彼から、明日の会議は中止だと聞きました。", "从他那里，听说明天的会议取消。 | 从他那里听说明天的会议取消了。"},
       {"あの店はおいしいと聞きました。", "听说那家店好吃。 | 听说那家店很好吃。"},
+      {"田中さんは明日休むと言っていました。", "田中说明天休息。 | 田中先生说明天休息。 | 田中说他明天休息。"},
+      {"天気予報では明日は雨だと言っていました。", "天气预报说明天下雨。 | 天气预报说明天有雨。"},
   };
   ExpectEach(rows);
 }

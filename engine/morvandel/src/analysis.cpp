@@ -316,6 +316,7 @@ class Analyser {
     int last = Count() - 1;
     if (last < 0) return;
     for (int i = 0; i < last; ++i) Link(i);
+    for (int i = 0; i < last; ++i) UncrossClause(i);
     Phrase& root = s_.phrases[last];
     root.governor = -1;
     root.relation = "<係:文末>";
@@ -426,6 +427,12 @@ class Analyser {
       predicate = PlaceOfExistence(predicate);
       return Set(i, predicate, "<係:ニ格>", Value(NiSense(Scene(i, predicate))));
     }
+    // 天気予報では明日は雨だと言っていた: what a forecast or the news says is said by it (天气预报说…).
+    if (particle == u"で" && info.wa && IsQuote(predicate) && SaysOrTells(NearestPredicate(predicate))) {
+      int saying = NearestPredicate(predicate);
+      topic_receivers_.push_back(saying);
+      return Set(i, saying, "<係:未格>", "<WA1>");
+    }
     if (particle == u"で") return Set(i, predicate, "<係:デ格>", Value(DeSense(Scene(i, predicate))));
     if (particle == u"へ") return Set(i, predicate, "<係:ヘ格>", Value(HeSense(Scene(i, predicate))));
     if (particle == u"から") return Set(i, predicate, "<係:カラ格>", Value(KaraSense(Scene(i, predicate))));
@@ -437,7 +444,7 @@ class Analyser {
       return Set(i, predicate, "<係:未格>", info.mo ? "<WA2>" : "");
     }
     if (info.wa || info.mo) {
-      int g = TopicOfQuote(i, TopicOfReasonClause(i, LastPredicate(i)));
+      int g = TopicOfQuote(i, TopicOfReasonOrContrast(i, LastPredicate(i)));
       topic_receivers_.push_back(g);
       return Set(i, g, "<係:未格>", info.wa ? "<WA1>" : "<WA2>");
     }
@@ -456,6 +463,11 @@ class Analyser {
     const std::u16string& particle = info_[i].particle;
     if ((particle != u"に" && particle != u"から") || !IsQuote(predicate)) return false;
     return IsPersonWord(MarkedWord(i)) || IsPersonWord(HeadWord(i));
+  }
+
+  bool SaysOrTells(int j) const {
+    const std::u16string base = PredicateWord(j);
+    return base == u"言う" || base == u"いう" || base == u"書く";
   }
 
   // A predicate closed by the と of a quotation, before a verb of saying, hearing or thinking.
@@ -483,15 +495,19 @@ class Analyser {
   // is said of when the main clause names a topic or a subject of its own, or asks or requests:
   // 这个房间很暗，有别的房间吗; and when the reason's verb takes its topic as its object (袋はいらないので、
   // そのままでいいです: 不要袋子，这样就行). Otherwise it is the whole sentence's (財布は家にあるので大丈夫です).
-  int TopicOfReasonClause(int i, int last) const {
-    int reason = NearestPredicate(i);
-    if (reason >= last) return last;
-    if (info_[reason].ending != Ending::kNode && info_[reason].ending != Ending::kKara) return last;
-    if (TakesTopicAsObject(reason)) return reason;
-    for (int j = reason + 1; j < last; ++j) {
-      if (info_[j].wa || info_[j].mo || info_[j].particle == u"が") return reason;
+  // So is a topic before a clause of contrast (が, けど, のに) when the main clause names its own
+  // (日本語は難しいですが、漢字は好きです: 日语很难，但是喜欢汉字).
+  int TopicOfReasonOrContrast(int i, int last) const {
+    int clause = NearestPredicate(i);
+    if (clause >= last) return last;
+    Ending ending = info_[clause].ending;
+    bool contrast = ending == Ending::kGa || ending == Ending::kNoni;
+    if (ending != Ending::kNode && ending != Ending::kKara && !contrast) return last;
+    if (!contrast && TakesTopicAsObject(clause)) return clause;
+    for (int j = clause + 1; j < last; ++j) {
+      if (info_[j].wa || info_[j].mo || info_[j].particle == u"が") return clause;
     }
-    return AsksOrRequests(last) ? reason : last;
+    return !contrast && AsksOrRequests(last) ? clause : last;
   }
 
   // The phrase's verb is one whose topic is what it needs, knows or can do (要る, 分かる): 需要, 懂.
@@ -563,6 +579,17 @@ class Analyser {
     const Info& info = info_[i];
     return info.kind == Kind::kVerbal && info.ending == Ending::kTe && !info.comma && i + 1 < Count() &&
            IsQuantity(i + 1) && info_[i + 1].particle == u"の";
+  }
+
+  // A clause of reason, condition or contrast belongs no lower than a phrase after it that belongs
+  // higher (私は行きたいけど、妹は行きたくないと言っている: the contrast is with what the sister says, whose
+  // topic stands between, not with the quote).
+  void UncrossClause(int i) {
+    if (!IsPredicate(info_[i]) || !EndsAdverbialClause(info_[i])) return;
+    Phrase& clause = s_.phrases[i];
+    for (int k = i + 1; k < clause.governor && k < Count(); ++k) {
+      if (s_.phrases[k].governor > clause.governor) clause.governor = s_.phrases[k].governor;
+    }
   }
 
   // A clause closed by a conjunctive particle (ので, から, のに, たら, ば, ても ...) or by a て form and
