@@ -431,15 +431,16 @@ void ExprTatoe(JcSentence& s) {
   });
 }
 
-// (noun)の度に / (verb)度に: "every time".
+// (noun)の度に / (verb)たびに: every time. 每次 opens the noun or the clause (每次旅行的时候, 每次看这张照片
+// 的时候), and what happens each time takes 都 (都想起家乡).
 void ExprTabini(JcSentence& s) {
-  ScanKeys(s, KeyField::kSurface, {Sj<"度">()}, [&](int k) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"度">(), Sj<"たび">()}, [&](int k) {
     Anchor a(s, k);
-    FirstMatch(
+    bool every_time = FirstMatch(
         [&] {
           if (!a.Is(IsNominalPhrase, -2) || !a.ActiveSurface(-1, Sj<"の">())) return false;
           int h = a.PhraseHead(-2);
-          SetSlot(s, h, 6, zh::kAtari, k);
+          SetSlot(s, h, 6, zh::kEveryTime, k);
           SetClassLetter(s, h, 'z');
           a.Off(-1);
           SetMainText(s, k, zh::kUchiniT3);
@@ -447,12 +448,17 @@ void ExprTabini(JcSentence& s) {
         },
         [&] {
           if (!a.Is(IsPlainVerbForm, -1)) return false;
-          int h = a.PhraseHead(-2);
-          SetSlot(s, h, 6, zh::kAtari, k);
+          SetSlot(s, a.PhraseHead(0), 1, zh::kEveryTime, k);
+          int h = a.Head(-1);
           SetClassLetter(s, h, 'z');
           SetSideText(s, h, SideText::kB, zh::kUchiniT3);
+          a.Off(0);
           return true;
         });
+    if (every_time) {
+      if (a.ActiveSurface(1, Sj<"に">())) a.Off(1);
+      if (int each_time = HeadPhraseOf(s, a.PhraseHead(0)); each_time != 0) SetSlotText(s, each_time, 16, zh::kSuraAll);
+    }
     return k + 1;
   });
 }

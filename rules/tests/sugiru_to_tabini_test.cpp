@@ -308,14 +308,22 @@ TEST(TatoeTabiniTest, EachOnItsPattern) {
       {"たとえ without ても", ExprTatoe, Sentence("たとえ = 8.1 即使 | 行く = 2.1.5.2 去 V1 1"), {}},
       {"旅行の度に",
        ExprTabini,
-       Sentence("旅行 = 6.2 旅行 N 1; の = 9.1 | 度 = 6.9; に = 9.1 | 写真 = 6.1 照片 N 1; を = 9.1 | 撮る = 2.1.5.2 "
-                "拍 V1 1"),
-       {"P(1):s6=kAtari", "P(1):s6@=3", "P(1):class=z", "2:active=0", "3:main=kUchiniT3"},
+       Sentence("旅行 = 6.2 旅行 N 1; の = 9.1 | 度 = 6.9; に = 9.1 | 撮る = 2.1.5.2 拍 V1 1"),
+       {"P(1):s6=kEveryTime", "P(1):s6@=3", "P(1):class=z", "2:active=0", "3:main=kUchiniT3", "4:active=0",
+        "P(5):s16=kSuraAll"},
        AllLettersT},
-      {"日本に行く度に: the phrase two words before 度",
+      // 每次 opens the clause, which describes nothing (的时候 after it), and what happens each time takes 都.
+      {"日本に行く度に: the clause before 度",
        ExprTabini,
        Sentence("日本 = 6.4 日本 N 1; に = 9.1 | 行く = 2.1.5.2 去 V1 1; 度 = 6.9; に = 9.1 | 買う = 2.1.5.2 买 V1 1"),
-       {"P(2):s6=kAtari", "P(2):s6@=4", "P(2):class=z", "P(2):B=kUchiniT3"},
+       {"P(3):s1=kEveryTime", "P(3):s1@=4", "P(3):class=z", "P(3):B=kUchiniT3", "4:active=0", "5:active=0",
+        "P(6):s16=kSuraAll"},
+       AllLettersT},
+      {"見るたびに in hiragana",
+       ExprTabini,
+       Sentence("見る = 2.1.1.2 看 V1 1; たび = 6.8; に = 9.1 | 思い出す = 2.1.5.2 想起 V1 1"),
+       {"P(1):s1=kEveryTime", "P(1):s1@=2", "P(1):class=z", "P(1):B=kUchiniT3", "2:active=0", "3:active=0",
+        "P(4):s16=kSuraAll"},
        AllLettersT},
   });
 }

@@ -10,6 +10,19 @@ namespace {
 using Row = karavel::morvandel::testing::SentenceRow;
 class TimeClauses : public karavel::morvandel::testing::SentenceTable {};
 
+// たびに and 度に say every time: 每次 opens the clause or the noun, …的时候 closes it, and what happens
+// each time takes 都 (每次出差的时候都买礼物).
+TEST_F(TimeClauses, EveryTimeItHappens) {
+  const Row rows[] = {
+      {"この写真を見るたびに、故郷を思い出します。",
+       "每次看这张照片的时候，都想起家乡。 | 每次看这张照片的时候，都想起故乡。 | 每次看这张照片，都会想起家乡。"},
+      {"日本に来るたびに、この店に寄ります。",
+       "每次来日本的时候，都顺便去这家店。 | 每次来日本，都会去这家店。 | 每次来日本的时候，都去这家店。"},
+      {"出張の度にお土産を買ってくる。", "每次出差的时候都买礼物。 | 每次出差都买礼物回来。 | 每次出差的时候都买礼物回来。"},
+  };
+  ExpectEach(rows);
+}
+
 // A past verb before とき / 時 sets the time of the main clause: …的时候 with no 了 inside it; a past
 // verb before an ordinary noun and a past main clause keep what they said.
 TEST_F(TimeClauses, AWhenClauseSaysNoLe) {

@@ -102,7 +102,8 @@ std::string NiSense(const CaseScene& c) {
   if (c.next_is_quantity && (c.time || c.quantity || IsPersonWord(*c.noun))) return "NI6";  // 一日に三回
   // A time, a train or a meeting one is in time for is what one catches (赶上末班车, 赶不上约定的时间).
   if (PredicateIn(c, {u"間に合う", u"まにあう"}) && !c.object) return "NI15";
-  if (c.time) return "NI1";
+  // たびに and 度に say when: every time (会うたびに, 出張の度に).
+  if (c.time || NounIn(c, {u"たび", u"度"})) return "NI1";
   // 一緒に, 先に, 最後に: the noun and に make an adverb.
   if (c.together || NounIn(c, {u"先", u"最後", u"最初", u"逆"})) return "NI16";
   const Morpheme& noun = *c.noun;
