@@ -440,9 +440,20 @@ bool TopicWithoutObject(const JcSentence& s, int k) {
   return topic;
 }
 
+// 窓閉めて, ドア開けて: asked for casually with the bare て-form, shutting or opening is asked for done,
+// with its result (关上窗户, 把门打开), as a bare 关 sounds cut short.
+bool AskedWithTheTeFormAlone(const JcSentence& s, int k) {
+  if (!IsVerbTeForm(s, k)) return false;
+  for (int j = k + 1; j <= s.last_word && j < kMaxNodes; ++j) {
+    if (!IsSymbolWord(s, j) && !IsFinalParticle(s, j)) return false;
+  }
+  return true;
+}
+
 void WordOpenOrCloseTopic(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"開ける">(), Sj<"閉める">()}, [&](int k) {
-    if (!IsActive(s, k) || !Text(Node(s, k).main_text).empty() || !TopicWithoutObject(s, k)) return k + 1;
+    if (!IsActive(s, k) || !Text(Node(s, k).main_text).empty()) return k + 1;
+    if (!TopicWithoutObject(s, k) && !AskedWithTheTeFormAlone(s, k)) return k + 1;
     SetMainText(s, k, BaseFormIs(s, k, Sj<"開ける">()) ? zh::kOpenFully : zh::kCloseFully);
     return k + 1;
   });

@@ -563,6 +563,22 @@ TEST_F(CasualSpeech, PlaceAndThingBeforeAru) {
   ExpectEach(rows);
 }
 
+// Shutting or opening asked for casually with the bare て-form is asked for done, with its result
+// (关上, 打开); asked politely or told done it keeps the plain verb. わかんない and つまんない are speech's
+// わからない and つまらない.
+TEST_F(CasualSpeech, ShutOrOpenAskedAndContractedNegatives) {
+  const Row rows[] = {
+      {"窓閉めて。", "关上窗户。 | 把窗户关上。"},
+      {"寒いから、窓閉めて。", "很冷，关上窗户。 | 好冷，把窗户关上。"},
+      {"ドア、開けて。", "打开门。 | 把门打开。"},
+      {"窓を閉めてください。", "请关窗户。 | 请把窗户关上。"},
+      {"わかんない。", "不知道。 | 不明白。"},
+      {"全然わかんない。", "完全不知道。 | 完全不明白。 | 一点都不明白。"},
+      {"この映画、つまんない。", "这部电影很没意思。 | 这部电影没意思。"},
+  };
+  ExpectEach(rows);
+}
+
 // Rain or snow named alone before a comma falls as the one verb of 雨が降る (下雪了, 在下雪吗).
 TEST_F(CasualSpeech, WeatherNamedBeforeTheComma) {
   const Row rows[] = {
