@@ -50,12 +50,23 @@ void LatePass(JcSentence& s, KeyField field, std::string_view key, Rule rule) {
 // before a quality the two are listed and どちら is 哪个 (公共汽车和火车哪个快？).
 namespace {
 
-// The と after the first of the two, before the second noun and its と (k - 1); 0 when there is none.
+// The first word that closes the second of the two before どちら at k: its と (AとBとどちら) or では
+// (AとBではどちら); 0 when there is none.
+int CloseOfTheSecond(const JcSentence& s, int k) {
+  if (k < 5) return 0;
+  if (ActiveSurfaceIs(s, k - 1, Sj<"と">()) && IsParticle(s, k - 1)) return k - 1;
+  if (SurfaceIs(s, k - 1, Sj<"は">()) && ActiveSurfaceIs(s, k - 2, Sj<"で">()) && IsParticle(s, k - 2)) return k - 2;
+  return 0;
+}
+
+// The と after the first of the two, before the second noun (which may have an の phrase of its own:
+// このバスと次のバスと); 0 when there is none.
 int FirstOfTwo(JcSentence& s, int k) {
-  if (k < 5 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsParticle(s, k - 1) || !IsNounLike(s, k - 2)) return 0;
-  for (int j = k - 3; j > 1; --j) {
+  int close = CloseOfTheSecond(s, k);
+  if (close == 0 || !IsNounLike(s, close - 1)) return 0;
+  for (int j = close - 2; j > 1; --j) {
     if (ActiveSurfaceIs(s, j, Sj<"と">()) && IsParticle(s, j) && IsNounLike(s, j - 1)) return j;
-    if (IsSymbolWord(s, j) || IsParticle(s, j)) return 0;
+    if (IsSymbolWord(s, j) || (IsParticle(s, j) && !SurfaceIs(s, j, Sj<"の">()))) return 0;
   }
   return 0;
 }
@@ -65,6 +76,8 @@ void AskWhichOfTwo(JcSentence& s) {
     int first = FirstOfTwo(s, k);
     if (first == 0 || !ActiveSurfaceIs(s, k + 1, Sj<"が">())) return k + 1;
     int predicate = k + 2;
+    // 还是 joins two listed with と; two set off by では stay listed (东京和大阪哪个…).
+    if (IsLikingWord(s, predicate) && CloseOfTheSecond(s, k) != k - 1) return k + 1;
     if (IsLikingWord(s, predicate)) {
       if (!SetSideText(s, PhraseHeadOf(s, first), SideText::kA, zh::kSoretomo)) return k + 1;
       SetSlot(s, PhraseHeadOf(s, predicate), 7, transfer::zh::kHearerAsked, k);
@@ -75,7 +88,7 @@ void AskWhichOfTwo(JcSentence& s) {
     } else if (!SetMainText(s, k, zh::kWhichOfTwo)) {
       return k + 1;
     }
-    SwitchOff(s, k - 1);
+    for (int close = CloseOfTheSecond(s, k); close < k; ++close) SwitchOff(s, close);
     return k + 1;
   });
 }
