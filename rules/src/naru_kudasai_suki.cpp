@@ -480,6 +480,18 @@ bool DiffersByAMeasure(const Anchor& a) {
                                 Sj<"大きく">()});
 }
 
+// A と phrase that hangs on 違う at k, right before it or further back, with は or も after its と
+// (私とは違う, 前の店とは味が違う): the one the thing differs from.
+bool HasPartnerOfDifference(const JcSentence& s, int k) {
+  int verb_phrase = PhraseHeadOf(s, k);
+  for (int j = k - 1; j > 1; --j) {
+    if (IsSymbolWord(s, j)) return false;
+    if (!SurfaceIs(s, j, Sj<"と">()) || !IsParticle(s, j)) continue;
+    if (j == k - 1 || HeadPhraseOf(s, PhraseHeadOf(s, j)) == verb_phrase) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // 違わない, 違いません; 違う after a と phrase (予約と違う: 和预订的不一样) or a word of how much (味がかなり
@@ -489,7 +501,7 @@ void ExprChigau(JcSentence& s) {
     Anchor a(s, k);
     if (a.ActiveSurfaceIn(1, {Sj<"ない">(), Sj<"ませ">()})) {
       SetMainText(s, k, zh::kChigau);
-    } else if ((k > 1 && SurfaceIs(s, k - 1, Sj<"と">()) && IsParticle(s, k - 1)) || DiffersByAMeasure(a)) {
+    } else if (HasPartnerOfDifference(s, k) || DiffersByAMeasure(a)) {
       SetMainText(s, k, zh::kChigauFrom);
     }
     return k + 1;
