@@ -719,6 +719,56 @@ TEST_F(WordsInContext, SensesChosenByWhatTheyAreDoneTo) {
   ExpectEach(rows);
 }
 
+// Words of the table, the home and work whose Chinese depends on what they are said of: a cold drink
+// is iced (冰水) where cold hands stay 凉, a weak taste is 淡, a low wage 低 where rent is cheap, hair
+// is cut with scissors (剪) where a finger is cut (切), curtains are drawn, washing is hung out, a
+// price rises (涨) and marks improve (提高); ご飯 eaten or cooked is a meal (吃饭, 做饭).
+TEST_F(WordsInContext, EverydayWordsChosenByWhatTheyGoWith) {
+  const Row rows[] = {
+      {"冷たい水を一杯ください。", "请给我一杯冰水。"},
+      {"冷たいお茶はありますか。", "有冰茶吗？"},
+      {"手が冷たい。", "手很凉。"},
+      {"このコーヒーは薄いです。", "这个咖啡很淡。 | 这咖啡很淡。"},
+      {"給料が安い。", "工资很低。"},
+      {"家賃が安い。", "房租很便宜。"},
+      {"明日、髪を切りに行きます。", "明天去剪头发。"},
+      {"指を切りました。", "切了手指。 | 切到了手指。"},
+      {"カーテンを閉めてもいいですか。", "可以拉上窗帘吗？"},
+      {"洗濯物を干しました。", "晾了衣服。"},
+      {"値段が上がりました。", "价格上涨了。 | 价格涨了。"},
+      {"日本語の成績が上がった。", "日语成绩提高了。 | 日语的成绩提高了。"},
+      {"まだご飯を食べていません。", "还没吃饭。"},
+      {"ご飯を作ります。", "做饭。"},
+  };
+  ExpectEach(rows);
+}
+
+// Set phrases of daily life are one verb in Chinese: bathing in a hot spring (泡温泉), thunder (打雷),
+// snow settling (积雪), rain stopping (雨停), a day off work or school (请假).
+TEST_F(WordsInContext, EverydaySetPhrasesAreOneVerb) {
+  const Row rows[] = {
+      {"週末は温泉に入りたいです。", "周末想泡温泉。"},
+      {"雷が鳴っているから、外に出ないで。", "在打雷，别出去。"},
+      {"雪が積もりました。", "积雪了。"},
+      {"雨が上がったので、散歩に行きます。", "因为雨停了，去散步。 | 雨停了，所以去散步。"},
+      {"風邪で会社を休みました。", "因感冒请假了。 | 因为感冒请假了。"},
+      {"来週、学校を休みます。", "下个星期请假。 | 下周请假。"},
+  };
+  ExpectEach(rows);
+}
+
+// Words of clothes, gatherings and character said as a speaker says them.
+TEST_F(WordsInContext, ClothesGatheringsAndCharacter) {
+  const Row rows[] = {
+      {"シャツの袖が汚れています。", "衬衫的袖子脏了。"},
+      {"パーティーは何時からですか。", "聚会几点开始？"},
+      {"彼女は真面目だ。", "她很认真。"},
+      {"弟はわがままです。", "弟弟很任性。"},
+      {"転職したい。", "想换工作。"},
+  };
+  ExpectEach(rows);
+}
+
 // Giving and receiving: あげる gives to the one named with に (给朋友书), くれる gives to the speaker
 // (给我), もらう from someone named is received from them (从朋友那里得到); one who teaches or tells
 // the speaker, as a favour received or going on, does it to the speaker (老师教我日语).
