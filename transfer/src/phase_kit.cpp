@@ -404,6 +404,14 @@ bool IsAbilityObject(const JcSentence& s, int head, int dependent) {
          !IsTimeNoun(s, leaf) && !IsSubjectOfClauseOfCause(s, dependent);
 }
 
+namespace {
+// 心配だ, 楽しみだ, 恋しい: a feeling toward what its が phrase names, which is the object of its
+// Chinese as a liking's is (明日の面接が心配です: 担心明天的面试, 旅行が楽しみです: 很期待旅行).
+bool IsFeelingTowardAThing(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"心配だ">(), &Sj<"楽しみだ">(), &Sj<"たのしみだ">(), &Sj<"恋しい">()});
+}
+}  // namespace
+
 bool IsLikingWord(const JcSentence& s, int w) {
   // 上手 or 下手 said of a language is how good it is, with the language as its subject (汉语还不好),
   // a sense the dictionary gives for it; only 擅长 takes the skill as its object.
@@ -417,7 +425,8 @@ bool IsLikingWord(const JcSentence& s, int w) {
   return taken_to ||
          BaseFormIsOneOf(s, w, {&Sj<"好きだ">(), &Sj<"すきだ">(), &Sj<"嫌いだ">(), &Sj<"きらいだ">(), &Sj<"大好きだ">(),
                                 &Sj<"大すきだ">(), &Sj<"大嫌いだ">(), &Sj<"大きらいだ">(), &Sj<"得意だ">(),
-                                &Sj<"苦手だ">(), &Sj<"上手だ">(), &Sj<"下手だ">()});
+                                &Sj<"苦手だ">(), &Sj<"上手だ">(), &Sj<"下手だ">()}) ||
+         IsFeelingTowardAThing(s, w);
 }
 
 namespace {

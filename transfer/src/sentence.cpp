@@ -380,7 +380,9 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
       NamesAChoice(s, i) || FollowsJoinedQuality(s, i) || FollowsACount(s, i)) {
     return;
   }
-  if (!clause && IsSharedExclamation(s, i)) {
+  // A feeling toward a thing says it after itself (很期待旅行): a 啊 for ね would come before it.
+  bool has_object = IsLikingWord(s, i);
+  if (!clause && IsSharedExclamation(s, i) && !has_object) {
     // 好热啊; いい is 好 itself (好啊).
     if (!BaseFormIsOneOf(s, i, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">()})) {
       PrefixFirstTranslation(s, i, zh::kExclaimedDegree);
@@ -398,7 +400,7 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
     return;
   }
   PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
-  if (!clause) GiveSharedStatementClose(s, i);
+  if (!clause && !has_object) GiveSharedStatementClose(s, i);
 }
 
 // よかった said of how things turned out, with no thing named as good (よかった！ 間に合ってよかった, 無事で

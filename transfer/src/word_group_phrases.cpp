@@ -813,7 +813,8 @@ bool ThatYear(const JcSentence& s, int i) {
 }
 void TranslateThatYear(JcSentence& s, int i) { SetMainText(s, i, zh::kThatYear); }
 
-// 26: うちの (my / our)
+// 26: うちの (my / our): one's family (我的孩子), one's firm (我们公司), and what the household has or
+// keeps, a pet, a car, a garden (我家的狗).
 bool Uchi(const JcSentence& s, int i) { return AS(s, i, Sj<"うち">()) && S(s, i + 1, Sj<"の">()); }
 void TranslateUchi(JcSentence& s, int i) {
   std::string_view codes = SemanticOf(s, i + 2);
@@ -821,6 +822,8 @@ void TranslateUchi(JcSentence& s, int i) {
     SetMainText(s, i, zh::kMy);
   } else if (codes.starts_with("12")) {
     SetMainText(s, i, zh::kOur);
+  } else if (IsNounLike(s, i + 2) && !codes.empty()) {
+    SetMainText(s, i, zh::kMyHome);
   }
 }
 

@@ -25,6 +25,35 @@ TEST_F(Conversation, AnActionMadeANounIsWhatIsLikedOrWhatOneIsGoodAt) {
   ExpectEach(rows);
 }
 
+// A feeling toward a thing told with が, worry, looking forward, missing, takes the thing after it as
+// a liking does (担心明天的面试, 很期待旅行, 想念家人), a ね after it says no 啊 before the thing;
+// 楽しみにしている looks forward too (很期待).
+TEST_F(Conversation, AFeelingTowardAThingTakesItAfterIt) {
+  const Row rows[] = {
+      {"明日の面接が心配です。", "担心明天的面试。 | 我担心明天的面试。"},
+      {"将来のことが少し心配です。", "有点担心将来的事。"},
+      {"とても心配です。", "非常担心。 | 很担心。"},
+      {"来週の旅行がとても楽しみだ。", "非常期待下个星期的旅行。 | 非常期待下周的旅行。"},
+      {"旅行は楽しみですね。", "很期待旅行。"},
+      {"旅行は楽しみですか。", "期待旅行吗？"},
+      {"家族が恋しい。", "想念家人。"},
+      {"旅行を楽しみにしていました。", "很期待旅行。"},
+  };
+  ExpectEach(rows);
+}
+
+// うちの before one's family says 我的, before one's firm 我们, before what the household keeps or has
+// 我家的 (我家的狗); うち alone is home (回家).
+TEST_F(Conversation, WhatOnesHouseholdHas) {
+  const Row rows[] = {
+      {"うちの犬はとても賢いです。", "我家的狗非常聪明。 | 我家的狗很聪明。"},
+      {"うちの車は古い。", "我家的汽车很旧。 | 我家的车很旧。"},
+      {"うちの子はまだ小さいです。", "我的孩子还很小。 | 我家孩子还小。"},
+      {"うちに帰ります。", "回家。"},
+  };
+  ExpectEach(rows);
+}
+
 // 気に入る likes as 好きだ does: its が phrase or topic is what is liked, after 喜欢, and its 気に says
 // nothing of its own (不喜欢这个房间, 哥哥喜欢的店).
 TEST_F(Conversation, WhatOneTakesToIsLiked) {
