@@ -570,6 +570,7 @@ void RunCaseRoleRulesWith(JcSentence& s, ToCaseRule to_rule) {
   RunTracedStep(s, "case roles: existence verbs", OrderExistenceVerbs);
   RunTracedStep(s, "case roles: thanks for a favour", ThankForTheFavour);
   RunTracedStep(s, "case roles: comparisons", PlaceTheComparedFirst);
+  RunTracedStep(s, "case roles: adverbs after the subject", PlaceAdverbsAfterTheSubject);
   RunTracedStep(s, "case roles: embedded questions", MakeEmbeddedQuestionsObjects);
   SetText(EditNode(s, s.clause.linear_root).relation_label, "GOV");
 }

@@ -1404,6 +1404,33 @@ void PlaceTheComparedFirst(JcSentence& s) {
   }
 }
 
+namespace {
+
+// An adverb of time, degree or manner (まだ, もう, なかなか, ずっと, とても) says how the predicate goes,
+// and Chinese puts it after the subject (公共汽车还没来, 电车已经开了); one that weighs the whole
+// statement (たぶん, きっと, もちろん) may open it as in Japanese.
+bool SaysHowThePredicateGoes(const JcSentence& s, int dependent) {
+  int leaf = HeadLeafOf(s, dependent);
+  return leaf > 0 && leaf <= s.node_count && IsAdverb(s, leaf) && Text(Word(s, leaf).pos_subgroup) != "6";
+}
+
+bool MoveOneAdverbAfterItsSubject(JcSentence& s) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (Text(it->label).substr(0, 3) != "ADV" || !SaysHowThePredicateGoes(s, it->dependent)) continue;
+    int subject = SubjectAfter(s, it->head, it->dependent);
+    if (subject != 0 && MoveAgendaItemAfter(s, it->head, it->dependent, subject)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void PlaceAdverbsAfterTheSubject(JcSentence& s) {
+  for (int moves = 0; moves < kListLimit && MoveOneAdverbAfterItsSubject(s); ++moves) {
+  }
+}
+
 bool IsVerbOfStarting(const JcSentence& s, int head) {
   auto starts = [&](int w) {
     return BaseFormIsOneOf(s, w, {&Sj<"始まる">(), &Sj<"始める">(), &Sj<"はじまる">(), &Sj<"はじめる">(), &Sj<"開始">(),

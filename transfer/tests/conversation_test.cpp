@@ -42,6 +42,21 @@ TEST_F(Conversation, AFeelingTowardAThingTakesItAfterIt) {
   ExpectEach(rows);
 }
 
+// An adverb of time, degree or manner before the subject goes after it in Chinese (公共汽车还没来, 风非常
+// 大); one that weighs the whole statement may open it (大概).
+TEST_F(Conversation, AnAdverbOfHowItGoesFollowsTheSubject) {
+  const Row rows[] = {
+      {"まだバスが来ない。", "公共汽车还没来。 | 公交车还没来。"},
+      {"もう電車が出ました。", "火车已经出发了。 | 电车已经出发了。 | 电车已经开了。"},
+      {"よく友達が遊びに来ます。", "朋友经常来玩。"},
+      {"やっと春が来た。", "春天终于来了。"},
+      {"とても風が強い。", "风非常大。 | 风很大。"},
+      {"もう田中さんは帰りました。", "田中先生已经回去了。"},
+      {"ずっと雨が降っています。", "一直在下雨。"},
+  };
+  ExpectEach(rows);
+}
+
 // うちの before one's family says 我的, before one's firm 我们, before what the household keeps or has
 // 我家的 (我家的狗); うち alone is home (回家).
 TEST_F(Conversation, WhatOnesHouseholdHas) {

@@ -44,6 +44,9 @@ void OrderExistenceVerbs(JcSentence& s);
 void ThankForTheFavour(JcSentence& s);
 // The subject of a comparison goes before its standard (今年比去年忙): each "G" item after its head's SUB.
 void PlaceTheComparedFirst(JcSentence& s);
+// An adverb of time, degree or manner goes after the subject (公共汽车还没来): each such ADV item after
+// its head's subject or topic.
+void PlaceAdverbsAfterTheSubject(JcSentence& s);
 // After the scan: a question closed by か inside a verb of knowing, asking or telling (何時に始まるか
 // 知っていますか) is that verb's object, after it in Chinese (知道几点开始吗); 聞く of it asks (问).
 void MakeEmbeddedQuestionsObjects(JcSentence& s);
