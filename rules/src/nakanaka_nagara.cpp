@@ -234,12 +234,27 @@ const std::vector<Row>& NagaraRows() {
 
 }  // namespace
 
-// Each なかなか takes the next negation: its text says the negation, which is dropped. Without a
-// negation after it the rule ends.
+namespace {
+
+// A verb of being able, or one whose negative is a complement (眠れない: 睡不着, 見つからない: 找不到),
+// says its own negation inside the verb, which must stay.
+bool SaysItsNegationAsAComplement(const JcSentence& s, int verb) {
+  return verb > 0 && (IsPotentialVerb(s, verb) || NegativeComplementOf(s, verb) != nullptr);
+}
+
+}  // namespace
+
+// Each なかなか takes the next negation: its text says the negation, which is dropped; before a verb
+// that says its negation as a complement it says only 怎么也 (怎么也睡不着). Without a negation after it
+// the rule ends.
 void ExprNakanaka(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"なかなか">()}, [&](int k) {
     int n = FindNextNegation(s, k + 1);
     if (n == 0) return kEndRule;
+    if (SaysItsNegationAsAComplement(s, n - 1)) {
+      SetMainText(s, k, zh::kNakanakaBeforeComplement);
+      return n + 1;
+    }
     SetMainText(s, k, zh::kNakanaka);
     SwitchOff(s, n);
     DropNegation(s, n);

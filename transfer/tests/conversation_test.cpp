@@ -57,6 +57,19 @@ TEST_F(Conversation, AnAdverbOfHowItGoesFollowsTheSubject) {
   ExpectEach(rows);
 }
 
+// なかなか before a negation says 怎么也不 (公共汽车怎么也不来); before a verb whose negative is a
+// complement it keeps that negative (怎么也睡不着, 怎么也找不到), as the verb alone says it (钱包找不到).
+TEST_F(Conversation, NotComingAboutHoweverLongOneWaits) {
+  const Row rows[] = {
+      {"バスがなかなか来ない。", "公共汽车怎么也不来。 | 公交车怎么也不来。"},
+      {"なかなか眠れない。", "怎么也睡不着。"},
+      {"なかなか見つからない。", "怎么也找不到。"},
+      {"財布が見つからない。", "钱包找不到。"},
+      {"鍵が見つかりました。", "钥匙找到了。"},
+  };
+  ExpectEach(rows);
+}
+
 // うちの before one's family says 我的, before one's firm 我们, before what the household keeps or has
 // 我家的 (我家的狗); うち alone is home (回家).
 TEST_F(Conversation, WhatOnesHouseholdHas) {
