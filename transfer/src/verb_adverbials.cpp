@@ -172,6 +172,28 @@ void DenyTheManner(JcSentence& s, int head, int verb) {
   });
 }
 
+// もう before an act denied says one no longer does it (もうタバコは吸いません: 不再抽烟了, not 已经不吸):
+// 不再 for the 不, もう silent and 了 closing the predicate. What one can no longer do keeps 已经
+// (もう食べられない: 已经吃不下了).
+void SayNoLongerDone(JcSentence& s, int head, int verb) {
+  if (IsPotentialVerb(s, verb) || BaseFormIsOneOf(s, verb, {&Sj<"ある">(), &Sj<"いる">(), &Sj<"できる">()})) return;
+  int denied = 0;
+  for (int n : {head, verb}) {
+    if (SlotText(Node(s, n), 8) == zh::kNegation) denied = n;
+  }
+  if (denied == 0) return;
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    int w = ChainStart(s, it.dependent);
+    if (Text(it.label) != "ADV" || w != ChainEnd(s, it.dependent) || !IsAdverb(s, w) || !SurfaceIs(s, w, Sj<"もう">())) {
+      return false;
+    }
+    SetSlotText(s, denied, 8, zh::kNoLonger);
+    SwitchOff(s, w);
+    if (Text(Node(s, head).text_c).empty()) SetSideText(s, head, SideText::kC, zh::kAspectFirst);
+    return true;
+  });
+}
+
 // 窓を開けたまま寝る: a state left as it was while the main verb is done (开着窗户睡觉). The past verb
 // before まま keeps its result with 着, まま says nothing, and its clause is a manner of the main verb,
 // not a noun described by a clause and made the subject.
@@ -233,6 +255,7 @@ void MarkMannerBeforeGoing(JcSentence& s) {
     if (!IsActive(s, w)) continue;
     MarkMannerOfGoing(s, head, w);
     DenyTheManner(s, head, w);
+    SayNoLongerDone(s, head, w);
   }
   for (int w = 2; w <= s.node_count && w < kMaxNodes; ++w) {
     if (IsActive(s, w) && SurfaceIs(s, w, Sj<"まま">())) KeepTheStateWhileDoing(s, w);

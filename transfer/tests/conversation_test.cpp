@@ -107,6 +107,17 @@ TEST_F(Conversation, HearsayOpensTheSentenceWithTingshuo) {
   ExpectEach(rows);
 }
 
+// もう before an act denied says one no longer does it: 不再 and 了 closing it; what one can no longer
+// do, and a thing one no longer has, keep 已经.
+TEST_F(Conversation, AnActNoLongerDone) {
+  const Row rows[] = {
+      {"もうあの店には行かない。", "不再去那家店了。 | 再也不去那家店了。"},
+      {"もうタバコは吸いません。", "香烟不再吸了。 | 不再抽烟了。 | 不再吸烟了。"},
+      {"もう時間がありません。", "已经没有时间了。 | 已经没有时间。 | 没有时间了。"},
+  };
+  ExpectEach(rows);
+}
+
 // Advice and what is due: ないほうがいい is 最好不要 before all the verb's adverbials, 少し before an act
 // advised is 一下 after it; a clause closed by なきゃ or ないと is a must, and after もう it is due by
 // now (该…了).
