@@ -61,9 +61,25 @@ void HandleKatsu(JcSentence& s, int w) { SetMainText(s, w, zh::kKatsu); }
 void HandleNaishi(JcSentence& s, int w) { SetMainText(s, w, zh::kNaishi); }
 void HandleSoshite(JcSentence& s, int w) { SetMainText(s, w, zh::kSoshite); }
 
+bool IsClauseComma(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"、">()) || SurfaceIs(s, k, Sj<"，">()); }
+
+// An apology or a pardon begged that opens the sentence (すみませんが, 失礼ですが, 申し訳ありませんが) before
+// が or けど only asks leave to speak (不好意思，车站在哪里？), with no "but".
+bool IsApologyFirst(const JcSentence& s, int w) {
+  for (int k = 1; k < w && k < kMaxNodes; ++k) {
+    if (IsClauseComma(s, k)) return false;
+    if (BaseFormIsOneOf(s, k, {&Sj<"すみません">(), &Sj<"済む">(), &Sj<"すむ">(), &Sj<"失礼">(), &Sj<"申し訳">(),
+                                &Sj<"恐れ入る">()})) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // が or けど after an explanation (迷ったんですが) that leads to a question or a request, or that
 // ends the sentence, only sets the scene: no "but".
 bool SetsTheScene(const JcSentence& s, int w) {
+  if (IsApologyFirst(s, w)) return true;
   if (w < 3 || !IsExplanatoryNo(s, w - 2)) return false;
   bool ends = w == s.last_word || (w + 1 == s.last_word && IsSymbolWord(s, w + 1));
   return ends || AsksOrRequestsAfter(s, w);
@@ -72,8 +88,6 @@ bool SetsTheScene(const JcSentence& s, int w) {
 bool IsCondition(const JcSentence& s, int k) {
   return IsConditionalForm(s, k) || (IsParticle(s, k) && SurfaceIs(s, k, Sj<"なら">()));
 }
-
-bool IsClauseComma(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"、">()) || SurfaceIs(s, k, Sj<"，">()); }
 
 // A condition in the clause before w, back to the last comma, and one in the clause after it, up to
 // the next: two plans set side by side (晴れたら山に登るつもりですが、雨なら…: 如果天晴打算爬山，如果下雨…),

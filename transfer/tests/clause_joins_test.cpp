@@ -20,6 +20,15 @@ TEST_F(ClauseJoins, ButJoinsWithOneComma) {
   ExpectEach(rows);
 }
 
+// An apology that opens the sentence before が only asks leave to speak: no 但是 after it.
+TEST_F(ClauseJoins, AnApologyFirstTakesNoBut) {
+  const Row rows[] = {
+      {"すみませんが、駅はどこですか。", "对不起，车站在哪里？ | 不好意思，车站在哪里？"},
+      {"申し訳ありませんが、今日は満席です。", "非常抱歉，今天客满。 | 对不起，今天满座了。 | 非常抱歉，今天客满了。"},
+  };
+  ExpectEach(rows);
+}
+
 // かどうか: a verb or an adjective said in one character asks with its own yes-or-no form (来不来,
 // 有没有, 贵不贵); a longer one keeps 是不是 before it.
 TEST_F(ClauseJoins, WhetherIsAskedWithTheVerbItself) {
