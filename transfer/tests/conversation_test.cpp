@@ -237,6 +237,15 @@ TEST_F(Conversation, TeiruOfAHabitSaysNoZai) {
   ExpectEach(rows);
 }
 
+// 週 alone before に and a count of times is each week (每周…两次), as 一日に is each day.
+TEST_F(Conversation, TimesEachWeek) {
+  const Row rows[] = {
+      {"週に二回ジムに行きます。", "每周去健身房两次。 | 每周去两次健身房。 | 一周去两次健身房。"},
+      {"毎週ジムに行きます。", "每周去健身房。"},
+  };
+  ExpectEach(rows);
+}
+
 // A noun with する said as one Chinese verb goes on with ている as a verb does (在堵车, 在学习), and
 // stays a habit with a word of how often.
 TEST_F(Conversation, AnActionNounGoesOnWithZai) {
