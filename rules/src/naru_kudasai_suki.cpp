@@ -72,6 +72,22 @@ void ForbidPolitely(JcSentence& s, int k) {
   SetClassOverride(s, k, "V");
 }
 
+// ペットの同伴はお断りします, 未成年者の飲酒はお断りしております: a notice that refuses politely says
+// 谢绝 before what it refuses, the topic, and the refusing goes with all that follows it.
+void RefusePolitely(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"断り">()}, [&](int k) {
+    Anchor a(s, k);
+    if (!a.PlainSurfaceIn(-1, {Sj<"お">(), Sj<"御">()}) || !a.PlainBaseFormIn(1, {Sj<"する">(), Sj<"いたす">()})) {
+      return k + 1;
+    }
+    int topic = PhraseHeadOf(s, k - 3);
+    if (!ActiveSurfaceIs(s, k - 2, Sj<"は">()) || topic == 0) return k + 1;
+    SetSlotText(s, topic, 1, zh::kRefusePolitely);
+    for (int j = k - 2; j <= s.last_word && j < kMaxNodes && !IsSymbolWord(s, j); ++j) SwitchOff(s, j);
+    return k + 1;
+  });
+}
+
 // いただく and 頂く ask a favour (请); 頂ける and いただける ask whether one can have it.
 std::string_view ReceivingText(const Anchor& a) {
   return a.ActiveBaseFormIn(0, {Sj<"いただく">(), Sj<"頂く">()}) ? zh::kPlease : zh::kCanPlease;
@@ -468,6 +484,7 @@ void ExprKudasai(JcSentence& s) {
     return k + 1;
   });
   AskWithOnegai(s);
+  RefusePolitely(s);
 }
 
 namespace {

@@ -24,6 +24,8 @@ TEST_F(PoliteForms, NoticesThatForbidPolitely) {
       {"ここは駐車禁止です。", "这里禁止停车。"},
       {"危険ですので、立ち入り禁止です。", "因为很危险，禁止入内。 | 危险，禁止入内。"},
       {"火気厳禁。", "严禁烟火。"},
+      // お断りします refuses what the topic names: 谢绝 before it.
+      {"ペットの同伴はお断りします。", "谢绝宠物的陪同。 | 谢绝携带宠物。 | 谢绝宠物陪同。"},
       {"通話はおやめください。", "请勿通话。"},
       // Not a notice: the plain verb and お + stem + ください stay as they were.
       {"少々お待ちください。", "请稍微等。 | 请稍等。"},
@@ -108,6 +110,7 @@ TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
       {"駅への行き方を教えていただけますか。", "能告诉我去车站怎么走吗？"},
       {"ご確認いただけますか。", "能确认吗？ | 能确认一下吗？"},
       {"静かにしていただけませんか。", "能安静一点吗？"},
+      {"少し静かにしていただけませんか。", "能安静一点吗？"},
       {"ここに座らせていただけますか。", "能让我坐在这里吗？ | 我可以坐在这里吗？"},
       {"手伝っていただけませんか。", "能帮帮我吗？ | 能帮我一下吗？"},
       // Waiting or speaking is the hearer's own conduct: no 帮我.

@@ -725,6 +725,11 @@ bool GiveALittleMoreThanCompared(JcSentence& s, int i, bool more) {
   return true;
 }
 
+// A quality in its continuative before する: a change one is asked to make (静かにする, 安くする).
+bool IsQualityMadeSo(const JcSentence& s, int q) {
+  return (IsAdjectiveRenyou(s, q) || IsNaAdjectiveRenyou(s, q)) && BaseFormIs(s, q + 1, Sj<"する">());
+}
+
 // A favour asked with てもらえる or ていただける (ちょっと手伝ってもらえますか: 能帮我一下吗).
 bool IsFavourAskedOf(const JcSentence& s, int v) {
   return IsVerbTeForm(s, v) && BaseFormIsOneOf(s, v + 1, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()});
@@ -742,6 +747,11 @@ void GiveALittle(JcSentence& s, int i) {
   }
   if (!more && !SurfaceIs(s, i, Sj<"ちょっと">()) && !SurfaceIs(s, i, Sj<"少し">())) return;
   if (GiveALittleMoreThanCompared(s, i, more)) return;
+  if (!more && IsQualityMadeSo(s, i + 1)) {
+    // 少し静かにしてください: the change asked for says its own "a little" (请安静一点).
+    SwitchOff(s, i);
+    return;
+  }
   if (!more && (Text(Word(s, QualityAfterDegree(s, i)).pos_group) == "3" || SaysAQualityGained(s, i + 1) ||
                 SaysHowItDiffers(s, i + 1))) {
     SetMainText(s, i, zh::kSomewhat);
