@@ -512,9 +512,9 @@ bool IsBannedAction(const JcSentence& s, int n) {
   return true;
 }
 
-// 使用禁止, 駐車禁止, 土足厳禁: an action noun right before the word that bans it.
+// 使用禁止, 駐車禁止, 火気厳禁: the act or thing banned, a noun right before the word that bans it.
 bool IsBannedActionBefore(const JcSentence& s, int k) {
-  return k > 1 && IsActive(s, k - 1) && IsSahenNoun(s, k - 1);
+  return k > 1 && IsActive(s, k - 1) && Text(Word(s, k - 1).pos_group) == "6";
 }
 
 // The copula after a ban (使用禁止です, 立ち入り禁止です) goes: the ban is the predicate (禁止使用).
@@ -525,11 +525,12 @@ void DropCopulaAfterBan(JcSentence& s, int k) {
   }
 }
 
-// A noun of the dictionary that is a ban already (立ち入り禁止, 撮影禁止): its copula goes.
+// A noun of the dictionary that is a ban already (立ち入り禁止, 撮影禁止) or a road closed (通行止め):
+// its copula goes.
 bool EndsWithABan(const JcSentence& s, int w) {
   std::string_view surface = Text(Word(s, w).surface);
   return Text(Word(s, w).pos_group) == "6" && surface.size() > Sj<"禁止">().size() &&
-         (surface.ends_with(Sj<"禁止">()) || surface.ends_with(Sj<"厳禁">()));
+         (surface.ends_with(Sj<"禁止">()) || surface.ends_with(Sj<"厳禁">()) || surface.ends_with(Sj<"通行止め">()));
 }
 
 // 撮影は禁止です, 飲食は禁止されています: what a notice bans is said after 禁止 (禁止拍照), and the
@@ -553,29 +554,6 @@ void WordBanned(JcSentence& s) {
   });
   for (int w = 1; w <= s.last_word && w < kMaxNodes; ++w) {
     if (IsActive(s, w) && EndsWithABan(s, w)) DropCopulaAfterBan(s, w);
-  }
-}
-
-// 駐車禁止, 火気厳禁, 館内は撮影禁止です: a sign names the banned act or thing first and Chinese says
-// the ban first (禁止停车, 严禁烟火, 馆内禁止拍照); a ban or a road closed (通行止めです: 禁止通行) stands
-// as the predicate with no copula after it.
-bool EndsInABan(const JcSentence& s, int w) {
-  std::string_view surface = Text(Word(s, w).surface);
-  return EndsWith(surface, Sj<"禁止">()) || EndsWith(surface, Sj<"厳禁">()) || EndsWith(surface, Sj<"通行止め">());
-}
-
-void WordBanSign(JcSentence& s) {
-  for (int k = 1; k <= s.last_word && k < kMaxNodes - 1; ++k) {
-    if (!IsActive(s, k) || Text(Word(s, k).pos_group) != "6" || !EndsInABan(s, k)) continue;
-    bool ban_alone = SurfaceIs(s, k, Sj<"禁止">()) || SurfaceIs(s, k, Sj<"厳禁">());
-    if (ban_alone) {
-      int noun = k - 1;
-      if (noun < 1 || !IsActive(s, noun) || Text(Word(s, noun).pos_group) != "6") continue;
-      bool strict = SurfaceIs(s, k, Sj<"厳禁">());
-      if (!PrefixFirstTranslation(s, noun, strict ? zh::kStrictlyBanned : zh::kBanned)) continue;
-      SwitchOff(s, k);
-    }
-    if (IsActiveCopula(s, k + 1)) SwitchOff(s, k + 1);
   }
 }
 
@@ -1733,7 +1711,6 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordTimesOver", WordTimesOver},
       {"word rules: WordSeenFromThere", WordSeenFromThere},
       {"word rules: WordBanned", WordBanned},
-      {"word rules: WordBanSign", WordBanSign},
       {"word rules: WordEikyouDe", WordEikyouDe},
       {"word rules: WordSeiDe", WordSeiDe},
       {"word rules: WordStranger", WordStranger},
