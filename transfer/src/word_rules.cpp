@@ -578,6 +578,17 @@ void WordEikyouDe(JcSentence& s) {
 
 // ---- 知らない人 ----
 
+namespace {
+
+// The word at `leaf` has been said another way and modifies nothing now: no phrase it heads takes 的.
+void DescribesNothing(JcSentence& s, int leaf) {
+  for (int n = HeadOf(s, leaf), steps = 0; n != 0 && HeadLeafOf(s, n) == leaf && steps < kWalkLimit; n = HeadOf(s, n), ++steps) {
+    SetClassLetter(s, n, 'z');
+  }
+}
+
+}  // namespace
+
 // 知らない人 with nothing named that they do not know is a stranger (知らない人が案内してくれた:
 // 一个陌生人给我带了路; 知らない人に話しかけられた: 被陌生人搭话); 道を知らない人 is someone who does not
 // know the way.
@@ -589,9 +600,7 @@ void WordStranger(JcSentence& s) {
     if (!IsActive(s, k) || !plain_not || !person || !nothing_named) return k + 1;
     if (SetMainText(s, k + 2, zh::kStranger)) {
       Consume(s, {k, k + 1});
-      for (int n = HeadOf(s, k), steps = 0; n != 0 && HeadLeafOf(s, n) == k && steps < kWalkLimit; n = HeadOf(s, n), ++steps) {
-        SetClassLetter(s, n, 'z');
-      }
+      DescribesNothing(s, k);
     }
     return k + 1;
   });
@@ -630,9 +639,7 @@ void WordSeiDe(JcSentence& s) {
     if (cause == k - 2) SwitchOff(s, k - 1);
     Consume(s, {k, k + 1});
     // The cause modifies nothing now: no 的 after it, whatever phrase holds it.
-    for (int n = HeadOf(s, cause), steps = 0; n != 0 && HeadLeafOf(s, n) == cause && steps < kWalkLimit; n = HeadOf(s, n), ++steps) {
-      SetClassLetter(s, n, 'z');
-    }
+    DescribesNothing(s, cause);
     return k + 1;
   });
 }
