@@ -248,9 +248,9 @@ bool IsDoneByComing(const JcSentence& s, int verb) {
 // Waiting, speaking, sitting or queueing is the hearer's own conduct, asked of them, not a service
 // done for the speaker: 能再等一下吗, 能说慢一点吗, never 能帮我等.
 bool IsOwnConduct(const JcSentence& s, int verb) {
-  return IsDoneByComing(s, verb) ||
-         BaseFormIsOneOf(s, verb, {&Sj<"待つ">(), &Sj<"まつ">(), &Sj<"話す">(), &Sj<"はなす">(), &Sj<"言う">(),
-                                   &Sj<"いう">(), &Sj<"しゃべる">(), &Sj<"座る">(), &Sj<"並ぶ">(), &Sj<"急ぐ">()});
+  return IsDoneByComingOrWaiting(s, verb) ||
+         BaseFormIsOneOf(s, verb, {&Sj<"話す">(), &Sj<"はなす">(), &Sj<"言う">(), &Sj<"いう">(), &Sj<"しゃべる">(),
+                                   &Sj<"座る">(), &Sj<"並ぶ">(), &Sj<"急ぐ">()});
 }
 
 // Coming, going or waiting for one is the whole favour: 朋友来了, 朋友等了, never 给我来.
