@@ -476,6 +476,13 @@ bool IsTopicOfADoneAction(const JcSentence& s, int head, int marker) {
   return false;
 }
 
+// 那个 of それ取って is what the hearer is asked to take (拿那个, never 那个拿): a demonstrative is the
+// topic of what is told done (これ、昨日買った: 这个昨天买的), but the object of a request, an
+// invitation or a question (これ見て: 看这个; これ食べよう: 吃这个吧; これ使わない？: 要不要用这个).
+bool AsksOrUrgesAnAct(const JcSentence& s, int verb) {
+  return IsVerbTeForm(s, verb) || IsVolitionalVerb(s, verb) || AsksOrRequestsAfter(s, verb);
+}
+
 }  // namespace
 
 bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
@@ -486,9 +493,8 @@ bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
   if (Text(Word(s, dependent).case_value) != "***" || IsParticle(s, marker)) return false;
   int first = ChainStart(s, head);
   int leaf = HeadLeafOf(s, dependent);
-  if (PhraseHeadOf(s, first) != head || leaf != marker || IsDemonstrative(s, leaf) || IsTimeNoun(s, leaf)) {
-    return false;
-  }
+  if (PhraseHeadOf(s, first) != head || leaf != marker || IsTimeNoun(s, leaf)) return false;
+  if (IsDemonstrative(s, leaf) && !AsksOrUrgesAnAct(s, first)) return false;
   // A place name's class reads as a person's; a vehicle (バス、来た？) is no place to go to.
   bool place = IsClassGroupF(s, leaf) && !IsClassGroupE(s, leaf);
   bool goal = place && TakesDestinationAsObject(s, head);

@@ -151,7 +151,8 @@ TEST_F(CasualSpeech, QualityExclaimedWithNe) {
 }
 
 // Casual speech drops を and へ: a bare noun before a transitive verb is its object, a place before
-// 去 or 来 where one goes; a person, a time or a demonstrative stays where it was.
+// 去 or 来 where one goes; a person or a time stays where it was, and so does a demonstrative unless
+// the hearer is asked, urged or invited to act on it.
 TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
   const Row rows[] = {
       {"何飲みたい？", "想喝什么？"},
@@ -171,6 +172,12 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
       {"私、知らない。", "我不知道。"},
       {"明日、何する？", "明天做什么？ | 明天干什么？"},
       {"これ、食べていい？", "这个可以吃吗？"},
+      // A thing pointed at in a request, a proposal or an invitation is what is acted on.
+      {"それ取って。", "拿那个。 | 把那个拿给我。 | 帮我拿那个。"},
+      {"ねえ、これ見て。", "喂，看一下这个。 | 喂，你看这个。 | 喂，看这个。"},
+      {"これ使ってください。", "请用这个。"},
+      {"これ食べよう。", "吃这个吧。"},
+      {"これ使わない？", "要不要用这个？"},
   };
   ExpectEach(rows);
 }
@@ -415,6 +422,7 @@ TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
   const Row rows[] = {
       {"明日は無理。", "明天不行。"},
       {"本当に？", "真的？ | 真的吗？"},
+      {"まじで？", "真的？ | 真的吗？"},
       {"その話、本当？", "那个话是真的吗？ | 那件事是真的吗？"},
       {"まだ？", "还没好吗？"},
       {"誰あれ？", "那个是谁？ | 那是谁？"},
