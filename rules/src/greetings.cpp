@@ -75,8 +75,7 @@ std::string_view HowAreYou(const JcSentence& s, const Anchor& a) {
 }
 
 void Genki(JcSentence& s) {
-  auto find = [&](int start) { return FindNextActiveBaseForm2(s, start, Sj<"元気">(), Sj<"元気だ">()); };
-  ScanFoundBy(s, find, [&](int k) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"元気">(), Sj<"元気だ">(), Sj<"げんき">(), Sj<"げんきだ">()}, [&](int k) {
     std::string_view text = HowAreYou(s, Anchor(s, k));
     if (!text.empty()) SetMainText(s, k, text);
     return k + 1;

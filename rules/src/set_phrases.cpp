@@ -376,9 +376,9 @@ bool ShortReply(JcSentence& s, const Anchor& a) {
   bool named_before = a.PlainSurfaceIn(-1, {Sj<"、">(), Sj<"は">(), Sj<"が">()});
   if (a.ActiveSurface(0, Sj<"無理">())) {
     SetMainText(s, a.at(0), zh::kNoWay);
-  } else if (a.ActiveSurface(0, Sj<"本当に">())) {
+  } else if (a.ActiveSurfaceIn(0, {Sj<"本当に">(), Sj<"ほんとに">(), Sj<"ほんとうに">()})) {
     SetMainText(s, a.at(0), zh::kReally);
-  } else if (a.ActiveSurface(0, Sj<"本当">())) {
+  } else if (a.ActiveSurfaceIn(0, {Sj<"本当">(), Sj<"ほんと">(), Sj<"ほんとう">()})) {
     SetMainText(s, a.at(0), named_before ? zh::kItIsTrue : zh::kReally);
   } else if (a.ActiveSurface(0, Sj<"まだ">()) && a.at(0) == 1 && a.PlainSurface(1, Sj<"？">())) {
     SetMainText(s, a.at(0), zh::kStillNot);

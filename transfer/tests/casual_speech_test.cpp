@@ -415,13 +415,20 @@ TEST_F(CasualSpeech, SomethingAsTheObject) {
   ExpectEach(rows);
 }
 
-// A word said alone as a reply (無理, 本当, まだ), a question word before a pointing word, a
+// A word said alone as a reply (無理, 本当, まだ, in kanji or kana), a question word before a pointing word, a
 // negative question of a quality with a degree word, てみて asked of a verb alone, もらえる of a
 // thing asked, and a verb alone before ごめん.
 TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
   const Row rows[] = {
       {"明日は無理。", "明天不行。"},
       {"本当に？", "真的？ | 真的吗？"},
+      // Casual writing spells them in kana.
+      {"ほんとに？", "真的？ | 真的吗？"},
+      {"ほんと？", "真的？ | 真的吗？"},
+      {"げんき？", "你好吗？"},
+      {"明日ひま？", "明天有空吗？"},
+      {"だいじょうぶ？", "没事吗？ | 没事吧？"},
+      {"それはむりだ。", "那个不行。 | 那不行。"},
       {"まじで？", "真的？ | 真的吗？"},
       {"その話、本当？", "那个话是真的吗？ | 那件事是真的吗？"},
       {"まだ？", "还没好吗？"},
