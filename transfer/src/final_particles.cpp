@@ -246,7 +246,10 @@ bool AnyWordOfPhrase(const JcSentence& s, int p, Test picks) {
   return false;
 }
 
-bool HasPastForm(const JcSentence& s, int p) { return AnyWordOfPhrase(s, p, IsPastForm); }
+// A past form, or the polite past copula that closes ませんでした (いませんでした: 不在 of the past).
+bool IsToldInThePast(const JcSentence& s, int w) { return IsPastForm(s, w) || SurfaceIs(s, w, Sj<"でした">()); }
+
+bool HasPastForm(const JcSentence& s, int p) { return AnyWordOfPhrase(s, p, IsToldInThePast); }
 
 // A verb of a state, or one that says what can be done (いたら, あったら, 話せたら): its たら is
 // "if".
@@ -290,6 +293,11 @@ int PredicateAfter(const JcSentence& s, int p) {
   return main;
 }
 
+// いる or ある as the verb of its own clause: who or what was there (誰もいなかった: 谁都不在).
+bool IsBeingThere(const JcSentence& s, int w) {
+  return IsActive(s, w) && GroupIs(s, w, "2") && BaseFormIsOneOf(s, w, {&Sj<"いる">(), &Sj<"ある">()});
+}
+
 // A verb of a state or a quality reached, said in the past after a たら clause: what one found then
 // (朝起きたら喉が痛くなっていた: 早上起来嗓子疼了), with no 了 and no 就 on the たら clause.
 bool FoundAState(const JcSentence& s, int main) {
@@ -298,6 +306,7 @@ bool FoundAState(const JcSentence& s, int main) {
   for (int w = FirstWordOf(s, main); w > 0 && w <= last; ++w) {
     if (IsIAdjective(s, w) || IsAdjectivePast(s, w) || IsNaAdjectivePast(s, w)) return true;
     if (BaseFormIs(s, w, Sj<"いる">()) && Text(Word(s, w).pos_group) == "14") return true;
+    if (IsBeingThere(s, w)) return true;
   }
   int before = FirstWordOf(s, main) - 1;
   return before > 0 && (IsAdjectiveRenyou(s, before) || IsNaAdjectiveRenyou(s, before));
@@ -346,13 +355,42 @@ bool TaraTellsWhen(const JcSentence& s, int p, int tara) {
          IsVerbOfReaching(s, tara) || (Proposes(s, main) && !HasOwnSubject(s, tara));
 }
 
+// The main clause states an act to come after a condition (安ければ買います, 雨が降ったら家にいます): a
+// verb, neither asked nor requested, proposed nor advised, nor a thought.
+bool StatesAnActAfter(const JcSentence& s, int p, int main) {
+  if (main == 0 || main == p || IsRequest(s, main) || IsCasualRequest(s, main) || Proposes(s, main) ||
+      AsksOrRequestsAfter(s, HeadWordOf(s, p))) {
+    return false;
+  }
+  // A wish or a thought (話せたら…話したい: 如果…，想…) puts no 就 between its own words.
+  bool wish_or_thought = AnyWordOfPhrase(s, main, [](const JcSentence& t, int w) {
+    return BaseFormIsOneOf(t, w, {&Sj<"たい">(), &Sj<"思う">(), &Sj<"おもう">(), &Sj<"言う">(), &Sj<"いう">()});
+  });
+  // An act a noun after it frames (登るつもり, 行く予定), or that a word leads (打算, 最好), keeps the
+  // condition on the frame.
+  int next = HeadWordOf(s, main) + 1;
+  bool framed = (next <= s.last_word && next < kMaxNodes && IsNounLike(s, next)) || !SlotText(Node(s, main), 2).empty();
+  // A promise whose Chinese names the speaker first (到了我联系你) keeps 我 at its head.
+  bool speaker_first = AnyWordOfPhrase(s, main, [](const JcSentence& t, int w) {
+    return Text(Node(t, w).main_text).starts_with(zh::kSpeakerAsRecipient);
+  });
+  return !wish_or_thought && !framed && !speaker_first && AnyWordOfPhrase(s, main, IsVerbLike);
+}
+
+// 如果 opens a condition, and 就 stands before the act that follows on it (如果便宜就买, 如果下雨，就在家).
+void SayThenAfterTheCondition(JcSentence& s, int p) {
+  int main = PredicateAfter(s, p);
+  if (!StatesAnActAfter(s, p, main) || !SlotText(Node(s, main), 17).empty()) return;
+  SetSlotText(s, main, 17, zh::kThenAtOnce);
+}
+
 // What then happened, told in the past after a たら clause, followed at once: 就 before it
-// (洗ったら縮んだ: 洗了就缩水了). A request or a reaching told after it keeps its plain form.
+// (洗ったら縮んだ: 洗了就缩水了), as before an act still to come (着いたら電話します: 到了就打电话). A
+// request told after it keeps its plain form.
 void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
   int main = PredicateAfter(s, p);
-  if (main == p || IsRequest(s, main) || IsCasualRequest(s, main) || !HasPastForm(s, main) || SuguAfter(s, tara)) {
-    return;
-  }
+  if (main == p || IsRequest(s, main) || IsCasualRequest(s, main) || SuguAfter(s, tara)) return;
+  if (!HasPastForm(s, main) && !StatesAnActAfter(s, p, main)) return;
   if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);
 }
 
@@ -374,18 +412,51 @@ bool SayAsSoonAs(JcSentence& s, int p, int tara) {
   return true;
 }
 
-// A thing tried before what was then found (着てみたら小さかった: 穿了一下，有点小): the try is told
-// done, its brief go after 了, and a comma sets the finding apart.
-void TellTheTryDone(JcSentence& s, int p, int tara) {
-  if (!BaseFormIsOneOf(s, tara, {&Sj<"みる">(), &Sj<"見る">()}) || !IsVerbTeForm(s, tara - 1)) return;
-  int verb = tara - 1;
+// The word that carries the act of a たら verb: the verb tried before みる, and a noun said as a verb
+// before a する with no text of its own.
+int ActOfTheTaraVerb(const JcSentence& s, int tara, bool tried) {
+  int verb = tried ? tara - 1 : tara;
   if (BaseFormIs(s, verb, Sj<"する">()) && Text(Node(s, verb).text_a).empty() && verb > 1) --verb;
+  return verb;
+}
+
+// A quality come to just then, not one found as it stood (食べたら眠くなった, not 起きたら痛くなっていた).
+bool CameToAQuality(const JcSentence& s, int main) {
+  int before = FirstWordOf(s, main) - 1;
+  if (before <= 0 || !(IsAdjectiveRenyou(s, before) || IsNaAdjectiveRenyou(s, before))) return false;
+  return !AnyWordOfPhrase(s, main, [](const JcSentence& t, int w) { return BaseFormIs(t, w, Sj<"いる">()); });
+}
+
+// The verb of phrase p has an object or a goal (家に帰る, 店に行く, 箱を開ける): 了 after it goes inside
+// the clause (回了家), where with nothing after it, it would sound like the end (早上起来, not 起床了).
+bool HasObjectOrGoal(const JcSentence& s, int p) {
+  for (std::string_view relation : {"D11", "D13", "D15"}) {
+    if (RelationDependentByLabel(s, p, relation) != 0) return true;
+  }
+  return false;
+}
+
+// The act done before what was then found is told done: 了 after its verb, before the brief of a try
+// (着てみたら小さかった: 穿了一下，有点小; 家に帰ったら誰もいなかった: 回了家，谁都不在), and a comma sets
+// the finding apart; a quality come to then followed at once (食べたら眠くなった: 吃了饭就困了).
+void TellWhatWasDoneFirst(JcSentence& s, int p, int tara) {
+  if (IsStateVerb(s, tara)) return;
+  bool tried = BaseFormIsOneOf(s, tara, {&Sj<"みる">(), &Sj<"見る">()}) && IsVerbTeForm(s, tara - 1);
+  int verb = ActOfTheTaraVerb(s, tara, tried);
   std::string_view brief = Text(Node(s, verb).text_a);
-  if (brief.empty() || brief.starts_with(zh::kAspectFirst)) return;
-  std::string done(zh::kAspectFirst);
-  done += brief;
-  SetSideText(s, verb, SideText::kA, done);
-  if (Text(Node(s, p).text_d).empty()) AppendSideText(s, p, SideText::kD, zh::kComma);
+  bool told = tried ? !brief.empty() : brief.empty() && HasObjectOrGoal(s, p);
+  if (told && !brief.starts_with(zh::kAspectFirst)) {
+    std::string done(zh::kAspectFirst);
+    done += brief;
+    SetSideText(s, verb, SideText::kA, done);
+  }
+  int main = PredicateAfter(s, p);
+  int quality = PhraseHeadOf(s, FirstWordOf(s, main) - 1);
+  if (main != p && CameToAQuality(s, main) && SlotText(Node(s, quality), 17).empty()) {
+    SetSlotText(s, quality, 17, zh::kThenAtOnce);
+    return;
+  }
+  if (told && Text(Node(s, p).text_d).empty()) AppendSideText(s, p, SideText::kD, zh::kComma);
 }
 
 // ていたら before what happened then, told in the past (本を読んでいたら電話が鳴った, 困っていたら…案内して
@@ -412,6 +483,7 @@ void AddClassJTexts(JcSentence& s) {
     int tara = TaraVerb(s, p);
     if (tara != 0 && SaysIf(s, p)) {
       AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);
+      SayThenAfterTheCondition(s, p);
       continue;
     }
     if (tara != 0 && ReachesAState(s, tara)) continue;
@@ -420,7 +492,7 @@ void AddClassJTexts(JcSentence& s) {
       continue;
     }
     if (tara != 0 && FoundAState(s, PredicateAfter(s, p))) {
-      TellTheTryDone(s, p, tara);
+      TellWhatWasDoneFirst(s, p, tara);
       continue;
     }
     if (tara != 0 && !IsStateVerb(s, tara) && SayAsSoonAs(s, p, tara)) continue;
@@ -430,6 +502,7 @@ void AddClassJTexts(JcSentence& s) {
       continue;
     }
     AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);
+    SayThenAfterTheCondition(s, p);
   }
 }
 

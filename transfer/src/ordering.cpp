@@ -173,8 +173,10 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   int mo = SlotLinkValue(Node(s, head), 16);
   bool also = SlotText(Node(s, head), 16) == zh::kMo && mo > 1 && mo <= s.node_count && IsNounLike(s, mo - 1);
   // 就 of what follows from a condition goes before adverbs of manner, degree and frequency too
-  // (一到夏天就经常去海边, 一到夏天就非常热), and before all the others (就想去).
-  bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce && IsAdverb(s, ChainEnd(s, dependent));
+  // (一到夏天就经常去海边, 一到夏天就非常热), before the means and the place of a で phrase (就坐出租车去), and
+  // before all the others (就想去).
+  bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce &&
+              (IsAdverb(s, ChainEnd(s, dependent)) || Text(Word(s, dependent).relation) == "D12");
   if (!said_of_all && !wish && !favour && !also && !plan && !then) return;
   // The 第一次 of a サ変 noun said as the action, or its 这是第三次, goes before its manner too
   // (一人で旅行するのは初めて: 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).

@@ -122,13 +122,18 @@ TEST_F(LongerSentences, AFeelingReachedTakesNoNeng) {
   ExpectEach(rows);
 }
 
-// A thing tried before what was then found is told done, its brief go after 了, with a comma before
-// the finding; a たら clause with no try keeps the two side by side.
+// A thing tried or done before what was then found is told done, its brief after 了, with a comma
+// before the finding, and never as a condition; an act with nothing after it keeps the two side by
+// side, and a quality come to just then follows with 就.
 TEST_F(LongerSentences, ATryThenWhatWasFound) {
   const Row rows[] = {
       {"着てみたら少し大きかったです。", "穿了一下，有点大。 | 试穿了一下，有点大。"},
       {"使ってみたら便利でした。", "用了一下，很方便。 | 用了一下，挺方便的。"},
       {"朝起きたら喉が痛くなっていました。", "早上起床嗓子疼了。 | 早上起来嗓子疼了。"},
+      {"家に帰ったら、誰もいませんでした。", "回了家，谁都不在。 | 回到家，谁都不在。"},
+      {"部屋に戻ったら、誰もいなかった。", "回了房间，谁都不在。 | 回到房间，谁都不在。"},
+      {"店に行ったら閉まっていた。", "去了店，关门了。 | 去了店，关着门。"},
+      {"薬を飲んだら、眠くなりました。", "吃了药，就困了。 | 吃了药就困了。"},
   };
   ExpectEach(rows);
 }

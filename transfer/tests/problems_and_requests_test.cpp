@@ -302,8 +302,8 @@ TEST_F(ProblemsAndRequests, HelpAskedForIsForTheSpeaker) {
 // なかったら puts a condition still to come: its negation is 不, not the 没 of a past (如果雨不停).
 TEST_F(ProblemsAndRequests, ANegatedConditionStillToCome) {
   const Row rows[] = {
-      {"雨がやまなかったら、家にいます。", "如果雨不停，在家。 | 如果雨不停，就待在家里。"},
-      {"バスが来なかったら、タクシーで行きます。", "如果公共汽车不来，坐出租车去。 | 如果公交车不来，就坐出租车去。"},
+      {"雨がやまなかったら、家にいます。", "如果雨不停，在家。 | 如果雨不停，就待在家里。 | 如果雨不停，就在家。"},
+      {"バスが来なかったら、タクシーで行きます。", "如果公共汽车不来，坐出租车去。 | 如果公交车不来，就坐出租车去。 | 如果公共汽车不来，就坐出租车去。"},
       {"昨日は雨が降らなかった。", "昨天没下雨。"},
   };
   ExpectEach(rows);
