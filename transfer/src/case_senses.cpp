@@ -175,9 +175,16 @@ bool HandedOverToKeep(const JcSentence& s, int verb) {
   return BaseFormIsOneOf(s, verb, {&Sj<"預ける">(), &Sj<"あずける">()});
 }
 
+// A thing thrown away or dropped off somewhere (ここにごみを捨てる, ゴミ箱に捨てた) lands at its place in
+// any tense: 扔在这里, 扔在垃圾桶里; 在这里扔 with the thing after the verb would read as a list.
+bool ThrownAtAPlace(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"捨てる">(), &Sj<"すてる">()});
+}
+
 bool PutAThingAtAPlace(const JcSentence& s, int head) {
   int verb = ChineseHeadLeafOf(s, head);
-  return LeftAThingAtAPlace(s, head) || (verb > 0 && (ShownAtItsPlace(s, verb) || HandedOverToKeep(s, verb)));
+  return LeftAThingAtAPlace(s, head) ||
+         (verb > 0 && (ShownAtItsPlace(s, verb) || HandedOverToKeep(s, verb) || ThrownAtAPlace(s, verb)));
 }
 
 // The に phrase of such a verb names where, whichever case the parse gave it, unless it is someone.
@@ -198,10 +205,12 @@ bool HasPlaceOfLeaving(const JcSentence& s, int head) {
 
 // On a car or a train (电车上), in a room, a shop or a bag (房间里, 包里), on anything else (桌子上).
 // What is written or stuck is on its place (写在墙上); what is handed over is kept at the place, with no
-// side word (寄存在前台, 寄存在储物柜); a place that is itself a side (机の上, 駅の前) takes none.
+// side word (寄存在前台, 寄存在储物柜); a place that is itself a side (机の上, 駅の前) or a pronoun
+// (ここ: 放在这里) takes none.
 std::string SideWhereLeft(const JcSentence& s, const CaseContext& c, int verb) {
   std::string_view code = Text(Word(s, c.n).semantic);
-  if (HandedOverToKeep(s, verb) || code.starts_with("1174")) return {};
+  bool pronoun = Text(Word(s, c.n).pos_group) == "7";
+  if (HandedOverToKeep(s, verb) || code.starts_with("1174") || pronoun) return {};
   bool on_it = ShownAtItsPlace(s, verb) && !BaseFormIsOneOf(s, verb, {&Sj<"置く">(), &Sj<"おく">()}) && !PutsInside(s, verb);
   bool inside = PutsInside(s, verb) || (!on_it && !IsClassGroupE(s, c.n) &&
                                         (code.starts_with("126") || code.starts_with("144") || code.starts_with("145")));
@@ -321,6 +330,11 @@ bool IsRoom(const JcSentence& s, int n) {
   return false;
 }
 
+// A home (家, うち, 隣の家): one stays or sleeps at it with no side word (住在朋友家), as at a station.
+bool IsHome(const JcSentence& s, int n) {
+  return Text(Word(s, n).semantic).starts_with("144") && EndsWithCode(FirstTranslation(s, n), zh::kHomeEnding);
+}
+
 // A station, a stop or an airport (class 147 but the roads, 1471): one is at it, with no side word
 // (在车站集合, 站在车站); on a road one is on it (站在路上).
 bool IsStationOrStop(const JcSentence& s, int n) {
@@ -365,7 +379,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     WriteMarker(s, c, zh::kCaseC1);
     if (IsRoom(s, c.n)) {
       WriteSide(s, c, SideText::kA, zh::kCaseC9);
-    } else if (!IsClassGroupB(s, c.n) && !IsStationOrStop(s, c.n)) {
+    } else if (!IsClassGroupB(s, c.n) && !IsStationOrStop(s, c.n) && !IsHome(s, c.n)) {
       WriteSide(s, c, SideText::kA, zh::kCaseC8C9);
     }
   } else if (sense == "NI3") {

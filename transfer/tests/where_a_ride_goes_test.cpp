@@ -103,4 +103,28 @@ TEST_F(WhereARideGoes, ATripToAPlaceAndAPlaceLeft) {
   ExpectEach(rows);
 }
 
+// A place gone to again and again with に (通う) is gone to, 去; passed along with を (通る) it is passed,
+// 经过.
+TEST_F(WhereARideGoes, APlaceGoneToRegularlyAndAPlacePassed) {
+  const Row rows[] = {
+      {"ジムに通っています。", "去健身房。 | 在去健身房。"},
+      {"毎週ジムに通っている。", "每周去健身房。 | 每个星期去健身房。"},
+      {"母は毎日病院に通っています。", "母亲每天去医院。 | 妈妈每天去医院。 | 我母亲每天去医院。"},
+      {"この道を通って駅に行きます。", "经过这条路去车站。 | 走这条路去车站。"},
+  };
+  ExpectEach(rows);
+}
+
+// A train stops at a station, or one stays at a home, with no side word after the place (在下一站停, 住在
+// 朋友家), as a station or a house is a place itself; a bare thing stopped on keeps its 上.
+TEST_F(WhereARideGoes, AStationOrAHomeStayedAtTakesNoSideWord) {
+  const Row rows[] = {
+      {"この電車は次の駅に止まりますか。", "这趟火车在下一站停吗？ | 这趟电车在下一站停吗？"},
+      {"友達の家に泊まった。", "在朋友的家住了。 | 在朋友家住了。 | 住在朋友家了。"},
+      {"今夜は友達の家に泊まります。", "今晚住在朋友的家。 | 今晚住在朋友家。"},
+      {"終点で降ります。", "在终点站下车。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

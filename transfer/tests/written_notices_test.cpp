@@ -106,6 +106,19 @@ TEST_F(WrittenNotices, WhereAThingIsShownOrKept) {
   ExpectEach(rows);
 }
 
+// A thing thrown away somewhere, or put down at a place a pronoun names, lands there (扔在这里, 放在这里),
+// with no side word after the pronoun; in a bin it is inside (扔在垃圾桶里).
+TEST_F(WrittenNotices, WhereAThingIsThrownOrPut) {
+  const Row rows[] = {
+      {"ここにごみを捨てないでください。",
+       "垃圾请别扔在这里。 | 请别把垃圾扔在这里。 | 请不要把垃圾扔在这里。 | 请不要在这里扔垃圾。"},
+      {"ゴミはゴミ箱に捨ててください。", "垃圾请扔在垃圾桶里。 | 请把垃圾扔在垃圾桶里。 | 垃圾请扔进垃圾桶。"},
+      {"空き缶をここに捨てた。", "空罐扔在这里了。 | 空的罐子扔在这里了。 | 把空罐扔在这里了。"},
+      {"傘をここに置いた。", "伞放在这里了。 | 我把伞放在这里了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing left as it was done (てある) is a state in the past too (贴在墙上, not 贴了在墙上; 开着); set out
 // on a table it is 摆在桌子上; told done already with もう, its result is ready (已经买好了), never 已经已经.
 TEST_F(WrittenNotices, AThingLeftAsItWasDone) {

@@ -110,7 +110,7 @@ std::string NiSense(const CaseScene& c) {
   bool person = IsPersonWord(noun);
   if ((c.causative || c.passive) && person) return "NI11";  // the agent: 泥棒に盗まれた
   if (PredicateIn(c, {u"住む", u"泊まる", u"とまる", u"座る", u"すわる", u"待つ", u"まつ", u"置く", u"止める", u"停める",
-                      u"止まる", u"停まる", u"残る", u"働く"})) {
+                      u"止まる", u"停まる", u"残る", u"働く", u"捨てる", u"すてる"})) {
     return "NI2";
   }
   // Stood, gathered or queued at a place (入口に立つ: 站在入口); 役に立つ is of use, no place.
