@@ -938,11 +938,12 @@ void AskWithTheToneAlone(JcSentence& s) {
 
 // A volitional verb that ends the sentence, or that only a final particle follows, proposes (一緒に行こう:
 // 一起去吧, 写真撮ろうよ: 拍照吧), a noun said as a verb with する too, whose noun carries the verb
-// (休憩しよう: 休息吧).
+// (休憩しよう: 休息吧), and going to do something, whose going the purpose carries (見に行こう: 去看吧).
 void ProposeWithVolitional(JcSentence& s) {
   int last = LastSpokenWordBefore(s, std::min(s.last_word, kMaxNodes - 1) + 1);
   bool noun_verb = last > 1 && BaseFormIs(s, last, Sj<"する">()) && IsNounLike(s, last - 1) && IsActive(s, last - 1);
-  if (!IsVolitionalVerb(s, last) || !(IsActive(s, last) || noun_verb)) return;
+  bool purpose = last > 2 && SurfaceIs(s, last - 1, Sj<"に">()) && IsVerbRenyou(s, last - 2);
+  if (!IsVolitionalVerb(s, last) || !(IsActive(s, last) || noun_verb || purpose)) return;
   int h = HeadOf(s, last);
   if (h == 0 || !Text(Node(s, h).text_c).empty() || Node(s, h).class_letter == 'l') return;
   SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);

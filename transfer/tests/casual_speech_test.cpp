@@ -42,6 +42,9 @@ TEST_F(CasualSpeech, ProposalsWithAVolitionalVerb) {
       {"行こうか。", "走吧。 | 去吧。"},
       {"何か食べようか。", "吃点什么吧。"},
       {"どこに行こうか。", "去哪里？ | 去哪里呢？"},
+      // Going to do something proposes the going.
+      {"見に行こう。", "去看吧。"},
+      {"映画を見に行きましょう。", "去看电影吧。"},
       // A service proposed with か is offered: the speaker does it.
       {"手伝おうか。", "我来帮忙吧。 | 我来帮你吧。"},
       {"荷物、持とうか。", "我来拿行李吧。 | 我来拿吧。"},
@@ -172,6 +175,12 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
       {"私、知らない。", "我不知道。"},
       {"明日、何する？", "明天做什么？ | 明天干什么？"},
       {"これ、食べていい？", "这个可以吃吗？"},
+      // A bare noun right before a verb is that verb's own, whatever follows it; a set phrase of a
+      // noun and its verb is one with its を dropped too.
+      {"映画見に行かない？", "要不要去看电影？"},
+      {"ご飯食べに行こう。", "去吃饭吧。"},
+      {"たばこ吸う？", "抽烟吗？"},
+      {"鍵かけた？", "锁门了吗？"},
       // A thing pointed at in a request, a proposal or an invitation is what is acted on.
       {"それ取って。", "拿那个。 | 把那个拿给我。 | 帮我拿那个。"},
       {"ねえ、これ見て。", "喂，看一下这个。 | 喂，你看这个。 | 喂，看这个。"},

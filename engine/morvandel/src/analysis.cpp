@@ -454,6 +454,11 @@ class Analyser {
     if (IsQuantity(i)) return Set(i, predicate, "<係:無格>");
     // 問題ないと言われた: a bare noun right before a quoted clause is that clause's own.
     if (predicate == i + 1 && IsQuote(predicate)) return Set(i, predicate, "<係:未格>");
+    // ご飯食べに行こう, 映画見て帰った: casual speech drops the を of a verb's object, and a bare noun
+    // right before a verb with no pause is that verb's, not the last predicate's.
+    if (NearestPredicate(i) == i + 1 && !info.comma && info_[i + 1].kind == Kind::kVerbal) {
+      return Set(i, i + 1, "<係:未格>");
+    }
     Set(i, LastPredicate(i), "<係:未格>");
   }
 
