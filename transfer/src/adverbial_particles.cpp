@@ -64,7 +64,10 @@ std::string_view OnlyText(const JcSentence& s, int w) {
   bool particle_after = IsParticle(s, w + 1) && !SurfaceIs(s, w + 1, Sj<"は">()) && !SurfaceIs(s, w + 1, Sj<"が">());
   // A count (一人だけ, 五分だけ) is all that was done, said after the verb.
   bool counted = IsCounterSuffix(s, w - 1) || IsNumeral(s, w - 1);
-  bool singled_out = (IsAgentClass(s, w - 1) || IsTimeNoun(s, w - 1)) && !counted;
+  // A thing that is the subject is singled out too (このカードだけ使えません: 只有这张卡不能用): 只
+  // is an adverb, it never stands before a subject alone.
+  bool subject = Text(Node(s, PhraseBefore(s, w)).relation_label) == "SUB";
+  bool singled_out = (IsAgentClass(s, w - 1) || IsTimeNoun(s, w - 1) || subject) && !counted;
   return before_predicate && !particle_after && singled_out && IsNounLike(s, w - 1) ? zh::kOnlyThese : zh::kDake;
 }
 
@@ -86,7 +89,11 @@ void HandleDake(JcSentence& s, int w) {
     return;
   }
   std::string_view relation = Text(Word(s, parent).relation);
-  if (relation == "D1" || relation == "D20") {
+  // An object said after its verb has its 只 before the verb (现金だけ使えます: 只能用现金).
+  bool object_after_verb = Text(Node(s, p).relation_label) == "OBJ1" && hp != 0;
+  if (object_after_verb) {
+    SetSlot(s, hp, 10, zh::kDake, w);
+  } else if (relation == "D1" || relation == "D20") {
     SetSlot(s, p, 10, OnlyText(s, w), w);
   } else if (relation == "D5" && OnlyText(s, w) == zh::kOnlyThese) {
     SetSlot(s, p, 10, zh::kOnlyThese, w);

@@ -488,8 +488,9 @@ bool AsksOrUrgesAnAct(const JcSentence& s, int verb) {
 bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
   int marker = ChainEnd(s, dependent);
   while (marker > 1 && IsSymbolWord(s, marker)) --marker;
-  // 水しか飲まない: the thing that is all there is of the action is its object too (只喝水).
-  if (marker > 1 && SurfaceIs(s, marker, Sj<"しか">()) && IsParticle(s, marker)) --marker;
+  // 水しか飲まない, 水だけ飲んだ: the thing that is all there is of the action is its object too (只喝水).
+  bool only = SurfaceIs(s, marker, Sj<"しか">()) || SurfaceIs(s, marker, Sj<"だけ">());
+  if (marker > 1 && only && IsParticle(s, marker)) --marker;
   if (Text(Word(s, dependent).case_value) != "***" || IsParticle(s, marker)) return false;
   int first = ChainStart(s, head);
   int leaf = HeadLeafOf(s, dependent);

@@ -863,6 +863,20 @@ TEST_F(Conversation, ACountWithDakeIsAllThatWasDone) {
   ExpectEach(rows);
 }
 
+// だけ with no particle after it: a thing the verb acts on is its object, with 只 before the verb
+// (只喝了水, 只会说日语); a thing the predicate is said of is singled out (只有这张卡不能用).
+TEST_F(Conversation, AThingWithDakeAndNoParticle) {
+  const Row rows[] = {
+      {"水だけ飲みました。", "只喝了水。"},
+      {"野菜だけ食べる。", "只吃蔬菜。"},
+      {"名前だけ書いてください。", "请只写名字。"},
+      {"日本語だけ話せます。", "只会说日语。"},
+      {"このカードだけ使えません。", "只有这张卡不能用。"},
+      {"現金だけ使えます。", "只有现金能用。 | 只能用现金。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
 
 namespace {
