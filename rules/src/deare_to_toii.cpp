@@ -198,6 +198,14 @@ void RenderNotCopula(JcSentence& s, int p, int link, bool question) {
   if (question) SetSideText(s, p, SideText::kB, zh::kJanaiQuestion);
 }
 
+// The ん or の at i turns the verb or adjective right before it into what is explained.
+bool ExplainsAPredicate(const JcSentence& s, int i) {
+  bool formal = SurfaceIs(s, i, Sj<"ん">()) || SurfaceIs(s, i, Sj<"の">());
+  bool noun = Text(Word(s, i).pos_group) == "6" && Text(Word(s, i).pos_subgroup) == "8";
+  bool predicate = IsVerbLike(s, i - 1) || IsPredicateWord(s, i - 1) || Text(Word(s, i - 1).pos_group) == "14";
+  return formal && noun && i > 1 && predicate;
+}
+
 bool QuestionAt(const Anchor& a, int n) {
   return a.ActiveSurface(n, Sj<"か">()) || a.PlainSurfaceIn(n, {Sj<"？">(), "?"});
 }
@@ -319,6 +327,12 @@ void ExprJanai(JcSentence& s) {
         [&] {
           if (!a.Is(IsNominalPhrase, 0) || !ja_nai) return false;
           bool ka = a.ActiveSurface(3, Sj<"か">());
+          // 高いんじゃない？: a clause explained with ん and asked with じゃない puts forward what is
+          // likely so, asked to be confirmed (很贵吧？); ん, じゃ and ない say nothing, the tone's 吧 all.
+          if (!ka && QuestionAt(a, 3) && ExplainsAPredicate(s, i)) {
+            a.Off(0, 2);
+            return true;
+          }
           RenderNotCopula(s, p, i + 1, ka);
           a.Off(1, ka ? 3 : 2);
           return true;

@@ -903,8 +903,12 @@ bool EndsWithPredicate(const JcSentence& s, int w) {
 // ends in a question mark with no final particle and no word that asks by itself takes 吗, as か
 // would give it.
 // でしょ or だろ asked closes what one takes for granted and wants confirmed (君も来るでしょ？: 你也会来吧？
-// 明日、休みでしょ？: 明天休息吧？): 吧, not 吗.
+// 明日、休みでしょ？: 明天休息吧？): 吧, not 吗; so does a clause explained with ん and asked with じゃない
+// (高いんじゃない？: 很贵吧？).
 bool AsksToConfirm(const JcSentence& s, int last) {
+  bool explained_janai = last > 3 && BaseFormIs(s, last, Sj<"ない">()) && SurfaceIs(s, last - 1, Sj<"じゃ">()) &&
+                         (SurfaceIs(s, last - 2, Sj<"ん">()) || SurfaceIs(s, last - 2, Sj<"の">())) && !IsActive(s, last - 2);
+  if (explained_janai) return true;
   std::string_view surface = Text(Word(s, last).surface);
   for (std::string_view ending : {Sj<"でしょ">(), Sj<"でしょう">(), Sj<"だろ">(), Sj<"だろう">()}) {
     if (surface.ends_with(ending)) return true;

@@ -200,7 +200,21 @@ void GiveAdverbialAdjective(JcSentence& s, int i) {
 
 // What may follow the predicate of a plain statement: the copula, a final particle that does not
 // ask, the closing punctuation other than a question mark (with `or_question`, also か and ？).
+// でしょ？, よね？ and んじゃない？ after word i ask the hearer to agree with what is stated (这个很贵吧？).
+bool AsksToAgree(const JcSentence& s, int i) {
+  for (int j = i + 1; j <= s.node_count && IsLeaf(s, j); ++j) {
+    std::string_view w = Text(Word(s, j).surface);
+    bool granted = w.starts_with(Sj<"でしょ">()) || w.starts_with(Sj<"だろ">());
+    bool yone = w == Sj<"ね">() && SurfaceIs(s, j - 1, Sj<"よ">());
+    bool explained = w == Sj<"じゃ">() && BaseFormIs(s, j + 1, Sj<"ない">()) &&
+                     (SurfaceIs(s, j - 1, Sj<"ん">()) || SurfaceIs(s, j - 1, Sj<"の">()));
+    if (granted || yone || explained) return true;
+  }
+  return false;
+}
+
 bool EndsPlainStatement(const JcSentence& s, int i, bool or_question = false) {
+  if (AsksToAgree(s, i)) return true;
   for (int j = i + 1; j <= s.node_count && IsLeaf(s, j); ++j) {
     bool asks = SurfaceIs(s, j, Sj<"か">()) || SurfaceIs(s, j, Sj<"かな">()) || SurfaceIs(s, j, Sj<"かしら">()) ||
                 SurfaceIs(s, j, Sj<"の">()) || SurfaceIs(s, j, Sj<"？">()) || SurfaceIs(s, j, "?");

@@ -555,7 +555,8 @@ TEST_F(CasualSpeech, FeelingsAndRepliesSaidAlone) {
   ExpectEach(rows);
 }
 
-// Final particles said with their force: よね and でしょ asked want agreement (吧, no 吗), っけ asks
+// Final particles said with their force: よね, でしょ and んじゃない asked want agreement with what is
+// stated, a quality with its 很 (吧, no 吗, no 不是), っけ asks
 // what was forgotten (来着), じゃん points it out (嘛), かも says what may be (可能), かな after a plain
 // verb wonders what will come (会…吗), ぜ after a proposal adds nothing to its 吧.
 TEST_F(CasualSpeech, FinalParticlesWithTheirForce) {
@@ -564,6 +565,13 @@ TEST_F(CasualSpeech, FinalParticlesWithTheirForce) {
       {"あの映画、面白かったよね。", "那部电影很有意思吧。"},
       {"君も来るでしょ？", "你也会来吧？"},
       {"明日、休みでしょ？", "明天休息吧？"},
+      {"これ、高いでしょ？", "这个很贵吧？"},
+      {"この店、安いよね？", "这家店很便宜吧？"},
+      {"これ、高いんじゃない？", "这个很贵吧？"},
+      {"もう閉まってるんじゃない？", "已经关门了吧？"},
+      {"彼、来ないんじゃない？", "他不来吧？ | 他不会来吧？"},
+      // Without the explaining ん it still asks "isn't it".
+      {"学生じゃない？", "不是学生吗？"},
       {"彼の名前、何だっけ？", "他的名字，是什么来着？ | 他叫什么名字来着？"},
       {"これ、高いじゃん。", "这个很贵嘛。"},
       {"雨、降るかも。", "可能会下雨。"},
