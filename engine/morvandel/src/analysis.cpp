@@ -412,7 +412,7 @@ class Analyser {
       coordinated_.push_back(i + 1);
       return Set(i, i + 1, "<係:体言NONE>", {}, 'P');
     }
-    if (particle == u"が") return Set(i, predicate, "<係:ガ格>", "<GA1>");
+    if (particle == u"が") return Set(i, PastAThingsQuality(i, predicate), "<係:ガ格>", "<GA1>");
     if (particle == u"を") return Set(i, predicate, "<係:ヲ格>", Value(WoSense(Scene(i, predicate))));
     // A place, a time or a start is the verb's, never that of an adjective's く form standing as its
     // adverb (駅の近くに新しくできたカフェ: 车站附近新开的, ホテルに早く着いた), nor of hurrying said in the
@@ -460,6 +460,19 @@ class Analyser {
       return Set(i, i + 1, "<係:未格>");
     }
     Set(i, LastPredicate(i), "<係:未格>");
+  }
+
+  // A person with が is no subject of a quality of things describing the noun after it (おいしい,
+  // 安い, 新しい) but of the predicate that noun belongs to: 友達がおいしい店を教えてくれた (朋友告诉我好吃的店).
+  // A quality a person feels (私が欲しいカメラ) and a time or formal noun after the quality (子供が小さい
+  // とき, 母が元気なうちに) keep the person in the clause.
+  int PastAThingsQuality(int i, int predicate) const {
+    int quality = LastJoinedQuality(predicate);
+    if (!IsAdjectiveBeforeNoun(quality) || IsFeltByAPerson(*PredicateMorpheme(predicate))) return predicate;
+    if (!IsPersonWord(MarkedWord(i)) && !IsPersonWord(HeadWord(i))) return predicate;
+    int noun = quality + 1;
+    if (IsTime(noun) || IsFormalNoun(HeadWord(noun)) || IsRelativeNoun(HeadWord(noun))) return predicate;
+    return NearestPredicate(quality);
   }
 
   // A person with に or から before a quoted clause is the one who tells it or whom it is heard from

@@ -195,6 +195,10 @@ std::string YoriSense(const CaseScene& c) {
 
 std::string ToPartnerSense(const CaseScene& c) { return PredicateIn(c, kLikeness) ? "TO4" : ""; }
 
+bool IsFeltByAPerson(const Morpheme& quality) {
+  return BaseIn(quality, kLiking) || BaseIn(quality, {u"必要だ", u"怖い", u"こわい", u"大切だ", u"大事だ", u"詳しい"});
+}
+
 bool IsClauseSubject(const Morpheme& noun, const Morpheme& predicate) {
   if (IsTimeSemantic(noun) || IsPlaceWord(noun)) return false;
   if (predicate.group == kVerb || IsSahenNoun(predicate)) return true;  // 友達の作った料理

@@ -107,5 +107,20 @@ TEST_F(Clauses, AReasonAfterATopicOrBeforeARequest) {
   });
 }
 
+// A person with が before a quality of things and its noun (おいしい店) is the subject of the
+// predicate that noun belongs to; before a quality a person feels (好きな) or a time (小さいとき) the
+// person stays the quality's own.
+TEST_F(Clauses, APersonBeforeAThingsQualityActsInTheMainClause) {
+  ExpectRows({
+      {"東京に住んでいる友達がおいしいラーメン屋を教えてくれた。",
+       "住在东京的朋友告诉了我好吃的拉面馆。 | 住在东京的朋友告诉了我一家好吃的拉面馆。"},
+      {"友達が安いホテルを教えてくれました。", "朋友告诉了我便宜的酒店。 | 朋友给我介绍了便宜的酒店。"},
+      {"母が新しい服を買ってくれた。", "妈妈给我买了新衣服。 | 母亲给我买了新衣服。"},
+      {"彼女がきれいな写真を撮りました。", "她拍了漂亮的照片。"},
+      {"彼が好きな料理はカレーです。", "他喜欢的菜是咖喱。"},
+      {"子供が小さいとき、よく公園に行きました。", "孩子小的时候，经常去公园。 | 孩子小的时候，经常去了公园。"},
+  });
+}
+
 }  // namespace
 }  // namespace karavel::morvandel
