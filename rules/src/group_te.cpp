@@ -16,6 +16,8 @@ namespace {
 
 bool Te(const Anchor& a) { return a.Is(IsVerbTeForm, 0); }
 bool Naide(const Anchor& a) { return a.ActiveSurface(0, Sj<"ないで">()); }
+// The ちゃ / じゃ form speech makes of ては (見ちゃ, 飲んじゃ, 泳いじゃ).
+bool Cha(const Anchor& a) { return a.Is(IsVerbLike, 0) && a.Is(IsPredicateWord, 0) && a.ConjFormIs(0, "13"); }
 
 // How many words say "not" at offset n: ない (1), あり ませ ん (3), or none (0).
 int NegationLength(const Anchor& a, int n) {
@@ -476,6 +478,24 @@ const TePattern kTePatterns[] = {
      [](JcSentence& s, const Anchor& a) {
        AppendSlotText(s, a.Head(0), 1, zh::kKotogaDekinaku);
        a.Off(1, 2);
+     }},
+    // 2a ちゃいけない / ちゃだめ: ては said in speech
+    {[](const Anchor& a) {
+       return Cha(a) && a.ActiveBaseFormIn(1, {Sj<"いけない">(), Sj<"ならない">(), Sj<"駄目だ">(), Sj<"ダメだ">(),
+                                               Sj<"だめだ">(), Sj<"だめ">()});
+     },
+     [](JcSentence& s, const Anchor& a) {
+       AppendSlotText(s, a.Head(0), 1, zh::kKotogaDekinaku);
+       a.Off(1);
+     }},
+    // 2b ちゃいけません
+    {[](const Anchor& a) {
+       return Cha(a) && a.ActiveSurfaceIn(1, {Sj<"いけ">(), Sj<"なり">()}) && a.ActiveSurface(2, Sj<"ませ">()) &&
+              a.ActiveSurface(3, Sj<"ん">());
+     },
+     [](JcSentence& s, const Anchor& a) {
+       AppendSlotText(s, a.Head(0), 1, zh::kTeWaIkemasen);
+       a.Off(1, 3);
      }},
     // 3 てはいけません / てはなりません
     {[](const Anchor& a) {

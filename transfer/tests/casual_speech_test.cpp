@@ -241,7 +241,7 @@ TEST_F(CasualSpeech, ARequestBeforeItsReasonAsAnAfterthought) {
   ExpectEach(rows);
 }
 
-// A sentence that stops at ないで asks not to (别); asked when, where or with whom a past action
+// A sentence that stops at ないで asks not to (别), and ちゃだめ says it is not allowed (不能); asked when, where or with whom a past action
 // happened, the verb closes with 的 without の too.
 TEST_F(CasualSpeech, ProhibitionAndPastCircumstanceWithoutAnEnding) {
   const Row rows[] = {
@@ -252,6 +252,11 @@ TEST_F(CasualSpeech, ProhibitionAndPastCircumstanceWithoutAnEnding) {
       {"誰と話した？", "跟谁说的？ | 和谁说的？ | 跟谁聊的？ | 跟谁聊的天？"},
       // What was done is asked, not its circumstance: the past stays 了.
       {"何買った？", "买了什么？ | 买什么了？"},
+      // ちゃだめ and じゃいけない are ては said in speech: not allowed.
+      {"ここで泳いじゃだめ。", "不能在这里游泳。 | 这里不能游泳。"},
+      {"見ちゃだめ。", "不能看。 | 别看。"},
+      {"飲んじゃだめです。", "不能喝。"},
+      {"触っちゃいけない。", "不能摸。 | 不能碰。"},
   };
   ExpectEach(rows);
 }
