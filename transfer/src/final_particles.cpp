@@ -761,18 +761,44 @@ bool AspectFollowsThePlace(const JcSentence& s, int target) {
 bool IsPurposeVerb(const JcSentence& s, int w) {
   return w > 0 && w + 1 < kMaxNodes && IsVerbRenyou(s, w) && SurfaceIs(s, w + 1, Sj<"に">()) && !IsActive(s, w + 1);
 }
+// The going's place may be an object before it (去便利店买饮料了).
 int VerbGoneToDo(const JcSentence& s, int target) {
   if (IsPurposeVerb(s, target)) return target;
-  int purpose = AgendaDependentByLabel(s, PhraseHeadOf(s, target), "OBJ1");
-  if (purpose == 0) return 0;
-  int verb = ChainStart(s, purpose);
-  return IsPurposeVerb(s, verb) ? verb : 0;
+  int going = PhraseHeadOf(s, target);
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != going || it->dependent == going || Text(it->label) != "OBJ1") continue;
+    int verb = ChainStart(s, it->dependent);
+    if (IsPurposeVerb(s, verb)) return verb;
+  }
+  return 0;
 }
 
-// The past of going to do a thing with an object closes what was done (去爬山了, 出门去买东西了);
+// The activity named by a noun that one went or came to do (買い物に行った, 遊びに来た: its に phrase of
+// the sense NI98), 0 when there is none.
+int ActivityGoneToDo(const JcSentence& s, int target) {
+  std::string_view chinese = FirstTranslation(s, target);
+  bool goes = chinese == zh::kGoVerb || chinese == zh::kComeVerb || chinese.starts_with(zh::kReturnVerb);
+  if (!goes) return 0;  // 試合に出た: 参加了比赛
+  int going = PhraseHeadOf(s, target);
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != going || it->dependent == going || Text(it->label) != "OBJ2") continue;
+    char name[sizeof(WordRecord::case_value)] = {};
+    CopyCaseName(s, it->dependent, name, sizeof name);
+    if (Text(name) == "NI98") return it->dependent;
+  }
+  return 0;
+}
+
+// The past of going to do a thing with an object closes what was done (去爬山了, 出门去买东西了, 来玩了);
 // without one the verb of what was done takes it (去买了). False when there is no such purpose.
 bool CloseWhatWasGoneToDo(JcSentence& s, int target) {
   int verb = VerbGoneToDo(s, target);
+  if (int activity = verb == 0 ? ActivityGoneToDo(s, target) : 0; activity != 0) {
+    AppendText(EditNode(s, activity).text_c, zh::kAspectFirst);
+    return true;
+  }
   if (verb == 0) return false;
   int purpose = PhraseHeadOf(s, verb);
   if (AgendaDependentByLabel(s, purpose, "OBJ1") == 0) {

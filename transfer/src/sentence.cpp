@@ -940,6 +940,18 @@ void GiveHeardSaid(JcSentence& s, int i) {
   SetMainText(s, i, zh::kSouHearsay);
 }
 
+// The place the verb of going or coming is told to go to with に or へ (コンビニに買いに行く): 去 stays
+// with it, the place its object, and what one goes to do follows them (去便利店买).
+bool GoesToAPlaceNamed(const JcSentence& s, int moving) {
+  int phrase = PhraseHeadOf(s, moving);
+  for (std::string_view label : {"D13", "D15"}) {
+    int d = RelationDependentByLabel(s, phrase, label);
+    int n = d > 0 ? HeadLeafOf(s, d) : 0;
+    if (n > 0 && IsClassGroupF(s, n) && !IsAgentClass(s, n)) return true;
+  }
+  return false;
+}
+
 // A verb's stem before に and 行く or 来る is what one goes or comes to do: Chinese says the going
 // first (買いに行く: 去买, 見に来てください: 请来看一下). The stem takes the moving verb's word and the
 // moving verb keeps only its endings.
@@ -949,6 +961,7 @@ void GiveGoingToDo(JcSentence& s, int i) {
   bool go = BaseFormIsOneOf(s, moving, {&Sj<"行く">(), &Sj<"いく">()});
   if (!go && !BaseFormIsOneOf(s, moving, {&Sj<"来る">(), &Sj<"くる">()})) return;
   if (!IsActive(s, moving) || Node(s, moving).main_text[0] != '\0' || Node(s, i).main_text[0] != '\0') return;
+  if (GoesToAPlaceNamed(s, moving)) return;
   std::string text(go ? zh::kGoVerb : zh::kComeVerb);
   text += FirstTranslation(s, i);
   if (!SetMainText(s, i, text)) return;

@@ -60,6 +60,25 @@ TEST_F(ProblemsAndRequests, GoingOrComingToDoAThing) {
   ExpectEach(rows);
 }
 
+// A place named with に before what one goes, comes or goes back to do is where one goes: 去, 来 or 回
+// with the place, then what is done there, the past's 了 closing it (去便利店买饮料, 来家玩了); a person
+// there is the purpose's own (去见朋友), and so is what one climbs or gets into (去爬山, 去泡温泉).
+TEST_F(ProblemsAndRequests, GoingToAPlaceToDoAThing) {
+  const Row rows[] = {
+      {"コンビニに飲み物を買いに行きます。", "去便利店买饮料。"},
+      {"コンビニに飲み物を買いに来ました。", "来便利店买饮料了。 | 来便利店买了饮料。"},
+      {"図書館に本を返しに行った。", "去图书馆还书了。 | 去图书馆还了书。"},
+      {"部屋に財布を取りに戻ります。", "回房间拿钱包。 | 回房间去拿钱包。"},
+      {"友達が家に遊びに来た。", "朋友来家玩了。 | 朋友来家里玩了。 | 朋友来我家玩了。"},
+      {"スーパーに買い物に行った。", "去超市买东西了。"},
+      {"海に釣りに行きました。", "去海边钓鱼了。"},
+      {"友達に会いに行きます。", "去见朋友。"},
+      {"山に登りに行った。", "去爬山了。"},
+      {"温泉に入りに行きました。", "去泡温泉了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing lost is what the Chinese speaks of first (钥匙丢了); asking what to do after it is 怎么办;
 // a time after an event is 以后 with no copula before it.
 TEST_F(ProblemsAndRequests, LossWhatToDoAndAfterwards) {

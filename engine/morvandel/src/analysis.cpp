@@ -424,7 +424,7 @@ class Analyser {
       if (particle == u"に") return Set(i, predicate, "<係:ニ格>", "<NI5>");
     }
     if (particle == u"に") {
-      predicate = PlaceOfExistence(predicate);
+      predicate = PlaceOfExistence(PastAPurposeOfGoing(i, predicate));
       return Set(i, predicate, "<係:ニ格>", Value(NiSense(Scene(i, predicate))));
     }
     // 天気予報では明日は雨だと言っていた: what a forecast or the news says is said by it (天气预报说…).
@@ -692,6 +692,25 @@ class Analyser {
          ++j) {
     }
     return j;
+  }
+
+  // A place with に before a purpose and a verb of going (コンビニに飲み物を買いに行く, 部屋に財布を取りに
+  // 戻る) is where one goes, not where the purpose's verb puts anything: 去便利店买饮料, 回房间拿钱包.
+  // A person there is the purpose's own (友達に会いに行く: 去见朋友), and so is what it enters or climbs
+  // (山に登りに行く: 去爬山).
+  int PastAPurposeOfGoing(int i, int predicate) const {
+    const Phrase& purpose = s_.phrases[predicate];
+    const Morpheme& last = s_.words[purpose.last];
+    // The verb's stem right before に (買いに), not a clause of until (帰るまでに).
+    bool stem = info_[predicate].head == purpose.last - 1 && HeadWord(predicate).group == kVerb;
+    if (info_[predicate].kind != Kind::kVerbal || info_[predicate].comma || last.group != kParticle ||
+        last.surface != u"に" || !stem || predicate + 1 >= Count() || EntersItsNiPlace(HeadWord(predicate))) {
+      return predicate;
+    }
+    int going = NearestPredicate(predicate);
+    const Morpheme& place = MarkedWord(i);
+    if (!IsGoingVerb(HeadWord(going)) || !IsPlaceWord(place) || IsPersonWord(place)) return predicate;
+    return going;
   }
 
   int PlaceOfExistence(int predicate) const {

@@ -29,6 +29,9 @@ constexpr Words kTelling = {u"連絡", u"説明", u"話す", u"言う", u"伝え
                             u"報告", u"送る", u"お知らせ"};
 // Verbs of going and coming that a purpose with に comes before (買い物に行く).
 constexpr Words kGoing = {u"行く", u"いく", u"来る", u"くる", u"出かける", u"出掛ける", u"帰る", u"戻る", u"出る"};
+// Nouns of an outing made from a verb (遊び, 釣り) that one goes or comes to do, as a サ変 noun's
+// activity is (遊びに来る: 来玩).
+constexpr Words kOutings = {u"遊び", u"釣り", u"花見", u"お花見", u"見物", u"見舞い", u"お見舞い"};
 // Verbs of being moved or carried to a place, which Chinese says with 到 after the verb (寄到).
 constexpr Words kCarrying = {u"送る", u"運ぶ", u"届ける", u"移す", u"移る", u"引っ越す", u"持っていく", u"届く"};
 // Verbs of feeling that a cause with に comes before (疲れる, 驚く).
@@ -98,6 +101,10 @@ bool IsPlaceWord(const Morpheme& m) {
   return false;
 }
 
+bool IsGoingVerb(const Morpheme& m) { return BaseIn(m, kGoing); }
+
+bool EntersItsNiPlace(const Morpheme& m) { return BaseIn(m, kEntering) || BaseIn(m, {u"登る", u"上る", u"のぼる"}); }
+
 std::string NiSense(const CaseScene& c) {
   if (c.next_is_quantity && (c.time || c.quantity || IsPersonWord(*c.noun))) return "NI6";  // 一日に三回
   // A time, a train or a meeting one is in time for is what one catches (赶上末班车, 赶不上约定的时间).
@@ -131,7 +138,8 @@ std::string NiSense(const CaseScene& c) {
   // (フロントにタオルを頼む: 向前台要毛巾).
   if (PredicateIn(c, {u"頼む", u"たのむ"})) return !c.object ? "NI5" : c.person_object ? "NI7" : "NI4";
   if (PredicateIn(c, kBecoming)) return "NI7";
-  if (PredicateIn(c, kGoing) && IsSahenNoun(noun) && !IsPlaceWord(noun)) return "NI98";  // 買い物に行く
+  // 買い物に行く, 遊びに来る: an activity gone or come to do.
+  if (PredicateIn(c, kGoing) && (IsSahenNoun(noun) || NounIn(c, kOutings)) && !IsPlaceWord(noun)) return "NI98";
   if (PredicateIn(c, kEntering) && !c.object) return "NI15";
   return "NI99";
 }

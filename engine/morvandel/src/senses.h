@@ -43,5 +43,9 @@ bool IsFeltByAPerson(const Morpheme& quality);
 // Words of a kind, by their dictionary codes.
 bool IsPersonWord(const Morpheme& m);
 bool IsPlaceWord(const Morpheme& m);
+// 行く, 来る, 帰る, 戻る ...: a verb of going or coming that a purpose with に comes before.
+bool IsGoingVerb(const Morpheme& m);
+// 乗る, 入る, 登る ...: a verb whose に phrase is what it enters, boards or climbs, its object.
+bool EntersItsNiPlace(const Morpheme& m);
 
 }  // namespace karavel::morvandel
