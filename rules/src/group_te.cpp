@@ -122,6 +122,25 @@ void TellFavourFromSomeone(JcSentence& s, const Anchor& a) {
   SetMainText(s, verb, text);
 }
 
+// A causative at word 0 with no one named with に or を before it (by a person's noun) lets the
+// speaker do the act: 让我 (写真を撮らせてください: 请让我拍照片; 早く帰らせてもらいます: 请让我早点回去).
+bool LetsTheSpeaker(const JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()})) return false;
+  for (int c = a.at(0) - 1; c > 1 && !SurfaceIs(s, c, Sj<"、">()); --c) {
+    if (!IsActive(s, c) || !IsParticle(s, c) || !(SurfaceIs(s, c, Sj<"に">()) || SurfaceIs(s, c, Sj<"を">()))) continue;
+    int noun = c > 2 && Text(Word(s, c - 1).pos_group) == "14" ? c - 2 : c - 1;
+    if (SemanticBeginsOrHas(Text(Word(s, noun).semantic), "12")) return false;
+  }
+  return true;
+}
+
+// The speaker is let do the act, and the causative says no more: slot 13 of the verb's head, linked
+// to the causative, which like a favour asked stands before the act's adverbials (请让我在这里放行李).
+void LetTheSpeaker(JcSentence& s, const Anchor& a) {
+  SetSlot(s, a.Head(0), 13, zh::kSaseteKureru, a.at(0));
+  a.Off(0);
+}
+
 // てもらう / ないでもらう: 让 on the agent's phrase (让朋友教), or, without an agent, 请 on the verb.
 void TeMorau(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
@@ -161,6 +180,7 @@ void TeMorau(JcSentence& s, const Anchor& a) {
       a.Off(0);
     } else {
       AppendSlotText(s, h, 2, zh::kPlease);
+      if (LetsTheSpeaker(s, a)) LetTheSpeaker(s, a);
     }
   }
   a.Off(1);
@@ -611,6 +631,9 @@ const TePattern kTePatterns[] = {
        if (Naide(a)) {
          SetSlotText(s, h, 2, zh::kPleaseDont);
          a.Off(0);
+       } else if (LetsTheSpeaker(s, a)) {
+         SetSlotText(s, h, 2, zh::kPlease);
+         LetTheSpeaker(s, a);
        } else {
          std::string_view for_speaker = PleaseForTheSpeaker(s, a.at(0));
          SetSlotText(s, h, 2, for_speaker.empty() ? zh::kPlease : for_speaker);

@@ -113,13 +113,13 @@ void PrefixSlot7(JcSentence& s, int head, int from, int dependent) {
 }
 
 // A favour asked with てもらえる, ていただける or てくれますか (能帮我, 能请: slot 13, linked to the word
-// that asks) is asked for the whole action, so it too stands before the action's adverbials
-// (能帮我一起查吗, 能帮我再开一张吗, 能帮我在车站买票吗).
+// that asks), or leave asked with a causative (让我), is asked for the whole action, so it too stands
+// before the action's adverbials (能帮我一起查吗, 能帮我再开一张吗, 能帮我在车站买票吗, 请让我在这里放行李).
 bool AsksAFavour(const JcSentence& s, int head) {
   int asking = SlotLinkValue(Node(s, head), 13);
   return !SlotText(Node(s, head), 13).empty() && asking > 0 && asking <= s.node_count &&
          BaseFormIsOneOf(s, asking, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">(),
-                                          &Sj<"くれる">(), &Sj<"呉れる">()});
+                                          &Sj<"くれる">(), &Sj<"呉れる">(), &Sj<"せる">(), &Sj<"させる">()});
 }
 
 // The last word the dependent still says: a time whose のうちに is switched off (夏休みのうちに) is

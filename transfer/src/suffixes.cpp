@@ -315,6 +315,16 @@ void TranslateCausative(JcSentence& s, int w) {
   SwitchOff(s, w);
 }
 
+// させる after a noun said with する (勉強させる, 心配させる) is that act's causative, as the
+// auxiliary is after a verb: the noun says the act (让孩子学习).
+void TranslateCausativeOfNounActs(JcSentence& s) {
+  for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (IsActive(s, w) && Text(Word(s, w).pos_group) == "2" && BaseFormIs(s, w, Sj<"させる">()) && IsSahenNoun(s, w - 1)) {
+      TranslateCausative(s, w);
+    }
+  }
+}
+
 void TakePunctuation(JcSentence& s, int w) {
   SwitchOff(s, w);
   SetMainText(s, w, Text(Word(s, w).surface));
@@ -460,6 +470,7 @@ void TranslateEveryOther(JcSentence& s, int w) {
 
 void RunSuffixRules(JcSentence& s) {
   DropNoBeforePositions(s);
+  TranslateCausativeOfNounActs(s);
   constexpr KeyTest kS = KeyTest::kSurface;
   constexpr KeyTest kB = KeyTest::kBaseForm;
   constexpr WordHandler kApply = ApplySuffixTranslation;

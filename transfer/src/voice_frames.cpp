@@ -374,10 +374,48 @@ int TranslateVoiceAgent(JcSentence& s, int head, int dependent, std::string_view
   return 1;
 }
 
+// The number of the head's dependents with the label.
+int CountDependents(JcSentence& s, int head, std::string_view label) {
+  int count = 0;
+  ForEachRelation(s, [&](const AgendaItem& it) { count += it.head == head && Text(it.label) == label ? 1 : 0; });
+  return count;
+}
+
+// A person with を before a causative is the one made or let to act, as before an intransitive verb
+// (子供を公園で遊ばせた: 让孩子在公园玩了), and before any verb when it is the verb's only を and no one
+// is named with に (人を待たせる: 让人等).
+bool IsLetWithWo(JcSentence& s, const AgendaItem& it) {
+  if (Text(it.label) != "D11" || FrameCode(s, it.head) != '1' || !IsAgentHead(s, it.dependent)) return false;
+  if (IsIntransitiveVerb(s, HeadLeafOf(s, it.head))) return true;
+  int named_with_ni = RelationDependentByLabel(s, it.head, "D13");
+  return CountDependents(s, it.head, "D11") == 1 && (named_with_ni == 0 || !IsAgentHead(s, named_with_ni));
+}
+
+// An apology after word w (すみません, ごめん, 申し訳ない).
+bool ApologisesAfter(const JcSentence& s, int w) {
+  for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
+    if (BaseFormIsOneOf(s, k, {&Sj<"すみません">(), &Sj<"済む">(), &Sj<"すむ">(), &Sj<"ごめん">(), &Sj<"ごめんなさい">(),
+                               &Sj<"申し訳">()})) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A causative with no one named that one apologises for was done to the hearer (心配させてすみません:
+// 让你担心; 待たせてごめん: 让你等).
+void LetTheHearerBeWhatOneApologisesFor(JcSentence& s) {
+  int n = s.clause.first_output;
+  for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {
+    if (SlotText(Node(s, n), 14) == zh::kCausative && ApologisesAfter(s, ChainEnd(s, n))) {
+      SetSlotText(s, n, 14, zh::kCausingTheHearer);
+    }
+  }
+}
+
 void ApplyVoiceRules(JcSentence& s) {
   ForEachRelation(s, [&](const AgendaItem& it) {
-    if (Text(it.label) == "D11" && FrameCode(s, it.head) == '1' && IsIntransitiveVerb(s, HeadLeafOf(s, it.head)) &&
-        IsAgentHead(s, it.dependent)) {
+    if (IsLetWithWo(s, it)) {
       TranslateVoiceAgent(s, it.head, it.dependent, "D11");
     }
   });
@@ -394,6 +432,7 @@ void ApplyVoiceRules(JcSentence& s) {
     }
   });
   TellThingsDoneWithoutPassive(s);
+  LetTheHearerBeWhatOneApologisesFor(s);
   // A causative whose slot 13 took W (or the potential text with W) loses the causative text.
   int n = s.clause.first_output;
   for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {

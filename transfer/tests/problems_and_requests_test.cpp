@@ -636,4 +636,22 @@ TEST_F(ProblemsAndRequests, AConditionHadIsTheSpeakers) {
   ExpectEach(rows);
 }
 
+// A causative lets or makes someone act: 让 before the one named with に, or with を before a verb
+// with no other を; with no one named, leave asked or taken is the speaker's (请让我…), said before
+// the act's place and manner; a noun said with する takes it as a verb does (勉強させる: 让…学习); what
+// one apologises for was done to the hearer (让你).
+TEST_F(ProblemsAndRequests, LeaveAskedOrSomeoneLetAct) {
+  const Row rows[] = {
+      {"写真を撮らせてください。", "请让我拍照片。 | 请让我拍照。"},
+      {"ここに荷物を置かせてください。", "请让我在这里放行李。 | 请让我把行李放在这里。"},
+      {"今日は早く帰らせてもらいます。", "今天请让我早点回去。"},
+      {"私に説明させてください。", "请让我说明。 | 请让我解释。"},
+      {"子供に勉強させます。", "让孩子学习。"},
+      {"母は私に毎日ピアノを練習させました。", "母亲让我每天练习钢琴。 | 妈妈让我每天练习钢琴。"},
+      {"子供を公園で遊ばせました。", "让孩子在公园玩了。"},
+      {"心配させてすみません。", "让你担心对不起。 | 对不起，让你担心了。 | 让你担心了，对不起。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ bool StandsAlone(const Morpheme& m) {
 bool Compounds(const Morpheme& prev, const Morpheme& w) {
   if (StandsAlone(prev) || StandsAlone(w)) return false;
   if (IsNounLike(prev) && w.group == kVerb) {
-    return IsSahenNoun(prev) && BaseIn(w, {u"する", u"できる", u"いたす", u"致す", u"なさる"});
+    return IsSahenNoun(prev) && BaseIn(w, {u"する", u"できる", u"いたす", u"致す", u"なさる", u"させる"});
   }
   if (IsNumeral(prev) && (IsNumeral(w) || w.group == kNoun)) return true;
   if (prev.group == kNoun && w.group == kNoun) {
