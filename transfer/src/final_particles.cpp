@@ -164,7 +164,13 @@ void HandleYo(JcSentence& s, int w) { SwitchOff(s, w); }
 // The casual question の (どこ行くの？ 誰と来たの？) asks as んですか does: it writes nothing, a past
 // action asked about by its circumstance closes with 的 (跟谁来的), and with no question word the
 // question mark alone asks (もう帰るの？ 要回去了吗).
+// の closing the sentence right after a noun or a pronoun is whose the thing is (この傘、誰の？: 这把伞是谁的？;
+// それ、私の: 那是我的): speech asks with なの after a noun, so no question の stands there.
 void HandleNo(JcSentence& s, int w) {
+  if (w > 1 && IsActive(s, w - 1) && IsNounLike(s, w - 1) && NothingButEndingAfter(s, w)) {
+    SetMainText(s, w, zh::kDe);
+    return;
+  }
   SwitchOff(s, w);
   int q = FindPrevAskingWord(s, w);
   if (q != 0 && IsActive(s, q)) MarkPastCircumstance(s, q, w);
@@ -950,7 +956,9 @@ void AskWithTheToneAlone(JcSentence& s) {
   for (int k = last + 1; k < w; ++k) {
     if (IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"の">())) return;  // よ？ ね？ ask nothing more
   }
-  if (!EndsWithPredicate(s, last)) return;
+  // これ、あなたの？: whose a thing is, asked (这是你的吗？).
+  bool whose = IsFinalParticle(s, last) && ActiveSurfaceIs(s, last, Sj<"の">()) && IsNounLike(s, last - 1);
+  if (!EndsWithPredicate(s, last) && !whose) return;
   // A question word asks by itself; asked about the circumstance of a past action (いつ着いた？) it
   // closes the verb with 的, as with の.
   if (int q = FindPrevAskingWord(s, last); q != 0) {

@@ -1382,12 +1382,14 @@ int TopicOfTheSentenceBefore(const JcSentence& s, int w) {
 // どこ？, 今ここ): Chinese still says 在 (你现在在哪里, 厕所在哪里); a place named as one (ここは
 // どこ？) is 是. So it asks who, what or when (あの人、誰？: 那个人是谁？, これ、何？: 这是什么？), and the
 // comma after what is asked of goes. Only after something else in the sentence: どこ？ alone asks
-// nothing of it.
+// nothing of it. Whose a thing is, said with の and no copula, takes 是 too (この傘、誰の？: 这把伞是谁的？;
+// それ、私の: 那是我的).
 void WordPlaceWithoutCopula(JcSentence& s) {
   for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
+    bool owner = IsNounLike(s, w) && IsFinalParticle(s, w + 1) && SurfaceIs(s, w + 1, Sj<"の">());
     bool place_word = Text(Word(s, w).pos_group) == "7" && SemanticBeginsOrHas(Text(Word(s, w).semantic), "117");
-    bool asked = IsNounLike(s, w) && BaseFormIsOneOf(s, w, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"何">(), &Sj<"なに">(),
-                                                            &Sj<"いつ">()});
+    bool asked = owner || (IsNounLike(s, w) && BaseFormIsOneOf(s, w, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"何">(),
+                                                                        &Sj<"なに">(), &Sj<"いつ">()}));
     if (!(place_word || asked) || !IsActive(s, w)) continue;
     int end = w + 1;
     // なの, の, よ, ね: casual endings that add nothing the place needs (どこなの？, 駅はあそこよ)
@@ -1399,13 +1401,14 @@ void WordPlaceWithoutCopula(JcSentence& s) {
     int before = w - 1;
     while (before > 0 && SurfaceIs(s, before, Sj<"、">())) --before;
     if (!closes || before == 0 || IsSymbolWord(s, before)) continue;
-    if (asked && !SurfaceIs(s, end, Sj<"？">())) continue;
+    if (asked && !owner && !SurfaceIs(s, end, Sj<"？">())) continue;
     std::string_view copula = asked ? zh::kCopula : CopulaFor(s, w, TopicOfTheSentenceBefore(s, w));
     int head = PhraseHeadOf(s, w);
     if (copula.empty() || !SlotText(Node(s, head), 13).empty()) continue;
     SetSlot(s, head, 13, copula, w);
-    int before_phrase = PhraseHeadOf(s, w - 1);
-    if (SurfaceIs(s, w - 1, Sj<"、">()) && Text(Node(s, before_phrase).text_d) == zh::kComma) {
+    int opening = FirstWordOf(s, head);
+    int before_phrase = PhraseHeadOf(s, opening - 1);
+    if (SurfaceIs(s, opening - 1, Sj<"、">()) && Text(Node(s, before_phrase).text_d) == zh::kComma) {
       SetSideText(s, before_phrase, SideText::kD, "");
     }
   }

@@ -643,7 +643,8 @@ TEST_F(CasualSpeech, WhereSomeoneIsWithoutACopula) {
 namespace {
 
 // Who, what or when asked with no copula says 是 before the question word, the comma after what is
-// asked of gone (那个人是谁？, never 那个人，谁？), as where says 在 (厕所在哪里？).
+// asked of gone (那个人是谁？, never 那个人，谁？), as where says 在 (厕所在哪里？). Whose a thing is,
+// said with の alone, is 是…的, asked or told.
 TEST_F(CasualSpeech, WhoWhatOrWhenWithoutACopula) {
   const Row rows[] = {
       {"あの人、誰？", "那个人是谁？ | 那人是谁？"},
@@ -653,6 +654,12 @@ TEST_F(CasualSpeech, WhoWhatOrWhenWithoutACopula) {
       {"次、いつ？", "下一个是什么时候？ | 下次是什么时候？"},
       {"トイレ、どこ？", "厕所在哪里？ | 厕所在哪儿？"},
       {"何が好き？", "喜欢什么？ | 你喜欢什么？"},
+      {"この傘、誰の？", "这把伞是谁的？"},
+      {"これ、あなたの？", "这个是你的吗？ | 这是你的吗？"},
+      {"この傘、田中さんの？", "这把伞是田中先生的吗？ | 这把伞是田中的吗？"},
+      {"それ、私の。", "那个是我的。 | 那是我的。"},
+      // After a verb の asks and says nothing itself.
+      {"どこ行くの？", "去哪里？ | 你去哪里？"},
   };
   ExpectEach(rows);
 }
