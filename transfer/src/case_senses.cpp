@@ -1074,6 +1074,15 @@ void WalkedAboutIn(JcSentence& s, const CaseContext& c) {
   SayAStroll(s, c.head);
 }
 
+// 角を曲がる, 信号を右に曲がる: a corner or a light one turns at is where one turns, 在 before the turn
+// (在下一个拐角右转), never what is turned. A turn that describes a place after it (角を曲がったところ)
+// stays as it was: the place's own 在 is said before it.
+bool TurnsAtAPlace(const JcSentence& s, const CaseContext& c) {
+  int verb = ChineseHeadLeafOf(s, c.head);
+  return verb > 0 && EndsWith(Text(Word(s, verb).base_form), Sj<"曲がる">()) && !IsAgentClass(s, c.n) &&
+         !DescribesTheNounAfter(s, std::min(HeadWordOf(s, c.head), kMaxNodes - 2));
+}
+
 }  // namespace
 
 void TranslateWoCase(JcSentence& s, int head, int dependent) {
@@ -1083,6 +1092,9 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
     SayGoneAlongTheWay(s, c);
   } else if (IsVerbHead(s, head) && MovesAboutInAPlace(s, c.n, head)) {
     WalkedAboutIn(s, c);
+  } else if (IsVerbHead(s, head) && TurnsAtAPlace(s, c)) {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC1);
   } else if (c.sense == "WO2" && !IsVerbHead(s, head)) {
     Label(s, c, "ADV");
     if (!IsActive(s, c.p)) {

@@ -79,6 +79,18 @@ TEST_F(ProblemsAndRequests, GoingToAPlaceToDoAThing) {
   ExpectEach(rows);
 }
 
+// The one a thing is borrowed or a skill learnt from, named with に, comes before the verb with 向 or
+// 跟 (向朋友借了伞); a place one borrows at keeps 在.
+TEST_F(ProblemsAndRequests, BorrowedOrLearntFromSomeone) {
+  const Row rows[] = {
+      {"友達に傘を借りました。", "向朋友借了伞。 | 跟朋友借了伞。"},
+      {"友達にお金を借りたい。", "想向朋友借钱。 | 想跟朋友借钱。"},
+      {"先生に辞書を借りてもいいですか。", "可以向老师借词典吗？ | 可以跟老师借词典吗？"},
+      {"図書館で本を借りた。", "在图书馆借了书。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing lost is what the Chinese speaks of first (钥匙丢了); asking what to do after it is 怎么办;
 // a time after an event is 以后 with no copula before it.
 TEST_F(ProblemsAndRequests, LossWhatToDoAndAfterwards) {

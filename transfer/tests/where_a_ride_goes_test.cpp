@@ -103,6 +103,17 @@ TEST_F(WhereARideGoes, ATripToAPlaceAndAPlaceLeft) {
   ExpectEach(rows);
 }
 
+// A corner, a light or a crossing turned at with を is where one turns: 在 before the turn, never what is
+// turned (在下一个拐角右转, not 右转下一个拐角).
+TEST_F(WhereARideGoes, APlaceTurnedAt) {
+  const Row rows[] = {
+      {"次の角を右に曲がってください。", "请在下一拐角右转。 | 请在下一个拐角右转。 | 请在下一个路口右转。"},
+      {"あの交差点を左に曲がります。", "在那个十字路口左转。"},
+      {"そこを右に曲がると駅があります。", "在那里右转就有车站。 | 在那儿右转就是车站。"},
+  };
+  ExpectEach(rows);
+}
+
 // A place gone to again and again with に (通う) is gone to, 去; passed along with を (通る) it is passed,
 // 经过.
 TEST_F(WhereARideGoes, APlaceGoneToRegularlyAndAPlacePassed) {

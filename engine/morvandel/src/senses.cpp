@@ -44,6 +44,8 @@ constexpr Words kBecoming = {u"選ぶ", u"任命", u"増える", u"減る", u"�
                              u"変更", u"延長", u"増やす", u"減らす"};
 // Verbs and adjectives of an attitude toward a person (先生に謝る: 向老师道歉).
 constexpr Words kTowards = {u"謝る", u"挨拶", u"感謝", u"お礼", u"親切だ", u"優しい", u"失礼だ", u"礼儀正しい"};
+// Verbs of taking a thing or a skill from a person, whose に phrase is that person.
+constexpr Words kBorrowing = {u"借りる", u"かりる", u"習う", u"ならう", u"教わる", u"おそわる"};
 // Undertakings that are the reason for an action (仕事で遅れる).
 constexpr Words kReasons = {u"仕事", u"用事", u"出張", u"都合"};
 // Verbs whose に phrase is what they enter, join, board, answer or get used to.
@@ -127,6 +129,8 @@ std::string NiSense(const CaseScene& c) {
   if (PredicateIn(c, kFeeling) && !person) return "NI8";
   if (PredicateIn(c, kMeeting) && person) return "NI10";
   if (PredicateIn(c, kTowards) && person) return "NI4";
+  // 友達に傘を借りる, 先生に習う: the one a thing is borrowed or learnt from (向朋友借伞, 跟老师学).
+  if (PredicateIn(c, kBorrowing) && person) return "NI4";
   // 日本に送る: 寄到日本. With an object as well the に phrase keeps its older reading: Chinese
   // would need 把 for the object, which nothing writes.
   if (PredicateIn(c, kCarrying) && IsPlaceWord(noun) && !person && !c.object) return "NI3";
