@@ -870,9 +870,12 @@ void GiveImminentAction(JcSentence& s, int i) {
   } else if (!IsVerbBaseForm(s, v)) {
     return;
   }
+  // The spoken から closing the sentence tells the listener so too (もう寝るから: 我要睡了).
+  bool told = SurfaceIs(s, after, Sj<"から">()) && IsParticle(s, after) && NothingButEndingAfter(s, after);
+  if (told) ++after;
   if (IsVerbLike(s, after) || !EndsSentenceFrom(s, after) || !Text(Node(s, v).text_a).empty()) return;
   if (!SetSideText(s, v, SideText::kA, zh::kAspectFirst)) return;
-  SetMainText(s, i, AnnouncesOwnAct(s, i, after) ? zh::kAboutToOwn : zh::kAboutTo);
+  SetMainText(s, i, told || AnnouncesOwnAct(s, i, after) ? zh::kAboutToOwn : zh::kAboutTo);
   // 行く with nowhere named is leaving (もう行くね: 我要走了).
   if (BaseFormIsOneOf(s, v, {&Sj<"行く">(), &Sj<"いく">()}) && !NamesWhereOneGoes(s, v)) {
     if (TranslationEntry* first = Node(s, v).translations; first != nullptr) SetText(first->chinese, zh::kLeave);

@@ -527,6 +527,11 @@ void TranslateNodeReason(JcSentence& s, int i) {
   int main = HeadPhraseOf(s, clause);
   SetClassLetter(s, HeadOf(s, i - 1), 'z');
   if (GivesReasonAsAfterthought(s, i, clause)) return SwitchOff(s, i);
+  // The spoken から closing a sentence of one clause after an act still to come tells the listener
+  // what the speaker will do (もう寝るから: 我要睡了; すぐ行くから: 马上去): no reason, no 因为. A state
+  // said so answers why (明日は早いから: 因为明天很早).
+  bool act = IsVerbBaseForm(s, i - 1) || SurfaceIs(s, i - 1, Sj<"ます">());
+  if (main == 0 && act && SurfaceIs(s, i, Sj<"から">()) && NothingButEndingAfter(s, i)) return SwitchOff(s, i);
   // Before a question, a request or a proposal the reason needs no word: 窗户打不开，请看一下; 很冷，关窗户.
   // The spoken から only: ので keeps the steps it explains apart (…ので、先…再…吧).
   bool spoken = SurfaceIs(s, i, Sj<"から">()) && EndsAskingOrProposing(s, i);

@@ -90,6 +90,7 @@ TEST_F(CasualSpeech, ActionAboutToHappen) {
       // Told the listener with ね, it is the speaker's own act (我要…了); 行く with nowhere named leaves.
       {"もう寝るね。", "我要睡觉了。 | 我要睡了。"},
       {"もう行くね。", "我要走了。"},
+      {"もう寝るから。", "我要睡觉了。 | 我要睡了。"},
   };
   ExpectEach(rows);
 }
@@ -237,6 +238,12 @@ TEST_F(CasualSpeech, ARequestBeforeItsReasonAsAnAfterthought) {
       {"早く来て、もうすぐ始まるから。", "快点来，马上就开始了。 | 快点来，马上就开始。 | 快点来，快开始了。"},
       {"ちょっと待ってて。", "等一下。"},
       {"ちょっと待っていてください。", "请等一下。 | 请稍等。"},
+      // から closing a sentence of one clause after an act to come tells what one will do: no 因为.
+      {"すぐ行くから。", "马上去。 | 我马上去。 | 马上就去。"},
+      {"後で電話するから。", "待会儿打电话。 | 待会儿给你打电话。"},
+      {"すぐ戻りますから。", "马上回来。 | 我马上回来。"},
+      // A state said so answers why, and ので keeps its 因为 too.
+      {"時間がないので。", "因为没有时间。"},
   };
   ExpectEach(rows);
 }
