@@ -295,6 +295,97 @@ void WordToNaru(JcSentence& s) {
   });
 }
 
+// ---- what an act does to one, told with になる ----
+
+namespace {
+
+// How the effect of an act is said: told in the present (会担心), in the past (担心起来了), before the
+// rest of the sentence with て (担心起来), and after a degree word that says its own 很 (非常有收获).
+struct EffectSaying {
+  std::string_view noun;
+  std::string_view present;
+  std::string_view past;
+  std::string_view linking;
+  std::string_view after_degree;
+};
+
+const EffectSaying* EffectSayingOf(const JcSentence& s, int noun) {
+  static const EffectSaying kSayings[] = {
+      {Sj<"勉強">(), zh::kGainedMuch, zh::kGainedMuch, zh::kGainedMuch, zh::kGained},
+      {Sj<"参考">(), zh::kOfMuchUse, zh::kOfMuchUse, zh::kOfMuchUse, zh::kOfUse},
+      {Sj<"心配">(), zh::kWillWorry, zh::kStartedToWorry, zh::kWorryComingOn, zh::kStartedToWorry},
+      {Sj<"病気">(), zh::kWillFallIll, zh::kFellIll, zh::kFallingIll, zh::kFellIll},
+      {Sj<"世話">(), zh::kKindnessReceived, zh::kKindnessReceived, zh::kKindnessReceived, zh::kMuchKindnessReceived},
+      {Sj<"お世話">(), zh::kKindnessReceived, zh::kKindnessReceived, zh::kKindnessReceived, zh::kMuchKindnessReceived},
+  };
+  for (const EffectSaying& row : kSayings) {
+    if (BaseFormIs(s, noun, row.noun)) return &row;
+  }
+  return nullptr;
+}
+
+// なる denied after it (勉強にならない, 心配になりません): left to the general rules.
+bool IsNegatedAfter(const JcSentence& s, int k) {
+  return BaseFormIs(s, k + 1, Sj<"ない">()) || SurfaceIs(s, k + 1, Sj<"ませ">()) || SurfaceIs(s, k + 1, Sj<"ません">());
+}
+
+// A word of degree or of many ways right before the noun (とても勉強になった, 大変お世話になりました).
+bool IsDegreeBefore(const JcSentence& s, int w) {
+  return IsActive(s, w) && BaseFormIsOneOf(s, w, {&Sj<"とても">(), &Sj<"大変">(), &Sj<"たいへん">(), &Sj<"本当に">(),
+                                                   &Sj<"すごく">(), &Sj<"非常に">(), &Sj<"いろいろ">(), &Sj<"色々">()});
+}
+
+// The words after なる at k that say it lasts (なっている, なっております): how many, or 0.
+int LastingAfter(const JcSentence& s, int k) {
+  return IsVerbTeForm(s, k) && BaseFormIsOneOf(s, k + 1, {&Sj<"いる">(), &Sj<"おる">()}) ? 1 : 0;
+}
+
+// The one whose care was received, named with に (先生にお世話になった): 承蒙 goes before that person
+// and the noun says the care alone (承蒙老师关照); its particles go.
+bool NameTheOneWhoCared(JcSentence& s, int noun) {
+  if (!BaseFormIsOneOf(s, noun, {&Sj<"世話">(), &Sj<"お世話">()})) return false;
+  for (int j = noun - 1; j > 1 && !IsSymbolWord(s, j); --j) {
+    bool ni = ActiveSurfaceIs(s, j, Sj<"に">()) && IsParticle(s, j);
+    if (!ni || !IsNounLike(s, j - 1)) continue;
+    if (!SetSlotText(s, PhraseHeadOf(s, j - 1), 1, zh::kKindnessOf)) return false;
+    SwitchOff(s, j);
+    if (ActiveSurfaceIs(s, j + 1, Sj<"は">())) SwitchOff(s, j + 1);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// 勉強になる, 参考になる, 心配になる, 病気になる, お世話になる: what an act or a state does to the one it
+// happens to, not something one becomes (这次旅行很有收获, 担心起来了, 生病了, 承蒙关照). The noun says it
+// all and なる goes, so no 成为 and no second 了; an adjective that only praised the act (いい勉強) goes too.
+void WordEffectOfAnAct(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
+    int noun = k - 2;
+    if (noun < 1 || !IsActive(s, noun) || !ActiveSurfaceIs(s, k - 1, Sj<"に">()) || !IsActive(s, k)) return k + 1;
+    const EffectSaying* saying = EffectSayingOf(s, noun);
+    if (saying == nullptr || IsNegatedAfter(s, k)) return k + 1;
+    int lasting = LastingAfter(s, k);
+    bool past = lasting > 0 || IsVerbTaForm(s, k) || SurfaceIs(s, k, Sj<"なったら">()) || IsMasuPast(s, k + 1);
+    int before = SurfaceIs(s, noun - 1, Sj<"お">()) ? noun - 2 : noun - 1;
+    bool degree = IsDegreeBefore(s, before);
+    std::string_view said = degree ? saying->after_degree : past ? saying->past
+                            : IsVerbTeForm(s, k)         ? saying->linking
+                                                         : saying->present;
+    if (NameTheOneWhoCared(s, noun)) said = degree ? zh::kMuchCareReceived : zh::kCareReceived;
+    if (!SetMainText(s, noun, said)) return k + 1;
+    bool praise = BaseFormIsOneOf(s, before, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">()});
+    if (praise || (degree && BaseFormIsOneOf(s, noun, {&Sj<"世話">(), &Sj<"お世話">()}))) {
+      SwitchOff(s, before);
+      Neutralise(s, before);
+    }
+    Consume(s, {k - 1, k});
+    if (lasting > 0) SwitchOff(s, k + 1);
+    return k + 1;
+  });
+}
+
 // 料金は千円となります, 出口となっております: a notice's となる in the present after a thing it names
 // is the copula (费用是一千日元, 这里是出口); in the past it is a change and stays.
 namespace {
@@ -1716,6 +1807,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordChoice", WordChoice},
       {"word rules: WordFirstTimeDoing", WordFirstTimeDoing},
       {"word rules: WordShuppatsu", WordShuppatsu},
+      {"word rules: WordEffectOfAnAct", WordEffectOfAnAct},
       {"word rules: WordToNaru", WordToNaru},
       {"word rules: WordNoticeCopula", WordNoticeCopula},
       {"word rules: WordTimesOver", WordTimesOver},

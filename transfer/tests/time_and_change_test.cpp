@@ -318,4 +318,19 @@ TEST_F(TimeAndChange, LateForAnActivity) {
   ExpectEach(rows);
 }
 
+// になる after 勉強, 参考, 心配, 病気 or お世話 tells what the act or the state did to one, never 成为:
+// 很有收获, 很有参考价值, 担心起来了, 生病了, 承蒙关照 (with the one who cared between 承蒙 and 关照).
+TEST_F(TimeAndChange, WhatAnActDoesToOneWithNiNaru) {
+  const Row rows[] = {
+      {"今日の授業はとても勉強になりました。", "今天的课非常有收获。 | 今天的课很有收获。"},
+      {"彼の話は勉強になる。", "他的话很有收获。"},
+      {"この本は参考になりました。", "这本书很有参考价值。 | 这本书很有帮助。"},
+      {"連絡がないので心配になりました。", "没有联系，所以担心起来了。 | 因为没有联系，担心起来了。"},
+      {"母が病気になりました。", "母亲生病了。 | 妈妈生病了。"},
+      {"いろいろお世話になりました。", "承蒙多方关照。 | 承蒙您多方关照。"},
+      {"先生には大変お世話になりました。", "承蒙老师多方关照。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@ void WordDekiru(JcSentence& s);
 void WordYotei(JcSentence& s);
 void WordChoice(JcSentence& s);
 void WordShuppatsu(JcSentence& s);
+void WordEffectOfAnAct(JcSentence& s);
 void WordToNaru(JcSentence& s);
 void WordEikyouDe(JcSentence& s);
 void WordSeiDe(JcSentence& s);
