@@ -1,9 +1,10 @@
-// The greetings and short exchanges of slot 190: ten passes over the sentence, each a key scan of
-// its own (いってきます, …は？, すみません, 元気, だい, こちらは, これは, …てうれしい, と思うことではない,
+// The greetings and short exchanges of slot 190: twelve passes over the sentence, each a key scan of
+// its own (いってきます, ただいま, おめでとう, …は？, すみません, 元気, だい, こちらは, これは, …てうれしい, と思うことではない,
 // 家族は何人).
 #include <string>
 
 #include "karavel/rules/rule_support.h"
+#include "karavel/transfer/generation.h"
 
 namespace karavel::rules {
 namespace {
@@ -29,6 +30,42 @@ void GoingOut(JcSentence& s) {
   ScanFoundBy(s, find, [&](int k) {
     Anchor a(s, k);
     if (StartsSentence(a) && a.PlainSurface(1, Sj<"ます">())) SetMainText(s, k, zh::kGoingOut);
+    return k + 1;
+  });
+}
+
+// Only marks follow word w-1 to the sentence's end.
+bool OnlySymbolsFrom(const JcSentence& s, int w) {
+  for (; w <= s.node_count && IsLeaf(s, w); ++w) {
+    if (!IsSymbolWord(s, w)) return false;
+  }
+  return true;
+}
+
+// ただいま said alone, the greeting of one coming home (我回来了); before a predicate it is now
+// (ただいま準備中です: 现在正在准备).
+void HomeAgain(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"ただいま">(), Sj<"只今">()}, [&](int k) {
+    if (StartsSentence(Anchor(s, k)) && OnlySymbolsFrom(s, k + 1)) SetMainText(s, k, zh::kHomeAgain);
+    return k + 1;
+  });
+}
+
+// An event named right before おめでとう, alone or after ご (卒業おめでとう, ご結婚おめでとうございます): 恭喜你
+// and the event (恭喜你毕业, 恭喜你结婚); a verb-object verb says its two parts together.
+void Congratulations(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"おめでとう">(), Sj<"おめでとうございます">()}, [&](int k) {
+    Anchor a(s, k);
+    bool honoured = a.PlainSurfaceIn(-2, {Sj<"ご">(), Sj<"お">()});
+    int first = honoured ? k - 2 : k - 1;
+    if (!a.Is(IsNounLike, -1) || !a.Is(IsActive, -1) || !(first == 1 || IsSymbolWord(s, first - 1))) return k + 1;
+    std::string event(SaidChinese(s, k - 1));
+    for (std::size_t at = FindByteInText(event, '/'); at != std::string::npos; at = FindByteInText(event, '/')) {
+      event.erase(at, 1);
+    }
+    if (event.empty() || !SetMainText(s, k, std::string(zh::kCongratulateYou) + event)) return k + 1;
+    a.Off(-1);
+    if (honoured) a.Off(-2);
     return k + 1;
   });
 }
@@ -214,6 +251,8 @@ void HowManyInTheFamily(JcSentence& s) {
 
 void ExprGroupGreeting(JcSentence& s) {
   GoingOut(s);
+  HomeAgain(s);
+  Congratulations(s);
   AndYou(s);
   Sorry(s);
   Genki(s);

@@ -569,6 +569,7 @@ void RunCaseRoleRulesWith(JcSentence& s, ToCaseRule to_rule) {
   TraceStep(s, "case roles: relations");
   RunTracedStep(s, "case roles: existence verbs", OrderExistenceVerbs);
   RunTracedStep(s, "case roles: thanks for a favour", ThankForTheFavour);
+  RunTracedStep(s, "case roles: apology for an act", ApologiseForTheAct);
   RunTracedStep(s, "case roles: comparisons", PlaceTheComparedFirst);
   RunTracedStep(s, "case roles: adverbs after the subject", PlaceAdverbsAfterTheSubject);
   RunTracedStep(s, "case roles: embedded questions", MakeEmbeddedQuestionsObjects);

@@ -59,6 +59,38 @@ TEST_F(PeopleAndGreetings, GreetingsAreSetPhrases) {
       {"おかげさまで、元気です。", "托您的福，我很好。"},
       {"お疲れ様でした。", "辛苦了。"},
       {"お気をつけて。", "路上小心。"},
+      {"どうもありがとうございました。", "非常感谢。 | 太谢谢了。"},
+      {"どうもすみません。", "真对不起。 | 实在对不起。"},
+      {"ただいま。", "我回来了。"},
+      {"ただいま準備中です。", "现在正在准备。 | 现在正在准备中。"},
+      {"お誕生日おめでとうございます。", "生日快乐。 | 祝你生日快乐。"},
+      {"明けましておめでとうございます。", "新年快乐。"},
+  };
+  ExpectEach(rows);
+}
+
+// An event named before おめでとう is what 恭喜你 congratulates the hearer on; a verb-object verb
+// says its two parts together.
+TEST_F(PeopleAndGreetings, AnEventIsCongratulatedOn) {
+  const Row rows[] = {
+      {"卒業おめでとう！", "恭喜你毕业！"},
+      {"ご結婚おめでとうございます。", "恭喜你结婚。 | 恭喜你们结婚。"},
+      {"就職おめでとう。", "恭喜你就业。 | 恭喜你找到工作。"},
+      {"おめでとう。", "恭喜。 | 恭喜你。"},
+  };
+  ExpectEach(rows);
+}
+
+// An act in the て-form before an apology is what the speaker is sorry for: sorry first, then the
+// act, done; lateness is coming late, or the thing named being late.
+TEST_F(PeopleAndGreetings, AnActIsApologisedFor) {
+  const Row rows[] = {
+      {"遅くなってすみません。", "对不起，来晚了。 | 对不起，我来晚了。"},
+      {"返事が遅くなってすみません。", "对不起，回答晚了。 | 对不起，回复晚了。"},
+      {"お待たせしてすみません。", "对不起，让您久等了。"},
+      {"ご迷惑をおかけして申し訳ありません。", "非常抱歉，添麻烦了。 | 非常抱歉，给您添麻烦了。"},
+      {"急に電話してごめんなさい。", "对不起，突然打电话了。 | 对不起，突然给你打电话。"},
+      {"すみません、遅れました。", "对不起，迟到了。 | 对不起，我迟到了。"},
   };
   ExpectEach(rows);
 }

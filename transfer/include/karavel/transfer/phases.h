@@ -42,6 +42,8 @@ void ApplyVerbFrames(JcSentence& s);
 void OrderExistenceVerbs(JcSentence& s);
 // After the scan: a favour done for the speaker before ありがとう or 助かる is what 谢谢你 thanks for.
 void ThankForTheFavour(JcSentence& s);
+// After the scan: an act in the て-form before すみません or ごめんなさい follows the apology, done.
+void ApologiseForTheAct(JcSentence& s);
 // The subject of a comparison goes before its standard (今年比去年忙): each "G" item after its head's SUB.
 void PlaceTheComparedFirst(JcSentence& s);
 // An adverb of time, degree or manner goes after the subject (公共汽车还没来): each such ADV item after
