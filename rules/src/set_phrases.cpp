@@ -328,6 +328,77 @@ bool FeverGoesDown(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// The から phrase before word w in its clause, on the predicate or on the thing itself (台所からにおい
+// がする): where the thing sensed comes from; 0 when none.
+int PlaceItComesFrom(const JcSentence& s, int w) {
+  for (int k = w - 1; k >= 1 && !IsSymbolWord(s, k); --k) {
+    if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"から">())) return PhraseHeadOf(s, k);
+  }
+  return 0;
+}
+
+// A sound, a voice, a smell or a taste with が and する is sensed there (変な味がする: 有奇怪的味道, 音が
+// した: 有声音, 音がしなかった: 没有声音); from a place named with から it reaches one, said right after the place
+// (台所からいいにおいがする: 从厨房传来好闻的气味).
+bool SensedThing(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"が">()) || !a.ActiveBaseFormIn(1, {Sj<"する">()})) return false;
+  if (!a.PlainSurfaceIn(-1, {Sj<"音">(), Sj<"声">(), Sj<"味">(), Sj<"におい">(), Sj<"匂い">(), Sj<"臭い">(), Sj<"香り">()})) {
+    return false;
+  }
+  if (!MainTextEmpty(s, a.at(1))) return false;
+  // Denied, there is none of it (音がしなかった: 没有声音).
+  int negation = IsNegatedPhrase(s, a.PhraseHead(1)) ? FindNextNegation(s, a.at(2)) : 0;
+  if (IsNegatedPhrase(s, a.PhraseHead(1)) && negation == 0) return false;
+  int from = negation == 0 ? PlaceItComesFrom(s, a.at(-1)) : 0;
+  std::string there(negation != 0 ? transfer::zh::kNotHave : std::string_view());
+  there += transfer::zh::kExistsHave;
+  bool said = from != 0 ? AppendSideText(s, from, SideText::kA, zh::kSensedComing)
+                        : SetSlotText(s, a.PhraseHead(-1), 10, there);
+  if (!said) return false;
+  if (negation != 0) DropNegation(s, negation);
+  a.Off(0, 1);
+  return true;
+}
+
+// The first phrase of what is felt: the clause, or a phrase of the feeling verb's before it other than
+// the speaker as topic, which the parse may hang on the verb (明日は, 彼が: 觉得明天下雨, 我觉得他正确).
+int FirstPhraseFelt(const JcSentence& s, int verb_phrase, int clause) {
+  int first = clause;
+  int steps = 0;
+  for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    int d = it->dependent;
+    if (it->head != verb_phrase || FirstWordOf(s, d) >= FirstWordOf(s, first)) continue;
+    bool speaker = Text(it->label) == "D1" && FirstTranslation(s, HeadLeafOf(s, d)).starts_with(transfer::zh::kSpeakerAsSubject);
+    if (!speaker) first = d;
+  }
+  return first;
+}
+
+// A clause before 気がする (or ような気がする) is what one feels is so: 觉得 before the clause, which
+// no longer describes 気 (雨が降る気がする: 觉得会下雨, 忘れた気がする: 觉得忘了). What the parse hung on
+// the verb before it belongs to the clause, the speaker as topic aside (明日は雨が降る気がする: 觉得明天
+// 下雨, 彼はもう来ない気がする: 觉得他不会来了).
+bool FeltThat(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"が">()) || !a.PlainSurface(-1, Sj<"気">()) || !a.ActiveBaseFormIn(1, {Sj<"する">()})) {
+    return false;
+  }
+  int end = a.at(-2);
+  bool seems = BaseFormIs(s, end, Sj<"ようだ">()) || BaseFormIs(s, end, Sj<"みたいだ">());
+  if (seems) --end;
+  if (end < 1 || (!IsPredicateWord(s, end) && !IsInflectingSuffix(s, end))) return false;
+  int clause = PhraseHeadOf(s, end);
+  int verb_phrase = a.PhraseHead(1);
+  if (clause == 0 || Text(Word(s, clause).relation) != "D3" || !MainTextEmpty(s, a.at(1))) return false;
+  if (!SetSlotText(s, FirstPhraseFelt(s, verb_phrase, clause), 1, transfer::zh::kFeelThat)) return false;
+  if (seems) SwitchOff(s, end + 1);
+  // No longer said before a noun: no 的 after it.
+  SetClassLetter(s, clause, 'z');
+  SetClassLetter(s, HeadOf(s, end), 'z');
+  a.Off(-1, 1);
+  return true;
+}
+
 // A noun with が or の and ある that the dictionary also gives as a quality says that quality (人気が
 // ある: 受欢迎, 人気のある店: 受欢迎的店): ある goes with its particle.
 bool QualityHad(JcSentence& s, const Anchor& a) {
@@ -538,10 +609,10 @@ bool WhatIsYourJob(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 35> kChain1 = {
+constexpr std::array<Case, 37> kChain1 = {
     SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
-    SymptomComes, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, SoItIs, WhatIsThat, CanIHave, SorryFor,
+    SymptomComes, SensedThing, FeltThat, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, SoItIs, WhatIsThat, CanIHave, SorryFor,
     NoNeedToWorry, WhatIsYourJob};
 
 // ---- Chain 2 ----

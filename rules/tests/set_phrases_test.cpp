@@ -80,7 +80,9 @@ TEST(SetPhraseTest, FirstChain) {
        {"1:translations=\"咳嗽\"|V|;\"咳嗽\"|N|6;", "2:active=0", "3:active=0"}},
       {"発疹が出る: a symptom with no verb sense", ExprGroupSetPhrase,
        Sentence("発疹 = 6.1 皮疹 N 6 15710; が = 9.1; 出る = 2.1.1.2 出去 V1 1"), {}},
-      {"音がする: no symptom", ExprGroupSetPhrase, Sentence("音 = 6.1 声音 N 1 14000; D 响 V; が = 9.1; " + kSuru), {}},
+      // No symptom: a sound sensed is there (有声音; the catalogue names 有 kSaeBaT2).
+      {"音がする: a sound", ExprGroupSetPhrase, Sentence("音 = 6.1 声音 N 1 14000; D 响 V; が = 9.1; " + kSuru),
+       {"2:active=0", "3:active=0", "4:s10=kSaeBaT2"}},
       // Going down, the fever is no symptom had: the noun says the fever itself (烧退了), the verb stays.
       {"熱が下がる: the fever", ExprGroupSetPhrase,
        Sentence("熱 = 6.1 发烧 N 6 15710; D 发烧 V; が = 9.1; 下がる = 2.1.5.2 下降 V1 1"), {"1:main=kFeverGoingDown"}},

@@ -607,6 +607,24 @@ TEST_F(Conversation, AGoodSmellIsFragrant) {
   ExpectEach(rows);
 }
 
+// A sound, a smell or a taste with がする is there (有), or none (没有); from a place named with から
+// it reaches one (传来). A clause before 気がする is what one feels (觉得), a topic other than the
+// speaker inside it.
+TEST_F(Conversation, ThingsSensedOrFeltWithGaSuru) {
+  const Row rows[] = {
+      {"このスープは変な味がする。", "这个汤有奇怪的味道。"},
+      {"レモンの味がする。", "有柠檬的味道。"},
+      {"この部屋は変なにおいがします。", "这个房间有奇怪的气味。"},
+      {"隣の部屋から変な音がします。", "从隔壁房间传来奇怪的声音。"},
+      {"外から子供の声がした。", "从外面传来孩子的声音。 | 从外面传来了孩子的声音。"},
+      {"このスープは味がしません。", "这个汤没有味道。"},
+      {"明日は雨が降るような気がする。", "觉得明天下雨。 | 觉得明天会下雨。"},
+      {"彼はもう来ない気がする。", "觉得他不再来了。 | 觉得他不会再来了。"},
+      {"私は彼が正しい気がします。", "我觉得他正确。 | 我觉得他是对的。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
 
 namespace {
