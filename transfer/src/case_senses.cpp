@@ -1533,6 +1533,17 @@ void TranslateKaraCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+// 東京で会議が開かれた, 選挙が行われた: news tells an event held as what was held, after the verb and
+// with no 被 (在东京举行了会议, 举行了选举), as ある tells what there is.
+bool IsEventHeld(JcSentence& s, int head, int noun) {
+  int verb = ChainStart(s, head);
+  bool passive = Text(Word(s, verb).pos_group) == "2" && (BaseFormIs(s, verb + 1, Sj<"れる">()) ||
+                                                           BaseFormIs(s, verb + 1, Sj<"られる">()));
+  if (!passive || !SemanticBeginsOrHas(Text(Word(s, noun).semantic), "1305")) return false;
+  if (SlotText(Node(s, head), 14) == zh::kFlagPassive) SetSlotText(s, head, 14, "");
+  return true;
+}
+
 bool IsWishWithoutAgent(const JcSentence& s, int head, int dependent) {
   return BaseFormIs(s, ChainStart(s, head) + 1, Sj<"たい">()) && !IsAgentHead(s, dependent);
 }
@@ -1554,7 +1565,7 @@ void TranslateGaCase(JcSentence& s, int head, int dependent) {
     if (RelationDependentByLabel(s, head, "D11") == 0) Label(s, c, PhraseHeadOf(s, first) == head ? "OBJ1" : "SUB", true);
   } else {
     bool existence = BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">()});
-    Label(s, c, existence ? "OBJ1" : "SUB", true);
+    Label(s, c, existence || IsEventHeld(s, head, c.n) ? "OBJ1" : "SUB", true);
   }
   SwitchOff(s, c.p);
 }

@@ -338,15 +338,21 @@ bool IsActUndergone(const JcSentence& s, int noun) {
 
 // 会議は中止されました, 美術館が公開されます: an event or a thing that an action noun is done to, with no
 // one named who does it, is told as a news item or a notice tells it, with no 被 (会议中止了, 美术馆开放).
-// A person it is done to, a harm or a ban keeps 被 (犯人被逮捕了).
+// A person it is done to, a harm or a ban keeps 被 (犯人被逮捕了). An event held, opened or put off with
+// a verb of its own is told so too (会議が開かれた: 会议举行了; 選挙が行われた: 选举举行了).
 void TellThingsDoneWithoutPassive(JcSentence& s) {
   int n = s.clause.first_output;
   for (int steps = 0; n != 0 && steps < kWalkLimit; ++steps, n = Node(s, n).next) {
     if (SlotText(Node(s, n), 14) != zh::kFlagPassive || Node(s, n).attached != 0) continue;
     int noun = ChainStart(s, n);
-    if (!IsSahenNoun(s, noun) || !BaseFormIs(s, noun + 1, Sj<"する">()) || IsActUndergone(s, noun)) continue;
     int subject = SubjectOfClause(s, n);
     int said = subject != 0 ? HeadLeafOf(s, subject) : 0;
+    bool event = said != 0 && SemanticBeginsOrHas(Text(Word(s, said).semantic), "1305");
+    if (event && Text(Word(s, noun).pos_group) == "2") {
+      SetSlotText(s, n, 14, "");
+      continue;
+    }
+    if (!IsSahenNoun(s, noun) || !BaseFormIs(s, noun + 1, Sj<"する">()) || IsActUndergone(s, noun)) continue;
     if (said != 0 && IsPersonOrOrganization(s, said) && !SemanticBeginsOrHas(Text(Word(s, said).semantic), "126")) continue;
     SetSlotText(s, n, 14, "");
   }

@@ -226,7 +226,8 @@ TEST_F(WrittenNotices, EventsHeldAndWhatTheyHonour) {
 }
 
 // An event or a thing an action noun is done to, with no one named doing it, is told as news tells it,
-// with no 被 and with its 了 once done (会议中止了); a person it is done to keeps 被.
+// with no 被 and with its 了 once done (会议中止了); a person it is done to keeps 被. An event held with
+// a verb of its own is told as what was held, after 举行 (在东京举行了国际会议).
 TEST_F(WrittenNotices, WhatWasDoneToAThingIsToldWithoutThePassive) {
   const Row rows[] = {
       {"会議は中止されました。", "会议中止了。 | 会议取消了。"},
@@ -234,6 +235,14 @@ TEST_F(WrittenNotices, WhatWasDoneToAThingIsToldWithoutThePassive) {
       {"今日から営業時間が変更されました。", "从今天开始营业时间变更了。 | 从今天起营业时间变更了。"},
       {"花火大会は予定通り開催されます。", "烟花大会按计划举行。"},
       {"犯人はまだ逮捕されていません。", "犯人还没被逮捕。 | 犯人还没有被逮捕。"},
+      {"昨日、東京で国際会議が開かれた。", "昨天在东京举行了国际会议。 | 昨天在东京召开了国际会议。"},
+      {"日曜日に市長選挙が行われた。", "星期天举行了市长选举。 | 周日举行了市长选举。"},
+      {"来月、駅前で花火大会が開かれます。", "下个月在站前举行烟花大会。 | 下个月在车站前举行烟花大会。"},
+      {"祭りは毎年八月に行われる。", "节日活动每年八月举行。 | 庙会每年八月举行。"},
+      {"財布が盗まれた。", "钱包被偷了。"},
+      // News of people hurt or missing.
+      {"三人が重傷を負いました。", "三个人受重伤了。 | 三人受重伤。"},
+      {"子供が行方不明になった。", "孩子失踪了。"},
   };
   ExpectEach(rows);
 }
