@@ -518,6 +518,17 @@ bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
   return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
+// A past form before こと said as a noun or before の said as 的 describes what was done or said, as
+// before a noun (彼が言ったこと: 他说的话, 駅で会ったのは田中さんでした: 在车站见到的是田中).
+bool DescribesAFormalNoun(const JcSentence& s, int k) {
+  if (Text(Word(s, k + 1).pos_subgroup) != "8") return false;
+  // 日本に来たのは三年前です: the act named as the topic (来日本是三年前).
+  if (SurfaceIs(s, k + 1, Sj<"の">()) && IsParticle(s, k + 2) && SurfaceIs(s, k + 2, Sj<"は">())) return true;
+  if (!IsActive(s, k + 1)) return false;
+  std::string_view said = Text(Node(s, k + 1).main_text);
+  return said == zh::kKoto || said == zh::kKotoSaid || said == zh::kDe;
+}
+
 // A past form before という and a noun tells what the noun says (父が退院したという知らせ: 父亲出院的消息),
 // with no 了, as a clause that describes the noun.
 bool TellsWhatTheNounSays(const JcSentence& s, int k) {
@@ -890,7 +901,7 @@ void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
-    if (ModifiesOrdinaryNoun(s, k) || TellsWhatTheNounSays(s, k) || AdvisesWithHou(s, k) ||
+    if (ModifiesOrdinaryNoun(s, k) || DescribesAFormalNoun(s, k) || TellsWhatTheNounSays(s, k) || AdvisesWithHou(s, k) ||
         SetsTheTimeOfTheMainClause(s, k) || IsTheStandardOfAComparison(s, k)) {
       continue;
     }

@@ -1,6 +1,8 @@
 // The formal-noun phase: の, ん, こと, はず, わけ, つもり, もの and もん have no Chinese word of their
 // own; each is dropped (often with the copula after it) or gives its clause a fixed text. Also the
 // conditional step that the symbol prepass runs.
+#include <algorithm>
+
 #include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
@@ -32,6 +34,41 @@ void TranslateNoNearParticle(JcSentence& s, int w) {
   DropWithPrevious(s, w);
 }
 
+// The verb or サ変 noun a clause before こと opens its predicate with, or 0.
+int ClauseVerbBefore(const JcSentence& s, int w) {
+  int first = FirstWordOf(s, HeadOf(s, w - 1));
+  for (int k = first; k > 0 && k < w; ++k) {
+    if (Text(Word(s, k).pos_group) == "2" || IsSahenNoun(s, k)) return k;
+  }
+  return 0;
+}
+
+bool HasObjectBefore(const JcSentence& s, int verb) {
+  for (int k = ClauseStart(s, verb); k > 0 && k < verb; ++k) {
+    if (ActiveSurfaceIs(s, k, Sj<"を">()) && IsParticle(s, k)) return true;
+  }
+  return false;
+}
+
+// Verbs whose object is a content: what is said, heard, known, thought or learnt.
+bool TakesAContent(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"言う">(), &Sj<"いう">(), &Sj<"話す">(), &Sj<"聞く">(), &Sj<"知る">(),
+                                   &Sj<"思う">(), &Sj<"考える">(), &Sj<"習う">(), &Sj<"学ぶ">(), &Sj<"教える">(),
+                                   &Sj<"説明">(), &Sj<"約束">(), &Sj<"経験">(), &Sj<"勉強">(), &Sj<"相談">()});
+}
+
+// A clause of its own before こと (旅行することが好き, 漢字を覚えることは難しい, 彼が来ることを知っている)
+// is said bare in Chinese (喜欢旅行, 记汉字很难, 知道他来); a verb of a content with its object
+// missing names that content (彼が言ったこと: 他说的话, 私が知っていること: 我知道的事).
+bool IsWholeClauseBefore(const JcSentence& s, int w) {
+  int verb = ClauseVerbBefore(s, w);
+  return verb != 0 && (!TakesAContent(s, verb) || HasObjectBefore(s, verb));
+}
+
+bool IsSaying(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"言う">(), &Sj<"いう">(), &Sj<"話す">()});
+}
+
 void TranslateFormalKoto(JcSentence& s, int w) {
   int p = w - 1;
   if (IsPlainVerbForm(s, p) && (SurfaceIs(s, w + 1, Sj<"だ">()) || SurfaceIs(s, w + 1, Sj<"です">()))) {
@@ -40,7 +77,12 @@ void TranslateFormalKoto(JcSentence& s, int w) {
     SwitchOff(s, w + 1);
     return;
   }
-  SetMainText(s, w, zh::kKoto);
+  if (IsPlainVerbForm(s, p) && IsWholeClauseBefore(s, w)) {
+    SetClassLetter(s, HeadOf(s, p), 'z');
+    return DropWithPrevious(s, w);
+  }
+  int verb = ClauseVerbBefore(s, w);
+  SetMainText(s, w, verb != 0 && IsSaying(s, verb) ? zh::kKotoSaid : zh::kKoto);
 }
 
 void TranslateFormalHazu(JcSentence& s, int w) {
@@ -88,10 +130,37 @@ void RunFormalNounRules(JcSentence& s) {
   DispatchWords(s, {.group = "6", .subgroup = "8", .fallback_subgroup = "9"}, keys);
 }
 
+// The noun the sentence closes on before its copula (言葉でした, この店です), or 0.
+int NounBeforeTheClosingCopula(const JcSentence& s) {
+  int k = std::min(s.last_word, kMaxNodes - 1);
+  while (k > 1 && (IsSymbolWord(s, k) || IsFinalParticle(s, k))) --k;
+  int copula = k;
+  while (k > 1 && (PosIs(s, k, "4", "0") || Text(Word(s, k).pos_group) == "5")) --k;
+  return k < copula && IsNounLike(s, k) ? k : 0;
+}
+
+bool IsTimeOrFirst(const JcSentence& s, int n) {
+  return IsTimeNoun(s, n) || IsTimeClass(s, n) || IsCounterSuffix(s, n) || IsNumeral(s, n) ||
+         BaseFormIsOneOf(s, n, {&Sj<"初めて">(), &Sj<"はじめて">(), &Sj<"前">()});
+}
+
+// A clause with の as the topic of a noun and the copula names what is then said to be that noun:
+// 的 stays (一番大変だったのは言葉でした: 最辛苦的是语言, 私が好きなのはこの店です: 我喜欢的是这家店).
+// An act whose time or turn is told (日本に来たのは三年前です) leaves its の unsaid.
+int NounNamingTheClause(const JcSentence& s, int w) {
+  if (!IsParticle(s, w + 1) || !SurfaceIs(s, w + 1, Sj<"は">())) return 0;
+  int noun = NounBeforeTheClosingCopula(s);
+  return noun > w + 1 ? noun : 0;
+}
+
 void TranslateFormalNo(JcSentence& s, int w) {
   if (!IsActive(s, w)) return;  // the の of explanation, gone with its copula
   int p = w - 1;
   SetClassLetter(s, HeadOf(s, p), 'z');
+  if (int noun = NounNamingTheClause(s, w); noun != 0) {
+    bool when = ClauseVerbBefore(s, w) != 0 && IsTimeOrFirst(s, noun);
+    return when ? DropWithPrevious(s, w) : KeepAsNo(s, w);
+  }
   if (PosIs(s, p, "7", "2")) return DropWithPrevious(s, w);
   if (IsPlainVerbForm(s, p)) {
     if (IsVerbTaForm(s, p)) return KeepAsNo(s, w);

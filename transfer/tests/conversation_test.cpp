@@ -25,6 +25,27 @@ TEST_F(Conversation, AnActionMadeANounIsWhatIsLikedOrWhatOneIsGoodAt) {
   ExpectEach(rows);
 }
 
+// A clause made a noun with こと is said bare, as with の (喜欢旅行, 知道他来); a verb of saying or
+// knowing with no object names what was said or known (他说的话, 我知道的事). A clause with の as the
+// topic before a noun and the copula is named by it with 的 (最辛苦的是语言), but an act whose time is
+// told keeps no 的; neither takes 了.
+TEST_F(Conversation, AClauseMadeANounWithKotoOrNo) {
+  const Row rows[] = {
+      {"旅行することが好きです。", "喜欢旅行。 | 我喜欢旅行。"},
+      {"私は泳ぐことが好きです。", "我喜欢游泳。"},
+      {"料理をすることが好きではありません。", "不喜欢做饭。 | 不喜欢做菜。 | 我不喜欢做饭。 | 我不喜欢做菜。"},
+      {"彼が来ることを知っていますか。", "知道他来吗？ | 你知道他要来吗？ | 你知道他会来吗？"},
+      {"毎日運動することは大切です。", "每天运动很重要。"},
+      {"彼が昨日言ったことは本当ですか。", "他昨天说的话是真的吗？ | 他昨天说的是真的吗？"},
+      {"私が知っていることを話します。", "说我知道的事。 | 我说说我知道的事。 | 我说我知道的事。"},
+      {"一番大変だったのは言葉でした。", "最辛苦的是语言。 | 最难的是语言。"},
+      {"私が好きなのはこの店です。", "我喜欢的是这家店。"},
+      {"駅で会ったのは田中さんでした。", "在车站见面的是田中先生。 | 在车站见到的是田中。 | 在车站见到的是田中先生。"},
+      {"日本に来たのは三年前です。", "来日本是三年前。 | 我来日本是三年前。"},
+  };
+  ExpectEach(rows);
+}
+
 // A feeling toward a thing told with が, worry, looking forward, missing, takes the thing after it as
 // a liking does (担心明天的面试, 很期待旅行, 想念家人), a ね after it says no 啊 before the thing;
 // 楽しみにしている looks forward too (很期待).
