@@ -683,8 +683,9 @@ bool AspectBeforeTheSpeaker(JcSentence& s, int target) {
 
 void MarkAspect(JcSentence& s, int target, char code) {
   if (code == '1' && AspectBeforeTheSpeaker(s, target)) return;
-  if (code == '1' && Text(Node(s, target).text_a) == zh::kBriefly) {
-    SetSideText(s, target, SideText::kA, std::string(zh::kAspectFirst) + std::string(zh::kBriefly));
+  std::string_view a = Text(Node(s, target).text_a);
+  if (code == '1' && (a == zh::kBriefly || a == zh::kAWhile)) {
+    SetSideText(s, target, SideText::kA, std::string(zh::kAspectFirst) + std::string(a));
   } else if (Text(Node(s, target).text_a) == zh::kDoneWrongly) {
     if (code == '1') AppendSideText(s, target, SideText::kA, zh::kAspectFirst);
   } else if (code == '1') {
@@ -731,7 +732,7 @@ void RenderAspect(JcSentence& s, int target) {
   }
   // A complement of a wrong act (坐错) takes the aspect after it (坐错了), as an empty text A would.
   std::string_view a = Text(Node(s, target).text_a);
-  if (a.empty() || a == zh::kBriefly || a == zh::kDoneWrongly) MarkAspect(s, target, code);
+  if (a.empty() || a == zh::kBriefly || a == zh::kAWhile || a == zh::kDoneWrongly) MarkAspect(s, target, code);
 }
 
 // A past told as a habit (子供のころよく泳いだ: 小时候经常游泳) or as a first time (京都に来たのは初めて:

@@ -157,6 +157,15 @@ bool IsTimeComeSilently(const JcSentence& s, int leaf) {
   return !IsActive(s, leaf) && BaseFormIs(s, leaf, Sj<"なる">());
 }
 
+// Some word of the dependent's chain is still said.
+bool SaysAWord(const JcSentence& s, int dependent) {
+  int last = std::min(ChainEnd(s, dependent), kMaxNodes - 1);
+  for (int k = ChainStart(s, dependent); k > 0 && k <= last; ++k) {
+    if (IsActive(s, k)) return true;
+  }
+  return false;
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
@@ -167,7 +176,9 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool wish = (wished == zh::kDesire || wished == zh::kSpeakersWish) && SlotText(Node(s, head), 8).empty();
   // 要 of a plan (予定だ) is said of the whole plan too (下个月要跟家人去旅行).
   bool plan = SlotText(Node(s, head), 9) == zh::kYotei;
-  bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty();
+  // A word switched off says nothing where it stood (少し of 考えさせてください, said after the verb): a
+  // favour's 让我 stays with 请.
+  bool favour = AsksAFavour(s, head) && SlotText(Node(s, head), 8).empty() && SaysAWord(s, dependent);
   // 也 of a noun's も said of the predicate: 我也在东京住过, never 在东京也住过 (the 也 of a concession,
   // 吃了药也不见好, stays where it is).
   int mo = SlotLinkValue(Node(s, head), 16);

@@ -7,6 +7,7 @@
 
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/generation.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/phase_kit.h"
@@ -577,11 +578,15 @@ int ObjectLeafOf(const JcSentence& s, int v) {
   return 0;
 }
 
-// A little of a thing done (ご飯を少し食べました, 中国語が少し話せます): 一点 goes before the object
-// (吃了一点米饭, 会说一点汉语).
-bool GiveALittleOfTheObject(JcSentence& s, int i) {
-  int object = Text(Word(s, i + 1).pos_group) == "2" ? ObjectLeafOf(s, i + 1) : 0;
-  if (object < 1 || object >= i) return false;
+// A little of a thing done (ご飯を少し食べました, 中国語が少し話せます, 少し日本語を勉強しました): 一点 goes
+// before the object (吃了一点米饭, 会说一点汉语, 学了一点日语). A pronoun or a person is no amount.
+bool GiveALittleOfTheObject(JcSentence& s, int i, int act) {
+  int object = ObjectLeafOf(s, act);
+  // A pronoun, a person or an act named with の (返すのを少し待って) is no amount.
+  if (object < 1 || object == i || object > act || Text(Word(s, object).pos_group) == "7" ||
+      Text(Word(s, object).pos_subgroup) == "8" || IsPersonOrOrganization(s, object)) {
+    return false;
+  }
   TranslationEntry* first = EditNode(s, object).translations;
   if (first == nullptr || Text(first->chinese).empty()) return false;
   std::string prefixed(zh::kALittle);
@@ -744,9 +749,56 @@ bool IsQualityMadeSo(const JcSentence& s, int q) {
   return (IsAdjectiveRenyou(s, q) || IsNaAdjectiveRenyou(s, q)) && BaseFormIs(s, q + 1, Sj<"する">());
 }
 
-// A favour asked with てもらえる or ていただける (ちょっと手伝ってもらえますか: 能帮我一下吗).
+// A favour asked with てもらえる or ていただける (ちょっと手伝ってもらえますか: 能帮我一下吗), or with てくれる or
+// てくださる asked (ちょっと手伝ってくれませんか).
 bool IsFavourAskedOf(const JcSentence& s, int v) {
-  return IsVerbTeForm(s, v) && BaseFormIsOneOf(s, v + 1, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()});
+  if (!IsVerbTeForm(s, v)) return false;
+  if (BaseFormIsOneOf(s, v + 1, {&Sj<"もらえる">(), &Sj<"貰える">(), &Sj<"いただける">(), &Sj<"頂ける">()})) return true;
+  if (!BaseFormIsOneOf(s, v + 1, {&Sj<"くれる">(), &Sj<"くださる">(), &Sj<"下さる">()})) return false;
+  for (int k = v + 2; k <= s.node_count && k < kMaxNodes && IsLeaf(s, k); ++k) {
+    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
+  }
+  return false;
+}
+
+// ちょっと before going somewhere and coming back, said as one's plan (ちょっとトイレに行ってきます: 我去一下
+// 洗手间): a brief errand.
+bool IsBriefErrand(const JcSentence& s, int i, int v) {
+  if (!SurfaceIs(s, i, Sj<"ちょっと">())) return false;
+  bool one_word = Text(Word(s, v).base_form).ends_with(Sj<"てくる">());  // 行ってくる
+  int come = one_word ? v : v + 1;
+  bool comes_back = one_word || (IsVerbTeForm(s, v) && BaseFormIsOneOf(s, come, {&Sj<"くる">(), &Sj<"来る">()}));
+  return comes_back && !IsPastForm(s, come) && !SurfaceIs(s, come + 1, Sj<"ました">());
+}
+
+int NextVerbInClause(const JcSentence& s, int i);
+
+// A little of an act told with nothing done to: what one can do or knows, a little of it after the
+// verb (少しわかります: 懂一点); any other act, a little while (少し寝ました: 睡了一会儿, ちょっと休みます: 休息
+// 一会儿).
+void GiveALittleOfAnActTold(JcSentence& s, int i, int act) {
+  if (Text(Word(s, act).pos_group) != "2" || !IsActive(s, act) || ObjectLeafOf(s, act) != 0 ||
+      !Text(Node(s, act).text_a).empty() || BaseFormIsOneOf(s, act, {&Sj<"ある">(), &Sj<"いる">()})) {
+    return;
+  }
+  bool knows = IsPotentialVerb(s, act) || BaseFormIsOneOf(s, act, {&Sj<"わかる">(), &Sj<"分かる">()});
+  if (!SetSideText(s, act, SideText::kA, knows ? zh::kALittle : zh::kAWhile)) return;
+  SwitchOff(s, i);
+  // A verb said with its object (睡/觉) says the verb alone before the while (睡了一会儿).
+  const TranslationEntry* e = Node(s, act).translations;
+  if (e == nullptr || Text(e->class_code) != "V1/N" || !Text(Node(s, act).main_text).empty()) return;
+  std::string_view chinese = Text(e->chinese);
+  std::size_t slash = FindByteInText(chinese, '/');
+  if (slash != std::string_view::npos && slash > 0) SetMainText(s, act, chinese.substr(0, slash));
+}
+
+// The act a little is said of: the verb right after word i, or the first of its clause after an
+// object or a place between (少し日本語を勉強しました, ちょっとトイレに行ってきます); a noun said as a verb
+// with する stands for its する. 0 when there is none.
+int ActSaidALittle(const JcSentence& s, int i) {
+  int verb = Text(Word(s, i + 1).pos_group) == "2" ? i + 1 : NextVerbInClause(s, i);
+  if (verb > 1 && BaseFormIs(s, verb, Sj<"する">()) && IsNounLike(s, verb - 1) && verb - 1 > i) return verb - 1;
+  return verb;
 }
 
 // ちょっと, 少し or もう少し before an action asked for, proposed, asked leave for, wished or advised: Chinese
@@ -776,12 +828,24 @@ void GiveALittle(JcSentence& s, int i) {
   // A noun said as a verb with する (確認して, 休憩しよう) carries the verb's texts itself.
   int act = i + 1;
   int verb = IsNounLike(s, act) && BaseFormIs(s, act + 1, Sj<"する">()) ? act + 1 : act;
+  if (Text(Word(s, verb).pos_group) != "2") {
+    act = ActSaidALittle(s, i);
+    verb = act > 0 && BaseFormIs(s, act + 1, Sj<"する">()) && act + 1 > i + 1 && IsNounLike(s, act) ? act + 1 : act;
+  }
+  if (act == 0) return;
   bool wished = IsWishedFor(s, verb);
-  if (!IsAskedFor(s, verb) && !IsLeaveFor(s, verb) && !wished && !IsFavourAskedOf(s, verb) && !IsAdvised(s, verb)) {
-    if (!more && verb == act) GiveALittleOfTheObject(s, i);
+  // Leave asked with a causative (少し考えさせてください: 请让我考虑一下) is asked by its auxiliary.
+  bool let = BaseFormIsOneOf(s, verb + 1, {&Sj<"せる">(), &Sj<"させる">()}) &&
+             (SurfaceIs(s, verb + 2, Sj<"ください">()) || SurfaceIs(s, verb + 2, Sj<"下さい">()) || IsFavourAskedOf(s, verb + 1));
+  bool asked = let || IsAskedFor(s, verb) || IsLeaveFor(s, verb) || IsFavourAskedOf(s, verb) || IsAdvised(s, verb);
+  // 少し is an amount of the thing done; ちょっと before an act asked for is a short while (ちょっとこれを
+  // 見てください: 请看一下这个), after the thing it is an amount again (塩をちょっと入れて: 放一点盐).
+  bool amount = !more && (!asked || wished || SurfaceIs(s, i, Sj<"少し">()) || ObjectLeafOf(s, act) < i);
+  if (amount && GiveALittleOfTheObject(s, i, act)) return;
+  if (!asked && !wished && !IsBriefErrand(s, i, verb)) {
+    if (!more && verb == act) GiveALittleOfAnActTold(s, i, act);
     return;
   }
-  if (wished && !more && verb == act && GiveALittleOfTheObject(s, i)) return;
   if (Text(Node(s, act).text_a).empty() && !SetSideText(s, act, SideText::kA, zh::kBriefly)) return;
   if (Text(Node(s, act).text_a) != zh::kBriefly) return;
   if (!more) SwitchOff(s, i);

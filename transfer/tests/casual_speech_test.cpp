@@ -125,6 +125,26 @@ TEST_F(CasualSpeech, ALittleOfAnActProposedOrAskedLeaveFor) {
   ExpectEach(rows);
 }
 
+// A little said before the verb wherever it stands: with an object or a place between, before a
+// favour asked with くれませんか, a causative's leave or a brief errand, 一下 follows the verb; 少し of a
+// thing done is 一点 before the thing; of an act told with nothing done to, a little while (一会儿),
+// or a little of what one knows or can do (懂一点).
+TEST_F(CasualSpeech, ALittleWhereverTheVerbStands) {
+  const Row rows[] = {
+      {"ちょっと手伝ってくれませんか。", "能帮我一下吗？"},
+      {"少し考えさせてください。", "请让我考虑一下。"},
+      {"ちょっとトイレに行ってきます。", "去一下厕所。 | 我去一下厕所。 | 去一下洗手间。"},
+      {"ちょっとこれを見てください。", "请看一下这个。"},
+      {"日本に来る前に、少し日本語を勉強しました。", "来日本以前，学了一点日语。 | 来日本之前，学了一点日语。"},
+      {"少しお金を貸してください。", "请借给我一点钱。"},
+      {"少し寝ました。", "睡了一会儿。"},
+      {"昨日は少し休みました。", "昨天休息了一会儿。"},
+      {"少しわかります。", "懂一点。 | 明白一点。"},
+      {"返すのを少し待ってください。", "请等一下再还。"},
+  };
+  ExpectEach(rows);
+}
+
 // A bare noun or time that opens the sentence needs no comma in Chinese; a list keeps its commas.
 TEST_F(CasualSpeech, OpeningBareNounTakesNoComma) {
   const Row rows[] = {
