@@ -138,6 +138,10 @@ const DivisionCase kCases[] = {
     {"いとく", "書いとく", {"書 書く 02010201", "いとく おく 14070202"}},
     {"しとく after a サ変 noun", "予約しとく", {"予約 予約 06020000", "し する 02011607", "とく おく 14070202"}},
     {"といて", "開けといて", {"開け 開ける 02010107", "といて おく 14070211"}},
+    // A five-row verb's bare stem takes no とく: いたとき is いる's past and the noun とき, never
+    // いたす's stem and とく's continuative.
+    {"いたとき", "家にいたとき",
+     {"家 家 06010000", "に に 09010000", "いた いる 02020108", "とき とき 06090000"}},
 };
 
 TEST(Division, WordsAndFormsFollowTheGrammar) {
