@@ -265,9 +265,20 @@ bool IsSharedExclamation(const JcSentence& s, int i) {
          (SurfaceIs(s, i + 2, Sj<"。">()) || SurfaceIs(s, i + 2, Sj<"！">()) || i + 2 > s.node_count);
 }
 
-// Xがいい chooses X (通路側の席がいい: 靠过道的座位好) rather than praising it.
+// The quality at i, with its copula, closes the sentence with ね (今日は寒いですね): shared with the
+// listener. Returns the ね's word, or 0.
+int SharingNeAfter(const JcSentence& s, int i) {
+  int j = BaseFormIs(s, i + 1, Sj<"だ">()) ? i + 2 : i + 1;
+  if (!SurfaceIs(s, j, Sj<"ね">()) || !IsFinalParticle(s, j)) return 0;
+  if (j < s.node_count && !IsSymbolWord(s, j + 1)) return 0;
+  return j;
+}
+
+// Xがいい chooses X (通路側の席がいい: 靠过道的座位好) rather than praising it; shared with ね it
+// praises (天気がいいですね: 天气很好啊).
 bool NamesAChoice(const JcSentence& s, int i) {
-  bool good = BaseFormIs(s, i, Sj<"いい">()) || BaseFormIs(s, i, Sj<"良い">()) || BaseFormIs(s, i, Sj<"よい">());
+  bool good = (BaseFormIs(s, i, Sj<"いい">()) || BaseFormIs(s, i, Sj<"良い">()) || BaseFormIs(s, i, Sj<"よい">())) &&
+              SharingNeAfter(s, i) == 0;
   for (int k = 1; good && k < i; ++k) {
     if (ActiveSurfaceIs(s, k, Sj<"が">())) return true;
   }
@@ -363,10 +374,8 @@ bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
 
 // A stated quality closed by ね (今日は寒いですね) shares it with the listener: 啊 (今天很冷啊).
 void GiveSharedStatementClose(JcSentence& s, int i) {
-  int j = BaseFormIs(s, i + 1, Sj<"だ">()) ? i + 2 : i + 1;
-  if (!SurfaceIs(s, j, Sj<"ね">()) || !IsFinalParticle(s, j)) return;
-  if (j < s.node_count && !IsSymbolWord(s, j + 1)) return;
-  SetMainText(s, j, zh::kExclaimedNe);
+  int j = SharingNeAfter(s, i);
+  if (j != 0) SetMainText(s, j, zh::kExclaimedNe);
 }
 
 // A quality judged with と思う (この店は安いと思う) is stated in the thought as in a main clause (我觉得这家

@@ -158,13 +158,17 @@ TEST_F(CasualSpeech, OpeningBareNounTakesNoComma) {
 }
 
 // A quality exclaimed alone and shared with ね: 好…啊; いい is 好 itself; a question or a subject
-// keeps what it had; a past quality alone tells how it was.
+// keeps what it had, a thing chosen with がいい its bare 好; a past quality alone tells how it was.
 TEST_F(CasualSpeech, QualityExclaimedWithNe) {
   const Row rows[] = {
       {"眠いね。", "好困啊。"},
       {"寒いね！", "好冷啊！"},
       {"いいね。", "好啊。"},
       {"今日は暑いですね。", "今天很热。 | 今天很热啊。"},
+      // Praised as good and shared with ね, a thing is not chosen: 很 and 啊.
+      {"天気がいいですね。", "天气很好啊。 | 天气真好啊。"},
+      {"ここは景色がいいですね。", "这里景色很好啊。 | 这里的景色很好啊。"},
+      {"窓側の席がいいです。", "靠窗的座位好。"},
       {"寒い？", "冷吗？ | 冷？"},
       // Alone in the past it tells how it was, with 很; alone in the present it exclaims bare.
       {"おいしかった！", "很好吃！"},
