@@ -52,11 +52,22 @@ bool WhatHappened(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-bool RegardsTo(JcSentence& s, const Anchor& a) {  // 田中さんによろしく
+// Regards sent through the hearer (田中さんによろしく: 代我向田中先生问好): with (お)伝えください or
+// 言ってください the verb is the greeting (请代我向你家人问好), else よろしく itself, and the one greeted
+// stands before it as an adverbial, however よろしく was read.
+bool RegardsTo(JcSentence& s, const Anchor& a) {
   if (!a.ActiveSurface(0, Sj<"に">()) || !a.ActiveSurfaceIn(1, {Sj<"よろしく">(), Sj<"宜しく">()})) return false;
+  const int verb = a.PlainSurfaceIn(2, {Sj<"お">(), Sj<"御">()}) ? 3 : 2;
+  if (a.ActiveBaseFormIn(verb, {Sj<"伝える">(), Sj<"つたえる">(), Sj<"言う">(), Sj<"いう">()})) {
+    SetSlot(s, a.PhraseHead(0), 6, zh::kRegardsTo, a.at(0));
+    SetMainText(s, a.at(verb), zh::kRegards);
+    a.Off(1);
+    return true;
+  }
   if (!a.Is(IsSymbolWord, 2) && Word(s, a.at(2)).right_sibling != 0) return false;
   SetSlot(s, a.PhraseHead(0), 6, zh::kRegardsTo, a.at(0));
   SetMainText(s, a.at(1), zh::kRegards);
+  SetText(EditWord(s, a.PhraseHead(0)).case_value, "NI5");
   return true;
 }
 

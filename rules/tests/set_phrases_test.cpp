@@ -27,10 +27,13 @@ TEST(SetPhraseTest, FirstChain) {
   ExpectRuleCases({
       {"またね", ExprGroupSetPhrase, Sentence("また = 8.1 再 F 1; ね = 9.4"), {"1:main=kSeeYou"}},
       {"田中さんによろしく", ExprGroupSetPhrase, Sentence("田中 = 6.5 田中 N 1; さん = 14.1; に = 9.1; よろしく = 8.1 好 F 1"),
-       {"P(3):s6=kRegardsTo", "P(3):s6@=3", "4:main=kRegards"}},
-      {"によろしくお伝えください: not at the end", ExprGroupSetPhrase,
+       {"P(3):s6=kRegardsTo", "P(3):s6@=3", "4:main=kRegards", "wP(3):case=NI5"}},
+      {"によろしく伝えてください: the verb greets", ExprGroupSetPhrase,
        Sentence("田中 = 6.5 田中 N 1; に = 9.1; よろしく = 8.1 好 F 1; 伝えて 伝える 2.1.1.11 转达 V1 1;"
-                "ください くださる 2.1.5.5 给 V1 1"), {}},
+                "ください くださる 2.1.5.5 给 V1 1"), {"P(2):s6=kRegardsTo", "P(2):s6@=2", "4:main=kRegards", "3:active=0"}},
+      {"によろしくお願いします: neither a greeting verb nor the end", ExprGroupSetPhrase,
+       Sentence("田中 = 6.5 田中 N 1; に = 9.1; よろしく = 8.1 好 F 1; 願い 願う 2.1.4.7 愿 V1 1; します する 2.1.16.2 做 V1 1"),
+       {}},
       {"書き直す", ExprGroupSetPhrase, Sentence("書き 書く 2.1.4.7 写 V1 1; 直す = 2.1.5.2 改 V1 1"),
        {"1:s13=kAnew", "1:s13@=2", "2:active=0"}},
       {"書き直した: completed", ExprGroupSetPhrase, Sentence("書き 書く 2.1.4.7 写 V1 1; 直した 直す 2.1.5.8 改 V1 1"),

@@ -69,6 +69,18 @@ TEST_F(PeopleAndGreetings, GreetingsAreSetPhrases) {
   ExpectEach(rows);
 }
 
+// Regards sent through the hearer: the one greeted after 代我向, before 问好, whether よろしく closes
+// the sentence or a verb of passing words on does.
+TEST_F(PeopleAndGreetings, RegardsAreSentThroughTheHearer) {
+  const Row rows[] = {
+      {"お母さんによろしく。", "代我向母亲问好。 | 代我向你母亲问好。"},
+      {"ご家族によろしくお伝えください。", "请代我向你家人问好。"},
+      {"田中さんによろしく伝えてください。", "请代我向田中先生问好。"},
+      {"皆さんによろしく言ってください。", "请代我向大家问好。"},
+  };
+  ExpectEach(rows);
+}
+
 // An event named before おめでとう is what 恭喜你 congratulates the hearer on; a verb-object verb
 // says its two parts together.
 TEST_F(PeopleAndGreetings, AnEventIsCongratulatedOn) {
