@@ -1524,6 +1524,15 @@ void WordActivityUnderWay(JcSentence& s) {
   }
 }
 
+// 寝ている間に, 待っている間: the time while a clause goes on is …的时候 (孩子睡觉的时候); 期间 stays after
+// a noun (夏休みの間: 暑假期间).
+void WordWhileAClause(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"間">(), Sj<"あいだ">()}, [&](int k) {
+    if (IsActive(s, k) && IsVerbLike(s, k - 1) && IsAdnominalForm(s, k - 1)) SetMainText(s, k, zh::kWhileTheClause);
+    return k + 1;
+  });
+}
+
 // 歩くと遠い, 歩くと一時間かかる: walking as the way one would go, before how far or how long it is,
 // is 走路 (走路很远, 走路需要一个小时), not a bare 走.
 void WordWalkingAsTheWay(JcSentence& s) {
@@ -1822,6 +1831,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},
       {"word rules: WordActivityUnderWay", WordActivityUnderWay},
+      {"word rules: WordWhileAClause", WordWhileAClause},
       {"word rules: WordWalkingAsTheWay", WordWalkingAsTheWay},
       {"word rules: WordComesFree", WordComesFree},
       {"word rules: WordTenMinutesAway", WordTenMinutesAway},

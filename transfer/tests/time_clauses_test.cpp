@@ -35,6 +35,17 @@ TEST_F(TimeClauses, AWhenClauseSaysNoLe) {
   ExpectEach(rows);
 }
 
+// 間 after a clause is the time while it goes on, …的时候; after a noun and の it stays 期间.
+TEST_F(TimeClauses, WhileAClauseGoesOn) {
+  const Row rows[] = {
+      {"子供が寝ている間に、部屋を掃除しました。", "孩子睡觉的时候，打扫了房间。 | 孩子睡觉的时候，我打扫了房间。"},
+      {"日本にいる間に、富士山に登りたいです。", "在日本的时候，想爬富士山。 | 在日本的时候，我想爬富士山。"},
+      {"待っている間に本を読みました。", "等的时候看了书。 | 等的时候，看了书。"},
+      {"夏休みの間に、中国に行きたいです。", "暑假期间，想去中国。 | 暑假的时候，想去中国。"},
+  };
+  ExpectEach(rows);
+}
+
 // V-たまま: the state left as it was while the main verb is done is V着 before it (开着窗户睡觉);
 // そのまま, with no verb before it, is left alone.
 TEST_F(TimeClauses, AStateLeftAsItWasIsHeldWithZhe) {
