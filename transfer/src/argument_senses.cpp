@@ -23,8 +23,22 @@ bool IsArgumentRelation(std::string_view label) {
          label == "D16";
 }
 
-// The と phrase of the one the action is done with.
-bool IsCompanionRelation(std::string_view label) { return label == "D21"; }
+// Which argument a class code of a sense is for: any but the companion (unmarked), the one the action
+// is done with, its と phrase ("T": 友達と話す: 聊天), or the one it is addressed to, its に phrase ("N":
+// 店員に聞く: 问, 友達に話す: 跟朋友说), which the subject never calls for (彼はラジオを聞く: 听).
+enum class Role { kAny, kCompanion, kAddressee };
+
+Role RoleOfRelation(std::string_view label) {
+  return label == "D21" ? Role::kCompanion : label == "D13" ? Role::kAddressee : Role::kAny;
+}
+
+// The role a code is marked for, its mark taken off.
+Role TakeRoleMark(std::string_view& code) {
+  if (code.empty()) return Role::kAny;
+  Role role = code.front() == 'T' ? Role::kCompanion : code.front() == 'N' ? Role::kAddressee : Role::kAny;
+  if (role != Role::kAny) code.remove_prefix(1);
+  return role;
+}
 
 // One class code of a sense, without its trailing zeros: the prefix the argument's codes must have.
 std::string_view ClassPrefix(std::string_view code) {
@@ -32,19 +46,15 @@ std::string_view ClassPrefix(std::string_view code) {
   return code;
 }
 
-// A code marked "T" is the class of the one the action is done with (友達と話す: 聊天), which no other
-// argument calls for (友達に聞く: 问, 友達と聞く: 听).
-constexpr char kCompanionMark = 'T';
-
-bool ClassesMatch(std::string_view sense_classes, std::string_view argument_classes, bool companion) {
+bool ClassesMatch(std::string_view sense_classes, std::string_view argument_classes, Role role) {
   std::size_t start = 0;
   while (start < sense_classes.size()) {
     std::size_t slash = sense_classes.find('/', start);
     std::string_view code = sense_classes.substr(start, slash == std::string_view::npos ? slash : slash - start);
-    bool for_companion = !code.empty() && code.front() == kCompanionMark;
-    if (for_companion) code.remove_prefix(1);
+    Role wanted = TakeRoleMark(code);
+    bool fits = wanted == role || (wanted == Role::kAny && role == Role::kAddressee);
     std::string_view prefix = ClassPrefix(code);
-    if (for_companion == companion && !prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
+    if (fits && !prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
@@ -55,8 +65,10 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
 // predicate keeps its plain sense (天气不坏).
 bool SaysItsOwnNegation(const TranslationEntry& e) { return FindCode(Text(e.chinese), zh::kNegation) == 0; }
 
-// もの described by a taste (辛いもの, 甘い物) is a food: the adjective's class names what it is.
+// もの described by a taste (辛いもの, 甘い物) is a food: the adjective's class names what it is. A
+// person called with さん or 様 is the person (駅員さんに聞く: 问).
 std::string_view ArgumentClasses(const JcSentence& s, int argument) {
+  argument = CalledPerson(s, argument);
   std::string_view own = Text(Word(s, argument).semantic);
   bool thing = SurfaceIs(s, argument, Sj<"もの">()) || SurfaceIs(s, argument, Sj<"物">());
   if (!thing || argument < 2 || !IsIAdjective(s, argument - 1)) return own;
@@ -72,23 +84,32 @@ bool SaysItsOwnDegree(const TranslationEntry& e) { return Text(e.chinese).starts
 // predicate of an argument (这两家店一样, never 同一个).
 bool CountsANoun(const TranslationEntry& e) { return EndsWithCode(Text(e.chinese), zh::kGeneralMeasure); }
 
+// A noun said as a verb with する, bare or after を (質問する, 紹介をする), whose verb lines say the act.
+bool IsNounSaidAsAVerb(const JcSentence& s, int w) {
+  if (!IsSahenNoun(s, w) || w + 2 > s.node_count) return false;
+  int verb = SurfaceIs(s, w + 1, Sj<"を">()) ? w + 2 : w + 1;
+  return BaseFormIs(s, verb, Sj<"する">());
+}
+
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front; one that
 // counts a noun only for the noun `w` describes.
-void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, bool companion = false,
+void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, bool negated, Role role = Role::kAny,
                     bool describes = false) {
   const TranslationEntry* first = Node(s, w).translations;
   // A sense chosen already (by another argument) stays; a noun that says a verb (洗濯: 洗衣服) has its
   // own class in its first line.
   if (first == nullptr || argument_classes.empty()) return;
   if (!Text(first->semantic).empty() && Text(first->semantic) != Text(Word(s, w).semantic)) return;
-  // Only a verb's or an adjective's senses (a noun's further lines are its measure words).
+  // Only a verb's or an adjective's senses (a noun's further lines are its measure words), or the verb
+  // senses of a noun said as a verb (先生に質問する: 向老师提问).
   std::string_view class_code = Text(first->class_code);
-  if (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A')) return;
+  bool as_verb = IsNounSaidAsAVerb(s, w);
+  if (!as_verb && (class_code.empty() || (class_code[0] != 'V' && class_code[0] != 'A'))) return;
   // A sense with a potential complement says its sense in the negative only (see NegativeComplementOf).
-  BringTranslationForward(s, w, [argument_classes, negated, companion, describes](const TranslationEntry& e) {
+  BringTranslationForward(s, w, [argument_classes, negated, role, describes, as_verb](const TranslationEntry& e) {
     return !IsPotentialComplement(Text(e.chinese)) && !(negated && (SaysItsOwnNegation(e) || SaysItsOwnDegree(e))) &&
-           (describes || !CountsANoun(e)) &&
-           ClassesMatch(Text(e.semantic), argument_classes, companion);
+           (describes || !CountsANoun(e)) && (!as_verb || IsVerbClassCode(Text(e.class_code))) &&
+           ClassesMatch(Text(e.semantic), argument_classes, role);
   });
 }
 
@@ -117,7 +138,7 @@ void ChooseSensesByModifiedNoun(JcSentence& s) {
       continue;
     }
     PreferSenseFor(s, PastPolitePrefix(s, predicate), Text(Word(s, noun).semantic), IsNegatedPhrase(s, it->dependent),
-                   false, true);
+                   Role::kAny, true);
   }
 }
 
@@ -211,19 +232,33 @@ bool IsSubjectBeforeAGoal(const JcSentence& s, const AgendaItem& subject) {
   return false;
 }
 
+// The に phrase of a passive, a causative or a favour received is the one who acts (医者に言われた:
+// 医生告诉我, 友達に紹介してもらった: 朋友给我介绍的), not the one the act reaches.
+bool ReachesItsNiPhrase(const JcSentence& s, int predicate) {
+  int phrase = PhraseHeadOf(s, predicate);
+  for (int k = predicate + 1; k <= s.node_count && k < kMaxNodes && PhraseHeadOf(s, k) == phrase; ++k) {
+    if (BaseFormIsOneOf(s, k, {&Sj<"れる">(), &Sj<"られる">(), &Sj<"せる">(), &Sj<"させる">(), &Sj<"もらう">(),
+                               &Sj<"貰う">(), &Sj<"いただく">(), &Sj<"頂く">()})) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void ChooseSensesByArgument(JcSentence& s) {
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
-    bool companion = IsCompanionRelation(Text(it->label));
-    if ((!IsArgumentRelation(Text(it->label)) && !companion) || IsSubjectBeforeAGoal(s, *it)) continue;
+    Role role = RoleOfRelation(Text(it->label));
+    if (role == Role::kAddressee && !ReachesItsNiPhrase(s, ChainStart(s, it->head))) role = Role::kAny;
+    if ((!IsArgumentRelation(Text(it->label)) && role != Role::kCompanion) || IsSubjectBeforeAGoal(s, *it)) continue;
     int predicate = ChainStart(s, it->head);
     int argument = HeadLeafOf(s, it->dependent);
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
     predicate = PastPolitePrefix(s, predicate);
-    PreferSenseFor(s, predicate, ArgumentClasses(s, argument), IsNegatedPhrase(s, it->head), companion);
+    PreferSenseFor(s, predicate, ArgumentClasses(s, argument), IsNegatedPhrase(s, it->head), role);
   }
   ChooseSensesByModifiedNoun(s);
   ChooseSensesByTopicOfAClause(s);

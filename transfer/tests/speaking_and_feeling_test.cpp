@@ -1,0 +1,32 @@
+// Verbs of speaking, thinking and feeling and the nouns said as such verbs, through the analyser, our
+// parser and the whole transfer. Each row's Chinese is written by hand from the grammar of both
+// languages, not taken from the engine.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class SpeakingAndFeeling : public karavel::morvandel::testing::SentenceTable {};
+
+// The person one tells, asks, explains to or writes to, named with に, is whom the act reaches (跟朋友说,
+// 告诉他, 向她说明, 给朋友写信), never the one who acts; a person who is the subject chooses no such
+// sense (他在听收音机, never 问收音机).
+TEST_F(SpeakingAndFeeling, ThePersonAddressedWithNi) {
+  const Row rows[] = {
+      {"友達に話しました。", "跟朋友说了。 | 对朋友说了。 | 告诉了朋友。"},
+      {"彼に伝えました。", "告诉了他。 | 转告了他。 | 告诉他了。"},
+      {"みんなに伝えてください。", "请告诉大家。 | 请转告大家。"},
+      {"彼女に事情を説明しました。", "向她说明了情况。 | 给她解释了情况。"},
+      {"先生に質問してもいいですか。", "可以向老师提问吗？ | 可以问老师问题吗？"},
+      {"友達を家族に紹介しました。", "向家人介绍了朋友。 | 把朋友介绍给了家人。"},
+      {"友達に手紙を書きました。", "给朋友写了信。"},
+      {"彼はラジオを聞いています。", "他在听收音机。"},
+      {"質問してもいいですか。", "可以提问吗？"},
+      {"日本語を話します。", "说日语。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
