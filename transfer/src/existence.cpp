@@ -97,9 +97,13 @@ bool IsDeniedThing(const JcSentence& s, int verb, const ExistenceRoles& roles) {
   if (roles.place != nullptr && FirstWordOf(s, roles.place->dependent) > FirstWordOf(s, roles.thing->dependent)) {
     return false;
   }
-  // The particle right before the verb: 高くありません and 本当ではありません deny a quality or a copula.
+  // The particle right before the verb, or before もう or まだ there (牛乳がもうありません): 高くありません
+  // and 本当ではありません deny a quality or a copula; あまり leaves the thing not much had (不太多).
   int end = ChainEnd(s, roles.thing->dependent);
-  return end == verb - 1 && (SurfaceIs(s, end, Sj<"は">()) || SurfaceIs(s, end, Sj<"が">()));
+  for (int k = end + 1; k < verb; ++k) {
+    if (!IsAdverb(s, k) || !BaseFormIsOneOf(s, k, {&Sj<"もう">(), &Sj<"まだ">()})) return false;
+  }
+  return end < verb && (SurfaceIs(s, end, Sj<"は">()) || SurfaceIs(s, end, Sj<"が">()));
 }
 
 void Relabel(JcSentence& s, AgendaItem& item, std::string_view label) {

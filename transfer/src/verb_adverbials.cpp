@@ -175,6 +175,21 @@ void DenyTheManner(JcSentence& s, int head, int verb) {
 // もう before an act denied says one no longer does it (もうタバコは吸いません: 不再抽烟了, not 已经不吸):
 // 不再 for the 不, もう silent and 了 closing the predicate. What one can no longer do keeps 已经
 // (もう食べられない: 已经吃不下了).
+bool IsAloneMou(const JcSentence& s, const AgendaItem& it) {
+  int w = ChainStart(s, it.dependent);
+  return Text(it.label) == "ADV" && w == ChainEnd(s, it.dependent) && IsAdverb(s, w) && SurfaceIs(s, w, Sj<"もう">());
+}
+
+// The word もう said of `head` on its own, 0 when there is none.
+int MouOf(JcSentence& s, int head) {
+  int mou = 0;
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    if (IsAloneMou(s, it)) mou = ChainStart(s, it.dependent);
+    return mou != 0;
+  });
+  return mou;
+}
+
 void SayNoLongerDone(JcSentence& s, int head, int verb) {
   if (IsPotentialVerb(s, verb) || BaseFormIsOneOf(s, verb, {&Sj<"ある">(), &Sj<"いる">(), &Sj<"できる">()})) return;
   int denied = 0;
@@ -182,16 +197,19 @@ void SayNoLongerDone(JcSentence& s, int head, int verb) {
     if (SlotText(Node(s, n), 8) == zh::kNegation) denied = n;
   }
   if (denied == 0) return;
-  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
-    int w = ChainStart(s, it.dependent);
-    if (Text(it.label) != "ADV" || w != ChainEnd(s, it.dependent) || !IsAdverb(s, w) || !SurfaceIs(s, w, Sj<"もう">())) {
-      return false;
-    }
-    SetSlotText(s, denied, 8, zh::kNoLonger);
-    SwitchOff(s, w);
-    if (Text(Node(s, head).text_c).empty()) SetSideText(s, head, SideText::kC, zh::kAspectFirst);
-    return true;
-  });
+  int mou = MouOf(s, head);
+  if (mou == 0) return;
+  SetSlotText(s, denied, 8, zh::kNoLonger);
+  SwitchOff(s, mou);
+  if (Text(Node(s, head).text_c).empty()) SetSideText(s, head, SideText::kC, zh::kAspectFirst);
+}
+
+// もう before any other denied predicate keeps 已经 and says that things have come to be so, 了 closing
+// it: a thing no longer had (もう牛乳がありません: 已经没有牛奶了), a pain gone (もう痛くない: 已经不疼了).
+void SayNoLongerSo(JcSentence& s, int head) {
+  if (!IsNegatedPhrase(s, head) || !Text(Node(s, head).text_c).empty()) return;
+  int mou = MouOf(s, head);
+  if (mou != 0 && IsActive(s, mou)) SetSideText(s, head, SideText::kC, zh::kAspectFirst);
 }
 
 // 窓を開けたまま寝る: a state left as it was while the main verb is done (开着窗户睡觉). The past verb
@@ -259,6 +277,9 @@ void MarkMannerBeforeGoing(JcSentence& s) {
   }
   for (int w = 2; w <= s.node_count && w < kMaxNodes; ++w) {
     if (IsActive(s, w) && SurfaceIs(s, w, Sj<"まま">())) KeepTheStateWhileDoing(s, w);
+  }
+  for (int n = 1; n <= s.node_count && n < kMaxNodes; ++n) {
+    if (!IsLeaf(s, n)) SayNoLongerSo(s, n);
   }
 }
 

@@ -139,6 +139,22 @@ TEST_F(Conversation, AnActNoLongerDone) {
   ExpectEach(rows);
 }
 
+// もう before any other denied predicate keeps 已经 and says things have come to be so, 了 closing it:
+// a thing no longer had (with もう between it and ある too), a person gone, a pain or a role ended.
+TEST_F(Conversation, AStateNoLongerSo) {
+  const Row rows[] = {
+      {"冷蔵庫に牛乳がもうありません。", "冰箱里已经没有牛奶了。 | 冰箱已经没有牛奶了。"},
+      {"切符はもうありません。", "已经没有票了。 | 票已经没有了。"},
+      {"もうお金がない。", "已经没有钱了。"},
+      {"彼はもういません。", "他已经不在了。"},
+      {"もう痛くないです。", "已经不疼了。"},
+      {"もう学生ではありません。", "已经不是学生了。"},
+      // まだ stays with what is not had yet, and あまり leaves a thing not much had.
+      {"駐車場はまだありません。", "还没有停车场。"},
+  };
+  ExpectEach(rows);
+}
+
 // Advice and what is due: ないほうがいい is 最好不要 before all the verb's adverbials, 少し before an act
 // advised is 一下 after it; a clause closed by なきゃ or ないと is a must, and after もう it is due by
 // now (该…了).
