@@ -46,8 +46,8 @@ TEST_F(PeopleAndGreetings, AGroupWithDeDoesItTogether) {
   ExpectEach(rows);
 }
 
-// The greetings of meeting people are set phrases, however they are written, and どうぞ adds no
-// second 请 to one that holds it.
+// The greetings of meeting people are set phrases, however they are written and with a final
+// particle after them, and どうぞ adds no second 请 to one that holds it.
 TEST_F(PeopleAndGreetings, GreetingsAreSetPhrases) {
   const Row rows[] = {
       {"初めまして。", "初次见面。"},
@@ -55,6 +55,8 @@ TEST_F(PeopleAndGreetings, GreetingsAreSetPhrases) {
       {"どうぞよろしくお願いします。", "请多关照。"},
       {"よろしくお願いします。", "请多关照。"},
       {"お久しぶりです。", "好久不见。"},
+      {"久しぶりですね。", "好久不见。 | 好久不见啊。"},
+      {"お疲れ様でしたね。", "辛苦了。 | 辛苦了啊。"},
       {"お元気ですか。", "你好吗？"},
       {"おかげさまで、元気です。", "托您的福，我很好。"},
       {"お疲れ様でした。", "辛苦了。"},
