@@ -41,17 +41,27 @@ void AskForTheActionBefore(JcSentence& s, const Anchor& a, std::string_view requ
   SetSlotText(s, a.Head(0), 2, request);
 }
 
+// The negation that closes the verb at k, right after it or after its ます (いただけない, いただけません),
+// or 0.
+int NegationClosing(const JcSentence& s, int k) {
+  int j = ActiveBaseFormIs(s, k + 1, Sj<"ます">()) ? k + 2 : k + 1;
+  return FindNextNegation(s, k + 1) == j ? j : 0;
+}
+
 // ご利用いただけます stated, not asked, says one may (可以使用, 只有会员可以使用), 可以 before the places
-// and times of the action as 请 is.
+// and times of the action as 请 is; denied, one may not (ご利用いただけません: 不能使用, not 可以不使用).
 bool SaysOneMay(JcSentence& s, const Anchor& a) {
   int k = a.at(0);
   if (!a.ActiveBaseFormIn(0, {Sj<"頂ける">(), Sj<"いただける">()}) || AsksOrRequestsAfter(s, k)) return false;
+  int negation = NegationClosing(s, k);
+  std::string_view may = negation != 0 ? zh::kKotogaDekinaku : zh::kTeIi;
+  if (negation != 0) SwitchOff(s, negation);
   SetMainText(s, k, "");
   TakeInVerbBefore(s, k);
   if (Text(Node(s, k).main_text).empty()) {
-    SetMainText(s, k, zh::kTeIi);
+    SetMainText(s, k, may);
   } else {
-    SetSlotText(s, a.Head(0), 2, zh::kTeIi);
+    SetSlotText(s, a.Head(0), 2, may);
   }
   a.Off(-2);
   return true;

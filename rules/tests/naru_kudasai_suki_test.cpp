@@ -122,6 +122,12 @@ TEST(KudasaiTest, RequestsAndFavours) {
       // Stated, not asked, いただける says one may (ご利用いただけます: 可以使用).
       {"お待ちいただける: stated", ExprKudasai, Sentence(kOmachi + "いただける = 2.1.1.2 能领受 V1 1"),
        {"3:main=\"等候\"", "3:override=V", "4:s2=kTeIi", "1:active=0", "2:active=0"}},
+      // Denied, one may not: 不能, the negation said by it (ご利用いただけません: 不能使用, not 可以不使用).
+      {"お待ちいただけません: denied", ExprKudasai,
+       Sentence(kOmachi + "いただけ いただける 2.2.1.7 能领受 V1 1; ませ ます 14.7.31.3; ん ぬ 5.0.27.10"),
+       {"3:main=\"等候\"", "3:override=V", "6:s2=kKotogaDekinaku", "1:active=0", "2:active=0", "5:active=0"}},
+      {"お待ちいただけない: denied", ExprKudasai, Sentence(kOmachi + "いただけ いただける 2.2.1.7 能领受 V1 1; ない = 5.0.25.2"),
+       {"3:main=\"等候\"", "3:override=V", "5:s2=kKotogaDekinaku", "1:active=0", "2:active=0", "4:active=0"}},
       {"先生にお書きいただく: the request goes to the に phrase", ExprKudasai,
        Sentence(kSenseiNi + "いただく = 2.1.4.2 领受 V1 1"),
        {"P(2):s13=kPlease", "P(2):s13@=5", "w2:head_phrase=P(5)", "5:main=\"写\"", "5:override=V", "2:active=0",

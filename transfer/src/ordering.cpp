@@ -53,10 +53,16 @@ bool SaysNothing(const JcSentence& s, int dependent) {
   return Text(Node(s, dependent).text_e).empty();
 }
 
+// A topic with は said as the verb's object (カードはご利用いただけません: 不能使用卡) stands after the
+// verb and is no subject to carry the modal.
+bool IsTopicSaidAsObject(const JcSentence& s, int dependent) {
+  return Text(Word(s, dependent).case_value).starts_with("WA") && Text(Node(s, dependent).relation_label) == "OBJ1";
+}
+
 bool HasSubjectRelation(const JcSentence& s, int head) {
   for (std::string_view label : {"D1", "D20"}) {
     int d = RelationDependentByLabel(s, head, label);
-    if (d != 0 && !IsTimeSubject(s, d) && !SaysNothing(s, d)) return true;
+    if (d != 0 && !IsTimeSubject(s, d) && !SaysNothing(s, d) && !IsTopicSaidAsObject(s, d)) return true;
   }
   return false;
 }

@@ -151,7 +151,7 @@ TEST_F(WrittenNotices, WhereARequestedActionIsDone) {
 }
 
 // だけ or のみ after a person or a time singles it out (只有会员, 只有星期六); ご…いただけます stated says
-// one may (可以使用).
+// one may (可以使用), before how (可以免费使用), and denied one may not (不能使用).
 TEST_F(WrittenNotices, OnlySomeMayOrOnlySomeTimes) {
   const Row rows[] = {
       {"会員のみご利用いただけます。", "只有会员可以使用。 | 仅限会员使用。"},
@@ -160,6 +160,9 @@ TEST_F(WrittenNotices, OnlySomeMayOrOnlySomeTimes) {
       {"私だけ行きます。", "只有我去。"},
       {"大人のみ入場できます。", "只有大人能入场。 | 只有大人可以入场。 | 只有成人能入场。"},
       {"こちらのエレベーターをご利用ください。", "请使用这边的电梯。 | 请使用这里的电梯。"},
+      {"会議室は無料でご利用いただけます。", "可以免费使用会议室。 | 会议室可以免费使用。"},
+      {"このカードはご利用いただけません。", "不能使用这张卡。 | 这张卡不能使用。 | 不能用这张卡。"},
+      {"申し訳ございませんが、現金はご利用いただけません。", "非常抱歉，不能使用现金。 | 非常抱歉，现金不能使用。"},
   };
   ExpectEach(rows);
 }
