@@ -514,7 +514,7 @@ const TePattern kTePatterns[] = {
               a.ActiveSurface(3, Sj<"ん">());
      },
      [](JcSentence& s, const Anchor& a) {
-       AppendSlotText(s, a.Head(0), 1, zh::kTeWaIkemasen);
+       AppendSlotText(s, a.Head(0), 1, zh::kKotogaDekinaku);
        a.Off(1, 3);
      }},
     // 3 てはいけません / てはなりません
@@ -523,7 +523,7 @@ const TePattern kTePatterns[] = {
               a.ActiveSurface(3, Sj<"ませ">()) && a.ActiveSurface(4, Sj<"ん">());
      },
      [](JcSentence& s, const Anchor& a) {
-       AppendSlotText(s, a.Head(0), 1, zh::kTeWaIkemasen);
+       AppendSlotText(s, a.Head(0), 1, zh::kKotogaDekinaku);
        a.Off(1, 4);
      }},
     // 4 てみせる (てみせてくれる: the くれる stays for later)

@@ -11,17 +11,10 @@ using namespace rows;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
-// ようにする, ように: the phrase goes to the start of the sentence ように belongs to, slot 1 of
+// ように: the phrase goes to the start of the sentence ように belongs to, slot 1 of
 // its root, linked to `link` (an offset from word i).
 void IntoRootOfYouni(JcSentence& s, const Anchor& a, std::string_view text, int link) {
   SetSlot(s, a.Root(1), 1, text, a.at(link));
-}
-
-// ようにする: 要, linked to する.
-void MakeSureTo(JcSentence& s, const Anchor& a) {
-  IntoRootOfYouni(s, a, zh::kNiwaPurpose, 2);
-  a.Off(1, 2);
-  SetClassLetter(s, a.Head(0), 'z');
 }
 
 // (adnominal)ように: 为了, linked to ように.
@@ -100,6 +93,37 @@ void BecomeAbleOrBegin(JcSentence& s, const Anchor& a) {
   if (a.PlainSurface(2, Sj<"なって">())) a.Off(3);
 }
 
+// The words of a verb of care that start at word 2, after ように (気をつける, 注意する, 心がける); 0 when
+// none does.
+int CareWords(const Anchor& a) {
+  if (a.PlainSurface(2, Sj<"気">()) && a.PlainSurface(3, Sj<"を">()) &&
+      a.PlainBaseFormIn(4, {Sj<"つける">(), Sj<"付ける">()})) {
+    return 3;
+  }
+  if (a.PlainSurface(2, Sj<"注意">()) && a.PlainBaseForm(3, Sj<"する">())) return 2;
+  return a.PlainBaseFormIn(2, {Sj<"心がける">(), Sj<"心掛ける">()}) ? 1 : 0;
+}
+
+// A verb, plain or negated, before ように and a verb of care.
+bool BeforeCare(const Anchor& a) { return (Plain(a) || NegatedVerb(a)) && CareWords(a) > 0; }
+
+// What one takes care over, or keeps to, is said after 注意 or 尽量 (请注意不要感冒, 注意早点睡觉,
+// 请尽量不要迟到), with 不要 when it is a thing not to do; the verb of care and ように go.
+void SayWhatOneKeepsTo(JcSentence& s, const Anchor& a, std::string_view care, int care_words) {
+  if (NegatedVerb(a)) {
+    SetSlot(s, a.Head(0), 8, transfer::zh::kStepNotToTake, a.at(0));
+    a.Off(0);
+  }
+  SetSlot(s, a.Head(0), 7, care, a.at(1));
+  a.Off(1, 1 + care_words);
+  SetClassLetter(s, a.Head(0), 'z');
+}
+
+void TakeCareTo(JcSentence& s, const Anchor& a) { SayWhatOneKeepsTo(s, a, zh::kTakeCareTo, CareWords(a)); }
+
+// ようにする: a thing one keeps to, or keeps from, as far as one can.
+void TryTo(JcSentence& s, const Anchor& a) { SayWhatOneKeepsTo(s, a, zh::kK2, 1); }
+
 }  // namespace
 
 namespace {
@@ -135,7 +159,9 @@ const std::vector<Row>& NiRowsYueYou() {
       {88, Adn, {S(1, {youni}), B(2, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG70)}, {1, 2}, {}, {R::kH}},
       {89, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG71)}, {1, 2, 3},
        {}, {R::kH}},
-      {90, Plain, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, MakeSureTo},
+      {90, BeforeCare, {S(1, {youni})}, {}, {}, {}, {}, TakeCareTo},
+      {90, Plain, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
+      {90, NegatedVerb, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
       {90, Plain, {S(1, {youni}), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
       {90, NegatedVerb, {S(1, {youni}), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
       {91, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"する">()})},

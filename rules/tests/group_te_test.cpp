@@ -133,7 +133,7 @@ TEST(GroupTeTest, AuxiliariesAfterTe) {
       {"てはいけない", ExprGroupTe, Sentence(tabete + "; は = 9.2; いけない = 3.1.18.2"),
        {"H(1):s1=kKotogaDekinaku", "2:active=0", "3:active=0"}},
       {"てはいけません", ExprGroupTe, Sentence(tabete + "; は = 9.2; いけ いける 2.1.1.7; ませ ます 5.0.27.1; ん ぬ 5.0.28.2"),
-       {"H(1):s1=kTeWaIkemasen", "2:active=0", "3:active=0", "4:active=0", "5:active=0"}},
+       {"H(1):s1=kKotogaDekinaku", "2:active=0", "3:active=0", "4:active=0", "5:active=0"}},
       {"てはいけない: slot 1 full keeps what it held", ExprGroupTe,
        Sentence(tabete + "; は = 9.2; いけない = 3.1.18.2"), {"2:active=0", "3:active=0"}, SlotsNearlyFull},
       {"てやまない", ExprGroupTe, Sentence("祈って 祈る 2.1.5.11 祝愿 V1 1; やま やむ 2.1.5.1; ない = 5.0.25.2"),

@@ -75,8 +75,9 @@ bool IsTimeBeforeIntention(const JcSentence& s, int head, int dependent) {
 }
 
 // A step not to take, told before the one asked for (不要担心，请在这里等着): the request's 请 passes it.
-bool IsStepNotToTake(const JcSentence& s, int dependent) {
-  return SlotText(Node(s, dependent), 8) == zh::kStepNotToTake;
+// When the request says nothing else (a verb of care taken into the step: 请注意不要迟到), 请 is the step's.
+bool IsStepNotToTake(const JcSentence& s, int head, int dependent) {
+  return SlotText(Node(s, dependent), 8) == zh::kStepNotToTake && !SaysNothing(s, head);
 }
 
 // A set phrase said aside before the rest (すみません、…; 恐れ入りますが、…): an apology or a greeting
@@ -376,7 +377,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
       if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
-          !IsStepNotToTake(s, dep) && !SaysNothing(s, dep) && !IsTimeSubject(s, dep) &&
+          !IsStepNotToTake(s, t, dep) && !SaysNothing(s, dep) && !IsTimeSubject(s, dep) &&
           !IsTimeBeforeIntention(s, t, dep) && !IsSetPhraseAside(s, dep)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
@@ -391,7 +392,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = false;
       continue;
     }
-    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsStepNotToTake(s, dep) &&
+    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsStepNotToTake(s, t, dep) &&
         !IsTimeSubject(s, dep) && !SaysNothing(s, dep) && !IsTimeBeforeIntention(s, t, dep) &&
         !IsSetPhraseAside(s, dep)) {
       HandOnSlot2(s, t, dep, current, 2, first);
