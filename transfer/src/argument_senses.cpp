@@ -255,7 +255,8 @@ void ChooseSensesByArgument(JcSentence& s) {
     if (role == Role::kAddressee && !ReachesItsNiPhrase(s, ChainStart(s, it->head))) role = Role::kAny;
     if ((!IsArgumentRelation(Text(it->label)) && role != Role::kCompanion) || IsSubjectBeforeAGoal(s, *it)) continue;
     int predicate = ChainStart(s, it->head);
-    int argument = HeadLeafOf(s, it->dependent);
+    // 駅員さんに聞く: one called with さん is the person the word before it names.
+    int argument = CalledPerson(s, HeadLeafOf(s, it->dependent));
     if (predicate < 1 || predicate > s.node_count || argument < 1 || argument > s.node_count) continue;
     predicate = PastPolitePrefix(s, predicate);
     PreferSenseFor(s, predicate, ArgumentClasses(s, argument), IsNegatedPhrase(s, it->head), role);

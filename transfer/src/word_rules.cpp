@@ -1784,6 +1784,16 @@ bool SpokenPolitely(const JcSentence& s) {
   return false;
 }
 
+// 店員さん, 運転手さん, お医者さん: さん after a common noun of a calling is a courtesy Chinese does not
+// say (店员, 司机); after a name it stays 先生.
+void WordCallingWithSan(JcSentence& s) {
+  for (int w = 2; w <= s.last_word && w < kMaxNodes; ++w) {
+    bool calling = Text(Word(s, w - 1).pos_group) == "6" && Text(Word(s, w - 1).pos_subgroup) == "1" &&
+                   IsOnePerson(s, w - 1);
+    if (calling && IsActive(s, w) && IsSanAfter(s, w - 1)) SwitchOff(s, w);
+  }
+}
+
 // さん after a relative is the respect, which Chinese does not say (妹さん: 妹妹). A relative named with
 // respect and no one's named before it is the listener's when one asks of them or greets them politely
 // (お母さんはお元気ですか: 你母亲好吗; ご両親によろしく: 向你父母问好); called to, it is no one's.
@@ -1856,6 +1866,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordNextStop", WordNextStop},
       {"word rules: WordWeatherFalls", WordWeatherFalls},
       {"word rules: WordRespectedRelative", WordRespectedRelative},
+      {"word rules: WordCallingWithSan", WordCallingWithSan},
   };
   for (const Step& step : kSteps) RunTracedStep(s, step.name, step.run);
 }

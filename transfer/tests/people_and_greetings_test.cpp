@@ -83,6 +83,18 @@ TEST_F(PeopleAndGreetings, RegardsAreSentThroughTheHearer) {
   ExpectEach(rows);
 }
 
+// さん after a calling says nothing in Chinese, and the one so called picks the verb's sense as the
+// bare noun would (问, not 听); after a name さん stays 先生.
+TEST_F(PeopleAndGreetings, ACallingWithSanIsTheCallingAlone) {
+  const Row rows[] = {
+      {"店員さんに聞きました。", "问了店员。"},
+      {"運転手さんに聞いてください。", "请问司机。 | 请问一下司机。"},
+      {"駅員さんが教えてくれました。", "车站工作人员告诉了我。 | 站务员告诉了我。"},
+      {"田中さんが来ました。", "田中先生来了。"},
+  };
+  ExpectEach(rows);
+}
+
 // An event named before おめでとう is what 恭喜你 congratulates the hearer on; a verb-object verb
 // says its two parts together.
 TEST_F(PeopleAndGreetings, AnEventIsCongratulatedOn) {
