@@ -338,6 +338,19 @@ TEST_F(CasualSpeech, ContractedFormsReadAsTheFullForms) {
   ExpectEach(rows);
 }
 
+// れる after a verb of one stem or 来る is the potential said without its ら, never a passive.
+TEST_F(CasualSpeech, PotentialSaidWithoutRa) {
+  const Row rows[] = {
+      {"明日、来れる？", "明天能来吗？"},
+      {"明日は来れません。", "明天不能来。"},
+      {"朝六時に起きれる？", "早上六点能起床吗？"},
+      {"一人で着れる？", "一个人能穿吗？"},
+      // The passive of a five-row verb keeps its れる.
+      {"財布を盗まれた。", "钱包被偷了。"},
+  };
+  ExpectEach(rows);
+}
+
 // The plain negative of an action asked with the tone alone invites (要不要); a state, a thing
 // known, まだ, の or a named doer keep the question. どうした asked is 怎么了, また今度 puts off.
 TEST_F(CasualSpeech, InvitationsAndSetPhrases) {

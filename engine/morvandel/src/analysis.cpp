@@ -868,6 +868,7 @@ class Analyser {
   // predicate without a frame; after 来る, which has no passive but one with a に agent (友達に来ら
   // れて), it says what can be done (来られますか); elsewhere it is the passive.
   char VoiceOfRareru(int i) const {
+    if (HasSpokenPotential(i)) return '5';
     if (HasDependent(i, [&](int j) { return (info_[j].wa || info_[j].particle == u"が") && IsHonoured(j); })) return 0;
     if (AsksTheHearerHonourably(i)) return 0;
     if (HasDependent(i, [&](int j) { return info_[j].particle == u"に"; })) return '2';
@@ -877,6 +878,18 @@ class Analyser {
       if (s_.words[k].base == u"られる" && before.group == kVerb && (before.type == 14 || before.type == 15)) return '5';
     }
     return '2';
+  }
+
+  // れる right after a verb of one stem or 来る, where the written passive and potential take られる,
+  // is the potential that speech says without its ら (食べれる, 来れる, 寝れなかった).
+  bool HasSpokenPotential(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first + 1; k <= p.last; ++k) {
+      const Morpheme& before = s_.words[k - 1];
+      bool one_stem = before.group == kVerb && (before.type == 1 || before.type == 14 || before.type == 15);
+      if (s_.words[k].base == u"れる" && one_stem) return true;
+    }
+    return false;
   }
 
   // A question with no one and nothing named as who acts or suffers it is asked of the hearer, whom
