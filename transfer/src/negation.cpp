@@ -13,6 +13,11 @@ bool UnderstandingVerb(const JcSentence& s, int k) {
          ActiveBaseFormIs(s, k, Sj<"分かる">());
 }
 
+// 足りる says a state: short in the past too is 不够 (时间不够), never 没够.
+bool SufficingVerb(const JcSentence& s, int k) {
+  return ActiveBaseFormIs(s, k, Sj<"足りる">()) || ActiveBaseFormIs(s, k, Sj<"足る">());
+}
+
 bool IsAri(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"あり">()) || SurfaceIs(s, k, Sj<"有り">()); }
 bool IsMase(const JcSentence& s, int k) { return SurfaceIs(s, k, Sj<"ませ">()); }
 // A na-adjective in its じゃ form (静かじゃ, 好きじゃ).
@@ -258,7 +263,7 @@ void TranslateNegation(JcSentence& s, int w) {
   // なかったら puts a condition still to come (熱が下がらなかったら: 如果烧不退), no past.
   bool past = (IsPastForm(s, w) && !SurfaceIs(s, w, Sj<"なかったら">())) || IsPolitePastNegation(s, w);
   bool not_yet = ((past && !DeniesAModalOfState(s, verb)) || (verb != 0 && !IsPotentialVerb(s, verb) && NotYetByMada(s, verb))) &&
-                 !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb);
+                 !UnderstandingVerb(s, w - 1) && !UnderstandingVerb(s, verb) && !SufficingVerb(s, verb);
   if (NegateComplement(s, w, verb, not_yet)) return;
   if (!past && NegateDirectionOfAbility(s, w)) return;
   SetSlotWithPendingOverride(s, h, 8, not_yet || Has(s, verb) ? zh::kNotHave : zh::kNegation, w);

@@ -108,6 +108,8 @@ bool IsPlaceOfBirthTopic(const JcSentence& s, int topic, int w) {
 
 bool AsksForNumber(const JcSentence& s, int w) {
   std::string_view surface = Text(Word(s, w).surface);
+  // おいくつ asks a person's age (多大), as 何歳 does.
+  if (surface == Sj<"おいくつ">()) return true;
   if (surface.size() <= 2 || surface.substr(0, 2) != Sj<"何">()) return false;
   if (EndsWith(surface, Sj<"か">()) || EndsWith(surface, Sj<"も">())) return false;
   std::string_view semantic = Text(Word(s, w).semantic);
@@ -608,7 +610,7 @@ bool HasSubjectBefore(const JcSentence& s, int w) {
 
 bool AsksWithoutPredicate(const JcSentence& s, int w) {
   if (w < 1 || w > s.last_word || !IsActive(s, w)) return false;
-  if (BaseFormIsOneOf(s, w, {&Sj<"いくら">(), &Sj<"何時">(), &Sj<"何人">(), &Sj<"いくつ">(), &Sj<"幾つ">(),
+  if (BaseFormIsOneOf(s, w, {&Sj<"いくら">(), &Sj<"何時">(), &Sj<"何人">(), &Sj<"いくつ">(), &Sj<"幾つ">(), &Sj<"おいくつ">(),
                              &Sj<"どれ">(), &Sj<"どちら">()})) {
     return true;
   }

@@ -1759,7 +1759,7 @@ bool NoOwnerBefore(const JcSentence& s, int start) {
   return IsParticle(s, k) && !SurfaceIs(s, k, Sj<"の">());
 }
 
-// The dictionary's Chinese says the owner or the age already (您丈夫, 令郎, 老奶奶).
+// The dictionary's Chinese says the owner or the age already (您丈夫, 令尊, 老奶奶).
 bool SaysOwnerOrAge(const JcSentence& s, int w) {
   std::string_view chinese = FirstTranslation(s, w);
   return chinese.starts_with(zh::kRespectedYou) || chinese.starts_with(zh::kRespectedYours) ||

@@ -83,4 +83,16 @@ TEST_F(ClinicPolicePaying, ATepidDishAndARefund) {
   ExpectEach(rows);
 }
 
+// Money or time short is 不够 however 足りない is read (足りません, 足りなかった); stiff shoulders are
+// 肩膀酸, in kana too, a state with no 在; a thing praised as splendid is 棒.
+TEST_F(ClinicPolicePaying, EverydayWordsOfMoneyBodyAndPraise) {
+  const Row rows[] = {
+      {"お金が足りません。", "钱不够。"},
+      {"時間が足りませんでした。", "时间不够。 | 时间不够了。"},
+      {"肩がこっています。", "肩膀酸。 | 肩膀很酸。"},
+      {"すばらしいです。", "很棒。 | 太棒了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -338,13 +338,16 @@ TEST_F(Conversation, ALittleOfAQualityGainedIsYoudian) {
 }
 
 // Someone's age is said without 是, and told now with 了 (妈妈六十岁了); an age alone, an age asked
-// or one of the past takes no 了.
+// (with 何歳 or おいくつ) or one of the past takes no 了.
 TEST_F(Conversation, AnAgeTakesNoShi) {
   const Row rows[] = {
       {"母は六十歳です。", "妈妈六十岁了。 | 母亲六十岁了。"},
       {"娘は五歳でした。", "女儿五岁。"},
       {"三十歳です。", "三十岁。"},
       {"何歳ですか。", "几岁？"},
+      // おいくつ asks an age politely, of the hearer's child as of the hearer.
+      {"おいくつですか。", "多大？ | 您多大？ | 你多大？"},
+      {"娘さんはおいくつですか。", "你女儿多大？ | 您女儿多大？ | 你女儿几岁？"},
   };
   ExpectEach(rows);
 }
