@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "karavel/transfer/generation.h"
 #include "karavel/transfer/phases.h"
@@ -192,15 +193,74 @@ bool IsPlaceOfLeaving(const JcSentence& s, std::string_view sense, int noun) {
   return (sense == "NI2" || sense == "NI99") && !IsAgentClass(s, noun);
 }
 
-bool HasPlaceOfLeaving(const JcSentence& s, int head) {
+// The noun of a に phrase the parse hung from the head, whichever case it gave it, that passes the
+// test with that case's name; 0 when there is none.
+using NiTest = bool (*)(const JcSentence&, std::string_view, int);
+int NiNounThat(const JcSentence& s, int head, NiTest test) {
   for (std::string_view label : {"D12", "D13"}) {
     int d = RelationDependentByLabel(s, head, label);
     char name[sizeof(WordRecord::case_value)] = {};
     CopyCaseName(s, d, name, sizeof name);
     int p = d > 0 ? FindSurfaceInChain(s, d, Sj<"に">()) : 0;
-    if (p > 1 && IsPlaceOfLeaving(s, Text(name), p - 1)) return true;
+    if (p > 1 && test(s, Text(name), p - 1)) return p - 1;
   }
-  return false;
+  return 0;
+}
+
+bool HasPlaceOfLeaving(const JcSentence& s, int head) { return NiNounThat(s, head, IsPlaceOfLeaving) != 0; }
+
+bool IsDoneAsAFavour(const JcSentence& s, int v);
+bool TakesItsReceiverItself(const JcSentence& s, int verb);
+
+// A thing carried, delivered, sent, handed over, given back, lent or put out (運ぶ, 届ける, 送る, 渡す,
+// 返す, 貸す, 出す) goes to someone or somewhere.
+bool MovesAThingToAGoal(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"運ぶ">(), &Sj<"はこぶ">(), &Sj<"届ける">(), &Sj<"とどける">(), &Sj<"送る">(),
+                                   &Sj<"おくる">(), &Sj<"渡す">(), &Sj<"わたす">(), &Sj<"返す">(), &Sj<"かえす">(),
+                                   &Sj<"貸す">(), &Sj<"かす">(), &Sj<"出す">(), &Sj<"だす">()});
+}
+
+// The に phrase of such a verb is where the thing goes, unless it tells when (三時に届ける) or how often.
+bool IsGoalOfMoving(const JcSentence& s, std::string_view sense, int noun) {
+  return sense != "NI1" && sense != "NI6" && sense != "NI16" && !IsTimeNoun(s, noun) && !IsTimeClass(s, noun);
+}
+
+// A place named with へ or まで is where the thing goes too (学校へ送る, 部屋まで運ぶ); 0 when there is none.
+int PlaceMovedTo(const JcSentence& s, int head) {
+  for (auto [label, particle] : {std::pair{"D15", Sj<"へ">()}, std::pair{"D16", Sj<"まで">()}}) {
+    int d = RelationDependentByLabel(s, head, label);
+    int p = d > 0 ? FindSurfaceInChain(s, d, particle) : 0;
+    if (p > 1 && !IsTimeNoun(s, p - 1) && !IsTimeClass(s, p - 1)) return p - 1;
+  }
+  return 0;
+}
+
+// Denied outright (返さなかった), not asked not to (返さないで): the 没 would have to stand before 把.
+bool DeniedOutright(const JcSentence& s, int head) {
+  return IsNegatedPhrase(s, head) && !SurfaceIs(s, ChineseHeadLeafOf(s, head) + 1, Sj<"ないで">());
+}
+
+// With the thing named as well (荷物を二階に運ぶ, 本を友達に返す), Chinese takes it before the verb with 把
+// and says the goal after the verb (把行李搬到二楼, 把书还给朋友); both before the verb read as a list
+// (搬行李二楼) or make the goal the doer (朋友还了书). A person the act is done for as a favour keeps
+// the 给 before the verb (给朋友寄了礼物).
+bool MovesItsObjectToAGoal(const JcSentence& s, int head) {
+  int verb = ChineseHeadLeafOf(s, head);
+  int goal = NiNounThat(s, head, IsGoalOfMoving);
+  if (goal == 0) goal = PlaceMovedTo(s, head);
+  bool favour = IsDoneAsAFavour(s, ChainStart(s, head)) && !TakesItsReceiverItself(s, ChainStart(s, head)) &&
+                IsPersonOrOrganization(s, goal);
+  return IsVerbHead(s, head) && MovesAThingToAGoal(s, verb) && RelationDependentByLabel(s, head, "D11") != 0 &&
+         goal != 0 && !favour && !DeniedOutright(s, head);
+}
+
+// The goal follows the verb: a person after 给 (交给他, 寄给妈妈), a place after 到 (搬到二楼, 寄到日本);
+// a verb whose Chinese ends in its own 给 or 到 (借给, 送到) takes none.
+void GoalMovedTo(JcSentence& s, const CaseContext& c) {
+  Label(s, c, "COMP");
+  std::string_view own = LastCharacter(FirstTranslation(s, ChineseHeadLeafOf(s, c.head)));
+  if (own == zh::kHandedTo || own == zh::kMadeTime) return;
+  WriteMarker(s, c, IsAgentClass(s, c.n) ? zh::kHandedTo : zh::kMadeTime);
 }
 
 // On a car or a train (电车上), in a room, a shop or a bag (房间里, 包里), on anything else (桌子上).
@@ -369,6 +429,8 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     if (IsBeforeOrAfterATime(s, c.n)) return SayDoneByThen(s, c);
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
+  } else if (!niwa && IsGoalOfMoving(s, sense, c.n) && MovesItsObjectToAGoal(s, c.head)) {
+    GoalMovedTo(s, c);
   } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && PutAThingAtAPlace(s, c.head)) {
     PlaceWhereLeft(s, c);
   } else if (!niwa && IsPlaceOfLeaving(s, sense, c.n) && WrittenAtAPlace(s, c.head)) {
@@ -1103,6 +1165,9 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
     } else if (IsClassGroupB(s, c.n)) {
       WriteMarker(s, c, zh::kCaseC1);
     }
+  } else if (c.sense != "WO3" && MovesItsObjectToAGoal(s, head)) {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kTakenInHand);
   } else {
     bool passive = Word(s, head).frame_code == '2' && SemanticBeginsOrHas(Text(Word(s, c.n).semantic), "14");
     bool left_at = PutAThingAtAPlace(s, head) && HasPlaceOfLeaving(s, head);

@@ -827,15 +827,17 @@ bool CloseWhatWasGoneToDo(JcSentence& s, int target) {
   return true;
 }
 
-// A verb whose place follows it with 到 (送到酒店, 搬到东京) has reached it: the 了 of the past or of a
-// state come about goes after 到 (送到了酒店), never between the verb and 到 (送了到酒店).
+// A verb whose place follows it with 到 (送到酒店, 搬到东京), or whose person with 给 (还给朋友), has
+// reached it: the 了 of the past or of a state come about goes after 到 or 给 (送到了酒店, 还给了朋友),
+// never between the verb and them (送了到酒店).
 void PutThePastAfterTo(JcSentence& s) {
   for (int v = 1; v <= s.node_count && v < kMaxNodes; ++v) {
     if (!IsActive(s, v) || Text(Word(s, v).pos_group) != "2") continue;
     TransferRecord& r = EditNode(s, v);
     bool past = Text(r.text_a) == zh::kAspectFirst || (r.text_a[0] == '\0' && (r.mark1 == 'B' || r.mark2 == 'C'));
     int place = past ? AgendaDependentByLabel(s, PhraseHeadOf(s, v), "COMP") : 0;
-    if (place == 0 || SlotText(Node(s, place), 6) != zh::kMadeTime) continue;
+    std::string_view to = place == 0 ? std::string_view() : SlotText(Node(s, place), 6);
+    if (to != zh::kMadeTime && to != zh::kHandedTo) continue;
     if (!AppendSlotText(s, place, 6, zh::kAspectFirst)) continue;
     SetSideText(s, v, SideText::kA, "");
     if (r.mark1 == 'B') r.mark1 = 'A';

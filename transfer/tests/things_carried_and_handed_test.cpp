@@ -1,0 +1,42 @@
+// Things carried, sent, handed over, lent and put down, and where or to whom they go, through the
+// analyser, our parser and the whole transfer. Each row's Chinese is written by hand.
+#include <gtest/gtest.h>
+
+#include "whole_sentence.h"
+
+namespace {
+
+using Row = karavel::morvandel::testing::SentenceRow;
+class ThingsCarriedAndHanded : public karavel::morvandel::testing::SentenceTable {};
+
+// A thing moved to a place or a person with に, へ or まで is taken with 把 before the verb, and the goal
+// follows it: 到 a place, 给 a person, with the past's 了 after them; a verb that says its own 给 (借给)
+// takes no second one.
+TEST_F(ThingsCarriedAndHanded, AThingMovedToItsGoal) {
+  const Row rows[] = {
+      {"この荷物を二階に運んでください。", "请把这件行李搬到二楼。 | 请把这个行李搬到二楼。"},
+      {"荷物を部屋まで運んでください。", "请把行李搬到房间。"},
+      {"荷物をホテルに届けてください。", "请把行李送到酒店。"},
+      {"このチケットを彼に渡してください。", "请把这张票交给他。"},
+      {"友達に本を返しました。", "把书还给了朋友。 | 把书还给朋友了。"},
+      {"本を図書館に返しました。", "把书还到了图书馆。 | 把书还给了图书馆。 | 把书还到图书馆了。"},
+      {"友達に本を貸しました。", "把书借给了朋友。 | 把书借给朋友了。"},
+      {"手紙を日本に送りたいです。", "想把信寄到日本。 | 我想把信寄到日本。"},
+      {"何を彼に渡しましたか。", "把什么交给了他？ | 把什么交给他了？"},
+      {"書類を市役所に出しました。", "把文件交到了市政府。 | 把文件交给了市政府。"},
+  };
+  ExpectEach(rows);
+}
+
+// Asked not to, the 别 stands before 把; a time with に is when, not where (请三点送行李), and a person
+// a favour is done for keeps 给 before the verb (给朋友寄了礼物).
+TEST_F(ThingsCarriedAndHanded, NotAGoalOrAskedNotTo) {
+  const Row rows[] = {
+      {"本を友達に返さないでください。", "请别把书还给朋友。 | 请不要把书还给朋友。"},
+      {"三時に荷物を届けてください。", "请三点送行李。 | 请在三点送行李。"},
+      {"友達にプレゼントを送ってあげました。", "我给朋友寄了礼物。 | 给朋友寄了礼物。"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
