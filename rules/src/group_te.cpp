@@ -398,11 +398,24 @@ bool FollowsSomeone(const Anchor& a) {
   return a.PlainSurface(0, Sj<"ついて">()) && a.PlainBaseFormIn(0, {Sj<"つく">(), Sj<"付く">()});
 }
 
+// 帰ってくる, 戻っていく: going back with no place named, the direction says which way (回来, 回去); a
+// place gone back to keeps the verb's own 回 (回了家).
+void GoBackThatWay(JcSentence& s, const Anchor& a) {
+  std::string back(transfer::zh::kReturnVerb);
+  if (FirstTranslation(s, a.at(0)) != back + std::string(transfer::zh::kGoVerb) &&
+      FirstTranslation(s, a.at(0)) != back + std::string(zh::kCome)) {
+    return;
+  }
+  bool come = a.ActiveBaseFormIn(1, {Sj<"くる">(), Sj<"来る">()});
+  SetMainText(s, a.at(0), back + std::string(come ? zh::kCome : transfer::zh::kGoVerb));
+}
+
 // ていく / てくる: the auxiliary goes unless the verb is one of movement or of following; a thing
-// carried takes the direction (持っていく: 带去).
+// carried takes the direction (持っていく: 带去), and going back its way (帰ってくる: 回来).
 void DropDirectionUnlessMoving(JcSentence& s, const Anchor& a) {
   if (IsMovementVerb(s, a.at(0)) || FollowsSomeone(a)) return;
   CarryAlong(s, a);
+  GoBackThatWay(s, a);
   a.Off(1);
 }
 

@@ -26,6 +26,18 @@ TEST_F(GoingBackAndAgain, ReturningToAPlace) {
   ExpectEach(rows);
 }
 
+// Going back told with てくる or ていく says the way (回来, 回去); a place gone back to keeps 回 and the
+// place.
+TEST_F(GoingBackAndAgain, ReturningThisWayOrThat) {
+  const Row rows[] = {
+      {"昨日、京都から帰ってきました。", "昨天从京都回来了。"},
+      {"すぐ帰ってきます。", "马上回来。 | 马上就回来。"},
+      {"彼が帰ってきた。", "他回来了。"},
+      {"家に帰ってきました。", "回了家。 | 回家了。 | 回到家了。"},
+  };
+  ExpectEach(rows);
+}
+
 // 一度 before going somewhere is one trip there, 一趟 after the verb (回一趟日本), with 了 before it
 // once gone.
 TEST_F(GoingBackAndAgain, OneTripSomewhere) {
