@@ -148,12 +148,13 @@ bool SaysWhereOneStays(const JcSentence& s, int head) {
                                                            &Sj<"立つ">(), &Sj<"たつ">()});
 }
 
-// A thing one left or put somewhere, told in the past (電車に傘を忘れた, 部屋に財布を置いてきた), is what
-// Chinese speaks of first, and the place follows the verb: 伞忘在电车上了, 钱包放在房间里了.
+// A thing one left, put or dropped somewhere, told in the past (電車に傘を忘れた, 部屋に財布を置いてきた,
+// タクシーに携帯を落とした), is what Chinese speaks of first, and the place follows the verb: 伞忘在电车上了,
+// 钱包放在房间里了, 手机丢在出租车上了.
 // So is the thing a clause of leaving describes, with no 了 (バスに忘れた傘: 忘在公共汽车上的伞).
 bool LeftAThingAtAPlace(const JcSentence& s, int head) {
   return (TellsOfThePast(s, head) || DescribesInThePast(s, head)) &&
-         BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"忘れる">(), &Sj<"置く">(), &Sj<"置き忘れる">()});
+         BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"忘れる">(), &Sj<"置く">(), &Sj<"置き忘れる">(), &Sj<"落とす">()});
 }
 
 // Put into a thing (金庫に入れる): it lies inside it once left so (放在保险箱里).
@@ -270,7 +271,9 @@ void GoalMovedTo(JcSentence& s, const CaseContext& c) {
 std::string SideWhereLeft(const JcSentence& s, const CaseContext& c, int verb) {
   std::string_view code = Text(Word(s, c.n).semantic);
   bool pronoun = Text(Word(s, c.n).pos_group) == "7";
-  if (HandedOverToKeep(s, verb) || code.starts_with("1174") || pronoun) return {};
+  // どこかに: somewhere (丢在哪里了) is a place itself too.
+  bool somewhere = SurfaceIs(s, c.n, Sj<"か">());
+  if (HandedOverToKeep(s, verb) || code.starts_with("1174") || pronoun || somewhere) return {};
   bool on_it = ShownAtItsPlace(s, verb) && !BaseFormIsOneOf(s, verb, {&Sj<"置く">(), &Sj<"おく">()}) && !PutsInside(s, verb);
   bool inside = PutsInside(s, verb) || (!on_it && !IsClassGroupE(s, c.n) &&
                                         (code.starts_with("126") || code.starts_with("144") || code.starts_with("145")));

@@ -28,6 +28,17 @@ TEST_F(ThingsCarriedAndHanded, AThingMovedToItsGoal) {
   ExpectEach(rows);
 }
 
+// A thing dropped at a place, told done, is spoken of first and lies at the place after the verb (丢在),
+// somewhere too (丢在哪里了), with no side word after that.
+TEST_F(ThingsCarriedAndHanded, AThingDroppedSomewhere) {
+  const Row rows[] = {
+      {"タクシーの中に携帯を落としました。", "手机丢在出租车上了。 | 手机丢在出租车里了。 | 手机掉在出租车里了。"},
+      {"道に財布を落とした。", "钱包丢在路上了。 | 钱包掉在路上了。"},
+      {"財布をどこかに落としたみたいです。", "钱包好像丢在哪里了。 | 钱包好像掉在哪里了。"},
+  };
+  ExpectEach(rows);
+}
+
 // Asked not to, the 别 stands before 把; a time with に is when, not where (请三点送行李), and a person
 // a favour is done for keeps 给 before the verb (给朋友寄了礼物).
 TEST_F(ThingsCarriedAndHanded, NotAGoalOrAskedNotTo) {
