@@ -1181,6 +1181,19 @@ void TranslateWoCase(JcSentence& s, int head, int dependent) {
   SwitchOff(s, c.p);
 }
 
+namespace {
+
+// What one goes to do (迎えに, 買いに) is the going's only object: the place gone to is one as well
+// (友達を迎えに空港へ行く: 去机场接朋友).
+bool TakesOnlyAPurpose(const JcSentence& s, int head) {
+  int purpose = AgendaDependentByLabel(s, head, "OBJ1");
+  int verb = purpose != 0 ? ChainStart(s, purpose) : 0;
+  return RelationDependentByLabel(s, head, "D11") == 0 && verb > 0 && IsVerbRenyou(s, verb) &&
+         SurfaceIs(s, verb + 1, Sj<"に">());
+}
+
+}  // namespace
+
 bool TakesDestinationAsObject(const JcSentence& s, int head) {
   const TranslationEntry* t = Node(s, ChineseHeadLeafOf(s, head)).translations;
   if (t == nullptr) return false;
@@ -1194,8 +1207,8 @@ void TranslateHeCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"へ">(), c)) return;
   if (TranslateTripTo(s, c)) return;
-  if (c.sense == "HE1" && !IsSymbolWord(s, c.p + 1) && IsVerbHead(s, head) && !IsObjectTaken(s, head) &&
-      TakesDestinationAsObject(s, head)) {
+  if (c.sense == "HE1" && !IsSymbolWord(s, c.p + 1) && IsVerbHead(s, head) &&
+      (!IsObjectTaken(s, head) || TakesOnlyAPurpose(s, head)) && TakesDestinationAsObject(s, head)) {
     Label(s, c, "OBJ1");
     GoToTheShore(s, c);
   } else if (c.sense == "HE1") {

@@ -60,7 +60,7 @@ TEST_F(ProblemsAndRequests, GoingOrComingToDoAThing) {
   ExpectEach(rows);
 }
 
-// A place named with に before what one goes, comes or goes back to do is where one goes: 去, 来 or 回
+// A place named with に or へ before what one goes, comes or goes back to do is where one goes: 去, 来 or 回
 // with the place, then what is done there, the past's 了 closing it (去便利店买饮料, 来家玩了); a person
 // there is the purpose's own (去见朋友), and so is what one climbs or gets into (去爬山, 去泡温泉).
 TEST_F(ProblemsAndRequests, GoingToAPlaceToDoAThing) {
@@ -75,6 +75,8 @@ TEST_F(ProblemsAndRequests, GoingToAPlaceToDoAThing) {
       {"友達に会いに行きます。", "去见朋友。"},
       {"山に登りに行った。", "去爬山了。"},
       {"温泉に入りに行きました。", "去泡温泉了。"},
+      {"コンビニへ飲み物を買いに行きます。", "去便利店买饮料。"},
+      {"駅前のスーパーへ野菜を買いに行った。", "去站前的超市买蔬菜了。 | 去车站前面的超市买蔬菜了。"},
   };
   ExpectEach(rows);
 }

@@ -434,7 +434,10 @@ class Analyser {
       return Set(i, saying, "<係:未格>", "<WA1>");
     }
     if (particle == u"で") return Set(i, predicate, "<係:デ格>", Value(DeSense(Scene(i, predicate))));
-    if (particle == u"へ") return Set(i, predicate, "<係:ヘ格>", Value(HeSense(Scene(i, predicate))));
+    if (particle == u"へ") {
+      predicate = PastAPurposeOfGoing(i, predicate);
+      return Set(i, predicate, "<係:ヘ格>", Value(HeSense(Scene(i, predicate))));
+    }
     if (particle == u"から") return Set(i, predicate, "<係:カラ格>", Value(KaraSense(Scene(i, predicate))));
     if (particle == u"まで") return Set(i, predicate, "<係:マデ格>", "<MADE1>");
     if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", Value(YoriSense(Scene(i, predicate))));
@@ -577,8 +580,9 @@ class Analyser {
   void LinkPredicate(int i) {
     const Info& info = info_[i];
     if (info.yori) return Set(i, NearestClauseHead(i), "<係:ヨリ格>", "<YR2>");
+    // A purpose before the place one goes to (友達を迎えに空港へ行く: 去机场接朋友) describes no noun.
     if (info.ending == Ending::kNone && !info.comma && !info.full_stop && i + 1 < Count() &&
-        StartsWithNoun(s_, s_.phrases[i + 1])) {
+        StartsWithNoun(s_, s_.phrases[i + 1]) && !IsPurposeWithNi(i)) {
       return Set(i, i + 1, "<係:連体>");
     }
     if (MeasuresTheSpanAfter(i)) return Set(i, i + 1, "<係:連用>");
@@ -694,17 +698,21 @@ class Analyser {
     return j;
   }
 
-  // A place with に before a purpose and a verb of going (コンビニに飲み物を買いに行く, 部屋に財布を取りに
+  // A verb's stem right before に (買いに, 迎えに) is the purpose of a going after it, not a clause of
+  // until (帰るまでに).
+  bool IsPurposeWithNi(int i) const {
+    const Phrase& purpose = s_.phrases[i];
+    const Morpheme& last = s_.words[purpose.last];
+    return info_[i].kind == Kind::kVerbal && !info_[i].comma && last.group == kParticle && last.surface == u"に" &&
+           info_[i].head == purpose.last - 1 && HeadWord(i).group == kVerb;
+  }
+
+  // A place with に or へ before a purpose and a verb of going (コンビニに飲み物を買いに行く, 部屋に財布を取りに
   // 戻る) is where one goes, not where the purpose's verb puts anything: 去便利店买饮料, 回房间拿钱包.
   // A person there is the purpose's own (友達に会いに行く: 去见朋友), and so is what it enters or climbs
   // (山に登りに行く: 去爬山).
   int PastAPurposeOfGoing(int i, int predicate) const {
-    const Phrase& purpose = s_.phrases[predicate];
-    const Morpheme& last = s_.words[purpose.last];
-    // The verb's stem right before に (買いに), not a clause of until (帰るまでに).
-    bool stem = info_[predicate].head == purpose.last - 1 && HeadWord(predicate).group == kVerb;
-    if (info_[predicate].kind != Kind::kVerbal || info_[predicate].comma || last.group != kParticle ||
-        last.surface != u"に" || !stem || predicate + 1 >= Count() || EntersItsNiPlace(HeadWord(predicate))) {
+    if (!IsPurposeWithNi(predicate) || predicate + 1 >= Count() || EntersItsNiPlace(HeadWord(predicate))) {
       return predicate;
     }
     int going = NearestPredicate(predicate);
