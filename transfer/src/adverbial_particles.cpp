@@ -177,6 +177,45 @@ bool RenderMoPair(JcSentence& s, int w, int governor) {
   return true;
 }
 
+// も after a noun, or after a noun and its case particle (駅にも), other than a question word's (誰も).
+bool ClosesANoun(const JcSentence& s, int w) {
+  if (w < 2 || FollowsQuestionWord(s, w)) return false;
+  return IsNounLike(s, w - 1) || (w > 2 && IsParticle(s, w - 1) && IsNounLike(s, w - 2));
+}
+
+// The も closing the noun phrase right after the one that も at w closes, when both are said of `target`.
+int MoPartnerAfter(const JcSentence& s, int w, int target) {
+  int next = PhraseHeadOf(s, w + 1);
+  if (next == 0 || !ClosesANoun(s, w)) return 0;
+  int e = ChainEnd(s, next);
+  if (e <= w || !ActiveSurfaceIs(s, e, Sj<"も">()) || !ClosesANoun(s, e) || EffectiveGovernorOf(s, e) != target) return 0;
+  return e;
+}
+
+// A phrase of the pair stands before the predicate whatever its case, as 都 needs what it sums up
+// before it.
+void PutBeforeThePredicate(JcSentence& s, int phrase, int target) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != target || it->dependent != phrase) continue;
+    SetText(it->label, "SUB");
+    SetText(EditNode(s, phrase).relation_label, "SUB");
+  }
+}
+
+// Two phrases in a row, each closed by も and said of one predicate (肉も魚も好きです, 兄も姉も東京に
+// 住んでいる), are both what it is said of: the first も is 和, the second's 都 stands before the
+// predicate, and both come before it (肉和鱼都喜欢, 哥哥和姐姐都住在东京).
+bool RenderMoSiblings(JcSentence& s, int w, int target) {
+  int partner = MoPartnerAfter(s, w, target);
+  if (partner == 0) return false;
+  SetMainText(s, w, zh::kTo);
+  SetMainText(s, partner, zh::kQuestionMo);
+  PutBeforeThePredicate(s, PhraseHeadOf(s, w), target);
+  PutBeforeThePredicate(s, PhraseHeadOf(s, partner), target);
+  return true;
+}
+
 // Moves も's Chinese into slot 16 of the phrase it belongs to in Chinese. A main text longer than
 // the slot (an expression rule's, say) stays with the particle.
 void MoveIntoSlot16(JcSentence& s, int w, int target) {
@@ -260,7 +299,7 @@ void TranslateQuestionWord(JcSentence& s, int w) {
     SetMainText(s, w, zh::kMo);
   }
   int target = EffectiveGovernorOf(s, w);
-  if (target == 0) return;
+  if (target == 0 || RenderMoSiblings(s, w, target)) return;
   if (target != g) return MoveIntoSlot16(s, w, target);
   if (RenderMoPair(s, w, g)) return;
   MarkActionDoneInVain(s, w, g);

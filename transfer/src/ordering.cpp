@@ -173,6 +173,13 @@ bool SaysAWord(const JcSentence& s, int dependent) {
   return false;
 }
 
+// 也 or 都 of a noun's も that the dependent carries stays before a wish or a plan moved in front of it
+// (我也想一起去, never 我想也一起去).
+void KeepAlsoBeforeTheWish(JcSentence& s, int dependent) {
+  std::string_view also = SlotText(Node(s, dependent), 16);
+  if (also == zh::kMo || also == zh::kQuestionMo) PrefixSlot7(s, dependent, 16, dependent);
+}
+
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
@@ -218,9 +225,11 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   // 再 of doing a thing again is part of what is wished (もう一泊したい: 想再住一晚).
   int end = ChainEnd(s, dependent);
   bool again = SaidChinese(s, end).starts_with(zh::kAgainToCome);
-  if (wish && (again || !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1"))) PrefixSlot7(s, head, 5, dependent);
+  bool wish_moved = wish && (again || !(IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) != "1"));
+  if (wish_moved) PrefixSlot7(s, head, 5, dependent);
   if (favour) PrefixSlot7(s, head, 13, dependent);
   if (plan && !IsAdverb(s, end)) PrefixSlot7(s, head, 9, dependent);
+  if (wish_moved || (plan && !IsAdverb(s, end))) KeepAlsoBeforeTheWish(s, dependent);
   if (also) PrefixSlot7(s, head, 16, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
   if (then) PrefixSlot7(s, head, 17, dependent);

@@ -56,6 +56,14 @@ bool TakeNegation(JcSentence& s, int head, int verb) {
   return false;
 }
 
+// 也 or 都 written for the head in slot 16, taken from there; "" for none.
+std::string TakeAlsoOrAll(JcSentence& s, int head) {
+  std::string taken(SlotText(Node(s, head), 16));
+  if (taken != zh::kMo && taken != zh::kQuestionMo) return {};
+  SetSlot(s, head, 16, "", 0);
+  return taken;
+}
+
 // The modal a potential verb's Chinese begins with: 能 (能付), or 会 of a skill (会说, 会写), the same 会
 // that says what will come; "" for none.
 std::string_view ModalOf(std::string_view chinese) {
@@ -76,7 +84,9 @@ void MoveModal(JcSentence& s, int head, int verb) {
   // 能用日语对话), never before a place (这里不会游泳, 在哪里能退款).
   bool by_means = SlotText(Node(s, adverbial), 6) == zh::kCaseC15;
   if ((own_modal != zh::kFlagPotential || action.empty()) && !by_means) return;
-  std::string modal = TakeNegation(s, head, verb) ? std::string(zh::kNegation) : std::string();
+  // 也 or 都 of the head stays before the modal (我也能坐公共汽车去, 都能坐公共汽车去).
+  std::string modal(TakeAlsoOrAll(s, head));
+  if (TakeNegation(s, head, verb)) modal += zh::kNegation;
   modal += own_modal;
   if (!SetSlot(s, adverbial, 3, modal, verb)) return;
   // できる is the modal alone (中国語で説明できる: 能用汉语说明): nothing of it stays after the move.

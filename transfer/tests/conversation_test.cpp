@@ -155,6 +155,23 @@ TEST_F(Conversation, AStateNoLongerSo) {
   ExpectEach(rows);
 }
 
+// Two phrases in a row closed by も and said of one predicate are both what it is said of: 和 between
+// them, 都 before the predicate, both before it whatever their case (subject, object, place, time).
+// 也 and 都 of も stand before a modal or a wish moved in front of the predicate's adverbials.
+TEST_F(Conversation, BothWithMoMoAndAlsoBeforeAModal) {
+  const Row rows[] = {
+      {"肉も魚も好きです。", "肉和鱼都喜欢。 | 我肉和鱼都喜欢。"},
+      {"兄も姉も東京に住んでいます。", "哥哥和姐姐都住在东京。"},
+      {"今日も明日も雨です。", "今天和明天都下雨。"},
+      {"パンも牛乳も買いました。", "面包和牛奶都买了。"},
+      {"肉も魚も食べません。", "肉和鱼都不吃。"},
+      {"駅にも空港にもバスで行けます。", "车站和机场都能坐公共汽车去。"},
+      {"私もバスで行けます。", "我也能坐公共汽车去。"},
+      {"私も一緒に行きたいです。", "我也想一起去。"},
+  };
+  ExpectEach(rows);
+}
+
 // Advice and what is due: ないほうがいい is 最好不要 before all the verb's adverbials, 少し before an act
 // advised is 一下 after it; a clause closed by なきゃ or ないと is a must, and after もう it is due by
 // now (该…了).
