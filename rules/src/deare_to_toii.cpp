@@ -381,6 +381,18 @@ bool RenderDeIi(JcSentence& s, const Anchor& a, int i) {
   SetMainText(s, i + 2, asked ? zh::kTeIi : zh::kDakedeIiThen);  // 可以, 就行
   return true;
 }
+// The words that give leave from word 2 on: いい, よい, よろしい or かまわない, one word; かまわ and
+// ない, two; the polite かまいません, three. 0 when none does.
+int LeaveWords(const Anchor& a) {
+  if (a.ActiveSurfaceIn(2, {Sj<"いい">(), Sj<"よい">(), Sj<"良い">(), Sj<"よろしい">(), Sj<"構わない">(),
+                            Sj<"かまわない">()})) {
+    return 1;
+  }
+  if (a.ActiveSurfaceIn(2, {Sj<"かまわ">(), Sj<"構わ">()}) && a.ActiveBaseForm(3, Sj<"ない">())) return 2;
+  bool polite = a.ActiveSurfaceIn(2, {Sj<"かまい">(), Sj<"構い">()}) && a.ActiveSurface(3, Sj<"ませ">()) &&
+                a.ActiveSurface(4, Sj<"ん">());
+  return polite ? 3 : 0;
+}
 }  // namespace
 
 void ExprTemoKamawanai(JcSentence& s) {
@@ -393,18 +405,17 @@ void ExprTemoKamawanai(JcSentence& s) {
     bool sashitsukae = a.ActiveSurfaceIn(2, {Sj<"差し支え">(), Sj<"さしつかえ">()});
     FirstMatch(
         [&] {
-          if (!a.ActiveSurfaceIn(2, {Sj<"いい">(), Sj<"よい">(), Sj<"良い">(), Sj<"よろしい">(), Sj<"構わない">(),
-                                     Sj<"かまわない">()})) {
-            return false;
-          }
+          int leave = LeaveWords(a);
+          if (leave == 0) return false;
           // After a verb it gives leave, as ていい does: 可以 before the verb (可以拍照吗), not
           // 也可以 after it, which reads "doing that too is fine".
           if (a.Is(IsVerbTeForm, 0)) {
             SetSlot(s, a.Head(0), 2, zh::kTeIi, a.at(1));
-            a.Off(1, 2);
+            a.Off(1, 1 + leave);
             return true;
           }
           a.Off(1);
+          if (leave > 1) a.Off(3, 1 + leave);
           bool any = demo && IsQuestionWord(Text(Word(s, i).surface));
           SetMainText(s, i + 2, any ? zh::kAnyWillDo : zh::kTemoIi);
           return true;

@@ -19,6 +19,29 @@ TEST_F(AimsAndPermissions, WhatOneMayNotDo) {
   ExpectEach(rows);
 }
 
+// てもかまわない and its polite かまいません give leave as てもいい does (可以 before the verb).
+TEST_F(AimsAndPermissions, WhatOneMayDo) {
+  const Row rows[] = {
+      {"ここで写真を撮ってもかまいませんか。", "可以在这里拍照吗？ | 可以在这里拍照片吗？ | 在这里拍照可以吗？"},
+      {"窓を開けてもかまいません。", "可以开窗户。 | 可以打开窗户。"},
+      {"窓を開けてもかまわない？", "可以开窗户吗？ | 可以打开窗户吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// はずがない, plain or polite, is what cannot be (不可能); べきだ, with the polite copula too, is
+// what should be done (应该), and べきではない what should not (不应该).
+TEST_F(AimsAndPermissions, WhatCannotBeAndWhatShouldBeDone) {
+  const Row rows[] = {
+      {"そんなに高いはずがありません。", "不可能那么贵。 | 不会那么贵。"},
+      {"彼が知っているはずはありません。", "他不可能知道。 | 他不会知道。"},
+      {"毎日運動するべきです。", "应该每天运动。 | 每天应该运动。"},
+      {"早く寝るべきだ。", "应该早点睡觉。 | 应该早点睡。"},
+      {"そんなことは言うべきではありません。", "不应该说那样的话。 | 那样的事不应该说。 | 不应该说那样的事。"},
+  };
+  ExpectEach(rows);
+}
+
 // ように before a verb of care is what one takes care over, after 注意 (never 为了), and a thing
 // not to do takes 不要; ないようにする keeps from it as far as one can.
 TEST_F(AimsAndPermissions, WhatOneTakesCareOver) {

@@ -285,7 +285,7 @@ TEST(NiGroupTest, HazuWakeHitsuyouBeki) {
       {"44 帰るべからず through the override", ExprGroupNi, Sentence(kaeru + "べからず = 5.0.27.2"),
        {"R(1):s5=kOverride+kG45", "R(1):s5@=2", "H(1):class=z", "2:active=0", "counter=0"}, CounterOne},
       {"45 帰るべきだ", ExprGroupNi, Sentence(kaeru + "べき = 5.0.26.4; だ = 5.0.25.2"),
-       {"H(1):s6=kG42", "H(1):s6@=2", "H(1):class=z", "2:active=0", "3:active=0"}, ClassLettersT},
+       {"H(1):s7=kG42", "H(1):s7@=2", "H(1):class=z", "2:active=0", "3:active=0"}, ClassLettersT},
   });
 }
 
