@@ -40,10 +40,16 @@ int FindPrevAskingWord(const JcSentence& s, int w) {
   return 0;
 }
 
-// The question word q asks when, where, how or with whom something happened: いつ, 何時, どうやって,
-// or a question word with で, から or と (どこで, どこから, 誰と).
+// The question word q asks who did a thing: 誰 or どなた with が (誰が言ったの: 谁说的).
+bool AsksWhoDidIt(const JcSentence& s, int q) {
+  return BaseFormIsOneOf(s, q, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"どなた">()}) && SurfaceIs(s, q + 1, Sj<"が">());
+}
+
+// The question word q asks when, where, how, with whom or by whom something happened: いつ, 何時,
+// どうやって, a question word with で, から or と (どこで, どこから, 誰と), or who with が.
 bool AsksForCircumstance(const JcSentence& s, int q) {
   if (SemanticBeginsOrHas(Text(Word(s, q).semantic), "116") || SurfaceIs(s, q, Sj<"どうやって">())) return true;
+  if (AsksWhoDidIt(s, q)) return true;
   return SurfaceIs(s, q + 1, Sj<"で">()) || SurfaceIs(s, q + 1, Sj<"から">()) || SurfaceIs(s, q + 1, Sj<"と">());
 }
 

@@ -66,13 +66,17 @@ TEST_F(CasualSpeech, FinalYoSaysNothing) {
   ExpectEach(rows);
 }
 
-// The casual question の asks as んですか does: a past action asked about by its circumstance ends
-// in 的; without a question word the question mark asks with 吗.
+// The casual question の asks as んですか does: a past action asked about by its circumstance or by
+// who did it ends in 的; without a question word the question mark asks with 吗.
 TEST_F(CasualSpeech, QuestionNoAsksWithoutAWord) {
   const Row rows[] = {
       {"誰と来たの？", "跟谁来的？ | 和谁来的？"},
       {"それ、どこで買ったの？", "那个在哪里买的？"},
       {"いつ着いたの？", "什么时候到的？"},
+      {"誰が作ったの？", "谁做的？ | 是谁做的？"},
+      {"これは誰が書きましたか。", "这个是谁写的？ | 这是谁写的？ | 这个谁写的？"},
+      // Who will do it is asked as it is.
+      {"誰が行く？", "谁去？"},
       {"明日来るの？", "明天来吗？"},
   };
   ExpectEach(rows);
