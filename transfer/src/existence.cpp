@@ -88,10 +88,9 @@ ExistenceRoles FindRoles(JcSentence& s, int head) {
   return roles;
 }
 
-// A thing named with は or が right before a denying ある, with no place or after the place
+// A thing named with は or が, or bare, right before a denying ある, with no place or after the place
 // (駐車場はありません: 没有停车场; この近くに銀行はありませんか: 这附近没有银行吗), is not had; the other
-// negated forms (私のではありません, 必要ありません, the thing before its place) keep what the case rules
-// gave them.
+// negated forms (私のではありません, the thing before its place) keep what the case rules gave them.
 bool IsDeniedThing(const JcSentence& s, int verb, const ExistenceRoles& roles) {
   if (roles.thing == nullptr || IsAnimateExistenceVerb(s, verb)) return false;
   if (roles.place != nullptr && FirstWordOf(s, roles.place->dependent) > FirstWordOf(s, roles.thing->dependent)) {
@@ -100,6 +99,8 @@ bool IsDeniedThing(const JcSentence& s, int verb, const ExistenceRoles& roles) {
   // The particle right before the verb, or before もう or まだ there (牛乳がもうありません): 高くありません
   // and 本当ではありません deny a quality or a copula; あまり leaves the thing not much had (不太多).
   int end = ChainEnd(s, roles.thing->dependent);
+  // A bare noun right before it has lost its が (問題ありません: 没有问题).
+  if (end + 1 == verb && IsNounLike(s, end) && Text(Word(s, roles.thing->dependent).case_value) == "***") return true;
   for (int k = end + 1; k < verb; ++k) {
     if (!IsAdverb(s, k) || !BaseFormIsOneOf(s, k, {&Sj<"もう">(), &Sj<"まだ">()})) return false;
   }

@@ -126,14 +126,18 @@ TEST_F(ClauseJoins, WhatAQuestionAsksAboutIsInsideIt) {
   ExpectEach(rows);
 }
 
-// A place named before a thing that ある denies says what is not there (这附近没有…); a thing named
-// before its place still says where it is.
+// A place named before a thing that ある denies says what is not there (这附近没有…), as a thing
+// with no particle right before the verb does; a thing named before its place still says where it is.
 TEST_F(ClauseJoins, APlaceFirstSaysWhatIsNotThere) {
   const Row rows[] = {
       {"この近くに銀行はありませんか。", "这附近没有银行吗？"},
       {"部屋に冷蔵庫がありません。", "房间没有冰箱。 | 房间里没有冰箱。"},
       {"この近くに銀行はありますか。", "这附近有银行吗？"},
       {"駐車場はありません。", "没有停车场。"},
+      // A bare noun before ありません has lost its が: not had either.
+      {"問題ありません。", "没有问题。 | 没问题。"},
+      {"必要ありません。", "没有必要。 | 没必要。 | 不需要。"},
+      {"時間ありませんか。", "没有时间吗？ | 没时间吗？"},
   };
   ExpectEach(rows);
 }
