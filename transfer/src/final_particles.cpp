@@ -903,6 +903,13 @@ void SayTheStepsDone(JcSentence& s) {
   }
 }
 
+// 明日は来られないと言いました: what was said is reported after 说, with no 了 (朋友说明天来不了); words
+// quoted in brackets are what was said, done (说了“谢谢”).
+bool ReportsWhatWasSaid(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"言う">(), &Sj<"いう">()}) && SurfaceIs(s, verb - 1, Sj<"と">()) &&
+         IsParticle(s, verb - 1) && !IsQuestionWord2(s, verb - 2) && !SurfaceIs(s, verb - 2, Sj<"」">());
+}
+
 }  // namespace
 
 void AddAspects(JcSentence& s) {
@@ -922,7 +929,7 @@ void AddAspects(JcSentence& s) {
     // What one heard said is reported, not done: 听说, never 听说了.
     if (Text(Node(s, target).main_text) == zh::kSouHearsay || LastsUntilATimeAfter(s, target)) continue;
     if (TellsNoFinishedAction(s, k, target) || AspectFollowsThePlace(s, target)) continue;
-    if (CloseWhatWasGoneToDo(s, target)) continue;
+    if (CloseWhatWasGoneToDo(s, target) || ReportsWhatWasSaid(s, target)) continue;
     RenderAspect(s, target);
   }
 }

@@ -145,6 +145,14 @@ bool ClosesASubject(const JcSentence& s, int i) {
   return i > 2 && SurfaceIs(s, i - 1, Sj<"が">()) && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "1";
 }
 
+// A comma after a person named alone as the topic that opens the sentence (友達は、…と言いました; 田中さんは、…):
+// Chinese runs the person straight into what they say or do (朋友说…).
+bool ClosesAPersonTopic(const JcSentence& s, int i) {
+  if (i < 3 || !SurfaceIs(s, i - 1, Sj<"は">()) || !IsParticle(s, i - 1)) return false;
+  int person = CalledPerson(s, i - 2);
+  return person == 1 && IsOnePerson(s, person);
+}
+
 // A comma after a topic that a clause of cause right after it is said of (カフェは、静かで…): the topic
 // runs into its state as a subject does (咖啡馆很安静，…).
 bool ClosesTheTopicOfAState(const JcSentence& s, int i) {
@@ -177,7 +185,7 @@ bool ClosesOpeningJaa(const JcSentence& s, int i) {
 
 void InnerMark(JcSentence& s, int i) {
   if (SurfaceIs(s, i, Sj<"、">()) && (ClosesOpeningBareNoun(s, i) || ClosesTimeAfterTopic(s, i) || ClosesASubject(s, i) ||
-                                     ClosesTheTopicOfAState(s, i) || ClosesTheTopicOfAPlace(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i) ||
+                                     ClosesTheTopicOfAState(s, i) || ClosesTheTopicOfAPlace(s, i) || ClosesAPersonTopic(s, i) || ClosesAConcession(s, i) || ClosesOpeningJaa(s, i) ||
                                      ClosesTheThingSpokenOf(s, i))) {
     SwitchOff(s, i);
     return;

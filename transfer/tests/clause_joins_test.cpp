@@ -153,6 +153,17 @@ TEST_F(ClauseJoins, WhatOneHeardSaidIsReported) {
   ExpectEach(rows);
 }
 
+// What someone said with と言った is reported after 说 with no 了, and a person named alone as the
+// opening topic runs into 说 with no comma.
+TEST_F(ClauseJoins, WhatWasSaidIsReported) {
+  const Row rows[] = {
+      {"友達は、明日は来られないと言いました。", "朋友说明天不能来。 | 朋友说明天来不了。"},
+      {"田中さんは、来ないと言った。", "田中先生说不来。 | 田中先生说他不来。"},
+      {"店員は明日来ると言いました。", "店员说明天来。 | 店员说他明天来。"},
+  };
+  ExpectEach(rows);
+}
+
 // ないと before what would follow is a condition of not doing: 不 in the condition, 就 before the
 // consequence, and a denied consequence that ends the sentence is reached (来不及了). A verb of
 // deciding after と takes the clause as what was decided.
@@ -177,7 +188,7 @@ TEST_F(ClauseJoins, WhatFollowsFromAToClauseTakesJiu) {
       {"明日晴れるといいですね。", "希望明天天晴。 | 希望明天是晴天。"},
       {"食べてみると、おいしかった。", "吃起来，很好吃。 | 吃了一下，很好吃。"},
       {"駅に着くと、電話してください。", "到车站，请给我打电话。 | 到了车站，请给我打电话。"},
-      {"家に帰ると言いました。", "说了回家。 | 说要回家。"},
+      {"家に帰ると言いました。", "说了回家。 | 说要回家。 | 说回家。"},
   };
   ExpectEach(rows);
 }
