@@ -420,6 +420,12 @@ void SayPutInto(JcSentence& s, const CaseContext& c) {
   SwitchOff(s, c.p);
 }
 
+// A side or a point of the compass gone towards (左に行く, 右に行って) is the way one walks, 往 before it
+// (往左边走), never a place one goes into.
+bool IsSideGoneTowards(const JcSentence& s, const CaseContext& c) {
+  return Text(Word(s, c.n).semantic).starts_with("1174") && BaseFormIsOneOf(s, ChineseHeadLeafOf(s, c.head), {&Sj<"行く">(), &Sj<"いく">()});
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -432,6 +438,9 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     if (IsBeforeOrAfterATime(s, c.n)) return SayDoneByThen(s, c);
     WriteMarker(s, c, zh::kCaseC1);
     if (!TakesNoTimeMarker(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC7);
+  } else if (verb && !niwa && IsSideGoneTowards(s, c)) {
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC10);
   } else if (!niwa && IsGoalOfMoving(s, sense, c.n) && MovesItsObjectToAGoal(s, c.head)) {
     GoalMovedTo(s, c);
   } else if (verb && !niwa && IsPlaceOfLeaving(s, sense, c.n) && PutAThingAtAPlace(s, c.head)) {

@@ -38,6 +38,17 @@ TEST_F(GoingBackAndAgain, ReturningThisWayOrThat) {
   ExpectEach(rows);
 }
 
+// A side or a point of the compass gone towards is the way one walks, 往 before it and 走 (往左边走);
+// a bus or a train got off is said after 下 (下公共汽车), never after 下车.
+TEST_F(GoingBackAndAgain, WalkingTowardsASideAndGettingOff) {
+  const Row rows[] = {
+      {"左に行ってください。", "请往左边走。 | 请往左走。"},
+      {"北に行くと海があります。", "往北走就有海。 | 往北走就是海。"},
+      {"どこでバスを降りればいいですか。", "该在哪里下公共汽车？ | 该在哪里下车？"},
+  };
+  ExpectEach(rows);
+}
+
 // 一度 before going somewhere is one trip there, 一趟 after the verb (回一趟日本), with 了 before it
 // once gone.
 TEST_F(GoingBackAndAgain, OneTripSomewhere) {
