@@ -1592,6 +1592,20 @@ void WordStillLeft(JcSentence& s) {
   });
 }
 
+// A count of days before 前 or 後 is a span from now or from then, never a date: 天 and 前 or 后
+// (三日前に着いた: 三天前到了, 二日後に帰る: 两天后回去).
+void WordDaysAgoOrLater(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"日">()}, [&](int k) {
+    if (!IsActive(s, k) || !IsCounterSuffix(s, k) || !IsNumeral(s, k - 1)) return k + 1;
+    bool before = ActiveSurfaceIs(s, k + 1, Sj<"前">());
+    if (!before && !ActiveSurfaceIs(s, k + 1, Sj<"後">())) return k + 1;
+    SetMainText(s, k, zh::kDaysCounted);
+    SetMainText(s, k + 1, before ? zh::kBeforeAction : zh::kAfterEvent);
+    if (SurfaceIs(s, k - 1, Sj<"二">())) SetMainText(s, k - 1, zh::kTwoOfMeasure);
+    return k + 2;
+  });
+}
+
 // Casual speech names rain or snow alone before a comma and lets it fall (雨、降ってきた): the set
 // phrase 雨が降る without its が, one verb in Chinese too (下雨了, 在下雨吗), not 雨下了.
 void WordWeatherFalls(JcSentence& s) {
@@ -1846,6 +1860,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordComesFree", WordComesFree},
       {"word rules: WordTenMinutesAway", WordTenMinutesAway},
       {"word rules: WordStillLeft", WordStillLeft},
+      {"word rules: WordDaysAgoOrLater", WordDaysAgoOrLater},
       {"word rules: WordZutsu", WordZutsu},
       {"word rules: WordToIu", WordToIu},
       {"word rules: WordGroupPhrases", WordGroupPhrases},

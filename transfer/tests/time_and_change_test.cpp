@@ -58,6 +58,18 @@ TEST_F(TimeAndChange, AboutSoMuchWhatIsLeftAndEverySoOften) {
   ExpectEach(rows);
 }
 
+// A count of days before 前 or 後 is a span from now, never a date (三天前, not 三号前), two of it 两.
+TEST_F(TimeAndChange, DaysAgoAndDaysLater) {
+  const Row rows[] = {
+      {"三日前に着きました。", "三天前到了。 | 三天前就到了。 | 三天前到的。"},
+      {"二日前に来ました。", "两天前来了。 | 两天前就来了。 | 两天前来的。"},
+      {"三日後に帰ります。", "三天后回去。"},
+      // A date stays a date.
+      {"三日に着きます。", "三号到。 | 三号到达。"},
+  };
+  ExpectEach(rows);
+}
+
 // 十分 after an hour is the minutes past it (五点十分), never 十分 of enough; a count 未満 closes is
 // one not yet reached, said 未满 before it, a two of it 两 (未满两岁).
 TEST_F(TimeAndChange, MinutesPastTheHourAndACountNotReached) {
