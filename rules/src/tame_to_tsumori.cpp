@@ -266,15 +266,15 @@ void ExprTsumori(JcSentence& s) {
           a.Off(0, 1);
           return true;
         },
-        [&] {  // するつもりはない
-          if (!a.Is(IsPlainVerbForm, -1) || !a.ActiveBaseFormIn(1, {Sj<"は">(), Sj<"が">()}) ||
-              !a.ActiveBaseForm(2, Sj<"ない">())) {
-            return false;
-          }
+        [&] {  // するつもりはない, plain or polite (つもりはありません)
+          if (!a.Is(IsPlainVerbForm, -1) || !a.ActiveBaseFormIn(1, {Sj<"は">(), Sj<"が">()})) return false;
+          bool polite = a.ActiveBaseForm(2, Sj<"ある">()) && a.ActiveSurface(3, Sj<"ませ">()) &&
+                        a.ActiveSurface(4, Sj<"ん">());
+          if (!polite && !a.ActiveBaseForm(2, Sj<"ない">())) return false;
           int h = a.Head(-1);
           SetSlotPiecesWithPendingOverride(s, h, 2, {zh::kT2, zh::kWantTo}, k);
           SetClassLetter(s, h, 'z');
-          a.Off(0, 2);
+          a.Off(0, polite ? 4 : 2);
           return true;
         });
     return k + 3;

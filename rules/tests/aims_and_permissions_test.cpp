@@ -42,6 +42,15 @@ TEST_F(AimsAndPermissions, WhatCannotBeAndWhatShouldBeDone) {
   ExpectEach(rows);
 }
 
+// つもりはない, plain or polite, is an intention one does not have (不想).
+TEST_F(AimsAndPermissions, WhatOneDoesNotMeanToDo) {
+  const Row rows[] = {
+      {"今日は外で食べるつもりはありません。", "今天不想在外面吃。 | 今天不打算在外面吃。"},
+      {"仕事をやめるつもりはない。", "不想辞职。 | 不打算辞职。"},
+  };
+  ExpectEach(rows);
+}
+
 // ように before a verb of care is what one takes care over, after 注意 (never 为了), and a thing
 // not to do takes 不要; ないようにする keeps from it as far as one can.
 TEST_F(AimsAndPermissions, WhatOneTakesCareOver) {
