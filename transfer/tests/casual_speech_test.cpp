@@ -220,6 +220,16 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
   ExpectEach(rows);
 }
 
+// The words a speaker calls himself or herself by in speech are 我 (俺, あたし), as 僕 is.
+TEST_F(CasualSpeech, SpeakerCalledByACasualWord) {
+  const Row rows[] = {
+      {"俺も行く。", "我也去。"},
+      {"俺たちは先に行く。", "我们先去。"},
+      {"あたしは知らない。", "我不知道。"},
+  };
+  ExpectEach(rows);
+}
+
 // Casual speech drops the particle of a set phrase that tells how the speaker feels: the phrase
 // still says it with its one Chinese verb (のど渇いた: 渴了, never 有嗓子渴).
 TEST_F(CasualSpeech, SpeakersStateWithTheParticleDropped) {
