@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "karavel/transfer/generation.h"
 #include "karavel/transfer/phases.h"
 #include "karavel/transfer/phrase_tree.h"
 #include "karavel/transfer/sentence.h"
@@ -1668,6 +1669,24 @@ void WordFinishedDoing(JcSentence& s) {
   });
 }
 
+// 食べきれない, 読み切れる: whether all of it can be done is a potential complement of 完 after the verb,
+// the negation inside it (吃不完, 看得完), never a second verb.
+void WordAllOfItDone(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"きれる">(), Sj<"切れる">()}, [&](int k) {
+    if (k < 2 || !IsActive(s, k) || !IsActive(s, k - 1) || !IsVerbRenyou(s, k - 1)) return k + 1;
+    std::string_view verb = SaidChinese(s, k - 1);
+    std::string text(verb.substr(0, FindByteInText(verb, '/')));
+    int negation = ActiveBaseFormIs(s, k + 1, Sj<"ます">()) ? k + 2 : k + 1;
+    bool denied = BaseFormIsOneOf(s, negation, {&Sj<"ない">(), &Sj<"ぬ">()}) && IsActive(s, negation);
+    text += denied ? zh::kNegation : zh::kComplementDe;
+    text += zh::kFinishedDoing;
+    if (!SetMainText(s, k - 1, text)) return k + 1;
+    SwitchOff(s, k);
+    if (denied) SwitchOff(s, negation);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- 方が分からない ----
@@ -1871,6 +1890,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordItsumoAlways", WordItsumoAlways},
       {"word rules: WordFormerly", WordFormerly},
       {"word rules: WordFinishedDoing", WordFinishedDoing},
+      {"word rules: WordAllOfItDone", WordAllOfItDone},
       {"word rules: WordMataAgain", WordMataAgain},
       {"word rules: WordDoneByMistake", WordDoneByMistake},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
