@@ -136,17 +136,26 @@ bool TakesOneSomewhere(const JcSentence& s, int verb) {
                                                          &Sj<"帰る">(), &Sj<"戻る">()});
 }
 
+bool IsHolding(const JcSentence& s, int w) { return BaseFormIsOneOf(s, w, {&Sj<"持つ">(), &Sj<"もつ">()}); }
+
+// Sitting or standing, kept while one does another thing (座って待つ: 坐着等, 立って話す: 站着说).
+bool IsPosture(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"座る">(), &Sj<"すわる">(), &Sj<"立つ">()});
+}
+
 // 荷物を持って歩く, 傘を持って、出かける: what one carries in the te-form before another verb is held
-// while doing it, 拿着行李走; taken somewhere it goes along, 带着伞出门. 持っていく and 持ってくる are
-// auxiliaries, not such a manner.
+// while doing it, 拿着行李走; taken somewhere it goes along, 带着伞出门. So is a posture (坐着等), and the
+// act done in it goes on with no 在 of its own (一直站着说). 持っていく and 持ってくる are auxiliaries, not
+// such a manner.
 void MarkWhatIsHeld(JcSentence& s, int head, int verb) {
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
     if (Text(it.label) != "ADV") return false;
     int w = ChainStart(s, it.dependent);
-    if (IsOneWordPhrase(s, it.dependent) && IsVerbTeForm(s, w) && BaseFormIsOneOf(s, w, {&Sj<"持つ">(), &Sj<"もつ">()}) &&
+    if (IsOneWordPhrase(s, it.dependent) && IsVerbTeForm(s, w) && (IsHolding(s, w) || IsPosture(s, w)) &&
         !(verb == w + 1 && !IsActive(s, verb)) && Text(Node(s, w).text_a).empty()) {
       SetSideText(s, w, SideText::kA, zh::kZhe);
-      if (TakesOneSomewhere(s, verb)) SetMainText(s, w, zh::kTakenAlong);
+      if (IsHolding(s, w) && TakesOneSomewhere(s, verb)) SetMainText(s, w, zh::kTakenAlong);
+      if (IsPosture(s, w) && Node(s, verb).mark2 == 'B') EditNode(s, verb).mark2 = 'A';
     }
     return false;
   });
