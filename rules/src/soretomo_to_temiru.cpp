@@ -556,11 +556,18 @@ void ExprKotoniNaru(JcSentence& s) {
 
 namespace {
 
-// もう before a span of time already gone by, told with ている or in the past, is 已经 (もう一時間も
-// 待っています: 已经等了一个小时了), not the 再 of one more (もう一時間待ってください: 再等一个小时).
+// Two times or more (二回, 三度): done once more they would be one time.
+bool CountsTimesBeyondOne(const JcSentence& s, int first, int last) {
+  return last == first + 1 && IsNumeral(s, first) && !SurfaceIs(s, first, Sj<"一">()) &&
+         (SurfaceIs(s, last, Sj<"回">()) || SurfaceIs(s, last, Sj<"度">()));
+}
+
+// もう before a span of time already gone by or a count of times already reached, told with ている or in
+// the past, is 已经 (もう一時間も待っています: 已经等了一个小时了; もう二回見ました: 已经看了两次), not the 再 of
+// one more (もう一時間待ってください: 再等一个小时).
 bool SpanAlreadyLasted(const JcSentence& s, const Anchor& a) {
   int last = a.at(2);
-  if (!IsCountedSpanOfTime(s, a.at(1), last)) return false;
+  if (!IsCountedSpanOfTime(s, a.at(1), last) && !CountsTimesBeyondOne(s, a.at(1), last)) return false;
   int v = SurfaceIs(s, last + 1, Sj<"も">()) ? last + 2 : last + 1;
   return IsVerbTaForm(s, v) || SurfaceIs(s, v + 1, Sj<"ました">()) ||
          (IsVerbTeForm(s, v) && BaseFormIs(s, v + 1, Sj<"いる">()));
