@@ -241,6 +241,11 @@ bool DeniedOutright(const JcSentence& s, int head) {
   return IsNegatedPhrase(s, head) && !SurfaceIs(s, ChineseHeadLeafOf(s, head) + 1, Sj<"ないで">());
 }
 
+// A thing changed into another (円を元に替える, 日本語を中国語に訳す) goes to what it becomes.
+bool ChangesAThingInto(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"替える">(), &Sj<"換える">(), &Sj<"訳す">(), &Sj<"やくす">()});
+}
+
 // With the thing named as well (荷物を二階に運ぶ, 本を友達に返す), Chinese takes it before the verb with 把
 // and says the goal after the verb (把行李搬到二楼, 把书还给朋友); both before the verb read as a list
 // (搬行李二楼) or make the goal the doer (朋友还了书). A person the act is done for as a favour keeps
@@ -251,15 +256,19 @@ bool MovesItsObjectToAGoal(const JcSentence& s, int head) {
   if (goal == 0) goal = PlaceMovedTo(s, head);
   bool favour = IsDoneAsAFavour(s, ChainStart(s, head)) && !TakesItsReceiverItself(s, ChainStart(s, head)) &&
                 IsPersonOrOrganization(s, goal);
-  return IsVerbHead(s, head) && MovesAThingToAGoal(s, verb) && RelationDependentByLabel(s, head, "D11") != 0 &&
+  return IsVerbHead(s, head) && (MovesAThingToAGoal(s, verb) || ChangesAThingInto(s, verb)) &&
+         RelationDependentByLabel(s, head, "D11") != 0 &&
          goal != 0 && !favour && !DeniedOutright(s, head);
 }
 
-// The goal follows the verb: a person after 给 (交给他, 寄给妈妈), a place after 到 (搬到二楼, 寄到日本);
-// a verb whose Chinese ends in its own 给 or 到 (借给, 送到) takes none.
+// The goal follows the verb: a person after 给 (交给他, 寄给妈妈), a place after 到 (搬到二楼, 寄到日本),
+// what a thing becomes after 成 (换成人民币, 翻译成汉语); a verb whose Chinese ends in its own 给 or 到
+// (借给, 送到) takes none.
 void GoalMovedTo(JcSentence& s, const CaseContext& c) {
   Label(s, c, "COMP");
-  std::string_view own = LastCharacter(FirstTranslation(s, ChineseHeadLeafOf(s, c.head)));
+  int verb = ChineseHeadLeafOf(s, c.head);
+  if (ChangesAThingInto(s, verb)) return WriteMarker(s, c, zh::kChangedInto);
+  std::string_view own = LastCharacter(FirstTranslation(s, verb));
   if (own == zh::kHandedTo || own == zh::kMadeTime) return;
   WriteMarker(s, c, IsAgentClass(s, c.n) ? zh::kHandedTo : zh::kMadeTime);
 }

@@ -843,7 +843,7 @@ void PutThePastAfterTo(JcSentence& s) {
     bool past = Text(r.text_a) == zh::kAspectFirst || (r.text_a[0] == '\0' && (r.mark1 == 'B' || r.mark2 == 'C'));
     int place = past ? AgendaDependentByLabel(s, PhraseHeadOf(s, v), "COMP") : 0;
     std::string_view to = place == 0 ? std::string_view() : SlotText(Node(s, place), 6);
-    if (to != zh::kMadeTime && to != zh::kHandedTo) continue;
+    if (to != zh::kMadeTime && to != zh::kHandedTo && to != zh::kChangedInto) continue;
     if (!AppendSlotText(s, place, 6, zh::kAspectFirst)) continue;
     SetSideText(s, v, SideText::kA, "");
     if (r.mark1 == 'B') r.mark1 = 'A';

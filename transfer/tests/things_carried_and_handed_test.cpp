@@ -24,6 +24,9 @@ TEST_F(ThingsCarriedAndHanded, AThingMovedToItsGoal) {
       {"手紙を日本に送りたいです。", "想把信寄到日本。 | 我想把信寄到日本。"},
       {"何を彼に渡しましたか。", "把什么交给了他？ | 把什么交给他了？"},
       {"書類を市役所に出しました。", "把文件交到了市政府。 | 把文件交给了市政府。"},
+      // A thing changed into another goes to what it becomes after 成.
+      {"日本円を人民元に替えたいです。", "想把日元换成人民币。"},
+      {"日本語を中国語に訳してください。", "请把日语翻译成汉语。 | 请把日语翻译成中文。"},
   };
   ExpectEach(rows);
 }
