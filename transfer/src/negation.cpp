@@ -30,10 +30,11 @@ bool TeFormBefore(const JcSentence& s, int k) {
   return IsVerbTeForm(s, k) || (SurfaceIs(s, k, Sj<"は">()) && IsVerbTeForm(s, k - 1));
 }
 
-// 〜ていない, 〜ていません, 〜てない: an understanding verb is simply negated, any other has not
-// happened yet. A plain copy: a pending 必ずしも is not spent here.
+// 〜ていない, 〜ていません, 〜てない: an understanding verb, or remembering (覚えていない: 不记得), is
+// simply negated, any other has not happened yet. A plain copy: a pending 必ずしも is not spent here.
 void NegateTeForm(JcSentence& s, int w, int verb) {
-  std::string_view text = UnderstandingVerb(s, verb) ? zh::kNegation : zh::kNotHave;
+  bool remembering = ActiveBaseFormIs(s, verb, Sj<"覚える">()) || ActiveBaseFormIs(s, verb, Sj<"おぼえる">());
+  std::string_view text = UnderstandingVerb(s, verb) || remembering ? zh::kNegation : zh::kNotHave;
   SetSlot(s, HeadOf(s, verb), 8, text, w);
 }
 

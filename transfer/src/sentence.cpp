@@ -661,6 +661,19 @@ void GiveOnceMore(JcSentence& s, int i) {
   }
 }
 
+// 覚えている of a thing kept in mind is remembering it, 记得, with no 了 of the learning (パスワードを
+// 覚えていません: 不记得密码, 私を覚えていますか: 记得我吗); 覚える alone is learning it (记住).
+void GiveRememberedStill(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"覚える">(), &Sj<"おぼえる">()}) || !IsVerbTeForm(s, i) ||
+      !BaseFormIs(s, i + 1, Sj<"いる">())) {
+    return;
+  }
+  TranslationEntry* first = EditNode(s, i).translations;
+  if (first == nullptr) return;
+  SetText(first->chinese, zh::kRememberStill);
+  SetText(first->code, "000");
+}
+
 // A verb that goes somewhere in the sense chosen for it: 去, 来, 回 and 回去, 回来.
 bool GoesSomewhere(const JcSentence& s, int v) {
   const TranslationEntry* first = Node(s, v).translations;
@@ -1406,6 +1419,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveALittle(s, i);
     GiveOnceMore(s, i);
     GiveOneTrip(s, i);
+    GiveRememberedStill(s, i);
     GiveImminentAction(s, i);
     GiveTimeToAct(s, i);
     GiveHowWell(s, i);

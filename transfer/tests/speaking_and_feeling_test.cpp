@@ -29,4 +29,17 @@ TEST_F(SpeakingAndFeeling, ThePersonAddressedWithNi) {
   ExpectEach(rows);
 }
 
+// A thing still kept in mind with 覚えている is remembered, 记得, and denied with 不 (不记得密码); 覚える
+// alone is learning it by heart, 记住, and one not learnt is 没记住.
+TEST_F(SpeakingAndFeeling, RememberingAgainstLearning) {
+  const Row rows[] = {
+      {"パスワードを覚えていません。", "不记得密码。 | 我不记得密码了。 | 不记得密码了。"},
+      {"友達の誕生日を覚えていますか。", "记得朋友的生日吗？ | 你记得朋友的生日吗？"},
+      {"日本の歌をたくさん覚えました。", "记住了很多日本歌。 | 学会了很多日本歌。"},
+      {"名前を覚えなかった。", "没记住名字。"},
+      {"名前を覚えてください。", "请记住名字。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
