@@ -378,11 +378,14 @@ void GiveSharedStatementClose(JcSentence& s, int i) {
   if (j != 0) SetMainText(s, j, zh::kExclaimedNe);
 }
 
-// A quality judged with と思う (この店は安いと思う) is stated in the thought as in a main clause (我觉得这家
-// 店很便宜); a thought denied keeps it bare (不觉得贵).
+// A quality judged with と思う (この店は安いと思う) or told with と言う (忙しいと言っていた) is stated in the
+// thought or the words as in a main clause (我觉得这家店很便宜, 他说很忙); a thought denied keeps it bare
+// (不觉得贵).
 bool ClosesAnOpinion(const JcSentence& s, int i) {
-  if (!IsAdjectiveStatementEnd(s, i) || !IsParticle(s, i + 1) || !SurfaceIs(s, i + 1, Sj<"と">())) return false;
-  return BaseFormIsOneOf(s, i + 2, {&Sj<"思う">(), &Sj<"おもう">()}) && !IsNegatedPhrase(s, PhraseHeadOf(s, i + 2));
+  if (!IsAdjectiveStatementEnd(s, i) || !IsParticle(s, i + 1)) return false;
+  if (!SurfaceIs(s, i + 1, Sj<"と">()) && !SurfaceIs(s, i + 1, Sj<"って">())) return false;
+  return BaseFormIsOneOf(s, i + 2, {&Sj<"思う">(), &Sj<"おもう">(), &Sj<"言う">(), &Sj<"いう">()}) &&
+         !IsNegatedPhrase(s, PhraseHeadOf(s, i + 2));
 }
 
 // A count right before a quality says how much more it is (姉は三歳年上です: 姐姐大三岁): no 很.

@@ -42,4 +42,16 @@ TEST_F(SpeakingAndFeeling, RememberingAgainstLearning) {
   ExpectEach(rows);
 }
 
+// What one said, closed by と and told with 言う, follows 说 with no 了 of its own, and a quality in it is
+// stated as in a main clause (他说很忙); words said with no quote keep their 了 (他那样说了).
+TEST_F(SpeakingAndFeeling, WhatOneSaid) {
+  const Row rows[] = {
+      {"彼は忙しいと言っていました。", "他说很忙。 | 他说他很忙。"},
+      {"彼女は中国に行ったことがあると言いました。", "她说去过中国。 | 她说她去过中国。"},
+      {"彼は明日来ると言っていました。", "他说明天来。 | 他说明天会来。"},
+      {"彼はそう言いました。", "他那样说了。 | 他这么说了。 | 他是这么说的。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
