@@ -427,8 +427,7 @@ bool AskForTheTopicsAction(JcSentence& s, const Anchor& a) {
   int wa = FindPrevActiveSurface(s, k - 2, Sj<"は">());
   int topic = wa - 1;
   if (wa <= 1 || !IsParticle(s, wa) || !IsSahenNoun(s, topic)) return false;
-  PreferVerbTranslation(s, topic);
-  std::string verb(FirstTranslation(s, topic));
+  std::string verb = VerbSaidWhole(s, topic);
   if (verb.empty() || !SetMainText(s, k, verb)) return false;
   SetClassOverride(s, k, "V");
   SetSlotText(s, a.Head(0), 2, zh::kPlease);

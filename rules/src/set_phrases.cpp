@@ -115,10 +115,7 @@ bool ContrastedActionWaSuru(JcSentence& s, const Anchor& a) {
   if (!a.PlainSurface(0, Sj<"は">()) || !a.Is(IsParticle, 0) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
   int noun = a.at(-1);
   if (!a.Is(IsSahenNoun, -1) || !IsActive(s, noun) || !MainTextEmpty(s, a.at(1))) return true;
-  PreferVerbTranslation(s, noun);
-  // A verb and its object split by "/" (洗/衣服) are said together.
-  std::string verb(FirstTranslation(s, noun));
-  std::erase(verb, '/');
+  std::string verb = VerbSaidWhole(s, noun);
   if (verb.empty() || !SetMainText(s, a.at(1), verb)) return true;
   a.Off(-1, 0);
   return true;

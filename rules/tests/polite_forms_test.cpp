@@ -128,6 +128,8 @@ TEST_F(PoliteForms, ATopicsActionAskedWithOnegai) {
       {"お支払いはレジでお願いいたします。", "请在收银台付款。"},
       {"チェックアウトは十時までにお願いします。", "请十点之前退房。 | 请在十点之前退房。"},
       {"会計をお願いいたします。", "请结账。"},
+      // A verb and its object the noun names are said whole.
+      {"ご注文はこちらでお願いします。", "请在这里点菜。 | 请在这边点菜。"},
   };
   ExpectEach(rows);
 }

@@ -532,6 +532,13 @@ void PreferVerbTranslation(JcSentence& s, int w) {
   BringTranslationForward(s, w, [](const TranslationEntry& e) { return IsVerbClassCode(Text(e.class_code)); });
 }
 
+std::string VerbSaidWhole(JcSentence& s, int w) {
+  PreferVerbTranslation(s, w);
+  std::string verb(FirstTranslation(s, w));
+  std::erase(verb, '/');
+  return verb;
+}
+
 bool CopyWithPendingOverride(JcSentence& s, char* field, std::size_t size, std::string_view text) {
   bool override = s.pending_override != 0;
   if (!CopyChecked(field, size, override ? zh::kOverride : text)) return false;

@@ -156,6 +156,9 @@ bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(cons
 // A word used as a verb (a noun before する) takes its first verb translation as the chosen one;
 // without one it keeps its translations as they are.
 void PreferVerbTranslation(JcSentence& s, int w);
+// The verb a word used as a verb says, its verb and object split by "/" (洗/衣服) said together, for a
+// word that stands in for another's verb.
+std::string VerbSaidWhole(JcSentence& s, int w);
 
 // Copies `text`, or while the sentence's pending-override counter is not 0 the override text
 // (zh::kOverride) instead, lowering the counter. Nothing is written, and the counter stays, when
