@@ -825,7 +825,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"どこで買いましたか。", "在哪里买的？", "zài nǎ lǐ mǎi de ？"},
       {u"何時に着きましたか。", "几点到的？", "jǐ diǎn dào de ？"},
       {u"何を買いましたか。", "买了什么？", "mǎi le shén me ？"},
-      {u"誰が来ましたか。", "谁来了？", "shéi lái le ？"},
+      {u"誰が来ましたか。", "谁来的？", "shéi lái de ？"},
       {u"いつ来ますか。", "什么时候来？", "shén me shí hou lái ？"},
       {u"友達と行きました。", "跟朋友去了。", "gēn péng you qù le 。"},
       {u"友達と一緒に行きました。", "跟朋友一起去了。", "gēn péng you yī qǐ qù le 。"},

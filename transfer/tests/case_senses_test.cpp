@@ -83,11 +83,11 @@ TEST(NiCaseTest, Senses) {
        "class:z"},
       {"no に", "<係:ニ格><NI1>", "  母 = 6.1 妈妈 N\n", kVerb, "", "class:z", "class:z"},
   });
-  // NI3 with the object taken: ADV.
+  // NI3 with the object taken to it: a goal the thing is moved to, the verb's complement (把书送到车站).
   LoadedSentence s("* 2D <係:ニ格><NI3>\n  駅 = 6.1 车站 N\n  に = 9.1\n* 2D <係:ヲ格><WO1>\n  本 = 6.1 书 N\n"
                    "  を = 9.1\n* -1D <係:文末>\n  送る = 2.1.5.2 送 V1 1\nE\n");
   TranslateNiCase(*s, 8, 6);
-  EXPECT_EQ(Agenda(*s), Strings{"8<6:ADV"});
+  EXPECT_EQ(Agenda(*s), Strings{"8<6:COMP"});
 }
 
 TEST(DeCaseTest, Senses) {

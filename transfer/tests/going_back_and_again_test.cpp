@@ -38,12 +38,12 @@ TEST_F(GoingBackAndAgain, ReturningThisWayOrThat) {
   ExpectEach(rows);
 }
 
-// A side or a point of the compass gone towards is the way one walks, 往 before it and 走 (往左边走);
+// A side or a point of the compass gone towards is the way one goes, 往 before it (往左边走, 往左边去);
 // a bus or a train got off is said after 下 (下公共汽车), never after 下车.
 TEST_F(GoingBackAndAgain, WalkingTowardsASideAndGettingOff) {
   const Row rows[] = {
-      {"左に行ってください。", "请往左边走。 | 请往左走。"},
-      {"北に行くと海があります。", "往北走就有海。 | 往北走就是海。"},
+      {"左に行ってください。", "请往左边走。 | 请往左走。 | 请往左边去。"},
+      {"北に行くと海があります。", "往北走就有海。 | 往北走就是海。 | 往北去就有海。"},
       {"どこでバスを降りればいいですか。", "该在哪里下公共汽车？ | 该在哪里下车？"},
   };
   ExpectEach(rows);

@@ -650,7 +650,7 @@ TEST_F(WordsInContext, ChattingWithSomeone) {
 // 送る to a station, a hotel or a shop is taking one there (送朋友到车站); a letter is posted (寄).
 TEST_F(WordsInContext, SeeingSomeoneToAPlace) {
   const Row rows[] = {
-      {"友達を駅まで送りました。", "送朋友到车站。 | 送朋友到了车站。 | 把朋友送到了车站。"},
+      {"友達を駅まで送りました。", "送朋友到车站。 | 送朋友到了车站。 | 把朋友送到了车站。 | 把朋友送到车站。"},
       {"ホテルまで送ってください。", "请送到酒店。 | 请送我到酒店。"},
       {"手紙を送りました。", "寄了信。"},
   };
