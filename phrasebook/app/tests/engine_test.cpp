@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,9 +37,15 @@ using testing::Has;
 using testing::LinkBefore;
 using testing::WaitUntil;
 
+// "" when the process ended while its file was read (the read then fails with ESRCH and the stream
+// throws): another test's engine that goes away mid-scan is no engine of ours.
 std::string ReadProcFile(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // A tolvane process running on a device, and the raw command line it was given.
