@@ -270,6 +270,24 @@ void HaveTheOthersInTheList(JcSentence& s, int head, const AgendaItem& thing) {
   }
 }
 
+// The phrase of `head` describes a noun (駅の近くにある本屋).
+bool DescribesANoun(const JcSentence& s, int head) {
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    if (it->dependent == head && it->head != head && Text(it->label) == "ADJ") return true;
+  }
+  return false;
+}
+
+// 駅の近くにある本屋: the thing described is where the place says, told by the place alone before 的
+// (车站附近的书店); a 在 there would stand twice after the 在 of the noun's own place (在车站附近的书店买).
+bool SaysThePlaceAlone(const JcSentence& s, int head, const ExistenceRoles& roles) {
+  int verb = ChainStart(s, head);
+  return roles.thing == nullptr && !IsAnimateExistenceVerb(s, verb) && DescribesANoun(s, head) &&
+         !IsRightBeside(s, HeadLeafOf(s, roles.place->dependent));
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   if (!IsExistenceVerb(s, verb)) return;
@@ -292,6 +310,10 @@ void OrderExistence(JcSentence& s, int head) {
                   FirstWordOf(s, roles.thing->dependent) < FirstWordOf(s, roles.place->dependent));
   if (located) {
     if (roles.thing != nullptr) Relabel(s, *roles.thing, "SUB");
+    if (SaysThePlaceAlone(s, head, roles)) {
+      SwitchOff(s, verb);
+      return;
+    }
     if (!IsAnimateExistenceVerb(s, verb)) SetMainText(s, verb, zh::kExistsAt);
     SayRightThere(s, verb, *roles.place);
     return;

@@ -169,4 +169,17 @@ TEST_F(RelativeClauses, AWishHeldSinceLongBefore) {
   ExpectEach(rows);
 }
 
+// A thing that ある describes at a place is named by the place alone before 的 (桌子上的书), so a
+// place of the sentence's own verb says 在 once; a person there with いる keeps 在 (在车站的人).
+TEST_F(RelativeClauses, AThingWhereItIs) {
+  const Row rows[] = {
+      {"駅の近くにある本屋で地図を買いました。", "在车站附近的书店买了地图。"},
+      {"机の上にある本を取ってください。", "请拿桌子上的书。"},
+      {"部屋にある冷蔵庫は使えますか。", "房间的冰箱能用吗？ | 房间里的冰箱能用吗？"},
+      {"駅にいる人に聞きました。", "问了在车站的人。"},
+      {"本は机の上にあります。", "书在桌子上。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
