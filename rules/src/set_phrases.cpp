@@ -40,14 +40,30 @@ bool NextTime(JcSentence& s, const Anchor& a) {
   return true;
 }
 
+// Position n closes the sentence: a symbol, a final particle or the explaining の / ん.
+bool ClosesTheSentence(const Anchor& a, int n) {
+  return a.Is(IsSymbolWord, n) || a.Is(IsFinalParticle, n) || a.PlainSurfaceIn(n, {Sj<"の">(), Sj<"ん">()});
+}
+
 // どうした asked, plain or polite, with or without の (どうしたの, どうしましたか): 怎么了.
 bool WhatHappened(JcSentence& s, const Anchor& a) {
   if (!a.PlainSurface(0, Sj<"どう">()) || !a.ActiveBaseForm(1, Sj<"する">())) return false;
   const int end = a.Is(IsVerbTaForm, 1) ? 2 : a.PlainSurface(2, Sj<"ました">()) ? 3 : 0;
-  if (end == 0 || !(a.Is(IsSymbolWord, end) || a.Is(IsFinalParticle, end) || a.PlainSurfaceIn(end, {Sj<"の">(), Sj<"ん">()}))) {
-    return false;
-  }
+  if (end == 0 || !ClosesTheSentence(a, end)) return false;
   SetMainText(s, a.at(0), zh::kWhatHappened);
+  a.Off(1, end - 1);
+  return true;
+}
+
+// どうする or どうしよう closing the sentence, plain or polite, asks what to do, after a condition too
+// (雨だったらどうする: 如果下雨怎么办; どうしよう: 怎么办), never a proposal with 吧.
+bool WhatToDo(JcSentence& s, const Anchor& a) {
+  if (!a.PlainSurface(0, Sj<"どう">()) || !a.ActiveBaseForm(1, Sj<"する">()) || a.Is(IsVerbTaForm, 1)) return false;
+  const bool polite = a.PlainSurfaceIn(2, {Sj<"ます">(), Sj<"ましょう">()});
+  if (!a.ConjFormIs(1, polite ? "7" : "2") && !a.Is(IsVolitionalVerb, 1)) return false;
+  const int end = polite ? 3 : 2;
+  if (!ClosesTheSentence(a, end)) return false;
+  SetMainText(s, a.at(0), zh::kWhatToDo);
   a.Off(1, end - 1);
   return true;
 }
@@ -617,8 +633,8 @@ bool WhatIsYourJob(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 37> kChain1 = {
-    SeeYou, NextTime, WhatHappened, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
+constexpr std::array<Case, 38> kChain1 = {
+    SeeYou, NextTime, WhatHappened, WhatToDo, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
     SymptomComes, SensedThing, FeltThat, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, SoItIs, WhatIsThat, CanIHave, SorryFor,
     NoNeedToWorry, WhatIsYourJob};

@@ -485,6 +485,11 @@ bool AsksOrUrgesAnAct(const JcSentence& s, int verb) {
   return IsVerbTeForm(s, verb) || IsVolitionalVerb(s, verb) || AsksOrRequestsAfter(s, verb);
 }
 
+// これ、どうする？: the thing one asks what to do about is the topic (这个怎么办), not an object.
+bool AsksWhatToDoAbout(const JcSentence& s, int verb) {
+  return verb > 1 && BaseFormIs(s, verb, Sj<"する">()) && SurfaceIs(s, verb - 1, Sj<"どう">());
+}
+
 }  // namespace
 
 bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
@@ -497,6 +502,7 @@ bool IsDroppedObject(const JcSentence& s, int head, int dependent) {
   int first = ChainStart(s, head);
   int leaf = HeadLeafOf(s, dependent);
   if (PhraseHeadOf(s, first) != head || leaf != marker || IsTimeNoun(s, leaf)) return false;
+  if (AsksWhatToDoAbout(s, first)) return false;
   if (IsDemonstrative(s, leaf) && !AsksOrUrgesAnAct(s, first)) return false;
   // A place name's class reads as a person's; a vehicle (バス、来た？) is no place to go to.
   bool place = IsClassGroupF(s, leaf) && !IsClassGroupE(s, leaf);

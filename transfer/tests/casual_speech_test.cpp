@@ -383,6 +383,21 @@ TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
   ExpectEach(rows);
 }
 
+// どうする or どうしよう closing the sentence asks what to do (怎么办), after a condition too, and a
+// thing named before it is what it is about, never the object of a 做.
+TEST_F(CasualSpeech, WhatToDoAsked) {
+  const Row rows[] = {
+      {"雨だったらどうする？", "如果下雨怎么办？ | 下雨的话怎么办？"},
+      {"店が閉まってたらどうする？", "如果店关门了怎么办？"},
+      {"どうしますか。", "怎么办？"},
+      {"どうしよう。", "怎么办。 | 怎么办？"},
+      {"どうするの？", "怎么办？"},
+      {"これ、どうする？", "这个怎么办？"},
+      {"晩ご飯、どうする？", "晚饭怎么办？"},
+  };
+  ExpectEach(rows);
+}
+
 // そろそろ or もう before an act proposed says it is time for it (该…了吧), the negative question no
 // invitation and 行く with nowhere named leaving; before a plain verb it is about to happen (快要…了).
 // もう少しで before a verb is soon, as もうすぐ.
