@@ -224,14 +224,14 @@ void ShowForChecking(JcSentence& s, const Anchor& a) {
 }
 
 // A verb that hands something over (貸す: 借给) asked for with no receiver named gives it to the
-// speaker: 借给我. 借给 alone lacks the receiver Chinese needs after 给.
-void GiveToSpeaker(JcSentence& s, int verb) {
+// speaker: 借给我. 借给 alone lacks the receiver Chinese needs after 给. Whether it named the speaker.
+bool GiveToSpeaker(JcSentence& s, int verb) {
   std::string_view chinese = FirstTranslation(s, verb);
-  if (!Text(Node(s, verb).main_text).empty()) return;
+  if (!Text(Node(s, verb).main_text).empty()) return false;
   std::string_view give = LastCharacter(chinese);
-  if (give.size() < 2 || zh::kGiveToSpeaker.substr(0, give.size()) != give) return;
-  if (RelationDependentByLabel(s, HeadOf(s, verb), "D13") != 0) return;
-  SetMainText(s, verb, std::string(chinese) + std::string(zh::kGiveToSpeaker.substr(give.size())));
+  if (give.size() < 2 || zh::kGiveToSpeaker.substr(0, give.size()) != give) return false;
+  if (RelationDependentByLabel(s, HeadOf(s, verb), "D13") != 0) return false;
+  return SetMainText(s, verb, std::string(chinese) + std::string(zh::kGiveToSpeaker.substr(give.size())));
 }
 
 // What an action asked for with てください does for the speaker, said after 请: an exchange is made
@@ -322,8 +322,9 @@ void TeKureru(JcSentence& s, const Anchor& a) {
       SetSlotText(s, h, 6, zh::kSaseteKureru);
     }
   } else if (!IsDoneByComingOrWaiting(s, a.at(0)) && !NamesItsReceiver(s, a.at(0)) && !ReceiverNamed(s, h)) {
-    // A receiver named with に takes its own 给 (给弟弟做了蛋糕); else it is the speaker (给我做的).
-    SetSlotText(s, h, 6, zh::kGiveToSpeaker);
+    // A receiver named with に takes its own 给 (给弟弟做了蛋糕); else it is the speaker (给我做的), after
+    // a verb of handing over that ends in 给 itself (借给我的书).
+    if (!GiveToSpeaker(s, a.at(0))) SetSlotText(s, h, 6, zh::kGiveToSpeaker);
   }
   if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
   SetSlotLink(s, h, slot, a.at(1));

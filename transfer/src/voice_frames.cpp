@@ -301,6 +301,8 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
   // Asked for without naming whom, or given by くれる: Chinese names the speaker (请给我看, 请告诉我).
   if (arg.dependent == 0 && (IsFavourForSpeaker(s, n) || GivesToTheSpeaker(s, n))) {
     SetMainText(s, n, std::string(before) + std::string(zh::kSpeakerAsRecipient) + std::string(after));
+    // The favour's own 给我 would name the speaker twice (导游带我参观的寺庙).
+    if (SlotText(Node(s, head), 6) == zh::kGiveToMe) SetSlotText(s, head, 6, "");
     return;
   }
   if (arg.dependent == 0 && IsFavourForAnother(s, n)) {

@@ -182,4 +182,16 @@ TEST_F(RelativeClauses, AThingWhereItIs) {
   ExpectEach(rows);
 }
 
+// A favour done for the speaker that describes a noun names the speaker once: after a verb of
+// handing over that ends in 给 (借给我的书), or inside a verb's frame (带我参观), with no 给我 before it.
+TEST_F(RelativeClauses, AFavourDoneNamesTheSpeakerOnce) {
+  const Row rows[] = {
+      {"友達が貸してくれた本をまだ読んでいません。", "还没看朋友借给我的书。 | 朋友借给我的书还没看。"},
+      {"ガイドさんが案内してくれたお寺は静かでした。", "导游带我参观的寺庙很安静。"},
+      {"母が作ってくれた料理はおいしかったです。", "母亲给我做的菜很好吃。 | 妈妈给我做的菜很好吃。"},
+      {"ガイドさんが案内してくれました。", "导游给我带路了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
