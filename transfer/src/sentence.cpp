@@ -347,9 +347,19 @@ bool FollowsAlready(const JcSentence& s, int i) {
   return i > 1 && IsAdverb(s, i - 1) && SurfaceIs(s, i - 1, Sj<"もう">());
 }
 
+// A noun or a な-adjective's stem said as the predicate after もう has come to be so too (もう春だ:
+// 已经是春天了; もう無理: 已经不行了; もう大丈夫？: 已经没事了吗？); a count after もう is one more (再一杯).
+bool IsStateNamed(const JcSentence& s, int i) {
+  if (IsNaAdjective(s, i)) return Text(Word(s, i).conj_form) == "1";
+  std::string_view part = Text(Word(s, i).pos_subgroup);
+  return Text(Word(s, i).pos_group) == "6" && (part == "1" || part == "2" || part == "10");
+}
+
 void GiveStateReached(JcSentence& s, int i) {
-  if (!IsAdjectiveStatementEnd(s, i) || !IsActive(s, i) || Text(Word(s, i).pos_group) != "3") return;
+  bool quality = IsAdjectiveStatementEnd(s, i) && Text(Word(s, i).pos_group) == "3";
+  if (!(quality || IsStateNamed(s, i)) || !IsActive(s, i)) return;
   if (!FollowsAlready(s, i) || !EndsPlainStatement(s, i, true) || !Text(Node(s, i).text_a).empty()) return;
+  if (EndsWithCode(SaidChinese(s, i), zh::kAspectFirst)) return;  // お腹いっぱい: 吃饱了 says it already
   SetSideText(s, i, SideText::kA, zh::kAspectFirst);
 }
 

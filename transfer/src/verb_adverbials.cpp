@@ -29,14 +29,20 @@ bool IsDegreeOfTheDenial(const JcSentence& s, int node) {
          BaseFormIsOneOf(s, w, {&Sj<"あまり">(), &Sj<"余り">(), &Sj<"たいして">(), &Sj<"大して">(), &Sj<"さほど">()});
 }
 
+// もう and まだ say how far things have come (已经不能走了, 还能走): they stay before the modal.
+bool IsHowFarThingsHaveCome(const JcSentence& s, int node) {
+  int w = ChainStart(s, node);
+  return w == ChainEnd(s, node) && IsAdverb(s, w) && BaseFormIsOneOf(s, w, {&Sj<"もう">(), &Sj<"まだ">()});
+}
+
 // The first adverbial of the head in Japanese order that is not a time (明天 stays before 能), a
-// reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去) or the degree of a
-// denial (不太能去).
+// reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去), the degree of a
+// denial (不太能去) or how far things have come.
 int FirstMannerAdverbial(JcSentence& s, int head) {
   int found = 0;
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
     if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent) ||
-        IsDegreeOfTheDenial(s, it.dependent)) {
+        IsDegreeOfTheDenial(s, it.dependent) || IsHowFarThingsHaveCome(s, it.dependent)) {
       return false;
     }
     found = it.dependent;

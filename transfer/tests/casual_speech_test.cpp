@@ -398,6 +398,22 @@ TEST_F(CasualSpeech, WhatToDoAsked) {
   ExpectEach(rows);
 }
 
+// もう before a noun or a な-adjective said as the predicate says it has come to be so, 了 closing it
+// once; before what one can no longer do 已经 stays before the modal, as まだ does before what one
+// still can.
+TEST_F(CasualSpeech, StateReachedAfterMou) {
+  const Row rows[] = {
+      {"もう無理。", "已经不行了。"},
+      {"もう大丈夫？", "已经没事了吗？"},
+      {"もう大人だ。", "已经是大人了。"},
+      {"もうお腹いっぱい。", "已经吃饱了。"},
+      {"もう歩けない。", "已经不能走了。 | 已经走不动了。"},
+      {"もう行けません。", "已经不能去了。"},
+      {"まだ歩ける。", "还能走。"},
+  };
+  ExpectEach(rows);
+}
+
 // そろそろ or もう before an act proposed says it is time for it (该…了吧), the negative question no
 // invitation and 行く with nowhere named leaving; before a plain verb it is about to happen (快要…了).
 // もう少しで before a verb is soon, as もうすぐ.
