@@ -96,6 +96,21 @@ void GoToTheShore(JcSentence& s, const CaseContext& c) {
   }
 }
 
+// What one goes to do (迎えに, 買いに), the going's first object: 0 when the going has none.
+int PurposeOfGoing(const JcSentence& s, int head) {
+  int purpose = AgendaDependentByLabel(s, head, "OBJ1");
+  int verb = purpose != 0 ? ChainStart(s, purpose) : 0;
+  return verb > 0 && IsVerbRenyou(s, verb) && SurfaceIs(s, verb + 1, Sj<"に">()) ? purpose : 0;
+}
+
+// The place gone to stands right after 去 and before what one goes there to do, whichever the
+// Japanese names first (友達を迎えに空港へ行く: 去机场接朋友, never 去接朋友机场).
+void GoToThePlaceFirst(JcSentence& s, const CaseContext& c) {
+  GoToTheShore(s, c);
+  int purpose = PurposeOfGoing(s, c.head);
+  if (purpose != 0 && purpose != c.dependent) MoveAgendaItemAfter(s, c.head, purpose, c.dependent);
+}
+
 bool IsReferencedWithoutTemplate(const JcSentence& s, int dependent) {
   return Node(s, dependent).mark[0] == 'K' && Node(s, dependent).template_text[0] == '\0';
 }
@@ -1029,7 +1044,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   if (IsEdgeOfAPeriod(s, c.n) || IsTimeOfAnActivity(s, c.n)) c.sense = "NI1";
   if (IsReferencedWithoutTemplate(s, dependent)) return;
   ApplyNiSense(s, c);
-  if (IsVerbHead(s, head) && TakesDestinationAsObject(s, head)) GoToTheShore(s, c);
+  if (IsVerbHead(s, head) && TakesDestinationAsObject(s, head)) GoToThePlaceFirst(s, c);
   SwitchOff(s, c.p);
 }
 
@@ -1204,10 +1219,7 @@ namespace {
 // What one goes to do (迎えに, 買いに) is the going's only object: the place gone to is one as well
 // (友達を迎えに空港へ行く: 去机场接朋友).
 bool TakesOnlyAPurpose(const JcSentence& s, int head) {
-  int purpose = AgendaDependentByLabel(s, head, "OBJ1");
-  int verb = purpose != 0 ? ChainStart(s, purpose) : 0;
-  return RelationDependentByLabel(s, head, "D11") == 0 && verb > 0 && IsVerbRenyou(s, verb) &&
-         SurfaceIs(s, verb + 1, Sj<"に">());
+  return RelationDependentByLabel(s, head, "D11") == 0 && PurposeOfGoing(s, head) != 0;
 }
 
 }  // namespace
@@ -1228,7 +1240,7 @@ void TranslateHeCase(JcSentence& s, int head, int dependent) {
   if (c.sense == "HE1" && !IsSymbolWord(s, c.p + 1) && IsVerbHead(s, head) &&
       (!IsObjectTaken(s, head) || TakesOnlyAPurpose(s, head)) && TakesDestinationAsObject(s, head)) {
     Label(s, c, "OBJ1");
-    GoToTheShore(s, c);
+    GoToThePlaceFirst(s, c);
   } else if (c.sense == "HE1") {
     Label(s, c, IsSymbolWord(s, c.p + 1) ? "ADV" : "COMP");
     if (IsVerbHead(s, head)) GoToTheShore(s, c);
@@ -1271,7 +1283,8 @@ void LastsUntilTheTime(JcSentence& s, int head) {
 // 想去机场, 駅まで一緒に行く？ 一起去车站吗), never 去到. A time stays a time; coming keeps 来到.
 bool IsPlaceGoneTo(const JcSentence& s, const CaseContext& c) {
   if (IsTimeNoun(s, c.n) || IsCounter(s, c.n) || IsHourReached(s, c.n) || !IsClassGroupF(s, c.n)) return false;
-  if (IsSymbolWord(s, c.p + 1) || !IsVerbHead(s, c.head) || IsObjectTaken(s, c.head)) return false;
+  if (IsSymbolWord(s, c.p + 1) || !IsVerbHead(s, c.head)) return false;
+  if (IsObjectTaken(s, c.head) && !TakesOnlyAPurpose(s, c.head)) return false;
   return TakesDestinationAsObject(s, c.head) && EndsWithCode(FirstTranslation(s, ChineseHeadLeafOf(s, c.head)), zh::kGoVerb);
 }
 
@@ -1296,7 +1309,7 @@ void TranslateMadeCase(JcSentence& s, int head, int dependent) {
     // From one place to another the 到 of the span is dropped too: the place is what 去 takes
     // (東京から大阪まで行きました: 从东京去了大阪).
     SetSlotText(s, dependent, 6, "");
-    GoToTheShore(s, c);
+    GoToThePlaceFirst(s, c);
   } else if (IsPlaceToFetchAt(s, c)) {
     Label(s, c, "ADV");
     SetSlot(s, dependent, 6, zh::kMadeTime, c.p);

@@ -62,7 +62,8 @@ TEST_F(ProblemsAndRequests, GoingOrComingToDoAThing) {
 
 // A place named with に or へ before what one goes, comes or goes back to do is where one goes: 去, 来 or 回
 // with the place, then what is done there, the past's 了 closing it (去便利店买饮料, 来家玩了); a person
-// there is the purpose's own (去见朋友), and so is what one climbs or gets into (去爬山, 去泡温泉).
+// there is the purpose's own (去见朋友), and so is what one climbs or gets into (去爬山, 去泡温泉). The
+// place comes first in Chinese when the Japanese names the purpose before it too.
 TEST_F(ProblemsAndRequests, GoingToAPlaceToDoAThing) {
   const Row rows[] = {
       {"コンビニに飲み物を買いに行きます。", "去便利店买饮料。"},
@@ -77,6 +78,9 @@ TEST_F(ProblemsAndRequests, GoingToAPlaceToDoAThing) {
       {"温泉に入りに行きました。", "去泡温泉了。"},
       {"コンビニへ飲み物を買いに行きます。", "去便利店买饮料。"},
       {"駅前のスーパーへ野菜を買いに行った。", "去站前的超市买蔬菜了。 | 去车站前面的超市买蔬菜了。"},
+      {"切手を買いに郵便局へ行きました。", "去邮局买邮票了。 | 去邮局买了邮票。"},
+      {"荷物を取りにホテルに戻ります。", "回酒店拿行李。 | 回酒店去拿行李。"},
+      {"母を見送りに駅まで行きました。", "去车站送母亲了。 | 去车站送了母亲。"},
   };
   ExpectEach(rows);
 }
