@@ -100,4 +100,28 @@ TEST_F(WordSenses, ChildhoodIsATime) {
   ExpectEach(rows);
 }
 
+// 明るい of a person is a cheerful temper (开朗); a room or a hotel is bright (亮).
+TEST_F(WordSenses, BrightPlacesAndCheerfulPeople) {
+  const Row rows[] = {
+      {"田中さんの奥さんは明るい方です。", "田中先生的夫人是开朗的人。 | 田中先生的太太是开朗的人。 | 田中先生的夫人是很开朗的人。 | 田中先生的夫人是位开朗的人。"},
+      {"私の兄はとても明るいです。", "我哥哥非常开朗。 | 我的哥哥非常开朗。"},
+      {"この部屋は明るいですね。", "这个房间很亮啊。 | 这个房间真亮啊。"},
+      {"明るいホテルに泊まりたいです。", "想住在亮的酒店。 | 想住亮堂的酒店。 | 想住在明亮的酒店。"},
+  };
+  ExpectEach(rows);
+}
+
+// 方 of a person spoken of with respect is a person (亲切的人), pointed at 这位 or 那位; 方 of a side or
+// a choice keeps its own reading (这边更便宜, 最好早点睡觉).
+TEST_F(WordSenses, PersonsSpokenOfWithRespect) {
+  const Row rows[] = {
+      {"受付の人はとても親切な方でした。", "前台的人是非常亲切的人。 | 接待处的人是非常亲切的人。 | 前台的人是非常热情的人。"},
+      {"この方は私の上司です。", "这位是我的上司。"},
+      {"あの方に聞いてください。", "请问那位。"},
+      {"こちらの方が安いです。", "这边更便宜。"},
+      {"早く寝た方がいいです。", "最好早点睡觉。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -344,7 +344,7 @@ TEST_F(WordsInContext, StudyingALanguageIsLearningIt) {
 }
 
 // Set phrases of the clinic and the police box: telling the police is 报警, going to a doctor is
-// going to be seen (去看医生, 去看牙医), lying down is 躺, a date run out has expired (过期), and a
+// going to be seen (去看医生, 去看牙医), going to the police going to its station (去警察局), lying down is 躺, a date run out has expired (过期), and a
 // thing broken is told as a change that has come about (坏了).
 TEST_F(WordsInContext, SetPhrasesOfTheClinicAndThePolice) {
   const Row rows[] = {
@@ -356,6 +356,7 @@ TEST_F(WordsInContext, SetPhrasesOfTheClinicAndThePolice) {
       {"血圧の薬を飲みました。", "吃了降压药。"},
       {"エレベーターが壊れています。", "电梯坏了。"},
       {"警察を呼んでください。", "请叫警察。"},
+      {"財布をなくしたら、警察へ行ってください。", "如果丢了钱包，请去警察局。 | 钱包丢了的话，请去警察局。 | 丢了钱包，请去警察局。"},
   };
   ExpectEach(rows);
 }
@@ -840,6 +841,19 @@ TEST_F(WordsInContext, ThingsPutIntoOthers) {
       {"かばんに財布を入れました。", "往包里放了钱包。 | 把钱包放进了包里。"},
       {"スープに塩を入れないでください。", "请别往汤里放盐。 | 请不要往汤里放盐。"},
       {"金庫にパスポートを入れてあります。", "护照放在保险箱里。"},
+  };
+  ExpectEach(rows);
+}
+
+// Words of meals and the clinic the dictionary lacked or read wrong: 气氛, chopsticks counted in pairs
+// (双), the health insurance card (医保卡), and the set phrases after a meal and before the new year.
+TEST_F(WordsInContext, MealsCardsAndSeasonalGreetings) {
+  const Row rows[] = {
+      {"このレストランは雰囲気がとてもいいです。", "这家餐厅气氛非常好。 | 这家餐厅的气氛非常好。"},
+      {"箸を三膳お願いします。", "请给我三双筷子。 | 要三双筷子。"},
+      {"保険証を見せてください。", "请给我看医保卡。 | 请出示医保卡。"},
+      {"ご馳走様でした。", "吃好了。 | 谢谢款待。 | 我吃饱了。"},
+      {"では、良いお年を。", "那么，新年快乐。 | 那就祝你新年快乐。"},
   };
   ExpectEach(rows);
 }
