@@ -43,6 +43,9 @@ TEST_F(PoliteForms, HonouredActionsAreTheVerbItself) {
       // ご + a noun of action + になる is that action, ご覧 a look (看), never 成为.
       {"この写真をご覧になりましたか。", "看了这张照片吗？ | 看过这张照片吗？ | 您看过这张照片吗？"},
       {"会議室をご利用になりますか。", "使用会议室吗？ | 您使用会议室吗？ | 要用会议室吗？"},
+      // The verb's object and place stay its own, after the verb (用筷子), never before it.
+      {"お箸をお使いになりますか。", "用筷子吗？ | 您用筷子吗？"},
+      {"駅で切符をお買いになりましたか。", "在车站买了票吗？ | 您在车站买票了吗？ | 在车站买的票吗？"},
       {"あちらをご覧ください。", "请看那边。"},
   };
   ExpectEach(rows);

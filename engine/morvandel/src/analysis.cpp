@@ -204,6 +204,18 @@ Ending EndingOfForm(const Morpheme& m) {
   return Ending::kNone;
 }
 
+// お使いに, お持ちに before なる: the stem of a verb honoured with お + stem + になる names the act as a
+// noun does, so what the verb takes (を, で) belongs to なる, which says the verb.
+bool IsHonouredStemBeforeNaru(const Sentence& s, const Phrase& p) {
+  std::size_t next = static_cast<std::size_t>(p.last) + 1;
+  if (p.last - p.first != 2 || next >= s.words.size()) return false;
+  const Morpheme& prefix = s.words[p.first];
+  const Morpheme& stem = s.words[p.first + 1];
+  const Morpheme& ni = s.words[p.last];
+  return prefix.group == kPrefix && SurfaceIn(prefix, {u"お", u"ご", u"御"}) && stem.group == kVerb &&
+         ni.group == kParticle && ni.surface == u"に" && s.words[next].base == u"なる";
+}
+
 Info Describe(const Sentence& s, const Phrase& p) {
   Info info;
   bool verb = false, adjective = false, copula = false;
@@ -233,7 +245,9 @@ Info Describe(const Sentence& s, const Phrase& p) {
     if (IsCaseParticle(w.surface)) info.particle = w.surface;
   }
   const Morpheme* head = info.head >= 0 ? &s.words[info.head] : nullptr;
-  if (verb) {
+  if (IsHonouredStemBeforeNaru(s, p)) {
+    info.kind = Kind::kNominal;
+  } else if (verb) {
     info.kind = Kind::kVerbal;
   } else if (adjective) {
     info.kind = Kind::kAdjectival;
