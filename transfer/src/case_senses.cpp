@@ -516,6 +516,10 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     Label(s, c, "SUB");
   } else if (sense == "NI99" && verb && !niwa && IsPutInto(s, c)) {
     SayPutInto(s, c);
+  } else if (sense == "NI99" && verb && !niwa && TellsAFeeling(s, ChineseHeadLeafOf(s, c.head))) {
+    // What a feeling is felt at (結果にがっかりした: 对结果很失望) is no object of it.
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC3);
   } else if (sense == "NI99") {
     Label(s, c, "OBJ1");
   } else if (sense == "NI98") {

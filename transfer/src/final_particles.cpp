@@ -903,6 +903,31 @@ void SayTheStepsDone(JcSentence& s) {
   }
 }
 
+// The feeling word of the phrase the て-form verb at k depends on, or 0: the act is its cause (道に迷って
+// 困った, 知らせを聞いて驚いた). A quality of feeling is caused by an act on a thing (手紙を読んでうれしかった);
+// a bare act before it tells how the time went (歩いて楽しかった: 走路很开心).
+int FeelingCausedBy(const JcSentence& s, int k) {
+  int head = HeadPhraseOf(s, PhraseHeadOf(s, k));
+  for (int w = k + 1; head != 0 && w <= s.last_word && w < kMaxNodes; ++w) {
+    if (PhraseHeadOf(s, w) != head || !TellsAFeeling(s, w)) continue;
+    return GroupIs(s, w, "2") || ActsOnAThing(s, k) ? w : 0;
+  }
+  return 0;
+}
+
+// An act in the て-form that the feeling after it comes from was done first: 了 after its verb and a
+// pause (迷了路，很为难; 听了那个消息，很吃惊). Being somewhere or able to (会えて) is no act done.
+void SayTheCauseOfAFeelingDone(JcSentence& s) {
+  for (int k = 1; k < s.last_word && k < kMaxNodes - 1; ++k) {
+    if (!IsActive(s, k) || !GroupIs(s, k, "2") || !FormIs(s, k, "11") || IsStateVerb(s, k)) continue;
+    // A verb that another after it helps (話しかけてくれた) closes no clause of its own.
+    if (!IsSymbolWord(s, k + 1) && PhraseHeadOf(s, k + 1) == PhraseHeadOf(s, k)) continue;
+    if (FeelingCausedBy(s, k) == 0 || !Text(Node(s, k).text_a).empty()) continue;
+    RenderAspect(s, k);
+    if (!SurfaceIs(s, k + 1, Sj<"、">())) AppendSideText(s, PhraseHeadOf(s, k), SideText::kD, zh::kComma);
+  }
+}
+
 // 明日は来られないと言いました: what was said is reported after 说, with no 了 (朋友说明天来不了); words
 // quoted in brackets are what was said, done (说了“谢谢”).
 bool ReportsWhatWasSaid(const JcSentence& s, int verb) {
@@ -914,6 +939,7 @@ bool ReportsWhatWasSaid(const JcSentence& s, int verb) {
 
 void AddAspects(JcSentence& s) {
   SayTheStepsDone(s);
+  SayTheCauseOfAFeelingDone(s);
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;

@@ -317,6 +317,11 @@ bool IsPotentialVerb(const JcSentence& s, int w) {
   return e != nullptr && Text(e->class_code) == "VP";
 }
 
+bool TellsAFeeling(const JcSentence& s, int w) {
+  std::string_view codes = Text(Word(s, w).semantic);
+  return SemanticBeginsOrHas(codes, "23060") || SemanticBeginsOrHas(codes, "33060");
+}
+
 bool IsCountInAList(const JcSentence& s, int e) {
   return IsParticle(s, e) && SurfaceIs(s, e, Sj<"と">()) && Text(Word(s, PhraseHeadOf(s, e)).relation) == "D5";
 }

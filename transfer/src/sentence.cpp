@@ -458,6 +458,33 @@ void GiveRelief(JcSentence& s, int i) {
   SetMainText(s, i, zh::kRelief);
 }
 
+// The last of the auxiliaries right after verb v (ている, ます, た): where its predicate ends.
+int LastAuxiliaryAfter(const JcSentence& s, int v) {
+  int end = v;
+  while (end + 1 <= s.node_count && end + 1 < kMaxNodes && IsLeaf(s, end + 1) && Text(Word(s, end + 1).pos_group) == "14") {
+    ++end;
+  }
+  return end;
+}
+
+// A feeling verb felt in the past or still felt with ている, closing a statement or a clause of reason,
+// is said as the state one was or is in: 很 before it and no 了 (困りました: 很为难, 驚いています: 很吃惊),
+// as a quality stated is; after a degree word the bare state (真为难).
+void GiveDegreeToFeltState(JcSentence& s, int i) {
+  if (!IsActive(s, i) || Text(Word(s, i).pos_group) != "2" || !TellsAFeeling(s, i) || !Text(Node(s, i).main_text).empty()) {
+    return;
+  }
+  int end = LastAuxiliaryAfter(s, i);
+  bool felt = false;
+  for (int k = i; k <= end; ++k) felt = felt || IsPastForm(s, k) || BaseFormIs(s, k, Sj<"いる">());
+  bool reason = IsParticle(s, end + 1) && (SurfaceIs(s, end + 1, Sj<"ので">()) || SurfaceIs(s, end + 1, Sj<"から">()));
+  if (!felt || IsNegatedPhrase(s, PhraseHeadOf(s, i)) || !(reason || EndsPlainStatement(s, end))) return;
+  TranslationEntry* first = EditNode(s, i).translations;
+  if (first == nullptr) return;
+  SetText(first->code, "000");
+  if (!HasDegreeBefore(s, i)) PrefixFirstTranslation(s, i, zh::kAdjectiveAdverbPrefix);
+}
+
 // A noun had as a quality (人気がある: 受欢迎, which the expression rule chooses) that ends a plain
 // statement is stated as an adjective is, with 很 (这家餐厅很受欢迎), unless a degree word or a
 // comparison is there; denied, it stays a thing not had.
@@ -1423,6 +1450,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveRelief(s, i);
     GiveLatenessToCome(s, i);
     GiveDegreeToStatedQuality(s, i);
+    GiveDegreeToFeltState(s, i);
     GiveDegreeToQualityHad(s, i);
     GiveCommaToClauseOfCause(s, i);
     GiveCommaToActionOfCause(s, i);

@@ -54,4 +54,23 @@ TEST_F(SpeakingAndFeeling, WhatOneSaid) {
   ExpectEach(rows);
 }
 
+// A feeling Chinese says as a state (困る, 驚く, がっかりする), felt in the past or still felt, is that
+// state with 很 and no 了, bare after a degree word; an act in the て-form before it is its cause, done
+// first, then a pause (迷了路，很为难); what the feeling is felt at with に is after 对, no object.
+TEST_F(SpeakingAndFeeling, AFeelingAndWhatCausedIt) {
+  const Row rows[] = {
+      {"困りました。", "很为难。"},
+      {"本当に困りました。", "真为难。 | 真的很为难。"},
+      {"彼はとても驚いていました。", "他非常吃惊。"},
+      {"道に迷って困りました。", "迷了路，很为难。 | 迷路了，很为难。"},
+      {"財布をなくして困っています。", "钱包丢了，很为难。"},
+      {"そのニュースを聞いてびっくりしました。", "听了那条新闻，很吃惊。 | 听到那条新闻，很吃惊。"},
+      {"試験の結果にがっかりしました。", "对考试的结果很失望。 | 对考试结果很失望。"},
+      {"彼女の態度にがっかりしました。", "对她的态度很失望。"},
+      {"手紙を読んでうれしかったです。", "看了信，很高兴。 | 读了信，很高兴。"},
+      {"困りませんでした。", "没为难。 | 不为难。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(StoryClauses, WhatIsCarriedIsHeldWhileMoving) {
 
 // A step told with the て-form and a comma that acts on a thing, before what the same doer then did,
 // is done (改变了计划，去了京都); a thing held keeps 着, and a step before a clause of its own subject
-// or before a feeling is its cause, with no 了.
+// is its cause, with no 了; one before a feeling is its cause, done (看了新闻，很吃惊).
 TEST_F(StoryClauses, AStepBeforeWhatFollowedIsDone) {
   const Row rows[] = {
       {"予定を変えて、京都に行きました。", "改变了计划，去了京都。"},
@@ -74,7 +74,7 @@ TEST_F(StoryClauses, AStepBeforeWhatFollowedIsDone) {
       {"地図を見て、駅まで歩きました。", "看了地图，走到了车站。 | 看了地图，走到车站。"},
       {"切符を買って、電車に乗ってください。", "请买票，坐火车。 | 买票，请坐火车。"},
       {"明日の予定を教えてください。", "请告诉我明天的计划。"},
-      {"ニュースを見て、驚きました。", "看新闻，吃惊了。 | 看到新闻，很吃惊。"},
+      {"ニュースを見て、驚きました。", "看了新闻，很吃惊。 | 看到新闻，很吃惊。"},
   };
   ExpectEach(rows);
 }

@@ -116,6 +116,9 @@ bool MainClauseInThePast(const JcSentence& s);
 // A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
 // carries the modal of ability itself (会说, 看得见, 能用).
 bool IsPotentialVerb(const JcSentence& s, int w);
+// A feeling that Chinese says as a state (困る 为难, 驚く 吃惊, うれしい 高兴): its class 23060 (a verb) or
+// 33060 (an adjective) in the dictionary.
+bool TellsAFeeling(const JcSentence& s, int w);
 // Words first..last count a span of time (三年間, 二時間, 三十分, 三か月): a numeral first and a counter
 // of time last; minutes after an hour (七時十分) are a time of day.
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
