@@ -164,12 +164,23 @@ bool Minutes(const JcSentence& s, int i) {
 }
 void TranslateMinutes(JcSentence& s, int i) { SetMainText(s, i, zh::kMinutesSpan); }
 
-// 2d: numeral 度 right before what one does, a だけ, も or しか between, counts the times (一度だけ行った:
-// 只去过一次); before ある, なる or a particle it is degrees (熱が三十八度ある, 二十度の水).
+// The word after the place or object phrases (上海に, 富士山に) that may stand between a count and its verb.
+int PastPlaceOrObjectPhrases(const JcSentence& s, int next) {
+  while (IsNounLike(s, next) &&
+         (S(s, next + 1, Sj<"に">()) || S(s, next + 1, Sj<"を">()) || S(s, next + 1, Sj<"へ">()))) {
+    next += 2;
+  }
+  return next;
+}
+
+// 2d: numeral 度 right before what one does, a だけ, も or しか or the place or object it is done to
+// between, counts the times (一度だけ行った: 只去过一次, 一度だけ上海に行った: 只去过一次上海); before
+// ある, なる or a particle it is degrees (熱が三十八度ある, 二十度の水).
 bool TimesCounted(const JcSentence& s, int i) {
   if (!AS(s, i, Sj<"度">()) || !IsNumeral(s, i - 1) || !IsCounterSuffix(s, i)) return false;
   int next = i + 1;
   if (S(s, next, Sj<"だけ">()) || S(s, next, Sj<"も">()) || S(s, next, Sj<"しか">())) ++next;
+  next = PastPlaceOrObjectPhrases(s, next);
   return IsVerbLike(s, next) && !BaseFormIsOneOf(s, next, {&Sj<"ある">(), &Sj<"なる">(), &Sj<"上がる">(),
                                                            &Sj<"下がる">(), &Sj<"超える">()});
 }

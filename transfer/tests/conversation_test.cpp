@@ -924,7 +924,8 @@ TEST_F(Conversation, WhichOfTwoAndAPlan) {
 namespace {
 
 // A count with だけ is all that was done: 只 before the verb and the count after it, as without だけ
-// (只买了一个, 只喝了一杯啤酒, 只休息五分钟); 度 before what one does counts the times (次).
+// (只买了一个, 只喝了一杯啤酒, 只休息五分钟); 度 before what one does counts the times (次), with the
+// place or object of the act between them too.
 TEST_F(Conversation, ACountWithDakeIsAllThatWasDone) {
   const Row rows[] = {
       {"一つだけ買いました。", "只买了一个。"},
@@ -934,6 +935,8 @@ TEST_F(Conversation, ACountWithDakeIsAllThatWasDone) {
       {"五分だけ休みましょう。", "只休息五分钟吧。"},
       {"一度だけ行ったことがあります。", "只去过一次。"},
       {"二度食べました。", "吃了两次。"},
+      {"一度だけ上海に行ったことがあります。", "只去过一次上海。 | 只去过上海一次。"},
+      {"二度京都に行きました。", "去了两次京都。 | 去了京都两次。"},
   };
   ExpectEach(rows);
 }
