@@ -744,8 +744,10 @@ std::string_view ToOneLabel(JcSentence& s, const CaseContext& c, int& rescan) {
     int w = nominal_pair ? p + 2 : b_last;
     if (w != 0 && (IsVerbLike(s, w) || IsSahenNoun(s, w))) return FindPrevSurface(s, n, Sj<"「">()) != 0 ? "OBJ1" : "ADV";
   }
-  if ((IsNaAdjective(s, LastContentWord(s, c.head)) && !BaseFormIs(s, p + 1, Sj<"同じだ">())) || IsNumeral(s, n) ||
-      IsCounter(s, n)) {
+  // 友達と同じだ, 彼と仲良しだ; an intention or a look (つもりだ, ようだ) is said of the verb before it.
+  int last = LastContentWord(s, c.head);
+  bool quality = IsNaAdjective(s, last) && Text(Word(s, last).pos_group) != "5";
+  if ((quality && !BaseFormIs(s, p + 1, Sj<"同じだ">())) || IsNumeral(s, n) || IsCounter(s, n)) {
     return "ADV";
   }
   if (SurfaceIs(s, n, Sj<"」">()) || (SurfaceIs(s, n, Sj<"など">()) && SurfaceIs(s, n - 1, Sj<"」">()))) {
@@ -754,8 +756,11 @@ std::string_view ToOneLabel(JcSentence& s, const CaseContext& c, int& rescan) {
     return saying ? "OBJ1" : "ADV";
   }
   int first = FirstWordOf(s, c.dependent);
-  // A person the action is done with (友達と行く, 誰と来た): Chinese says it with 跟 before the verb.
-  bool companion = IsPersonOrOrganization(s, n) && IsVerbLike(s, FirstWordOf(s, c.head));
+  // A person the action is done with (友達と行く, 誰と来た, 家族と旅行する): Chinese says it with 跟
+  // before the verb, an action noun with する being the verb.
+  int verb = FirstWordOf(s, c.head);
+  bool action_noun = IsSahenNoun(s, verb) && BaseFormIs(s, verb + 1, Sj<"する">());
+  bool companion = IsPersonOrOrganization(s, n) && (IsVerbLike(s, verb) || action_noun);
   if (companion || SurfaceIs(s, first, "(") || SurfaceIs(s, first, ")")) WriteMarker(s, c, zh::kCaseC6);
   return "ADV";
 }
