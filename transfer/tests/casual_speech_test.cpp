@@ -398,6 +398,17 @@ TEST_F(CasualSpeech, WhatToDoAsked) {
   ExpectEach(rows);
 }
 
+// めっちゃ and its kind say how much of a quality there is, as すごく does: 特别 before it, and no
+// kana of theirs left.
+TEST_F(CasualSpeech, DegreeSaidCasually) {
+  const Row rows[] = {
+      {"この店、めっちゃおいしい。", "这家店特别好吃。"},
+      {"めっちゃ寒い。", "特别冷。"},
+      {"めちゃめちゃ楽しかった。", "特别开心。"},
+  };
+  ExpectEach(rows);
+}
+
 // もう before a noun or a な-adjective said as the predicate says it has come to be so, 了 closing it
 // once; before what one can no longer do 已经 stays before the modal, as まだ does before what one
 // still can.
