@@ -9,6 +9,7 @@
 
 #include "karavel/transfer/agenda.h"
 #include "karavel/transfer/chinese_texts.h"
+#include "karavel/transfer/generation.h"
 #include "karavel/transfer/japanese.h"
 #include "karavel/transfer/kit.h"
 #include "karavel/transfer/phase_kit.h"
@@ -203,12 +204,14 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce &&
               (IsAdverb(s, ChainEnd(s, dependent)) || Text(Word(s, dependent).relation) == "D12");
   if (!said_of_all && !wish && !favour && !also && !plan && !then) return;
-  // The 第一次 of a サ変 noun said as the action, or its 这是第三次, goes before its manner too
-  // (一人で旅行するのは初めて: 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい: 想带朋友参观城市).
+  // The 第一次 of a サ変 noun said as the action, or its 这是第三次 or 这次是第一次, goes before its manner
+  // too (一人で旅行するのは初めて: 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい:
+  // 想带朋友参观城市).
   int leaf = HeadLeafOf(s, head);
   std::string_view group = Text(Word(s, leaf).pos_group);
   std::string_view whole = SlotText(Node(s, head), 7);
-  bool first_time = IsSahenNoun(s, leaf) && (whole == zh::kFirstTime || whole.starts_with(zh::kThisIs));
+  bool first_time = IsSahenNoun(s, leaf) && FindCode(whole, zh::kOrdinal) != std::string_view::npos &&
+                    whole.ends_with(zh::kTimeOfASeries);
   bool sahen_asked = IsSahenNoun(s, leaf) && (wish || favour);
   if (group != "2" && group != "3" && !first_time && !sahen_asked) return;
   if (group != "2" && group != "3" && !first_time) said_of_all = also = then = false;

@@ -200,36 +200,57 @@ void WordYotei(JcSentence& s) {
 
 namespace {
 
-// V のは N回目だ, N度目だ: this is the Nth time it is done (この町に来るのは三回目です: 这是第三次来这个城市).
+// The は of V のは before a first or an Nth time at `k`, with 今回 or 今度 and が between them or not
+// (中国に来たのは今回が初めてです); 0 when there is none.
+int TopicOfATimeDoing(const JcSentence& s, int k) {
+  int ha = k - 1;
+  bool this_time = ha > 2 && ActiveSurfaceIs(s, ha, Sj<"が">()) && IsParticle(s, ha) &&
+                   BaseFormIsOneOf(s, ha - 1, {&Sj<"今回">(), &Sj<"今度">()});
+  if (this_time) ha -= 2;
+  bool topic = ha > 2 && ActiveSurfaceIs(s, ha, Sj<"は">()) && IsParticle(s, ha) && ActiveSurfaceIs(s, ha - 1, Sj<"の">());
+  return topic && IsPlainVerbForm(s, ha - 2) ? ha : 0;
+}
+
+// What opens the Chinese of a time doing the verb: 这次是 after 今回が (这次是第一次来中国), else
+// `otherwise`.
+std::string ThisTimeIs(const JcSentence& s, int ha, int k, std::string_view otherwise) {
+  if (ha == k - 1) return std::string(otherwise);
+  return std::string(SaidChinese(s, ha + 1)) + std::string(zh::kCopula);
+}
+
+// Said before the verb of V のは: its first time or its Nth (from the は at `ha` to the copula at
+// `copula`, which take no words of their own).
+void SayTheTimeBeforeTheVerb(JcSentence& s, int ha, int copula, std::string_view text) {
+  int verb = ha - 2;
+  if (!SetSlot(s, HeadOf(s, verb), 7, text, verb)) return;
+  for (int w = ha - 1; w <= copula; ++w) SwitchOff(s, w);
+  Neutralise(s, verb);
+}
+
+// V のは N回目だ, N度目だ: this is the Nth time it is done (この町に来るのは三回目です: 这是第三次来这个城市;
+// 今回が三回目: 这次是第三次).
 void SayTheNthTimeDoing(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"目">()}, [&](int k) {
-    bool counted = k > 5 && (ActiveSurfaceIs(s, k - 1, Sj<"回">()) || ActiveSurfaceIs(s, k - 1, Sj<"度">())) && IsNumeral(s, k - 2) &&
-                   ActiveSurfaceIs(s, k - 3, Sj<"は">()) && IsParticle(s, k - 3) && ActiveSurfaceIs(s, k - 4, Sj<"の">());
-    if (!counted || !IsPlainVerbForm(s, k - 5) || !IsActiveCopula(s, k + 1) || IsPastForm(s, k + 1)) return k + 1;
-    std::string text(zh::kThisIs);
+    bool counted = k > 5 && (ActiveSurfaceIs(s, k - 1, Sj<"回">()) || ActiveSurfaceIs(s, k - 1, Sj<"度">())) && IsNumeral(s, k - 2);
+    int ha = counted ? TopicOfATimeDoing(s, k - 2) : 0;
+    if (ha == 0 || !IsActiveCopula(s, k + 1) || IsPastForm(s, k + 1)) return k + 1;
+    std::string text = ThisTimeIs(s, ha, k - 2, zh::kThisIs);
     text += zh::kOrdinal;
     text += SaidChinese(s, k - 2);
     text += zh::kTimeOfASeries;
-    if (SetSlot(s, HeadOf(s, k - 5), 7, text, k - 5)) {
-      Consume(s, {k - 4, k - 3, k - 2, k - 1, k, k + 1});
-      Neutralise(s, k - 5);
-    }
+    SayTheTimeBeforeTheVerb(s, ha, k + 1, text);
     return k + 1;
   });
 }
 
 // V のは初めてだ: doing it is a first (一人で旅行するのは初めてです). Chinese says 第一次 before the
-// action, after its subject and time and before its manner (第一次一个人旅行, 第一次来中国).
+// action, after its subject and time and before its manner (第一次一个人旅行, 第一次来中国; 这次是第一次来).
 void WordFirstTimeDoing(JcSentence& s) {
   SayTheNthTimeDoing(s);
   ScanKeys(s, KeyField::kSurface, {Sj<"初めて">()}, [&](int k) {
-    bool topic = k > 3 && ActiveSurfaceIs(s, k - 1, Sj<"は">()) && IsParticle(s, k - 1) &&
-                 ActiveSurfaceIs(s, k - 2, Sj<"の">());
-    if (!topic || !IsPlainVerbForm(s, k - 3) || !IsActiveCopula(s, k + 1) || IsPastForm(s, k + 1)) return k + 1;
-    if (SetSlot(s, HeadOf(s, k - 3), 7, zh::kFirstTime, k - 3)) {
-      Consume(s, {k - 2, k - 1, k, k + 1});
-      Neutralise(s, k - 3);
-    }
+    int ha = TopicOfATimeDoing(s, k);
+    if (ha == 0 || !IsActiveCopula(s, k + 1) || IsPastForm(s, k + 1)) return k + 1;
+    SayTheTimeBeforeTheVerb(s, ha, k + 1, ThisTimeIs(s, ha, k, "") + std::string(zh::kFirstTime));
     return k + 1;
   });
 }

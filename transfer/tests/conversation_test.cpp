@@ -521,7 +521,8 @@ TEST_F(Conversation, DoingSomethingForTheFirstTime) {
   ExpectEach(rows);
 }
 
-// V のは N回目だ says which time this is, 这是第N次 before the action and its manner (这是第二次来日本);
+// V のは N回目だ says which time this is, 这是第N次 before the action and its manner (这是第二次来日本),
+// and with 今回が this time is it (这次是第二次来中国, 这次是第一次来中国);
 // each time a thing is there it is there every time (每次都有), the time word the verb's, not the
 // quality's of the noun after it.
 TEST_F(Conversation, TheNthTimeDoingSomething) {
@@ -529,6 +530,9 @@ TEST_F(Conversation, TheNthTimeDoingSomething) {
       {"日本に来るのは二回目です。", "这是第二次来日本。 | 这是我第二次来日本。"},
       {"ここに泊まるのは二度目です。", "这是第二次住在这里。 | 这是第二次住这里。"},
       {"一人で旅行するのは三回目です。", "这是第三次一个人旅行。"},
+      {"中国に来たのは今回が二回目です。", "这次是第二次来中国。"},
+      {"中国に来たのは今回が初めてです。", "这次是第一次来中国。"},
+      {"一人で旅行するのは今度が初めてです。", "这次是第一次一个人旅行。"},
       {"毎回新しい発見があります。", "每次都有新发现。 | 每次都有新的发现。"},
       {"毎週会議があります。", "每周都有会议。 | 每周都有会。"},
       {"この町に来るのは三回目ですが、毎回新しい発見があって楽しいです。",
