@@ -419,6 +419,16 @@ TEST_F(WordsInContext, SizesAndChangeAtTheTill) {
   ExpectEach(rows);
 }
 
+// A price for a way of going or paying (往復で, 税込みで) is the amount's, never a place with 在.
+TEST_F(WordsInContext, PricesForAWayOfGoingOrPaying) {
+  const Row rows[] = {
+      {"東京まで往復でいくらですか。", "到东京往返多少钱？ | 去东京往返多少钱？"},
+      {"片道でいくらかかりますか。", "单程要多少钱？ | 单程需要多少钱？"},
+      {"税込みで千円です。", "含税一千日元。 | 含税是一千日元。 | 含税一千块。"},
+  };
+  ExpectEach(rows);
+}
+
 // A way that can or cannot be passed is said of the way or of what would pass, with 通行 (这条路不能通行),
 // never 经过 with the way after it.
 TEST_F(WordsInContext, AWayThatCanBePassed) {
