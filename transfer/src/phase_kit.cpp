@@ -580,6 +580,15 @@ bool EndsWithNoText(const JcSentence& s, int n) {
   return !chinese.empty() && LastCharacter(chinese) == zh::kDe;
 }
 
+bool EndsAsked(const JcSentence& s) {
+  for (int k = s.node_count; k >= 1; --k) {
+    if (!IsLeaf(s, k)) continue;
+    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
+    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
+  }
+  return false;
+}
+
 void DispatchWords(JcSentence& s, const DispatchScope& scope, std::span<const DispatchKey> keys) {
   int position = 0;
   for (int steps = 0; steps < kWalkLimit; ++steps) {

@@ -1111,16 +1111,6 @@ bool IsDeniedVerb(const JcSentence& s, int v) {
   return false;
 }
 
-// Whether the sentence is asked: a question mark or a final か closes it.
-bool EndsAsked(const JcSentence& s) {
-  for (int k = s.node_count; k >= 1; --k) {
-    if (!IsLeaf(s, k)) continue;
-    if (SurfaceIs(s, k, Sj<"？">()) || (IsFinalParticle(s, k) && SurfaceIs(s, k, Sj<"か">()))) return true;
-    if (!IsSymbolWord(s, k) && !IsFinalParticle(s, k)) return false;
-  }
-  return false;
-}
-
 // A time that comes round or a period of life before word i: よく after it says how often.
 bool FollowsATimeOfHabit(const JcSentence& s, int i) {
   for (int k = 1; k < i; ++k) {

@@ -1595,6 +1595,55 @@ void WordTenMinutesAway(JcSentence& s) {
   });
 }
 
+// The word w says enough: 够, 了 when the sentence stops after `last` and states it, 就 before it after
+// a で phrase or a condition ending right before `first`, the first word of the 十分.
+void SayEnough(JcSentence& s, int w, int first, int last) {
+  bool stated = NothingButEndingAfter(s, last) || (BaseFormIs(s, last + 1, Sj<"ます">()) && NothingButEndingAfter(s, last + 1));
+  bool asked = EndsAsked(s);
+  bool would_do = SurfaceIs(s, first - 1, Sj<"で">()) || IsVerbConditional(s, first - 1);
+  // もう brings its own 了 (已经够了).
+  bool already = BaseFormIs(s, first - 1, Sj<"もう">());
+  std::string said = would_do ? std::string(zh::kThenAtOnce) : std::string();
+  // Asked, a thing that would do keeps its 了 (这样就够了吗？), enough alone asks plainly (时间够吗？).
+  said += stated && !already && (!asked || would_do) ? zh::kEnoughReached : zh::kEnough;
+  SetMainText(s, w, said);
+  // What would do is no place: its で says nothing (这个就够了, never 在这个).
+  if (would_do && IsParticle(s, first - 1)) SwitchOff(s, first - 1);
+}
+
+// 十分 of enough said as the predicate is 够, with 了 of the point reached when stated (お金は十分です:
+// 钱够了, もう十分です: 已经够了) and 就 after what would do (一人で十分: 一个人就够了, 三十分あれば十分:
+// 有三十分钟就够了); denied, 不够. Before a noun it stays 足够 (足够的时间).
+void WordEnough(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"十分だ">()}, [&](int k) {
+    if (!IsActive(s, k) || !Text(Node(s, k).main_text).empty() || IsNaAdjectiveAdnominal(s, k) ||
+        IsNaAdjectiveRenyou(s, k)) {
+      return k + 1;
+    }
+    SayEnough(s, k, k, k);
+    return k + 1;
+  });
+  // 十 and 分 before ある or 持つ after a noun's は or が are that 十分 too (時間は十分あります: 时间够了),
+  // not ten minutes, which would be counted with no topic before it (あと十分あります).
+  ScanKeys(s, KeyField::kSurface, {Sj<"分">()}, [&](int k) {
+    if (k < 4 || !IsActive(s, k) || !IsCounterSuffix(s, k) || !SurfaceIs(s, k - 1, Sj<"十">())) return k + 1;
+    bool after_topic = IsParticle(s, k - 2) && (SurfaceIs(s, k - 2, Sj<"は">()) || SurfaceIs(s, k - 2, Sj<"が">()));
+    bool had = BaseFormIsOneOf(s, k + 1, {&Sj<"ある">(), &Sj<"持つ">(), &Sj<"持っている">()});
+    if (!after_topic || !had || !IsNounLike(s, k - 3) || !IsActive(s, k + 1)) return k + 1;
+    // The verb goes: 够 is the predicate, and a denial is said inside it (时间不够).
+    int negation = FindNextNegation(s, k + 1);
+    bool denied = negation != 0 && negation <= k + 3;
+    SwitchOff(s, k - 1);
+    SwitchOff(s, k + 1);
+    SayEnough(s, k, k - 1, k + 1);
+    if (denied) {
+      SetMainText(s, k, std::string(zh::kNegation) + std::string(zh::kEnough));
+      DropNegation(s, negation);
+    }
+    return k + 2;
+  });
+}
+
 // あと before a count and で tells what is left before an act comes: 还有 the count, 就 after it
 // before the act (あと五分で着きます: 还有五分钟就到, あと二日で休みです: 还有两天就是休息); days so counted are 天.
 void WordStillLeft(JcSentence& s) {
@@ -1899,6 +1948,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordWalkingAsTheWay", WordWalkingAsTheWay},
       {"word rules: WordComesFree", WordComesFree},
       {"word rules: WordTenMinutesAway", WordTenMinutesAway},
+      {"word rules: WordEnough", WordEnough},
       {"word rules: WordStillLeft", WordStillLeft},
       {"word rules: WordDaysAgoOrLater", WordDaysAgoOrLater},
       {"word rules: WordZutsu", WordZutsu},

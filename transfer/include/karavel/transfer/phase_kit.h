@@ -178,6 +178,8 @@ bool SetSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view te
 std::string_view LastCharacter(std::string_view qx_text);
 // True when node n's Chinese (its main text, else its first translation) ends with the の-text.
 bool EndsWithNoText(const JcSentence& s, int n);
+// Whether the sentence is asked: a question mark or a final か closes it.
+bool EndsAsked(const JcSentence& s);
 
 // ---- The particle-style dispatcher ----
 
