@@ -24,7 +24,7 @@ struct SlotRow {
 };
 constexpr SlotRow kSlotOrder[] = {{1, true},   {2, true},   {3, true},   {7, true},  {15, true}, {16, true},
                                   {17, false}, {8, true},   {6, true},   {9, false}, {10, true}, {11, false},
-                                  {12, true},  {5, true},   {13, true},  {14, true}, {4, false}};
+                                  {5, true},   {12, true},  {13, true},  {14, true}, {4, false}};
 
 constexpr std::uint16_t kFlagNotYet = 1;
 constexpr std::uint16_t kFlagPassive = 2;

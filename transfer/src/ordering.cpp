@@ -160,6 +160,21 @@ bool IsClauseBeforeAComma(const JcSentence& s, int node) {
   return Text(Node(s, node).text_d).starts_with(zh::kComma) && (IsPredicateWord(s, leaf) || IsInflectingSuffix(s, leaf));
 }
 
+// An adverbial noun phrase closed by a comma (旅行の前に、明日までに、): it sets the scene of all that
+// follows, so a request's 请 or a wish's 想 stands after it (出门以前，请先关好窗户). An action of a
+// chain (起きて、) is part of what is asked or wished.
+bool IsSceneBeforeAComma(const JcSentence& s, int node, std::string_view label) {
+  return label.starts_with("ADV") && Text(Node(s, node).text_d).starts_with(zh::kComma) &&
+         IsNounLike(s, HeadLeafOf(s, node));
+}
+
+// The head's slot 2 (请, a modal) is not handed to this dependent but to one after it.
+bool Slot2PassesOver(const JcSentence& s, int head, int dependent, std::string_view label) {
+  return IsReasonOrConditionClause(s, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
+         IsTimeSubject(s, dependent) || IsTimeBeforeIntention(s, head, dependent) || IsSetPhraseAside(s, dependent) ||
+         IsSceneBeforeAComma(s, dependent, label);
+}
+
 // The なる of a time come, switched off, its phrase said by the time (春になっても: 到了春天也).
 bool IsTimeComeSilently(const JcSentence& s, int leaf) {
   return !IsActive(s, leaf) && BaseFormIs(s, leaf, Sj<"なる">());
@@ -220,7 +235,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool said_by_time = IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
                       Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t";
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) || IsClauseOfUntil(s, dependent) ||
-      IsClauseBeforeAComma(s, dependent) ||
+      IsClauseBeforeAComma(s, dependent) || IsSceneBeforeAComma(s, dependent, label) ||
       (said_by_time && !IsTimeComeSilently(s, leaf)) || Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;
   }
@@ -388,9 +403,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
     if (IsNotAgendaHead(s, dep) || (dep != t && (open || depth >= kMaxOpenHeads))) {
       // Placed now (a head already open, or too deep, is placed without a walk of its own).
       AppendOrderNode(s, dep, current);
-      if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) &&
-          !IsStepNotToTake(s, t, dep) && !SaysNothing(s, dep) && !IsTimeSubject(s, dep) &&
-          !IsTimeBeforeIntention(s, t, dep) && !IsSetPhraseAside(s, dep)) {
+      if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !Slot2PassesOver(s, t, dep, current)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
       if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
@@ -404,9 +417,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       first = false;
       continue;
     }
-    if (first && !SlotText(Node(s, t), 2).empty() && !IsReasonOrConditionClause(s, dep) && !IsStepNotToTake(s, t, dep) &&
-        !IsTimeSubject(s, dep) && !SaysNothing(s, dep) && !IsTimeBeforeIntention(s, t, dep) &&
-        !IsSetPhraseAside(s, dep)) {
+    if (first && !SlotText(Node(s, t), 2).empty() && !Slot2PassesOver(s, t, dep, current)) {
       HandOnSlot2(s, t, dep, current, 2, first);
     }
     // As for a dependent placed at once: 全然辛くありません says 完全不辣, not 完全辣不.

@@ -27,6 +27,20 @@ TEST_F(ClauseStructure, DoneBeforehandTakesItsWordBeforeTheVerb) {
   ExpectEach(rows);
 }
 
+// A wish or a plan of doing a thing beforehand says 想 or 打算 before 先 (想先买好票); a time set apart by
+// a comma opens the sentence, with 请 or 想 after it (出门以前，请先关好窗户).
+TEST_F(ClauseStructure, AWishOrARequestToDoAThingBeforehand) {
+  const Row rows[] = {
+      {"切符を買っておきたいです。", "想先买好票。"},
+      {"明日、ホテルを予約しておきたいです。", "明天想先预订好酒店。"},
+      {"ホテルを予約しておくつもりです。", "打算先预订好酒店。"},
+      {"出かける前に、窓を閉めておいてください。", "出门以前，请先关好窗户。 | 出门之前，请先关好窗户。"},
+      {"旅行の前に、ホテルを予約しておきたいです。", "在旅行前，想先预订好酒店。 | 旅行之前，想先预订好酒店。"},
+      {"明日までに、この書類を出さなければなりません。", "明天之前，必须交这份文件。"},
+  };
+  ExpectEach(rows);
+}
+
 // と思う: 想 says the whole thought, so a condition, a reason or a time set before what is thought
 // is said before 想, not inside the thought; なら after a predicate is such a condition (如果…).
 TEST_F(ClauseStructure, AConditionComesBeforeTheThought) {

@@ -64,8 +64,8 @@ TEST(GenerationTest, SlotsComeInTheirOrderAroundTheWord) {
   SetText(s->nodes[1].text_a, "A");
   SetText(s->nodes[1].text_c, "C");  // a leaf's text C is not emitted
   SetText(s->nodes[1].text_e, "E");
-  // Slots 1 2 3 7 15 16 17 8 6 9 10 11 12 5 13 14 4.
-  EXPECT_EQ(Generate(*s), "abcgopqhfijklemnd" + Qx("看") + "AE");
+  // Slots 1 2 3 7 15 16 17 8 6 9 10 11 5 12 13 14 4.
+  EXPECT_EQ(Generate(*s), "abcgopqhfijkelmnd" + Qx("看") + "AE");
 }
 
 TEST(GenerationTest, FlagsAndModesAddTheirTexts) {
