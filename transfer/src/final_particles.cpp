@@ -23,8 +23,19 @@ bool AsksToAgree(JcSentence& s, int w) {
   return true;
 }
 
-// っけ asks what one should know but forgot: 来着 closes the question (何時までだっけ: 到几点来着).
-void HandleKke(JcSentence& s, int w) { SetMainText(s, w, zh::kRecalling); }
+// っけ asks what one should know but forgot: 来着 closes the question (何時までだっけ: 到几点来着),
+// after a place the verb takes behind it too (どこに置いたっけ: 放在哪里了来着). It goes with the
+// closing mark, which the linear order moves to the last phrase.
+void HandleKke(JcSentence& s, int w) {
+  int h = HeadOf(s, w);
+  if (h == 0) {
+    SetMainText(s, w, zh::kRecalling);
+    return;
+  }
+  std::string closing(zh::kRecalling);
+  closing += Text(Node(s, h).text_d);
+  if (SetSideText(s, h, SideText::kD, closing)) SwitchOff(s, w);
+}
 
 // ね says nothing, except after a quality exclaimed alone, where it was given 啊 (好热啊).
 void HandleNe(JcSentence& s, int w) {

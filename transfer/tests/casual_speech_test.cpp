@@ -678,6 +678,9 @@ TEST_F(CasualSpeech, FinalParticlesWithTheirForce) {
       // Without the explaining ん it still asks "isn't it".
       {"学生じゃない？", "不是学生吗？"},
       {"彼の名前、何だっけ？", "他的名字，是什么来着？ | 他叫什么名字来着？"},
+      // 来着 closes the question after the place the verb takes behind it.
+      {"鍵、どこに置いたっけ？", "钥匙，放在哪里了来着？ | 钥匙放在哪里了来着？"},
+      {"どこにあったっけ？", "在哪里来着？"},
       {"これ、高いじゃん。", "这个很贵嘛。"},
       {"雨、降るかも。", "可能会下雨。"},
       {"明日、行けないかも。", "明天可能不能去。 | 明天可能去不了。"},
