@@ -864,15 +864,27 @@ void PutThePastAfterTo(JcSentence& s) {
 
 namespace {
 
-// A を phrase among the dependents of verb v's phrase: the verb acts on a thing.
-bool ActsOnAThing(const JcSentence& s, int v) {
+// A phrase closed by the case particle among the dependents of verb v's phrase.
+bool HasCasePhrase(const JcSentence& s, int v, std::string_view particle) {
   int phrase = PhraseHeadOf(s, v);
   for (int w = 2; w < v; ++w) {
-    if (ActiveSurfaceIs(s, w, Sj<"を">()) || (SurfaceIs(s, w, Sj<"を">()) && IsParticle(s, w))) {
+    if (ActiveSurfaceIs(s, w, particle) || (SurfaceIs(s, w, particle) && IsParticle(s, w))) {
       if (IsParticle(s, w) && HeadPhraseOf(s, PhraseHeadOf(s, w)) == phrase) return true;
     }
   }
   return false;
+}
+
+// A を phrase among the dependents of verb v's phrase: the verb acts on a thing.
+bool ActsOnAThing(const JcSentence& s, int v) { return HasCasePhrase(s, v, Sj<"を">()); }
+
+// どうして中国に来たんですか: asked why one did a thing to a thing or at a place, Chinese asks of the act
+// with no 了 between the verb and them (为什么来中国？, 为什么选这家店？); alone the verb keeps it (为什么迟到了？).
+bool AsksWhyOfAnActOnAThing(const JcSentence& s, int v) {
+  int q = FindPrevAskingWord(s, v);
+  if (q == 0 || !BaseFormIsOneOf(s, q, {&Sj<"どうして">(), &Sj<"なぜ">(), &Sj<"何故">()})) return false;
+  if (HeadPhraseOf(s, PhraseHeadOf(s, q)) != PhraseHeadOf(s, v)) return false;
+  return ActsOnAThing(s, v) || HasCasePhrase(s, v, Sj<"に">()) || HasCasePhrase(s, v, Sj<"へ">());
 }
 
 // A thing held while one goes on (荷物を持って、歩いた: 拿着行李): its verb's ている is 着.
@@ -965,7 +977,9 @@ void AddAspects(JcSentence& s) {
     if (target <= 0 || !IsActive(s, target)) continue;
     // What one heard said is reported, not done: 听说, never 听说了.
     if (Text(Node(s, target).main_text) == zh::kSouHearsay || LastsUntilATimeAfter(s, target)) continue;
-    if (TellsNoFinishedAction(s, k, target) || AspectFollowsThePlace(s, target)) continue;
+    if (TellsNoFinishedAction(s, k, target) || AspectFollowsThePlace(s, target) || AsksWhyOfAnActOnAThing(s, target)) {
+      continue;
+    }
     if (CloseWhatWasGoneToDo(s, target) || ReportsWhatWasSaid(s, target)) continue;
     RenderAspect(s, target);
   }

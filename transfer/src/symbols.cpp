@@ -60,13 +60,20 @@ std::string_view ChineseOrSurface(const JcSentence& s, int w) {
   return Node(s, w).translations != nullptr ? FirstTranslation(s, w) : Text(Word(s, w).surface);
 }
 
+// よね asks the hearer to agree, a question however it is written (明日は休みですよね。: 明天休息吧？):
+// with a full stop 吧 would read as a proposal.
+bool AsksToAgreeBefore(const JcSentence& s, int i) {
+  return i > 2 && SurfaceIs(s, i, Sj<"。">()) && SurfaceIs(s, i - 1, Sj<"ね">()) && SurfaceIs(s, i - 2, Sj<"よ">()) &&
+         IsFinalParticle(s, i - 2);
+}
+
 // The text of a mark that closes a phrase: a question mark after a final particle that asks (か,
-// かな, かい), not after a proposal's か (行こうか。: 走吧。).
+// かな, かい, よね), not after a proposal's か (行こうか。: 走吧。).
 std::string_view MarkText(const JcSentence& s, int i, std::string_view own) {
   const WordRecord& before = Word(s, i - 1);
   bool asks = i > 1 && Text(before.pos_group) == "9" && Text(before.pos_subgroup) == "4" &&
               (SurfaceIs(s, i - 1, Sj<"かな">()) || SurfaceIs(s, i - 1, Sj<"かい">()) ||
-               (SurfaceIs(s, i - 1, Sj<"か">()) && !ProposesWithKa(s, i - 1)));
+               (SurfaceIs(s, i - 1, Sj<"か">()) && !ProposesWithKa(s, i - 1)) || AsksToAgreeBefore(s, i));
   return asks ? zh::kQuestionMark : own;
 }
 

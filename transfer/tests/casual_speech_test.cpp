@@ -661,13 +661,15 @@ TEST_F(CasualSpeech, FeelingsAndRepliesSaidAlone) {
 }
 
 // Final particles said with their force: よね, でしょ and んじゃない asked want agreement with what is
-// stated, a quality with its 很 (吧, no 吗, no 不是), っけ asks
+// stated, a quality with its 很 (吧 and a question mark, no 吗, no 不是), っけ asks
 // what was forgotten (来着), じゃん points it out (嘛), かも says what may be (可能), かな after a plain
 // verb wonders what will come (会…吗), ぜ after a proposal adds nothing to its 吧.
 TEST_F(CasualSpeech, FinalParticlesWithTheirForce) {
   const Row rows[] = {
-      {"今日、寒いよね。", "今天很冷吧。"},
-      {"あの映画、面白かったよね。", "那部电影很有意思吧。"},
+      {"今日、寒いよね。", "今天很冷吧？"},
+      {"あの映画、面白かったよね。", "那部电影很有意思吧？"},
+      {"明日は休みですよね。", "明天休息吧？ | 明天是休息日吧？"},
+      {"彼も来るよね。", "他也来吧？ | 他也会来吧？"},
       {"君も来るでしょ？", "你也会来吧？"},
       {"明日、休みでしょ？", "明天休息吧？"},
       {"これ、高いでしょ？", "这个很贵吧？"},

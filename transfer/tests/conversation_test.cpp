@@ -1077,3 +1077,19 @@ TEST_F(Conversation, ManyOfWhatIsDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asked why one did a thing to a thing or at a place, the act is asked of with no 了 between the verb
+// and them (为什么来中国？); a verb with nothing after it keeps the 了 of the past (为什么迟到了？).
+TEST_F(Conversation, AskedWhyOfAPastAct) {
+  const Row rows[] = {
+      {"どうして中国に来たんですか。", "为什么来中国？ | 你为什么来中国？"},
+      {"なぜこの店を選んだんですか。", "为什么选这家店？ | 你为什么选这家店？"},
+      {"どうして日本語を勉強したんですか。", "为什么学日语？ | 你为什么学日语？"},
+      {"どうして遅れたんですか。", "为什么迟到了？ | 你为什么迟到了？"},
+  };
+  ExpectEach(rows);
+}
+
+}  // namespace
