@@ -1294,6 +1294,13 @@ bool IsWayTakenWith(const JcSentence& s, int k) {
   return on_it || SurfaceIs(s, k, Sj<"途中">());
 }
 
+// The noun the verb at i describes, past its endings (会った人, 会う犬), or 0.
+int NounDescribedByVerb(const JcSentence& s, int i) {
+  int end = i;
+  while (end < s.node_count && IsLeaf(s, end + 1) && IsInflectingSuffix(s, end + 1)) ++end;
+  return end < s.node_count && IsLeaf(s, end + 1) && IsNounLike(s, end + 1) ? end + 1 : 0;
+}
+
 // A meeting by chance: 偶然, たまたま or ばったり before 会う in its clause, one met on the way (道で友達に
 // 会った: 在路上遇到了朋友), or one met told as whom one came across (旅行先で会った人: 在旅途中遇到的人,
 // 駅で会った友達). An appointment keeps 见 (友達に会う).
@@ -1302,7 +1309,10 @@ bool MetByChance(const JcSentence& s, int i) {
     if (BaseFormIsOneOf(s, k, {&Sj<"偶然">(), &Sj<"偶然に">(), &Sj<"たまたま">(), &Sj<"ばったり">()})) return true;
     if (IsWayTakenWith(s, k)) return true;
   }
-  return IsPastForm(s, i) && i < s.node_count && IsNounLike(s, i + 1) && IsAgentClass(s, i + 1);
+  if (IsPastForm(s, i) && i < s.node_count && IsNounLike(s, i + 1) && IsAgentClass(s, i + 1)) return true;
+  // An animal is never met by appointment (公園で会う犬: 在公园遇到的狗).
+  int described = NounDescribedByVerb(s, i);
+  return described != 0 && SemanticBeginsOrHas(Text(Word(s, described).semantic), "156");
 }
 
 void GiveChanceMeeting(JcSentence& s, int i) {
@@ -1327,10 +1337,16 @@ void GiveDescribedPeople(JcSentence& s, int i) {
 void GiveMeetingEachOther(JcSentence& s, int i) {
   if (!IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"会う">(), &Sj<"逢う">()})) return;
   if (Text(Word(s, i).pos_group) != "2") return;
+  bool with_someone = false;
   for (int k = i - 1; k >= 1; --k) {
     if (SurfaceIs(s, k, Sj<"、">()) || (k < i - 1 && IsPredicateWord(s, k))) break;
     if (IsParticle(s, k) && SurfaceIs(s, k, Sj<"に">())) return;
+    with_someone = with_someone || (IsParticle(s, k) && SurfaceIs(s, k, Sj<"と">()));
   }
+  // A person or the の a clause describes is the one met (昨日会った人: 昨天见的人, 会ったのは兄です: 见的是哥哥),
+  // unless another is named as met with と.
+  int described = NounDescribedByVerb(s, i);
+  if (!with_someone && described != 0 && (IsAgentClass(s, described) || SurfaceIs(s, described, Sj<"の">()))) return;
   // The word's Chinese may carry what another rule put before it (再见): only its 见 becomes 见面.
   TranslationEntry* first = Node(s, i).translations;
   constexpr std::size_t kOneCharacter = 2;

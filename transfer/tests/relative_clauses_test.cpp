@@ -194,4 +194,18 @@ TEST_F(RelativeClauses, AFavourDoneNamesTheSpeakerOnce) {
   ExpectEach(rows);
 }
 
+// 会う that describes a person, or the の of a cleft, has the one met there: 见 with no 面 (明天见的人,
+// 昨天见的是…); an animal is come across (遇到的狗). A clause with と names whom one met and keeps 见面,
+// and so does a place described (第一次见面的地方).
+TEST_F(RelativeClauses, TheOneMetIsTheNounDescribed) {
+  const Row rows[] = {
+      {"明日会う人は誰ですか。", "明天见的人是谁？ | 明天要见的人是谁？"},
+      {"昨日会ったのは田中さんのお兄さんです。", "昨天见的是田中先生的哥哥。 | 昨天见到的是田中先生的哥哥。"},
+      {"毎朝公園で会う犬はとてもかわいいです。", "每天早上在公园遇到的狗非常可爱。 | 每天早上在公园见到的狗非常可爱。"},
+      {"友達と会った店はどこですか。", "跟朋友见面的店在哪里？ | 和朋友见面的店在哪里？"},
+      {"初めて会った場所を覚えていますか。", "记得第一次见面的地方吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
