@@ -111,6 +111,19 @@ TEST_F(WordSenses, BrightPlacesAndCheerfulPeople) {
   ExpectEach(rows);
 }
 
+// 言葉 pointed at is something said or read (这句话), bare it stays the language (语言不通); a meaning
+// asked for is 什么意思 and a matter one does not follow 怎么回事, asked with no 吗.
+TEST_F(WordSenses, WordsPointedAtAndMeaningsAsked) {
+  const Row rows[] = {
+      {"その言葉の意味を教えてください。", "请告诉我那句话的意思。"},
+      {"この言葉はどういう意味ですか。", "这句话是什么意思？"},
+      {"この漢字はどんな意味ですか。", "这个汉字是什么意思？"},
+      {"ここでは言葉が通じません。", "在这里语言不通。 | 这里语言不通。"},
+      {"それはどういうことですか。", "那是怎么回事？ | 这是怎么回事？"},
+  };
+  ExpectEach(rows);
+}
+
 // 方 of a person spoken of with respect is a person (亲切的人), pointed at 这位 or 那位; 方 of a side or
 // a choice keeps its own reading (这边更便宜, 最好早点睡觉).
 TEST_F(WordSenses, PersonsSpokenOfWithRespect) {
