@@ -254,8 +254,9 @@ bool EveryUnit(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-bool SahenSuru(JcSentence& s, const Anchor& a) {  // 電話する: する goes, 電話 says the verb (打电话)
-  if (!a.ActiveBaseForm(0, Sj<"する">()) || !a.Is(IsSahenNoun, -1)) return false;
+// 電話する, humbly 電話いたす: する goes, 電話 says the verb (打电话)
+bool SahenSuru(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveBaseFormIn(0, {Sj<"する">(), Sj<"いたす">(), Sj<"致す">()}) || !a.Is(IsSahenNoun, -1)) return false;
   a.Off(0);
   PreferVerbTranslation(s, a.at(-1));
   return true;

@@ -575,8 +575,8 @@ bool SpanAlreadyLasted(const JcSentence& s, const Anchor& a) {
 
 }  // namespace
 
-// Eleven passes over what every other rule left: を対象に, を中心に, ではある, たくない, 致す after a
-// サ変 noun, だけで / だけだ, のだから, もしあれば, もう before a number, と呼ばれる.
+// Ten passes over what every other rule left: を対象に, を中心に, ではある, たくない, だけで / だけだ,
+// のだから, もしあれば, もう before a number, と呼ばれる.
 void ExprLateMixed(JcSentence& s) {
   constexpr KeyField kBase = KeyField::kBaseForm;
   constexpr KeyField kSurface = KeyField::kSurface;
@@ -604,11 +604,6 @@ void ExprLateMixed(JcSentence& s) {
     SetSlot(s, a.Head(-2), 5, zh::kTakunai, k);
     a.Off(-1, 0);
   });
-  for (std::string_view humble : {Sj<"致す">(), Sj<"いたす">()}) {
-    LatePass(s, kBase, humble, [&](const Anchor& a, int) {
-      if (a.PosGroupIs(-1, "6") && a.PosSubgroupIs(-1, "2")) a.Off(0);
-    });
-  }
   LatePass(s, kBase, Sj<"だけ">(), [&](const Anchor& a, int k) {
     if (k <= 1 || !(a.ActiveSurface(1, Sj<"で">()) || a.ActiveBaseForm(1, Sj<"だ">()))) return;
     SetSlot(s, a.Head(0), 2, zh::kDakeDa, k);

@@ -75,6 +75,11 @@ TEST(SetPhraseTest, FirstChain) {
       {"毎週二回: a left sibling", ExprGroupSetPhrase,
        Sentence("毎 = 13.1; 週 = 6.1 周 N 1; 二 = 6.7 二 U 1; 回 = 14.3 次 S 1"), {}},
       {"電話する", ExprGroupSetPhrase, Sentence(denwa + kSuru), {"2:active=0"}},
+      // The humble いたす is such a する; after a noun that is no action it stays.
+      {"案内致します", ExprGroupSetPhrase, Sentence("案内 = 6.2 向导 N 1; 致し 致す 2.1.5.7; ます = 5.0.27.2"),
+       {"2:active=0"}},
+      {"電話いたします", ExprGroupSetPhrase, Sentence(denwa + "いたし いたす 2.1.5.7; ます = 5.0.27.2"), {"2:active=0"}},
+      {"本致す: a plain noun keeps it", ExprGroupSetPhrase, Sentence("本 = 6.1 书 N 1; 致す = 2.1.5.2"), {}},
       // A symptom with が and する or 出る that Chinese says as a verb: the symptom alone, as the verb.
       {"吐き気がする", ExprGroupSetPhrase, Sentence("吐き気 = 6.1 恶心 N 6 15710; D 恶心 V; が = 9.1; " + kSuru),
        {"1:translations=\"恶心\"|V|;\"恶心\"|N|6;", "2:active=0", "3:active=0"}},

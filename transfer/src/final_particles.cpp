@@ -614,9 +614,10 @@ bool AdvisesWithHou(const JcSentence& s, int k) {
 
 // A light verb switched off after the noun that says it (予約しました: 预订了, 散歩をしました, 熱が出ました:
 // 发烧了): the noun, right before it or before its を or が, or 0. The verb's code still gives the aspect.
+// The humble いたす is such a する (確認いたしました: 确认了).
 int NounSayingLightVerb(const JcSentence& s, int t) {
   if (t <= 1 || IsActive(s, t)) return 0;
-  bool suru = BaseFormIs(s, t, Sj<"する">());
+  bool suru = BaseFormIsOneOf(s, t, {&Sj<"する">(), &Sj<"いたす">(), &Sj<"致す">()});
   bool comes = BaseFormIs(s, t, Sj<"出る">()) || BaseFormIs(s, t, Sj<"でる">()) || BaseFormIs(s, t, Sj<"出す">()) ||
                BaseFormIs(s, t, Sj<"だす">());
   if (!suru && !comes) return 0;
