@@ -35,14 +35,24 @@ bool IsHowFarThingsHaveCome(const JcSentence& s, int node) {
   return w == ChainEnd(s, node) && IsAdverb(s, w) && BaseFormIsOneOf(s, w, {&Sj<"もう">(), &Sj<"まだ">()});
 }
 
+// A te-form clause set off by a comma is a step or a cause before the act (お腹すいて、もう動けない:
+// 饿，已经不能动了), not how it is done.
+bool IsStepSetOffByAComma(const JcSentence& s, int node) {
+  if (Text(Node(s, node).text_d) != zh::kComma) return false;
+  int last = HeadWordOf(s, node);
+  for (int steps = 0; last > 1 && IsSymbolWord(s, last) && steps < kWalkLimit; ++steps) --last;
+  return IsVerbTeForm(s, last);
+}
+
 // The first adverbial of the head in Japanese order that is not a time (明天 stays before 能), a
 // reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去), the degree of a
-// denial (不太能去) or how far things have come.
+// denial (不太能去), how far things have come or a step set off by a comma.
 int FirstMannerAdverbial(JcSentence& s, int head) {
   int found = 0;
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
     if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent) ||
-        IsDegreeOfTheDenial(s, it.dependent) || IsHowFarThingsHaveCome(s, it.dependent)) {
+        IsDegreeOfTheDenial(s, it.dependent) || IsHowFarThingsHaveCome(s, it.dependent) ||
+        IsStepSetOffByAComma(s, it.dependent)) {
       return false;
     }
     found = it.dependent;

@@ -421,6 +421,8 @@ TEST_F(CasualSpeech, StateReachedAfterMou) {
       {"もう歩けない。", "已经不能走了。 | 已经走不动了。"},
       {"もう行けません。", "已经不能去了。"},
       {"まだ歩ける。", "还能走。"},
+      // A te-form clause set off by a comma is a step before it, not how it is done.
+      {"足をけがして、もう歩けない。", "脚受伤了，已经不能走了。 | 脚受伤，已经不能走了。"},
   };
   ExpectEach(rows);
 }
