@@ -156,11 +156,18 @@ bool DescribesInThePast(const JcSentence& s, int head) {
 
 // Where one lives, stays, sits or stands follows the verb in Chinese (住在东京, 坐在窗边, 站在门口): 在
 // and the place are its complement. A past keeps the place before the verb, which carries the 了 (在这家
-// 酒店住了).
+// 酒店住了), and so does an experience with its 过 (在国外住过).
+// 住んだことがある: what one has done once, said with 过.
+bool TellsAnExperience(const JcSentence& s, int verb) {
+  return IsVerbTaForm(s, verb) && SurfaceIsOneOf(s, verb + 1, {&Sj<"こと">(), &Sj<"事">()}) &&
+         BaseFormIs(s, verb + 3, Sj<"ある">());
+}
+
 bool SaysWhereOneStays(const JcSentence& s, int head) {
-  return !TellsOfThePast(s, head) && BaseFormIsOneOf(s, ChineseHeadLeafOf(s, head), {&Sj<"住む">(), &Sj<"すむ">(), &Sj<"泊まる">(), &Sj<"とまる">(),
-                                                           &Sj<"座る">(), &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">(),
-                                                           &Sj<"立つ">(), &Sj<"たつ">()});
+  int verb = ChineseHeadLeafOf(s, head);
+  if (TellsOfThePast(s, head) || TellsAnExperience(s, verb)) return false;
+  return BaseFormIsOneOf(s, verb, {&Sj<"住む">(), &Sj<"すむ">(), &Sj<"泊まる">(), &Sj<"とまる">(), &Sj<"座る">(),
+                                   &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">(), &Sj<"立つ">(), &Sj<"たつ">()});
 }
 
 // A thing one left, put or dropped somewhere, told in the past (電車に傘を忘れた, 部屋に財布を置いてきた,

@@ -554,13 +554,16 @@ TEST_F(Conversation, MeetingWithNoOneNamedIsMeetingEachOther) {
 }
 
 // Never having done a thing: 没 stands just before the verb with 过, after 一次也 (一次也没去过), and
-// a noun said as a verb with する takes the 过 itself (预订过).
+// a noun said as a verb with する takes the 过 itself (预订过). Where one has lived or stayed stands
+// before the verb with 在 as any place of an experience does (在东京住过, never 住过在东京).
 TEST_F(Conversation, NeverHavingDoneAThing) {
   const Row rows[] = {
       {"一度も行ったことがありません。", "一次也没去过。"},
       {"寿司を食べたことがありません。", "没吃过寿司。"},
       {"中国で予約したことがありますか。", "在中国预订过吗？"},
       {"散歩をしたことがあります。", "散步过。 | 散过步。"},
+      {"東京に住んだことがありますか。", "在东京住过吗？ | 你在东京住过吗？"},
+      {"このホテルに泊まったことがあります。", "在这家酒店住过。 | 我在这家酒店住过。"},
   };
   ExpectEach(rows);
 }
