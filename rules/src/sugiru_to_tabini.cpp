@@ -324,13 +324,15 @@ void ExprSorehodo(JcSentence& s) {
   });
 }
 
+// 泣きたいほど, 泣きたいくらい: a wish one almost has (简直想要哭); ほど stays for the quality it measures to
+// take the clause after 得 (疼得简直想要哭).
 void ExprTaiHodo(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"たい">()}, [&](int k) {
     Anchor a(s, k);
     if (!a.Is(IsVerbRenyou, -1)) return kEndRule;
     if (a.ActiveSurfaceIn(1, {Sj<"くらい">(), Sj<"ほど">()})) {
       SetSlot(s, a.Head(-1), 5, zh::kTaiHodo, k);
-      a.Off(0, 1);
+      a.Off(0, a.ActiveSurfaceIn(1, {Sj<"ほど">()}) ? 0 : 1);
     }
     return k + 1;
   });

@@ -265,10 +265,39 @@ void HandleMade(JcSentence& s, int w) {
   }
 }
 
-// A clause before ほど (予約しないと入れないほど人気がある, 歩けないほど疲れた) tells how far the quality
-// after it goes: Chinese says the quality first and the clause after it, behind a comma (很受欢迎，不预订
-// 就进不去; 很累，走不动). A negation after ほど compares instead (没有…那么): the expression rule has
-// said it in the clause's slot 13 already.
+// A quality or an act that a clause of extent measures takes the clause after 得 (歩けないほど疲れた:
+// 累得不能走, 死ぬほど暑い: 热得要死): no 很 before it and no 了 after it. False for any other predicate.
+bool TakesExtentAfterDe(JcSentence& s, int head) {
+  int w = ChainStart(s, head);
+  bool quality = IsIAdjective(s, w) || IsNaAdjective(s, w);
+  bool act = Text(Word(s, w).pos_group) == "2" && !BaseFormIsOneOf(s, w, {&Sj<"ある">(), &Sj<"いる">()});
+  if (!IsActive(s, w) || !Text(Node(s, w).text_a).empty() || !(quality || act)) return false;
+  TranslationEntry* first = Node(s, w).translations;
+  if (first != nullptr && Text(first->chinese).starts_with(zh::kAdjectiveAdverbPrefix)) {
+    SetText(first->chinese, std::string(Text(first->chinese).substr(zh::kAdjectiveAdverbPrefix.size())));
+  }
+  if (!SetSideText(s, w, SideText::kA, zh::kComplementDe)) return false;
+  if (Node(s, w).mark1 == 'B') EditNode(s, w).mark1 = 'A';
+  return true;
+}
+
+// The predicate whose subject is the noun of `phrase`, which the analysis may have hung a clause of
+// extent on (眠れないほど足が痛い: the pain goes so far, not the foot), or 0.
+int PredicateOfTheSubject(const JcSentence& s, int phrase) {
+  int outer = HeadOf(s, phrase);
+  if (!IsNounLike(s, ChainStart(s, phrase)) || outer == 0) return 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->dependent == outer && Text(it->label) == "SUB") return it->head;
+  }
+  return 0;
+}
+
+// A clause before ほど (歩けないほど疲れた, 予約しないと入れないほど人気がある) tells how far the quality
+// or the act after it goes: Chinese says it after the predicate, behind 得 where it can take one (累得不能走)
+// and otherwise behind a comma (很受欢迎，不预订就进不去). Dying is the end of the scale (热得要死). A
+// negation after ほど compares instead (没有…那么): the expression rule has said it in the clause's slot 13
+// already.
 void HandleHodo(JcSentence& s, int w) {
   if (!IsPredicateWord(s, w - 1) && !IsInflectingSuffix(s, w - 1)) return;
   int clause = PhraseHeadOf(s, w);
@@ -279,11 +308,25 @@ void HandleHodo(JcSentence& s, int w) {
     if (it->dependent == clause && it->head != clause) found = it;
   }
   if (found == nullptr) return;
+  int head = found->head;
+  if (int predicate = PredicateOfTheSubject(s, head); predicate != 0 && RehangAgendaItem(s, head, clause, predicate)) {
+    return HandleHodo(s, w);
+  }
   SetText(found->label, "HT");
   SetText(EditNode(s, clause).relation_label, "HT");
   // No longer said before a noun: no 的 after it.
   SetClassLetter(s, clause, 'z');
-  if (SetSlotText(s, clause, 1, zh::kComma)) SwitchOff(s, w);
+  if (TakesExtentAfterDe(s, found->head)) {
+    if (w == 2 && BaseFormIs(s, 1, Sj<"死ぬ">())) SetMainText(s, 1, zh::kToDeath);
+    // A feeling alone is the one it stirs in anyone (贵得让人吃惊).
+    int first = FirstWordOf(s, clause);
+    if (first == w - 1 && SemanticBeginsOrHas(Text(Word(s, first).semantic), "23060")) {
+      PrefixFirstTranslation(s, first, zh::kStirsAnyone);
+    }
+    SwitchOff(s, w);
+  } else if (SetSlotText(s, clause, 1, zh::kComma)) {
+    SwitchOff(s, w);
+  }
 }
 
 }  // namespace

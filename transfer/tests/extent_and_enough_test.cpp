@@ -30,4 +30,21 @@ TEST_F(ExtentAndEnough, EnoughAsThePredicate) {
   ExpectEach(rows);
 }
 
+// A clause before ほど measures the quality or the act after it: 得 and the clause after the predicate,
+// no 很 and no 了 (累得不能走); a foot the analysis hung it on gives way to the pain; dying is 要死, a
+// feeling alone one stirred in anyone (让人吃惊); a thing had keeps its clause behind a comma.
+TEST_F(ExtentAndEnough, AClauseOfExtentAfterDe) {
+  const Row rows[] = {
+      {"歩けないほど疲れました。", "累得不能走。 | 累得走不动了。 | 累得走不动。 | 累得不能走了。"},
+      {"眠れないほどうるさいです。", "吵得睡不着。"},
+      {"眠れないほど足が痛いです。", "脚疼得睡不着。"},
+      {"涙が出るほど笑いました。", "笑得流眼泪。 | 笑得眼泪都出来了。"},
+      {"死ぬほど暑いです。", "热得要死。"},
+      {"泣きたいほど痛かったです。", "疼得简直想要哭。 | 疼得想哭。"},
+      {"驚くほど安いです。", "便宜得让人吃惊。"},
+      {"予約しないと入れないほど人気があります。", "很受欢迎，不预订就进不去。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
