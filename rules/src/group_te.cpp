@@ -434,12 +434,7 @@ int ActionOfTe(const JcSentence& s, const Anchor& a) {
 // A Chinese verb whose last character already says a result, a direction or a state (办完, 记住,
 // 拿来, 知道): a second result after it would read twice.
 bool EndsWithItsOwnResult(std::string_view chinese) {
-  std::string_view last = LastCharacter(chinese);
-  std::string_view endings = transfer::zh::kNoReadyAfter;
-  for (std::size_t at = 0; !last.empty() && at + last.size() <= endings.size(); at += last.size()) {
-    if (endings.substr(at, last.size()) == last) return true;
-  }
-  return false;
+  return EndsWithOneOf(chinese, transfer::zh::kNoReadyAfter);
 }
 
 // ておく of a thing made ready (切符を買っておく, 予約しておく): the verb takes 好 as its result (先买好票,

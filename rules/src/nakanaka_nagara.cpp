@@ -237,8 +237,13 @@ const std::vector<Row>& NagaraRows() {
 namespace {
 
 // A verb of being able, or one whose negative is a complement (眠れない: 睡不着, 見つからない: 找不到),
-// says its own negation inside the verb, which must stay.
-bool SaysItsNegationAsAComplement(const JcSentence& s, int verb) {
+// says its own negation inside the verb, which must stay; so does a verb with られる of ability whose
+// complement says it (覚えられません: 记不住). The verb stands before the negation n, ます passed.
+bool SaysItsNegationAsAComplement(const JcSentence& s, int n) {
+  int verb = SurfaceIs(s, n - 1, Sj<"ませ">()) ? n - 2 : n - 1;
+  if (verb > 1 && BaseFormIsOneOf(s, verb, {&Sj<"られる">(), &Sj<"れる">()})) {
+    return DeniesAbilityInItsComplement(s, verb - 1);
+  }
   return verb > 0 && (IsPotentialVerb(s, verb) || NegativeComplementOf(s, verb) != nullptr);
 }
 
@@ -251,7 +256,7 @@ void ExprNakanaka(JcSentence& s) {
   ScanKeys(s, KeyField::kSurface, {Sj<"なかなか">()}, [&](int k) {
     int n = FindNextNegation(s, k + 1);
     if (n == 0) return kEndRule;
-    if (SaysItsNegationAsAComplement(s, n - 1)) {
+    if (SaysItsNegationAsAComplement(s, n)) {
       SetMainText(s, k, zh::kNakanakaBeforeComplement);
       return n + 1;
     }

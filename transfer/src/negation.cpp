@@ -91,9 +91,10 @@ bool NegateComplement(JcSentence& s, int w, int verb, bool not_yet) {
   return true;
 }
 
-// A verb of going or coming in or out (出去, 回来: two characters, the last 去 or 来) that cannot be
-// done says so in its complement (出られない: 出不去, 入ってこられない: 进不来) rather than with 不能, which
-// would say it is not allowed. Only for られる of ability before ない at w.
+// A verb of going or coming in or out (出去, 回来: two characters, the last 去 or 来) or one said with its
+// result that cannot be done says so in its complement (出られない: 出不去, 入ってこられない: 进不来,
+// 覚えられない: 记不住) rather than with 不能, which would say it is not allowed. Only for られる of
+// ability before ない at w.
 bool NegateDirectionOfAbility(JcSentence& s, int w) {
   int v = IsMase(s, w - 1) ? w - 2 : w - 1;
   if (v < 2 || !BaseFormIsOneOf(s, v, {&Sj<"られる">(), &Sj<"れる">()})) return false;
@@ -102,7 +103,7 @@ bool NegateDirectionOfAbility(JcSentence& s, int w) {
   if (!IsActive(s, verb) || !Text(Node(s, verb).main_text).empty() || SlotText(Node(s, h), 6) != zh::kFlagPotential) {
     return false;
   }
-  if (!GoesInOrOut(s, verb)) return false;
+  if (!DeniesAbilityInItsComplement(s, verb)) return false;
   std::string_view chinese = FirstTranslation(s, verb);
   std::size_t width = zh::kGoVerb.size();
   std::string text(chinese.substr(0, width));

@@ -575,6 +575,14 @@ std::string_view LastCharacter(std::string_view qx_text) {
   return qx_text.substr(last);
 }
 
+bool EndsWithOneOf(std::string_view qx_text, std::string_view characters) {
+  std::string_view last = LastCharacter(qx_text);
+  for (std::size_t at = 0; !last.empty() && at + last.size() <= characters.size(); at += last.size()) {
+    if (characters.substr(at, last.size()) == last) return true;
+  }
+  return false;
+}
+
 bool EndsWithNoText(const JcSentence& s, int n) {
   std::string_view chinese = SaidChinese(s, n);
   return !chinese.empty() && LastCharacter(chinese) == zh::kDe;
@@ -663,6 +671,12 @@ bool GoesInOrOut(const JcSentence& s, int verb) {
   if (chinese.size() != 2 * width) return false;
   std::string_view last = chinese.substr(width);
   return last == zh::kGoVerb || last == zh::kComeVerb;
+}
+
+bool DeniesAbilityInItsComplement(const JcSentence& s, int verb) {
+  std::string_view chinese = FirstTranslation(s, verb);
+  bool with_result = chinese.size() == 2 * zh::kGoVerb.size() && EndsWithOneOf(chinese, zh::kResultOfAbility);
+  return with_result || GoesInOrOut(s, verb);
 }
 
 bool AsksOrRequestsAfter(const JcSentence& s, int w) {

@@ -300,10 +300,10 @@ void TranslatePassivePotential(JcSentence& s, int w) {
   int h = HeadOf(s, w);
   SwitchOff(s, w);
   char frame = Word(s, h).frame_code;
-  // Going in or out that cannot be done is left to the negation, which denies it in the complement
-  // (出られない: 出不去), as it does the polite form.
-  bool in_or_out = frame == '5' && !IsPastForm(s, w + 1) && GoesInOrOut(s, w - 1);
-  if ((ActiveBaseFormIs(s, w + 1, Sj<"ない">()) || ActiveBaseFormIs(s, w + 1, Sj<"ぬ">())) && !in_or_out) {
+  // Going in or out or a result that cannot be reached is left to the negation, which denies it in
+  // the complement (出られない: 出不去, 覚えられない: 记不住), as it does the polite form.
+  bool in_complement = frame == '5' && !IsPastForm(s, w + 1) && DeniesAbilityInItsComplement(s, w - 1);
+  if ((ActiveBaseFormIs(s, w + 1, Sj<"ない">()) || ActiveBaseFormIs(s, w + 1, Sj<"ぬ">())) && !in_complement) {
     if (SetSlotWithPendingOverride(s, h, 6, zh::kNegation, w + 1)) SwitchOff(s, w + 1);
   }
   if (frame == '2') AppendSlot(s, h, 14, zh::kFlagPassive, w);

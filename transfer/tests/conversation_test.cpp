@@ -79,7 +79,8 @@ TEST_F(Conversation, AnAdverbOfHowItGoesFollowsTheSubject) {
 }
 
 // なかなか before a negation says 怎么也不 (公共汽车怎么也不来); before a verb whose negative is a
-// complement it keeps that negative (怎么也睡不着, 怎么也找不到), as the verb alone says it (钱包找不到).
+// complement it keeps that negative (怎么也睡不着, 怎么也找不到), as the verb alone says it (钱包找不到),
+// polite or not, and so does a verb said with its result under られる of ability (怎么也记不住).
 TEST_F(Conversation, NotComingAboutHoweverLongOneWaits) {
   const Row rows[] = {
       {"バスがなかなか来ない。", "公共汽车怎么也不来。 | 公交车怎么也不来。"},
@@ -87,6 +88,9 @@ TEST_F(Conversation, NotComingAboutHoweverLongOneWaits) {
       {"なかなか見つからない。", "怎么也找不到。"},
       {"財布が見つからない。", "钱包找不到。"},
       {"鍵が見つかりました。", "钥匙找到了。"},
+      {"財布がなかなか見つかりません。", "钱包怎么也找不到。"},
+      {"漢字がなかなか覚えられません。", "汉字怎么也记不住。"},
+      {"風邪がなかなか治りません。", "感冒怎么也治不好。 | 感冒怎么也好不了。"},
   };
   ExpectEach(rows);
 }

@@ -115,7 +115,8 @@ TEST_F(NarratedClauses, APersonLedAlongToAPlace) {
 }
 
 // Going in or out that cannot be done says so in the complement (出不去, 进不来); 外に出る is 出去
-// alone. Coming that cannot be done, a past, or a going out not denied keep their forms.
+// alone. Coming that cannot be done, a past, or a going out not denied keep their forms. So does a
+// verb said with its result (记不住, 找不到), while a result it only may not reach keeps 没能.
 TEST_F(NarratedClauses, WhatCannotGoInOrOut) {
   const Row rows[] = {
       {"雪で外に出られません。", "因雪出不去。 | 因为下雪出不去。 | 因为雪，出不去。"},
@@ -123,6 +124,9 @@ TEST_F(NarratedClauses, WhatCannotGoInOrOut) {
       {"今日は外に出ません。", "今天不出去。"},
       {"明日は来られません。", "明天不能来。"},
       {"外で待ってください。", "请在外面等。"},
+      {"名前が覚えられない。", "名字记不住。"},
+      {"電話番号が覚えられません。", "电话号码记不住。"},
+      {"名前が覚えられませんでした。", "名字没能记住。 | 名字没记住。"},
   };
   ExpectEach(rows);
 }

@@ -52,6 +52,9 @@ bool AsksForNumber(const JcSentence& s, int w);
 bool AsksOrRequestsAfter(const JcSentence& s, int w);
 // A verb whose Chinese is a going or coming in or out: two characters, the last 去 or 来 (出去, 回来).
 bool GoesInOrOut(const JcSentence& s, int verb);
+// A verb whose ability denied is said inside its complement: going in or out (出不去) or a verb said
+// with its result (记住: 记不住, 找到: 找不到, 听懂: 听不懂).
+bool DeniesAbilityInItsComplement(const JcSentence& s, int verb);
 // A verb whose object may be a question (知る, 分かる, 教える, 聞く, 調べる ...).
 bool TakesEmbeddedQuestion(const JcSentence& s, int w);
 // The verb of knowing, asking or telling whose object is the question that the か at k closes
@@ -176,6 +179,8 @@ bool SetSlotWithPendingOverride(JcSentence& s, int n, int k, std::string_view te
 
 // The last character of a QX text ("" for an empty text).
 std::string_view LastCharacter(std::string_view qx_text);
+// True when the last character of a QX text is one of `characters` (a QX text of two-byte characters).
+bool EndsWithOneOf(std::string_view qx_text, std::string_view characters);
 // True when node n's Chinese (its main text, else its first translation) ends with the の-text.
 bool EndsWithNoText(const JcSentence& s, int n);
 // Whether the sentence is asked: a question mark or a final か closes it.
