@@ -541,6 +541,11 @@ bool DescribesAFormalNoun(const JcSentence& s, int k) {
   if (Text(Word(s, k + 1).pos_subgroup) != "8") return false;
   // 日本に来たのは三年前です: the act named as the topic (来日本是三年前).
   if (SurfaceIs(s, k + 1, Sj<"の">()) && IsParticle(s, k + 2) && SurfaceIs(s, k + 2, Sj<"は">())) return true;
+  // 一番楽しかったのは川で泳いだことです: the act named as what the topic is (最开心的是在河里游泳); an act
+  // on a thing keeps its 了 (为难的是忘了钱包).
+  if (SurfaceIs(s, k + 1, Sj<"こと">()) && !IsActive(s, k + 1) && BaseFormIs(s, k + 2, Sj<"だ">())) {
+    return AgendaDependentByLabel(s, PhraseHeadOf(s, k), "OBJ1") == 0;
+  }
   if (!IsActive(s, k + 1)) return false;
   std::string_view said = Text(Node(s, k + 1).main_text);
   return said == zh::kKoto || said == zh::kKotoSaid || said == zh::kDe;

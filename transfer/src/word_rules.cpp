@@ -1021,6 +1021,12 @@ class CopulaNegation {
     return true;
   }
 
+  // こと after a clause (川で泳いだこと, 時間がないこと): the clause is what the copula says the topic is.
+  bool IsClauseMadeAThing(int w) const {
+    if (!ActiveSurfaceIs(s_, w, Sj<"こと">()) || w < 2) return false;
+    return IsVerbLike(s_, w - 1) || IsPredicateWord(s_, w - 1) || IsInflectingSuffix(s_, w - 1);
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
     if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1)) {
@@ -1038,7 +1044,12 @@ class CopulaNegation {
     if (SaysActivityGoingOn(i)) return;
     int t = PhraseHeadOf(s_, i - 1);
     std::string_view copula = CopulaFor(s_, i - 1, TopicWordBefore(i - 1));
-    if (IsActiveNominaliser(s_, i - 1) && IsVerbLike(s_, i - 2)) {
+    if (IsClauseMadeAThing(i - 1)) {
+      // 问题是没有时间, 最开心的是在河里游泳: 是 opens the whole clause, as it would the noun's phrase.
+      SwitchOff(s_, i - 1);
+      SetClassLetter(s_, HeadOf(s_, i - 2), 'z');
+      copula = zh::kCopula;
+    } else if (IsActiveNominaliser(s_, i - 1) && IsVerbLike(s_, i - 2)) {
       t = HeadOf(s_, i - 2);
       SwitchOff(s_, i - 1);
       SetClassLetter(s_, t, 'z');

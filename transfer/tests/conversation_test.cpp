@@ -46,6 +46,21 @@ TEST_F(Conversation, AClauseMadeANounWithKotoOrNo) {
   ExpectEach(rows);
 }
 
+// A clause before こと and the copula is what the topic is: 是 opens the whole clause, its place, time
+// and subject too, and こと says nothing (我的爱好是在公园拍照片, 问题是没有时间); a past act named so
+// takes no 了 unless it was done to a thing (最开心的是在河里游泳, 为难的是忘了钱包).
+TEST_F(Conversation, AClauseWithKotoIsWhatTheTopicIs) {
+  const Row rows[] = {
+      {"私の趣味は公園で写真を撮ることです。", "我的爱好是在公园拍照片。 | 我的爱好是在公园拍照。"},
+      {"問題は時間がないことです。", "问题是没有时间。"},
+      {"大切なのは毎日練習することです。", "重要的是每天练习。"},
+      {"一番楽しかったのは川で泳いだことです。", "最开心的是在河里游泳。 | 最愉快的是在河里游泳。"},
+      {"困ったのは財布を忘れたことです。", "为难的是忘了钱包。 | 麻烦的是忘了钱包。 | 麻烦的是忘了带钱包。"},
+      {"私の趣味は写真を撮ることです。", "我的爱好是拍照片。 | 我的爱好是拍照。"},
+  };
+  ExpectEach(rows);
+}
+
 // A feeling toward a thing told with が, worry, looking forward, missing, takes the thing after it as
 // a liking does (担心明天的面试, 很期待旅行, 想念家人), a ね after it says no 啊 before the thing;
 // 楽しみにしている looks forward too (很期待).
