@@ -334,7 +334,15 @@ bool CountedSinceAnAct(const JcSentence& s, const Anchor& a, int i) {
   if (a.ActiveSurface(i, Sj<"何年">())) return false;
   int before = a.at(i) - 2;
   if (before > 1 && (SurfaceIs(s, before, Sj<"もう">()) || SurfaceIs(s, before, Sj<"既に">()))) --before;
+  if (before > 1 && SurfaceIs(s, before, Sj<"、">())) --before;
   return before >= 1 && (IsVerbTeForm(s, before) || SurfaceIs(s, before, Sj<"て">()) || SurfaceIs(s, before, Sj<"で">()));
+}
+
+// もう or 既に right before the time at i (もう十二時になった): the time has come already, 已经 before it
+// and 了 after it (已经十二点了), as after a span (已经两年了).
+bool ComeAlready(const JcSentence& s, const Anchor& a, int i) {
+  int before = FirstWordOf(s, a.PhraseHead(i)) - 1;
+  return before >= 1 && (ActiveSurfaceIs(s, before, Sj<"もう">()) || ActiveSurfaceIs(s, before, Sj<"既に">()));
 }
 
 }  // namespace
@@ -378,7 +386,8 @@ void ExprNaruTime(JcSentence& s) {
       return k + 1;
     }
     bool past = a.PlainSurface(0, Sj<"なった">()) || (a.PlainSurface(0, Sj<"なり">()) && a.PlainSurface(1, Sj<"ました">()));
-    SetSlotText(s, a.PhraseHead(0), 13, past ? zh::kTokoroMade : zh::kKaraMadeTo);
+    std::string_view reached = past ? zh::kTokoroMade : zh::kKaraMadeTo;
+    SetSlotText(s, a.PhraseHead(0), 13, ComeAlready(s, a, -2) ? zh::kChangeLe : reached);
     a.Off(-1, 0);
     return k + 1;
   });

@@ -573,6 +573,14 @@ bool SpanAlreadyLasted(const JcSentence& s, const Anchor& a) {
          (IsVerbTeForm(s, v) && BaseFormIs(s, v + 1, Sj<"いる">()));
 }
 
+// もう before a count that なる reaches is 已经 as well (もう二年になります: 已经两年了; もう十二時に
+// なった: 已经十二点了).
+bool CountReached(const JcSentence& s, const Anchor& a) {
+  int last = a.at(1);
+  for (int steps = 0; steps < 2 && (IsNumeral(s, last + 1) || IsCounterSuffix(s, last + 1)); ++steps) ++last;
+  return IsNumeral(s, a.at(1)) && SurfaceIs(s, last + 1, Sj<"に">()) && BaseFormIs(s, last + 2, Sj<"なる">());
+}
+
 }  // namespace
 
 // Ten passes over what every other rule left: を対象に, を中心に, ではある, たくない, だけで / だけだ,
@@ -618,7 +626,7 @@ void ExprLateMixed(JcSentence& s) {
     if (k > 1 && a.PlainSurface(-1, Sj<"も">())) SetClassLetter(s, a.Head(0), 'z');
   });
   LatePass(s, kSurface, Sj<"もう">(), [&](const Anchor& a, int k) {
-    if (SpanAlreadyLasted(s, a)) return;
+    if (SpanAlreadyLasted(s, a) || CountReached(s, a)) return;
     if (a.Is(IsNumeral, 1) || a.PlainSurface(1, Sj<"一度">())) SetMainText(s, k, zh::kMouMore);
   });
   LatePass(s, kSurface, Sj<"と">(), [&](const Anchor& a, int k) {

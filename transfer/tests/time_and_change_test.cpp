@@ -41,6 +41,20 @@ TEST_F(TimeAndChange, ASpanAnActLasts) {
   ExpectEach(rows);
 }
 
+// なる of a span, an age or a time of day that もう says is reached already: 已经 before it and 了 after it
+// (已经两年了, 已经十二点了), never the 再 of one more; a time reached with no もう still comes
+// (十二点到了).
+TEST_F(TimeAndChange, ASpanOrATimeReachedAlready) {
+  const Row rows[] = {
+      {"もう二年になります。", "已经两年了。"},
+      {"もう十二時になりました。", "已经十二点了。"},
+      {"もう春になりました。", "已经春天了。 | 已经到春天了。"},
+      {"日本に住んで、もう五年になります。", "住在日本，已经五年了。 | 住在日本已经五年了。"},
+      {"十二時になりました。", "十二点到了。 | 到十二点了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A count with 約 is still a count, after the verb (等了大约三十分钟); あと before a count and で is what
 // is left before the act comes (还有五分钟就到); a count おき closes is the gap between each time
 // (每隔十五分钟).
