@@ -936,12 +936,8 @@ void SayTheStepsDone(JcSentence& s) {
 // 困った, 知らせを聞いて驚いた). A quality of feeling is caused by an act on a thing (手紙を読んでうれしかった);
 // a bare act before it tells how the time went (歩いて楽しかった: 走路很开心).
 int FeelingCausedBy(const JcSentence& s, int k) {
-  int head = HeadPhraseOf(s, PhraseHeadOf(s, k));
-  for (int w = k + 1; head != 0 && w <= s.last_word && w < kMaxNodes; ++w) {
-    if (PhraseHeadOf(s, w) != head || !TellsAFeeling(s, w)) continue;
-    return GroupIs(s, w, "2") || ActsOnAThing(s, k) ? w : 0;
-  }
-  return 0;
+  int w = FeelingOverClauseOf(s, k);
+  return w != 0 && (GroupIs(s, w, "2") || ActsOnAThing(s, k)) ? w : 0;
 }
 
 // An act in the て-form that the feeling after it comes from was done first: 了 after its verb and a

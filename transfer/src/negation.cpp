@@ -154,6 +154,18 @@ bool NegateWhatWasNotDone(JcSentence& s, int w, int h) {
   return true;
 }
 
+// なくて before a feeling says its cause, then a pause: an act that did not happen when the feeling is
+// told in the past (彼が来なくてがっかりした: 他没来，很失望), a thing denied otherwise (道がわからなくて
+// 困っている: 不知道路，很为难).
+bool NegateTheCauseOfAFeeling(JcSentence& s, int w, int h) {
+  int verb = NegatedVerb(s, w);
+  if (verb == 0 || !SurfaceIs(s, w, Sj<"なくて">()) || FeelingOverClauseOf(s, w) == 0) return false;
+  bool did_not = EndsInThePast(s) && !UnderstandingVerb(s, verb) && !IsPotentialVerb(s, verb);
+  SetSlotWithPendingOverride(s, h, 8, did_not || Has(s, verb) ? zh::kNotHave : zh::kNegation, w);
+  if (!IsSymbolWord(s, w + 1)) AppendSideText(s, PhraseHeadOf(s, w), SideText::kD, zh::kComma);
+  return true;
+}
+
 // Denied in the past, an ability (話せる 会说: 不会说日语, never 没会说) and a thing that could not be
 // used (使える 能用, its が phrase the thing: 卡不能用) say what could not be with 不; a thing one
 // could not get or do (買える 能买, its が phrase the object) keeps 没能, what did not happen.
@@ -254,7 +266,7 @@ void TranslateNegation(JcSentence& s, int w) {
     }
     return;
   }
-  if (NegateWhatWasNotDone(s, w, h)) return;
+  if (NegateWhatWasNotDone(s, w, h) || NegateTheCauseOfAFeeling(s, w, h)) return;
   if (IsVerbTeForm(s, w - 1)) return NegateTeForm(s, w, w - 1);
   if (IsVerbTeForm(s, w - 2) && IsMase(s, w - 1)) {
     NegateTeForm(s, w, w - 2);

@@ -322,6 +322,17 @@ bool TellsAFeeling(const JcSentence& s, int w) {
   return SemanticBeginsOrHas(codes, "23060") || SemanticBeginsOrHas(codes, "33060");
 }
 
+int FeelingOverClauseOf(const JcSentence& s, int k) {
+  int head = HeadPhraseOf(s, PhraseHeadOf(s, k));
+  int feeling = 0;
+  for (int w = k + 1; head != 0 && w <= s.last_word && w < kMaxNodes; ++w) {
+    if (PhraseHeadOf(s, w) != head) continue;
+    if (IsConditionalForm(s, w)) return 0;
+    if (feeling == 0 && TellsAFeeling(s, w)) feeling = w;
+  }
+  return feeling;
+}
+
 bool IsCountInAList(const JcSentence& s, int e) {
   return IsParticle(s, e) && SurfaceIs(s, e, Sj<"と">()) && Text(Word(s, PhraseHeadOf(s, e)).relation) == "D5";
 }

@@ -69,6 +69,11 @@ TEST_F(SpeakingAndFeeling, AFeelingAndWhatCausedIt) {
       {"彼女の態度にがっかりしました。", "对她的态度很失望。"},
       {"手紙を読んでうれしかったです。", "看了信，很高兴。 | 读了信，很高兴。"},
       {"困りませんでした。", "没为难。 | 不为难。"},
+      // A cause denied: what did not happen, 没, when the feeling is past; a state denied keeps 不.
+      {"彼が来なくてがっかりしました。", "他没来，很失望。"},
+      {"バスが来なくて困りました。", "公共汽车没来，很为难。 | 公交车没来，很为难。"},
+      {"道がわからなくて困っています。", "不知道路，很为难。"},
+      {"日本語が話せなくて困りました。", "不会说日语，很为难。"},
   };
   ExpectEach(rows);
 }

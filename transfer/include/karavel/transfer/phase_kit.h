@@ -122,6 +122,10 @@ bool IsPotentialVerb(const JcSentence& s, int w);
 // A feeling that Chinese says as a state (困る 为难, 驚く 吃惊, うれしい 高兴): its class 23060 (a verb) or
 // 33060 (an adjective) in the dictionary.
 bool TellsAFeeling(const JcSentence& s, int w);
+// The feeling word of the phrase that the phrase of word k depends on, or 0: what k closes is its cause
+// (道に迷って困った, 彼が来なくてがっかりした). A feeling in a clause of reason or condition (困っていたら)
+// sets a scene and is left alone.
+int FeelingOverClauseOf(const JcSentence& s, int k);
 // Words first..last count a span of time (三年間, 二時間, 三十分, 三か月): a numeral first and a counter
 // of time last; minutes after an hour (七時十分) are a time of day.
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
