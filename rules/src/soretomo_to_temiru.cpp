@@ -28,6 +28,11 @@ bool PlainVerbThenKoto(const Anchor& a) {
   return a.Is(IsPlainVerbForm, -3) && a.ActiveSurfaceIn(-2, {Sj<"こと">(), Sj<"事">()});
 }
 
+// A verb denied with ない before こと (行かないこと): what one decides not to do, the negation kept.
+bool DeniedVerbThenKoto(const Anchor& a) {
+  return a.ActiveBaseForm(-3, Sj<"ない">()) && a.Is(IsIrrealisForm, -4) && a.ActiveSurfaceIn(-2, {Sj<"こと">(), Sj<"事">()});
+}
+
 // The negated potential: 不 (or the pending 必ずしも override) then the ability.
 void WriteCannot(JcSentence& s, int p, int link) {
   if (SetSlotWithPendingOverride(s, p, 8, zh::kT2, link)) {
@@ -371,11 +376,11 @@ void ExprGoto(JcSentence& s) {
   });
 }
 
-// (verb) ことにする: decide to …
+// (verb) ことにする: decide to …; (verb) ないことにする: decide not to … (决定不去)
 void ExprKotoniSuru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"する">()}, [&](int k) {
     Anchor a(s, k);
-    if (a.ActiveSurfaceIn(-1, {Sj<"に">(), Sj<"と">()}) && PlainVerbThenKoto(a)) {
+    if (a.ActiveSurfaceIn(-1, {Sj<"に">(), Sj<"と">()}) && (PlainVerbThenKoto(a) || DeniedVerbThenKoto(a))) {
       int h = a.Head(-3);
       SetClassLetter(s, h, 'z');
       SetSlot(s, h, 2, zh::kK5, k - 2);

@@ -69,10 +69,14 @@ bool HasSubjectRelation(const JcSentence& s, int head) {
 }
 
 // 打算 of an intention (夏休みに何をするつもり) comes after the time it is had for (暑假打算做什么), as
-// 想 does; so does 必须 of what must be done by a time (月曜日までに出さなければならない: 星期一之前必须交).
+// 想 does; so does 必须 of what must be done by a time (月曜日までに出さなければならない: 星期一之前必须交),
+// and 决定 of a decision, after a word that weighs the whole too (やっぱり行かないことにした: 还是决定不去).
 bool IsTimeBeforeIntention(const JcSentence& s, int head, int dependent) {
   std::string_view modal = SlotText(Node(s, head), 2);
-  return (modal == zh::kTsumori || modal.starts_with(zh::kMust)) && IsTimeNoun(s, HeadLeafOf(s, dependent));
+  int leaf = HeadLeafOf(s, dependent);
+  bool weighs_the_whole = IsAdverb(s, leaf) && Text(Word(s, leaf).pos_subgroup) == "6";
+  if (modal == zh::kDecide && weighs_the_whole) return true;
+  return (modal == zh::kTsumori || modal == zh::kDecide || modal.starts_with(zh::kMust)) && IsTimeNoun(s, leaf);
 }
 
 // A step not to take, told before the one asked for (不要担心，请在这里等着): the request's 请 passes it.

@@ -1,4 +1,4 @@
-// Verbs of speaking, thinking and feeling and the nouns said as such verbs, through the analyser, our
+// Verbs of speaking, thinking, feeling and deciding and the nouns said as such verbs, through the analyser, our
 // parser and the whole transfer. Each row's Chinese is written by hand from the grammar of both
 // languages, not taken from the engine.
 #include <gtest/gtest.h>
@@ -74,6 +74,19 @@ TEST_F(SpeakingAndFeeling, AFeelingAndWhatCausedIt) {
       {"バスが来なくて困りました。", "公共汽车没来，很为难。 | 公交车没来，很为难。"},
       {"道がわからなくて困っています。", "不知道路，很为难。"},
       {"日本語が話せなくて困りました。", "不会说日语，很为难。"},
+  };
+  ExpectEach(rows);
+}
+
+// ことにする decides: 决定 before the act, denied or not (决定不去), after the time and after a word that
+// weighs the whole (还是决定…, 最后决定…), before a manner (决定慢慢休息).
+TEST_F(SpeakingAndFeeling, DecidingToDoOrNotTo) {
+  const Row rows[] = {
+      {"やっぱり行かないことにした。", "还是决定不去。 | 还是决定不去了。"},
+      {"雨なので、出かけないことにしました。", "下雨，所以决定不出门。 | 因为下雨，决定不出门了。 | 因为下雨，决定不出门。"},
+      {"結局、電車で行くことにしました。", "最后，决定坐火车去。 | 最后决定坐火车去。"},
+      {"明日は家で休むことにします。", "明天决定在家休息。"},
+      {"ゆっくり休むことにした。", "决定慢慢休息。 | 决定好好休息。"},
   };
   ExpectEach(rows);
 }
