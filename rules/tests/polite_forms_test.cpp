@@ -128,6 +128,18 @@ TEST_F(PoliteForms, FavoursAskedWhetherTheHearerCan) {
   ExpectEach(rows);
 }
 
+// People counted with respect (お二人様, 三名様) are counted with 位, 様 saying no 先生; a limit for
+// each person stays a limit.
+TEST_F(PoliteForms, PeopleCountedWithRespect) {
+  const Row rows[] = {
+      {"お二人様、こちらへどうぞ。", "两位，请往这边。 | 两位，这边请。 | 两位，请到这边。"},
+      {"お一人様ですか。", "是一位吗？ | 一位吗？ | 您是一个人吗？"},
+      {"お客様は三名様です。", "客人是三位。"},
+      {"お一人様一点限り", "每人限一件"},
+  };
+  ExpectEach(rows);
+}
+
 // お願いします or お願いいたします after a phrase of how, where or when asks for the action the topic
 // names, done so.
 TEST_F(PoliteForms, ATopicsActionAskedWithOnegai) {

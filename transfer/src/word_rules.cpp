@@ -823,6 +823,25 @@ void WordPerPersonLimit(JcSentence& s) {
   });
 }
 
+bool IsHonorificPrefix(const JcSentence& s, int w);
+
+// お二人様, 七人様: people counted with respect take the measure word 位 (两位, 七位); 様 says no 先生
+// and お goes. A limit for each person has been said by then (每人限).
+void WordPeopleCountedWithRespect(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"様">()}, [&](int k) {
+    int w = k - 1;
+    if (w < 1 || !IsActive(s, w) || !IsActive(s, k)) return k + 1;
+    std::string_view counted = Text(Node(s, w).main_text);
+    if (counted.empty()) counted = FirstTranslation(s, w);
+    if (!EndsWith(counted, zh::kPersonsCounted)) return k + 1;
+    std::string said(counted.substr(0, counted.size() - zh::kPersonsCounted.size()));
+    if (!SetMainText(s, w, said + std::string(zh::kPersonsHonoured))) return k + 1;
+    SwitchOff(s, k);
+    if (w > 1 && IsHonorificPrefix(s, w - 1)) SwitchOff(s, w - 1);
+    return k + 1;
+  });
+}
+
 }  // namespace
 
 // ---- のおそれがある ----
@@ -1952,6 +1971,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},
+      {"word rules: WordPeopleCountedWithRespect", WordPeopleCountedWithRespect},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},
       {"word rules: WordActivityUnderWay", WordActivityUnderWay},
