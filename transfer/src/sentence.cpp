@@ -991,7 +991,9 @@ void GiveImminentAction(JcSentence& s, int i) {
   v = i + 1;
   if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
   int after = v + 1;
-  if (SurfaceIs(s, after, Sj<"ます">())) {
+  // てしまう not yet done (もう帰っちゃうの？: 要回去了吗) says its own 了.
+  bool shimau = IsVerbTeForm(s, v) && BaseFormIs(s, after, Sj<"しまう">()) && IsVerbBaseForm(s, after);
+  if (SurfaceIs(s, after, Sj<"ます">()) || shimau) {
     ++after;
   } else if (!IsVerbBaseForm(s, v)) {
     return;
@@ -1000,7 +1002,7 @@ void GiveImminentAction(JcSentence& s, int i) {
   bool told = SurfaceIs(s, after, Sj<"から">()) && IsParticle(s, after) && NothingButEndingAfter(s, after);
   if (told) ++after;
   if (IsVerbLike(s, after) || !EndsSentenceFrom(s, after) || !Text(Node(s, v).text_a).empty()) return;
-  if (!SetSideText(s, v, SideText::kA, zh::kAspectFirst)) return;
+  if (!shimau && !SetSideText(s, v, SideText::kA, zh::kAspectFirst)) return;
   SetMainText(s, i, told || AnnouncesOwnAct(s, i, after) ? zh::kAboutToOwn : zh::kAboutTo);
   // 行く with nowhere named is leaving (もう行くね: 我要走了).
   if (BaseFormIsOneOf(s, v, {&Sj<"行く">(), &Sj<"いく">()}) && !NamesWhereOneGoes(s, v)) {

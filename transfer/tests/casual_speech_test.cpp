@@ -95,6 +95,8 @@ TEST_F(CasualSpeech, ActionAboutToHappen) {
       {"もう寝るね。", "我要睡觉了。 | 我要睡了。"},
       {"もう行くね。", "我要走了。"},
       {"もう寝るから。", "我要睡觉了。 | 我要睡了。"},
+      // てしまう not yet done says it once.
+      {"もう帰っちゃうの？", "要回去了吗？"},
   };
   ExpectEach(rows);
 }
