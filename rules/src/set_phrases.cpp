@@ -32,6 +32,15 @@ bool SeeYou(JcSentence& s, const Anchor& a) {  // またね
 }
 
 // また今度 closing a sentence puts off till another time (また今度ね: 下次吧).
+// また with a time that closes what is said parts till then (また明日ね: 明天见; また来週: 下个星期见).
+bool SeeYouThen(JcSentence& s, const Anchor& a) {
+  if (!a.ActiveSurface(0, Sj<"また">()) || !a.Is(IsTimeNoun, 1)) return false;
+  if (!a.Is(IsFinalParticle, 2) && !(a.Is(IsSymbolWord, 2) && !a.PlainSurface(2, Sj<"、">()))) return false;
+  SetSideText(s, a.at(1), SideText::kA, zh::kSeeYouThen);
+  a.Off(0);
+  return true;
+}
+
 bool NextTime(JcSentence& s, const Anchor& a) {
   if (!a.ActiveSurface(0, Sj<"また">()) || !a.ActiveSurface(1, Sj<"今度">())) return false;
   if (!a.Is(IsSymbolWord, 2) && !a.Is(IsFinalParticle, 2) && a.at(2) <= s.last_word) return false;
@@ -634,8 +643,8 @@ bool WhatIsYourJob(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 38> kChain1 = {
-    SeeYou, NextTime, WhatHappened, WhatToDo, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
+constexpr std::array<Case, 39> kChain1 = {
+    SeeYou, NextTime, SeeYouThen, WhatHappened, WhatToDo, RegardsTo, DoAgain, SoSo, DeSu, TalkWoSuru, ContrastedActionWaSuru, TakeAs, Telephone, Apology, HowLong,
     WhoIsIt, Oyobi, BeyondImagination, Nearly, EveryUnit, SahenSuru, AgreeOn, Stress, HearSay, StopAt, CompanyGroup,
     SymptomComes, SensedThing, FeltThat, FeverGoesDown, QualityHad, NewlyOpened, ShortReply, SoItIs, WhatIsThat, CanIHave, SorryFor,
     NoNeedToWorry, WhatIsYourJob};

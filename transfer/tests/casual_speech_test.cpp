@@ -381,6 +381,9 @@ TEST_F(CasualSpeech, InvitationsAndSetPhrases) {
       {"どうした？", "怎么了？"},
       {"どうしたらいいですか。", "怎么办好呢？ | 怎么办才好？ | 怎么办？"},
       {"じゃあ、また今度。", "那么，下次吧。 | 那下次吧。"},
+      // また with a time closing what is said parts till then.
+      {"また明日ね。", "明天见。"},
+      {"また来週。", "下个星期见。 | 下周见。"},
   };
   ExpectEach(rows);
 }
