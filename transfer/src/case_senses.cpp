@@ -642,6 +642,14 @@ bool ScopesASuperlative(const JcSentence& s, const CaseContext& c) {
   return false;
 }
 
+// A kind of thing, not a place or people (中国料理, 果物, 季節): a superlative among them is measured 里
+// (中国菜里最喜欢什么, 水果里最喜欢苹果).
+bool IsAKindOfThing(const JcSentence& s, int n) {
+  std::string_view codes = Text(Word(s, n).semantic);
+  bool thing = SemanticBeginsOrHas(codes, "13") || SemanticBeginsOrHas(codes, "14") || SemanticBeginsOrHas(codes, "15");
+  return thing && !IsPersonOrOrganization(s, n);
+}
+
 void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   // A way taken up or down is decided by its verb, which the noun's own sense cannot see.
   if (c.sense == "DED") sense = c.sense;
@@ -650,8 +658,11 @@ void ApplyDeSense(JcSentence& s, const CaseContext& c, std::string_view sense) {
   if (sense == "DE4") {
     WriteDoneTogether(s, c);
   } else if (sense == "DE1") {
-    if (!ScopesASuperlative(s, c)) WriteMarker(s, c, zh::kCaseC1);
-    if (IsBareShop(s, c.n) || IsRoom(s, c.n)) WriteSide(s, c, SideText::kA, zh::kCaseC9);
+    bool scope = ScopesASuperlative(s, c);
+    if (!scope) WriteMarker(s, c, zh::kCaseC1);
+    if (IsBareShop(s, c.n) || IsRoom(s, c.n) || (scope && IsAKindOfThing(s, c.n))) {
+      WriteSide(s, c, SideText::kA, zh::kCaseC9);
+    }
   } else if (sense == "DE2") {
     WriteMarker(s, c, MeansTakenMarker(s, c.n));
   } else if (sense == "DED") {
@@ -1517,14 +1528,16 @@ bool MoveOneStandardAfterItsSubject(JcSentence& s) {
   return false;
 }
 
-// A degree adverb alone in its phrase said before a quality (一番: 最, とても: 很, ちょっと: 有点); ずっと
-// of a lot more has a rule of its own.
+// A degree adverb alone in its phrase said before a quality (一番: 最, とても: 很, ちょっと: 有点), or so
+// much as this or that (こんなに, そんなに, あんなに: 这么, 那么); ずっと of a lot more has a rule of its own.
 bool IsDegreeOfAQuality(const JcSentence& s, const AgendaItem& it) {
   int w = ChainStart(s, it.dependent);
-  if (w <= 0 || ChainEnd(s, it.dependent) != w || !IsAdverb(s, w) || IsEveryone(s, w)) return false;
-  if (SurfaceIs(s, w, Sj<"ずっと">())) return false;
+  if (w <= 0 || ChainEnd(s, it.dependent) != w || IsEveryone(s, w)) return false;
+  if (Text(Word(s, ChainStart(s, it.head)).pos_group) != "3") return false;
+  if (IsSoMuch(s, w)) return true;
+  if (Text(it.label) != "ADV" || !IsAdverb(s, w) || SurfaceIs(s, w, Sj<"ずっと">())) return false;
   std::string_view sub = Text(Word(s, w).pos_subgroup);
-  return (sub == "2" || sub == "3") && Text(Word(s, ChainStart(s, it.head)).pos_group) == "3";
+  return sub == "2" || sub == "3";
 }
 
 // The が phrase of `head` nearest after `dependent` (背が in 父が一番背が高い), or 0.
@@ -1542,7 +1555,7 @@ int PartHadAfter(const JcSentence& s, int head, int dependent) {
 bool MoveOneDegreeAfterTheSubject(JcSentence& s) {
   int steps = 0;
   for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
-    if (Text(it->label) != "ADV" || !IsDegreeOfAQuality(s, *it)) continue;
+    if (!IsDegreeOfAQuality(s, *it)) continue;
     int subject = PartHadAfter(s, it->head, it->dependent);
     if (subject != 0 && MoveAgendaItemAfter(s, it->head, it->dependent, subject)) return true;
   }

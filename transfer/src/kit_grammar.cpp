@@ -509,6 +509,11 @@ bool IsAgentClass(const JcSentence& s, int n) {
   return field.find("/12") != field.npos && field.size() > 8 && IsDigit0To4(field[8]);
 }
 
+bool IsSoMuch(const JcSentence& s, int n) {
+  return RangeB(s, n) &&
+         (BaseFormIs(s, n, Sj<"こんなに">()) || BaseFormIs(s, n, Sj<"そんなに">()) || BaseFormIs(s, n, Sj<"あんなに">()));
+}
+
 bool IsTimeNoun(const JcSentence& s, int n) {
   return RangeC(n) && (PosMatches(s, n, {{"6", "|10|"}}) || SemanticBeginsOrHas(Semantic(s, n), "116"));
 }

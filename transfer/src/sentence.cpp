@@ -239,12 +239,13 @@ bool IsClauseOfExtent(const JcSentence& s, int k) {
   return true;
 }
 
-// A degree or quantity adverb (とても, 少し, もっと, 一番) or a comparison (より, ほど, のほうが)
+// A degree or quantity adverb (とても, 少し, もっと, 一番, そんなに) or a comparison (より, ほど, のほうが)
 // before word i.
 bool HasDegreeBefore(const JcSentence& s, int i) {
   for (int k = 1; k < i; ++k) {
-    bool degree = IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3") &&
-                  !IsEveryone(s, k);
+    bool degree = (IsAdverb(s, k) && (Text(Word(s, k).pos_subgroup) == "2" || Text(Word(s, k).pos_subgroup) == "3") &&
+                   !IsEveryone(s, k)) ||
+                  IsSoMuch(s, k);
     bool hou = (SurfaceIs(s, k, Sj<"ほう">()) || SurfaceIs(s, k, Sj<"方">())) && SurfaceIs(s, k + 1, Sj<"が">());
     bool hodo = SurfaceIs(s, k, Sj<"ほど">()) && !IsClauseOfExtent(s, k);
     bool comparison = hou || (IsParticle(s, k) && (SurfaceIs(s, k, Sj<"より">()) || hodo));

@@ -191,7 +191,8 @@ TEST_F(Comparisons, HowMuchMoreTheComparedIs) {
 }
 
 // A degree word before a quality had by a part (背が, 料理が) stands right before the quality, after
-// the part: 个子最高, 菜很好吃, 个子有点矮; a little more than a standard is 一点 after it.
+// the part: 个子最高, 菜很好吃, 个子有点矮, 日语那么好; 这么 and 那么 take no 很 (这么好吃); a little
+// more than a standard is 一点 after it.
 TEST_F(Comparisons, TheDegreeStandsByTheQualityOfAPart) {
   const Row rows[] = {
       {"家族の中で父が一番背が高いです。", "家人里面父亲个子最高。 | 家里父亲个子最高。 | 家里爸爸个子最高。"},
@@ -199,6 +200,9 @@ TEST_F(Comparisons, TheDegreeStandsByTheQualityOfAPart) {
       {"彼はもっと背が高い。", "他个子更高。"},
       {"私は兄より少し背が高い。", "我比哥哥个子高一点。 | 我比哥哥高一点。"},
       {"ちょっと頭が痛いです。", "头有点疼。 | 我头有点疼。 | 有点头疼。"},
+      {"どうしてそんなに日本語が上手なんですか。", "为什么日语那么好？ | 你的日语为什么那么好？ | 你日语为什么这么好？"},
+      {"あの人はあんなに背が高いです。", "那个人个子那么高。"},
+      {"この料理はこんなにおいしいです。", "这个菜这么好吃。 | 这道菜这么好吃。"},
   };
   ExpectEach(rows);
 }
@@ -236,13 +240,15 @@ TEST_F(Comparisons, ALittleMoreThanTheOneAtHand) {
   ExpectEach(rows);
 }
 
-// The place or group a superlative is measured in, named with で, is its scope alone, with no 在;
-// a place where a thing is done keeps it.
+// The place or group a superlative is measured in, named with で, is its scope alone, with no 在,
+// and a kind of thing is measured 里 (中国菜里最喜欢什么); a place where a thing is done keeps 在.
 TEST_F(Comparisons, TheScopeOfTheMost) {
   const Row rows[] = {
       {"日本で一番高い山は富士山です。", "日本最高的山是富士山。"},
       {"この町で一番有名な料理は何ですか。", "这个城市最有名的菜是什么？"},
       {"この中でどれが一番安いですか。", "这里面哪个最便宜？"},
+      {"中国料理で何が一番好きですか。", "中国菜里最喜欢什么？ | 中国菜里你最喜欢什么？"},
+      {"果物で何が一番好きですか。", "水果里最喜欢什么？ | 水果里你最喜欢什么？"},
       {"駅で友達を待ちました。", "在车站等了朋友。"},
   };
   ExpectEach(rows);

@@ -139,6 +139,8 @@ bool IsExplanatoryNo(const JcSentence& s, int n);
 bool IsConjecturalEnd(const JcSentence& s, int n);
 bool IsCausativeAfter(const JcSentence& s, int n);
 bool IsPotentialHead(const JcSentence& s, int n);
+// こんなに, そんなに, あんなに: so much as this or that, a degree of a quality (这么, 那么).
+bool IsSoMuch(const JcSentence& s, int n);
 
 bool IsAgentClass(const JcSentence& s, int n);
 bool IsTimeNoun(const JcSentence& s, int n);
