@@ -257,6 +257,14 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (then) PrefixSlot7(s, head, 17, dependent);
 }
 
+// An adverb of manner (早点, 慢慢, 一起, 好好) is denied with the action, 不 or 没 before it (不早点预订,
+// 没好好吃饭), as the adverb of an adjective is.
+bool IsDeniedWithTheAction(const JcSentence& s, int dependent, std::string_view label) {
+  int end = ChainEnd(s, dependent);
+  bool manner = label == "ADV" && IsActive(s, end) && IsAdverb(s, end) && Text(Word(s, end).pos_subgroup) == "1";
+  return label == "ADVV" || manner;
+}
+
 // A slot the head leaves empty keeps the dependent's own text (行かなくなった: the 不 of 不去了).
 void MoveAdverbialSlots(JcSentence& s, int head, int dependent) {
   for (int k : {16, 8}) {
@@ -410,7 +418,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       if (first && dep != t && !SlotText(Node(s, t), 2).empty() && !Slot2PassesOver(s, t, dep, current)) {
         HandOnSlot2(s, t, dep, current, 3, first);
       }
-      if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
+      if (IsDeniedWithTheAction(s, dep, current)) MoveAdverbialSlots(s, t, dep);
       continue;
     }
     if (dep == t) {
@@ -425,7 +433,7 @@ void LinearizeTree(JcSentence& s, int root, std::string_view label) {
       HandOnSlot2(s, t, dep, current, 2, first);
     }
     // As for a dependent placed at once: 全然辛くありません says 完全不辣, not 完全辣不.
-    if (current == "ADVV") MoveAdverbialSlots(s, t, dep);
+    if (IsDeniedWithTheAction(s, dep, current)) MoveAdverbialSlots(s, t, dep);
     if (!PushWalkCell(s, dep, current)) return;
     first = true;
   }

@@ -194,7 +194,8 @@ TEST_F(ClauseJoins, WhatFollowsFromAToClauseTakesJiu) {
 }
 
 // A denied act done in a manner (早く, ゆっくり, 急いで) denies it with the manner: 不/没 before 早点, never
-// between the manner and the verb. よく is a degree and keeps its own denial (不太明白).
+// between the manner and the verb, whether the manner is an adjective's or an adverb's own (早く before
+// a noun said with する, 一緒に, ちゃんと). よく is a degree and keeps its own denial (不太明白).
 TEST_F(ClauseJoins, ADeniedMannerIsDeniedWithTheAct) {
   const Row rows[] = {
       {"今日は早く起きなかった。", "今天没早点起床。 | 今天没早点起来。"},
@@ -202,6 +203,9 @@ TEST_F(ClauseJoins, ADeniedMannerIsDeniedWithTheAct) {
       {"早く寝ないと、明日起きられません。", "不早点睡觉，明天就不能起床。 | 不早点睡，明天就起不来。 | 不早点睡觉，明天就起不来。"},
       {"急いで行かないと間に合いません。", "不快点去就来不及了。 | 不赶快去就来不及了。"},
       {"よくわかりません。", "不太明白。 | 不太清楚。"},
+      {"早く予約しないと間に合いません。", "不早点预订就来不及了。 | 不早点预订，就来不及了。"},
+      {"ちゃんと勉強しなかった。", "没好好学习。"},
+      {"一緒に行かないと危ないです。", "不一起去就很危险。 | 不一起去的话很危险。"},
   };
   ExpectEach(rows);
 }
