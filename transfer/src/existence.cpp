@@ -26,6 +26,12 @@ bool IsExistenceVerb(const JcSentence& s, int w) {
                                 &Sj<"いる">(), &Sj<"居る">(), &Sj<"おる">(), &Sj<"いらっしゃる">()});
 }
 
+// 入っている of a thing says what is in another (この料理には豚肉が入っている: 这个菜里有猪肉), as ある
+// says it; a person who has gone in (お風呂に入っている) is no content.
+bool SaysWhatIsInside(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"入る">(), &Sj<"はいる">()}) && IsVerbTeForm(s, w) && BaseFormIs(s, w + 1, Sj<"いる">());
+}
+
 bool IsAnimateExistenceVerb(const JcSentence& s, int w) {
   return BaseFormIsOneOf(s, w, {&Sj<"いる">(), &Sj<"居る">(), &Sj<"おる">(), &Sj<"いらっしゃる">()});
 }
@@ -107,6 +113,17 @@ bool IsDeniedThing(const JcSentence& s, int verb, const ExistenceRoles& roles) {
   return end < verb && (SurfaceIs(s, end, Sj<"は">()) || SurfaceIs(s, end, Sj<"が">()));
 }
 
+// A thing another thing is in (かばん, 料理, 部屋) is said with 里 after it (包里有钱包); a place, a building
+// or a vehicle is where it is by itself (车站有厕所), a position word says its own side (桌子上), and
+// one who is somewhere is at home or in the office (在家, 在会议室).
+void SayInsideTheThing(JcSentence& s, int verb, const AgendaItem& place) {
+  if (IsAnimateExistenceVerb(s, verb)) return;
+  std::string_view code = Text(Word(s, HeadLeafOf(s, place.dependent)).semantic);
+  if (code.starts_with("140") || code.starts_with("143") || code.starts_with("144") || code.starts_with("145")) {
+    SetSideText(s, place.dependent, SideText::kA, zh::kCaseC9);
+  }
+}
+
 void Relabel(JcSentence& s, AgendaItem& item, std::string_view label) {
   SetText(item.label, label);
   SetText(EditNode(s, item.dependent).relation_label, label);
@@ -128,6 +145,18 @@ bool SayWhoLikesIt(JcSentence& s, const ExistenceRoles& roles) {
 void SayTheSceneAsThePlace(JcSentence& s, int scene) {
   Slot(EditNode(s, scene), 6).Clear();
   if (std::int32_t* link = SlotLink(EditNode(s, scene), 6)) *link = 0;
+}
+
+// The に phrase of what a thing is in (この料理には): 入る read it as where one goes (往); as the place of
+// what is there it has no preposition of its own.
+void TakeTheContainerAsThePlace(JcSentence& s, int head) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != head || Text(Word(s, it->dependent).relation) != "D13") continue;
+    if (IsTimeNoun(s, HeadLeafOf(s, it->dependent))) continue;
+    Relabel(s, *it, "OBJ1");
+    SayTheSceneAsThePlace(s, it->dependent);
+  }
 }
 
 // A clause before the verb looks for a thing (薬局を探しているのですが): asked with no thing of its own, the
@@ -290,7 +319,14 @@ bool SaysThePlaceAlone(const JcSentence& s, int head, const ExistenceRoles& role
 
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
-  if (!IsExistenceVerb(s, verb)) return;
+  bool contents = SaysWhatIsInside(s, verb);
+  if (!IsExistenceVerb(s, verb) && !contents) return;
+  if (contents) {
+    ExistenceRoles held = FindRoles(s, head);
+    if (held.thing == nullptr || IsAgentClass(s, HeadLeafOf(s, held.thing->dependent))) return;
+    TakeTheContainerAsThePlace(s, head);
+    SetSideText(s, verb, SideText::kA, "");
+  }
   if (SayWhoLikesIt(s, FindRoles(s, head))) return;
   if (std::string_view moving = HonouredGoingOrComing(s, head); !moving.empty()) {
     SetMainText(s, verb, moving);
@@ -315,6 +351,7 @@ void OrderExistence(JcSentence& s, int head) {
       return;
     }
     if (!IsAnimateExistenceVerb(s, verb)) SetMainText(s, verb, zh::kExistsAt);
+    SayInsideTheThing(s, verb, *roles.place);
     SayRightThere(s, verb, *roles.place);
     return;
   }
@@ -325,10 +362,13 @@ void OrderExistence(JcSentence& s, int head) {
   Relabel(s, *roles.thing, "OBJ1");
   HaveTheOthersInTheList(s, head, *roles.thing);
   if (roles.place != nullptr) Relabel(s, *roles.place, "ADV");
+  if (roles.place != nullptr) SayInsideTheThing(s, verb, *roles.place);
   if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
   if (!IsNegatedPhrase(s, head)) IntroduceOneOfTheThing(s, head, roles);
   if (roles.place != nullptr) SayRightThere(s, verb, *roles.place);
-  if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">())) SetMainText(s, verb, zh::kExistsHave);
+  if (IsAnimateExistenceVerb(s, verb) || BaseFormIs(s, verb, Sj<"在る">()) || contents) {
+    SetMainText(s, verb, zh::kExistsHave);
+  }
   NameWhoseRelativesTheyAre(s, head, verb, roles);
 }
 

@@ -262,6 +262,24 @@ TEST_F(ProblemsAndRequests, SomeoneComingIntoAPlace) {
   ExpectEach(rows);
 }
 
+// What is in a dish, a bag or a room is there as ある says it, with 入っている too: the thing it is in
+// takes 里 (菜里有猪肉, 包里有钱包), denied 没有; a thing named first is in it (护照在包里). People who
+// are somewhere stay 在家 with no 里, and a place or a position word says no 里 (车站有厕所, 桌子上).
+TEST_F(ProblemsAndRequests, WhatIsInADishOrABag) {
+  const Row rows[] = {
+      {"このスープには卵が入っていますか。", "这个汤里有鸡蛋吗？"},
+      {"このカレーに肉は入っていません。", "这个咖喱里没有肉。"},
+      {"財布にお金が入っていません。", "钱包里没有钱。"},
+      {"パスポートはかばんに入っています。", "护照在包里。"},
+      {"箱に何が入っていますか。", "盒子里有什么？"},
+      {"スープに髪の毛がありました。", "汤里有头发。"},
+      {"駅にトイレがありますか。", "车站有厕所吗？"},
+      {"週末はたいてい家にいます。", "周末一般在家。 | 周末大多在家。"},
+      {"今お風呂に入っています。", "现在在洗澡。 | 正在洗澡。"},
+  };
+  ExpectEach(rows);
+}
+
 // The one asked for a favour is the person named with に or から nearest before the verb, not a
 // vehicle or a place of the clause before (被汽车撞了, 想让医生…).
 TEST_F(ProblemsAndRequests, TheOneAskedForAFavour) {

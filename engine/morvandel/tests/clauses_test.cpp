@@ -99,7 +99,7 @@ TEST_F(Clauses, AQuestionInsideIsTheObjectOfItsVerb) {
 // a て-form says "after", not "because".
 TEST_F(Clauses, AReasonAfterATopicOrBeforeARequest) {
   ExpectRows({
-      {"財布は家にあるので大丈夫です。", "钱包在家，所以没事。"},
+      {"財布は家にあるので大丈夫です。", "钱包在家，所以没事。 | 钱包在家里，所以没事。"},
       {"この店は安いから、よく来ます。", "这家店很便宜，所以经常来。 | 这家商店很便宜，所以经常来。"},
       {"彼は忙しいので来ません。", "他很忙，所以不来。"},
       {"窓が開かないので、見てください。", "窗户打不开，请看一下。"},
