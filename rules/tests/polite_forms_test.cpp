@@ -29,6 +29,9 @@ TEST_F(PoliteForms, NoticesThatForbidPolitely) {
       {"通話はおやめください。", "请勿通话。"},
       // Not a notice: the plain verb and お + stem + ください stay as they were.
       {"少々お待ちください。", "请稍微等。 | 请稍等。"},
+      // ませ, the imperative of ます, after ください says nothing more.
+      {"少々お待ちくださいませ。", "请稍微等。 | 请稍等。"},
+      {"足元にご注意くださいませ。", "请注意脚下。"},
   };
   ExpectEach(rows);
 }
