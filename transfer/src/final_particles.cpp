@@ -1033,12 +1033,15 @@ void AskWithTheToneAlone(JcSentence& s) {
   for (int steps = 0; w > 1 && IsSymbolWord(s, w) && !SurfaceIs(s, w, Sj<"？">()) && steps < kWalkLimit; ++steps) --w;
   if (w <= 1 || !SurfaceIs(s, w, Sj<"？">())) return;
   int last = LastSpokenWordBefore(s, w);
+  // 明日も仕事なの？: a noun said as the predicate with the explaining なの (明天也工作吗？).
+  bool explained_noun = IsNounLike(s, last) && SurfaceIs(s, last + 1, Sj<"な">()) && SurfaceIs(s, last + 2, Sj<"の">());
   for (int k = last + 1; k < w; ++k) {
-    if (IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"の">())) return;  // よ？ ね？ ask nothing more
+    bool na_of_nano = explained_noun && k == last + 1;
+    if (IsFinalParticle(s, k) && !SurfaceIs(s, k, Sj<"の">()) && !na_of_nano) return;  // よ？ ね？ ask nothing more
   }
   // これ、あなたの？: whose a thing is, asked (这是你的吗？).
   bool whose = IsFinalParticle(s, last) && ActiveSurfaceIs(s, last, Sj<"の">()) && IsNounLike(s, last - 1);
-  if (!EndsWithPredicate(s, last) && !whose) return;
+  if (!EndsWithPredicate(s, last) && !whose && !explained_noun) return;
   // A question word asks by itself; asked about the circumstance of a past action (いつ着いた？) it
   // closes the verb with 的, as with の.
   if (int q = FindPrevAskingWord(s, last); q != 0) {

@@ -78,6 +78,8 @@ TEST_F(CasualSpeech, QuestionNoAsksWithoutAWord) {
       // Who will do it is asked as it is.
       {"誰が行く？", "谁去？"},
       {"明日来るの？", "明天来吗？"},
+      // A noun asked with the explaining なの asks with 吗 too.
+      {"明日も仕事なの？", "明天也工作吗？ | 明天也上班吗？"},
   };
   ExpectEach(rows);
 }
