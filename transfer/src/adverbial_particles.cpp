@@ -320,7 +320,7 @@ void HandleHodo(JcSentence& s, int w) {
     if (w == 2 && BaseFormIs(s, 1, Sj<"死ぬ">())) SetMainText(s, 1, zh::kToDeath);
     // A feeling alone is the one it stirs in anyone (贵得让人吃惊).
     int first = FirstWordOf(s, clause);
-    if (first == w - 1 && SemanticBeginsOrHas(Text(Word(s, first).semantic), "23060")) {
+    if (first == w - 1 && TellsAFeeling(s, first)) {
       PrefixFirstTranslation(s, first, zh::kStirsAnyone);
     }
     SwitchOff(s, w);

@@ -345,9 +345,23 @@ int CountOfOneBefore(const JcSentence& s, int z) {
   return z > 2 && IsCounterSuffix(s, z - 1) && IsNumeral(s, z - 2) && SurfaceIs(s, z - 2, Sj<"一">()) ? z - 2 : 0;
 }
 
+bool IsCountOfYears(const JcSentence& s, int numeral, int counter) {
+  if (counter != numeral + 1 || !IsNumeral(s, numeral) || !SurfaceIs(s, counter, Sj<"年">())) return false;
+  std::string_view count = Text(Word(s, numeral).surface);
+  bool ascii = !count.empty() && static_cast<unsigned char>(count[0]) < 0x80;
+  if (count.empty() || count.size() > (ascii ? 2u : 4u)) return false;
+  if (ascii) return true;
+  for (std::size_t at = 0; at + 1 < count.size(); at += 2) {
+    std::string_view character = count.substr(at, 2);
+    if (character == Sj<"千">() || character == Sj<"百">() || character == Sj<"〇">()) return false;
+  }
+  return true;
+}
+
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   if (last < 2 || first >= last || !IsNumeral(s, first)) return false;
   if (SurfaceIs(s, last, Sj<"分">())) return !SurfaceIs(s, last - 2, Sj<"時">());
+  if (SurfaceIs(s, last, Sj<"年">())) return IsCountOfYears(s, first, last);
   std::string_view counter = Text(Word(s, last).surface);
   return IsSpanCounterText(counter) || EndsWithCode(counter, Sj<"月">());
 }

@@ -37,6 +37,11 @@ TEST_F(TimeAndChange, ASpanAnActLasts) {
       // A half after the hours is a span too (一个半小时).
       {"一時間半待ちました。", "等了一个半小时。"},
       {"二時間半歩きました。", "走了两个半小时。"},
+      // A small count of years is a span without 間 too (三年, 半年); a year's number stays a time.
+      {"三年ピアノを習いました。", "学了三年钢琴。"},
+      {"日本語を半年勉強しました。", "学了半年日语。"},
+      {"英語を十年勉強しています。", "学了十年英语了。"},
+      {"2020年東京に行きました。", "2020年去了东京。"},
   };
   ExpectEach(rows);
 }

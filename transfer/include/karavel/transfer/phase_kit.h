@@ -126,7 +126,9 @@ bool TellsAFeeling(const JcSentence& s, int w);
 // (道に迷って困った, 彼が来なくてがっかりした). A feeling in a clause of reason or condition (困っていたら)
 // sets a scene and is left alone.
 int FeelingOverClauseOf(const JcSentence& s, int k);
-// Words first..last count a span of time (三年間, 二時間, 三十分, 三か月): a numeral first and a counter
+// A count of years small enough to be how long (三年, 十五年, 半年), not a year's number (2020年, 二千年).
+bool IsCountOfYears(const JcSentence& s, int numeral, int counter);
+// Words first..last count a span of time (三年間, 二時間, 三十分, 三か月, 三年): a numeral first and a counter
 // of time last; minutes after an hour (七時十分) are a time of day.
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
 // A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
