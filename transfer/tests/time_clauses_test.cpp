@@ -51,7 +51,8 @@ TEST_F(TimeClauses, WhileAClauseGoesOn) {
 TEST_F(TimeClauses, AStateLeftAsItWasIsHeldWithZhe) {
   const Row rows[] = {
       {"窓を開けたまま寝ました。", "开着窗户睡了觉。 | 开着窗户睡觉了。"},
-      {"電気をつけたまま出かけました。", "开着灯出门了。 | 打开着灯出门了。"},
+      {"電気をつけたまま出かけました。", "开着灯出门了。"},
+      {"エアコンをつけたまま寝ました。", "开着空调睡了觉。 | 开着空调睡觉了。"},
       {"眼鏡をかけたまま泳ぎました。", "戴着眼镜游泳了。 | 戴着眼镜游了泳。"},
   };
   ExpectEach(rows);
