@@ -420,13 +420,17 @@ TEST_F(WordsInContext, SizesAndChangeAtTheTill) {
 }
 
 // A note broken is changed (换开), one's health broken is feeling unwell; a thing offered said to be 結構
-// is declined (不用了) where a hotel is fine (不错); お宅 is a home, and thanks said always 一直以来.
+// is declined (不用了) where a hotel is fine (不错), and 結構 before a quality is a degree (相当贵, never
+// 结构); お宅 is a home, and thanks said always 一直以来.
 TEST_F(WordsInContext, ChangeHealthAndThingsDeclined) {
   const Row rows[] = {
       {"お札を崩してください。", "请换开纸币。 | 请把纸币换开。"},
       {"昨日から体調を崩しています。", "从昨天开始身体不舒服。 | 从昨天起身体不舒服。"},
       {"袋は結構です。", "袋子不用了。 | 不用袋子了。 | 不要袋子。"},
       {"このホテルはなかなか結構です。", "这家酒店相当不错。"},
+      {"この部屋は結構広いですね。", "这个房间相当宽敞。 | 这个房间挺宽敞的。"},
+      {"あの店は結構高かった。", "那家店相当贵。 | 那家店挺贵的。"},
+      {"駅からホテルまで結構遠かったです。", "从车站到酒店相当远。 | 从车站到酒店挺远的。"},
       {"田中さんのお宅に行きました。", "去了田中先生的家。 | 去了田中先生家。"},
       {"いつもありがとう。", "一直以来非常感谢。 | 一直以来谢谢你。"},
   };
