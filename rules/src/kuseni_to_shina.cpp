@@ -317,6 +317,8 @@ void KeepThePastOfTheDenied(JcSentence& s, int n) {
   if (!past) return;
   for (int k = n - 1; k >= n - 3 && k > 1; --k) {
     if (Text(Word(s, k).pos_group) != "2") continue;
+    // What one could do keeps no 了 (英語しか話せなかった: 只会说英语).
+    if (IsPotentialVerb(s, k)) return;
     if (Text(Node(s, k).text_a).empty()) SetSideText(s, k, SideText::kA, transfer::zh::kAspectFirst);
     return;
   }
@@ -356,15 +358,16 @@ void ExprShikaNai(JcSentence& s) {
           return true;
         },
         [&] {  // 三つしか食べない, 三時間しか寝なかった, 少ししか話せない
-          bool a_little = a.ActiveSurfaceIn(-1, {Sj<"少し">(), Sj<"すこし">(), Sj<"ちょっと">()});
+          // A little may already be said as the amount of the object (只喝了一点水).
+          bool a_little = a.PlainSurfaceIn(-1, {Sj<"少し">(), Sj<"すこし">(), Sj<"ちょっと">()});
           if (!a.Is(IsNumeral, -1) && !a.Is(IsCounterSuffix, -1) && !a_little) return false;
           // Only so many are had (千円しかない: 只有一千日元; 子供が一人しかいない: 只有一个孩子); only so
-          // many did it is 只有 before them (只有三个学生来); only so much is done says 只 before the verb,
-          // the count where it goes (只吃了三个苹果, 只睡了三个小时).
+          // many did it is 只有 before them (只有三个学生来); only so much is done, or a little, says 只
+          // before the verb, the count where it goes (只吃了三个苹果, 只睡了三个小时, 只会说一点).
           int before = FirstWordOf(s, a.PhraseHead(-1)) - 1;
-          bool counted_subject = before > 1 && IsParticle(s, before) && SurfaceIs(s, before, Sj<"が">());
-          if (a_little || IsExistenceVerb(s, n) || counted_subject) {
-            SetSlot(s, a.PhraseHead(-1), 7, a_little ? zh::kNiKagirazu : zh::kNaradewa, k);
+          bool counted_subject = !a_little && before > 1 && IsParticle(s, before) && SurfaceIs(s, before, Sj<"が">());
+          if (IsExistenceVerb(s, n) || counted_subject) {
+            SetSlot(s, a.PhraseHead(-1), 7, zh::kNaradewa, k);
             // 只有 says the having itself (只有一个孩子).
             if (counted_subject && IsExistenceVerb(s, n)) SwitchOff(s, ExistenceVerbAt(s, n));
           } else {
@@ -376,9 +379,10 @@ void ExprShikaNai(JcSentence& s) {
           return true;
         },
         [&] {  // 水しか飲まない, 会話しかできない: 只 right before the verb, which is said affirmative, after
-               // the verb's adverbs (まだ会話しかできない: 还只会对话)
+               // the verb's adverbs (まだ会話しかできない: 还只会对话), with its 了 when it was done
           if (a.Is(IsPersonOrOrganization, -1) || a.Is(IsAdverb, -1) || !a.Is(IsVerbLike, 1)) return false;
           SetSlot(s, a.at(1), 7, zh::kNiKagirazu, k);
+          KeepThePastOfTheDenied(s, n);
           a.Off(0);
           DropNegation(s, n);
           return true;

@@ -845,6 +845,8 @@ void GiveALittleOfAnActTold(JcSentence& s, int i, int act) {
     return;
   }
   bool knows = IsPotentialVerb(s, act) || BaseFormIsOneOf(s, act, {&Sj<"わかる">(), &Sj<"分かる">()});
+  // Only a little done (少ししか食べなかった) is an amount, never a while.
+  if (!knows && !IsAdverb(s, i)) return;
   if (!SetSideText(s, act, SideText::kA, knows ? zh::kALittle : zh::kAWhile)) return;
   SwitchOff(s, i);
   // A verb said with its object (睡/觉) says the verb alone before the while (睡了一会儿).
@@ -867,8 +869,13 @@ int ActSaidALittle(const JcSentence& s, int i) {
 // ちょっと, 少し or もう少し before an action asked for, proposed, asked leave for, wished or advised: Chinese
 // says "a little" after the verb (请等一下, 休息一下吧, 可以看一下吗, 请再等一下, 想躺一下); もう少し keeps its 再 before it. Before an adjective ちょっと and
 // 少し say "somewhat" (有点贵). もっと too asks for more of a manner (请说慢一点).
+// 少し or ちょっと before しか is read as a noun, but it is still the amount of the act (少ししか話せない).
+bool IsALittleBeforeOnly(const JcSentence& s, int i) {
+  return (SurfaceIs(s, i, Sj<"少し">()) || SurfaceIs(s, i, Sj<"ちょっと">())) && ActiveSurfaceIs(s, i + 1, Sj<"しか">());
+}
+
 void GiveALittle(JcSentence& s, int i) {
-  if (!IsActive(s, i) || !IsAdverb(s, i)) return;
+  if (!IsActive(s, i) || !(IsAdverb(s, i) || IsALittleBeforeOnly(s, i))) return;
   bool more = SurfaceIs(s, i, Sj<"もう少し">());
   if (SurfaceIs(s, i, Sj<"もっと">())) {
     GiveMannerALittle(s, i, false);

@@ -88,14 +88,17 @@ TEST_F(GoingBackAndAgain, OnceMoreOfAWishOrAPlan) {
   ExpectEach(rows);
 }
 
-// しか…ない is 只 before the verb, said affirmative, with the しか phrase as its object (只喝水); a
-// denial of how far one can go keeps 不太 before the modal (不太能去), a manner still comes after it.
+// しか…ない is 只 before the verb, said affirmative, with the しか phrase as its object (只喝水) and 了
+// when it was done, never after what one could do (只会说英语); a denial of how far one can go keeps
+// 不太 before the modal (不太能去), a manner still comes after it.
 TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
   const Row rows[] = {
       {"水しか飲みません。", "只喝水。"},
       {"野菜しか食べません。", "只吃蔬菜。"},
       {"英語しか話せません。", "只会说英语。"},
       {"千円しかありません。", "只有一千日元。"},
+      {"朝ごはんはパンしか食べませんでした。", "早饭只吃了面包。 | 早餐只吃了面包。"},
+      {"英語しか話せなかった。", "只会说英语。"},
       {"あまり遠くへ行けません。", "不太能去远的地方。"},
       {"カードで払えません。", "不能用卡付。"},
   };
@@ -103,8 +106,8 @@ TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
 }
 
 // しか…ない of a count: only so much done is 只 before the verb, with its 了 when it was done, and the
-// count where it goes (只吃了三个苹果); only so many had or doing it is 只有 before them (只有一个孩子,
-// 只有三个学生来).
+// count or the little where it goes (只吃了三个苹果, 只会说一点英语); only so many had or doing it is 只有
+// before them (只有一个孩子, 只有三个学生来).
 TEST_F(GoingBackAndAgain, OnlySoManyOrSoMuch) {
   const Row rows[] = {
       {"りんごを三つしか食べなかった。", "只吃了三个苹果。"},
@@ -112,6 +115,9 @@ TEST_F(GoingBackAndAgain, OnlySoManyOrSoMuch) {
       {"子供が一人しかいません。", "只有一个孩子。"},
       {"この町には病院が一つしかない。", "这个城市只有一个医院。 | 这个城市只有一家医院。"},
       {"学生が三人しか来なかった。", "只有三个学生来。 | 只来了三个学生。 | 只有三个学生来了。"},
+      {"英語は少ししか話せません。", "只会说一点英语。"},
+      {"中国語が少ししかわかりません。", "只懂一点汉语。 | 只懂一点中文。"},
+      {"水を少ししか飲まなかった。", "只喝了一点水。"},
   };
   ExpectEach(rows);
 }
