@@ -318,7 +318,8 @@ TEST_F(WordsInContext, EverydaySensesByWhatIsMeant) {
 }
 
 // A sport or pastime done with する is said as the activity (滑雪, 慢跑, 跳舞); getting married has
-// come about once it is said with ている (结婚了), and quitting one's job is 辞职.
+// come about once it is said with ている (结婚了), quitting one's job is 辞职 and giving up a habit 戒
+// (戒烟, 戒酒).
 TEST_F(WordsInContext, PastimesMarriageAndQuitting) {
   const Row rows[] = {
       {"週末はスキーをします。", "周末滑雪。"},
@@ -328,6 +329,9 @@ TEST_F(WordsInContext, PastimesMarriageAndQuitting) {
       {"姉は去年結婚しました。", "姐姐去年结婚了。"},
       {"私は来年結婚します。", "我明年结婚。"},
       {"兄は来月仕事をやめます。", "哥哥下个月辞职。"},
+      {"会社を辞めたいです。", "想辞职。 | 我想辞职。"},
+      {"父は去年お酒をやめました。", "父亲去年戒酒了。 | 父亲去年戒了酒。"},
+      {"タバコをやめてください。", "请戒烟。"},
   };
   ExpectEach(rows);
 }
