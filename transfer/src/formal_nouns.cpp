@@ -130,10 +130,16 @@ void RunFormalNounRules(JcSentence& s) {
   DispatchWords(s, {.group = "6", .subgroup = "8", .fallback_subgroup = "9"}, keys);
 }
 
-// The noun the sentence closes on before its copula (言葉でした, この店です), or 0.
-int NounBeforeTheClosingCopula(const JcSentence& s) {
+// The last word said before the closing marks and final particles.
+int LastSpokenWord(const JcSentence& s) {
   int k = std::min(s.last_word, kMaxNodes - 1);
   while (k > 1 && (IsSymbolWord(s, k) || IsFinalParticle(s, k))) --k;
+  return k;
+}
+
+// The noun the sentence closes on before its copula (言葉でした, この店です), or 0.
+int NounBeforeTheClosingCopula(const JcSentence& s) {
+  int k = LastSpokenWord(s);
   int copula = k;
   while (k > 1 && (PosIs(s, k, "4", "0") || Text(Word(s, k).pos_group) == "5")) --k;
   return k < copula && IsNounLike(s, k) ? k : 0;
@@ -153,8 +159,48 @@ int NounNamingTheClause(const JcSentence& s, int w) {
   return noun > w + 1 ? noun : 0;
 }
 
+// The sentence closes on a request or an order: ください, なさい or an imperative (寝なさい, やめろ).
+bool EndsInARequest(const JcSentence& s) {
+  int last = LastSpokenWord(s);
+  return IsImperative(s, last) || SurfaceIs(s, last, Sj<"ください">()) || BaseFormIs(s, last, Sj<"なさい">());
+}
+
+// やめる asked of the hearer: its て-form before ください or closing the sentence or a step before a
+// request (見るのをやめて、早く寝なさい), before なさい, or its imperative.
+bool IsQuittingAsked(const JcSentence& s, int quit) {
+  if (IsImperative(s, quit) || BaseFormIs(s, quit + 1, Sj<"なさい">())) return true;
+  if (!IsVerbTeForm(s, quit)) return false;
+  return SurfaceIs(s, quit + 1, Sj<"ください">()) || NothingButEndingAfter(s, quit) || EndsInARequest(s);
+}
+
+// An act named with の and given up with やめる (公園に行くのをやめた, 山に登るのはやめよう) is the act
+// no longer to be done: 别…了 asked of the hearer (别看电视了), 不…了 otherwise (不去公园了, 不抽烟了);
+// やめる and the の say nothing more.
+bool TranslateActGivenUp(JcSentence& s, int w) {
+  int quit = w + 2;
+  bool named = IsPlainVerbForm(s, w - 1) && !IsVerbTaForm(s, w - 1) && IsParticle(s, w + 1) &&
+               (SurfaceIs(s, w + 1, Sj<"を">()) || SurfaceIs(s, w + 1, Sj<"は">()));
+  if (!named || !IsActive(s, quit) || !BaseFormIsOneOf(s, quit, {&Sj<"やめる">(), &Sj<"止める">()})) return false;
+  int act = HeadOf(s, w - 1);
+  SetClassLetter(s, act, 'z');
+  if (IsQuittingAsked(s, quit)) {
+    SetSlot(s, act, 2, zh::kProhibitive, quit);
+  } else {
+    SetSlotWithPendingOverride(s, act, 8, zh::kNegation, quit);
+  }
+  // Said after the whole act (不去公园了); a proposal then asks agreement (不爬山了吧).
+  TransferRecord& act_named = EditNode(s, PhraseHeadOf(s, w));
+  AppendText(act_named.text_c, zh::kAspectFirst);
+  if (IsVolitionalVerb(s, quit) && !IsFinalParticle(s, quit + 1)) AppendText(act_named.text_c, zh::kConjecturalSuffix);
+  DropWithPrevious(s, w);
+  SwitchOff(s, w + 1);
+  SwitchOff(s, quit);
+  return true;
+}
+
 void TranslateFormalNo(JcSentence& s, int w) {
   if (!IsActive(s, w)) return;  // the の of explanation, gone with its copula
+  if (TranslateActGivenUp(s, w)) return;
   int p = w - 1;
   SetClassLetter(s, HeadOf(s, p), 'z');
   if (int noun = NounNamingTheClause(s, w); noun != 0) {

@@ -91,4 +91,18 @@ TEST_F(SpeakingAndFeeling, DecidingToDoOrNotTo) {
   ExpectEach(rows);
 }
 
+// An act named with の and given up with やめる is no longer done: 不…了 after the whole act, 别…了 asked
+// of the hearer, 了吧 proposed; never 停止 before it.
+TEST_F(SpeakingAndFeeling, GivingUpAnAct) {
+  const Row rows[] = {
+      {"雨が降ってきたので、公園に行くのをやめました。", "下起雨来了，所以不去公园了。 | 下雨了，所以不去公园了。"},
+      {"タバコを吸うのをやめました。", "不抽烟了。 | 戒烟了。"},
+      {"疲れたので、今日は買い物に行くのはやめます。", "累了，所以今天不去买东西了。 | 因为累了，今天不去买东西了。"},
+      {"テレビを見るのをやめてください。", "请别看电视了。 | 别看电视了。"},
+      {"泣くのはやめて。", "别哭了。"},
+      {"今日は山に登るのはやめよう。", "今天不爬山了吧。 | 今天别爬山了吧。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
