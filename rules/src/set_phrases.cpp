@@ -457,10 +457,14 @@ bool IsShopOrInstitution(const JcSentence& s, int n) {
   return IsNounLike(s, n) && Text(Word(s, n).semantic).starts_with("126");
 }
 
+// A shop or an institution that the clause ending at n describes, past the noun's own qualities.
+bool DescribesAShop(const JcSentence& s, int n) { return IsShopOrInstitution(s, WordPastTheNounsQualities(s, n)); }
+
 // 新しくできる: a shop, a station or a hotel that has newly opened (新しくできたカフェ: 新开的咖啡馆). A
-// shop that できた describes has opened too, newly (近くにできたスーパー: 附近新开的超市).
+// shop that できた describes has opened too, newly (近くにできたスーパー: 附近新开的超市, 最近できた大きな
+// スーパー: 最近新开的大超市).
 bool NewlyOpened(JcSentence& s, const Anchor& a) {
-  if (a.ActiveBaseFormIn(0, {Sj<"できる">(), Sj<"出来る">()}) && a.Is(IsVerbTaForm, 0) && a.Is(IsShopOrInstitution, 1) &&
+  if (a.ActiveBaseFormIn(0, {Sj<"できる">(), Sj<"出来る">()}) && a.Is(IsVerbTaForm, 0) && a.Is(DescribesAShop, 0) &&
       !a.PlainSurface(-1, Sj<"新しく">()) && MainTextEmpty(s, a.at(0))) {
     SetMainText(s, a.at(0), std::string(zh::kNewly) + std::string(zh::kOpened));
     return true;

@@ -347,6 +347,12 @@ bool IsNaAdjectiveAdnominal(const JcSentence& s, int n) {
   return RangeA(s, n) && FormMatches(s, n, kForms);
 }
 
+int WordPastTheNounsQualities(const JcSentence& s, int n) {
+  int k = n + 1;
+  while (k <= s.last_word && k < kMaxNodes && (Group(s, k) == "3" || Group(s, k) == "11")) ++k;
+  return k;
+}
+
 bool IsRenyouPredicate(const JcSentence& s, int n) {
   return IsVerbRenyou(s, n) || IsAdjectiveRenyou(s, n) || IsNaAdjectiveRenyou(s, n);
 }

@@ -53,6 +53,20 @@ TEST_F(RelativeClauses, APassiveWithItsAgentSaysWhatTheAgentDid) {
   ExpectEach(rows);
 }
 
+// A clause may stand before the noun's own adjectives or adnominals (小さな, 大きな): it still describes
+// the noun, before them and with 的 and no 了, and the adjective stays one word.
+TEST_F(RelativeClauses, AClauseBeforeTheNounsOwnQualities) {
+  const Row rows[] = {
+      {"先週買った新しいかばんを使っています。", "在用上个星期买的新包。 | 在用上周买的新包。"},
+      {"昨日見た古い映画はおもしろかったです。", "昨天看的老电影很有意思。 | 昨天看的旧电影很有意思。"},
+      {"友達が住んでいる小さな町に行きました。", "去了朋友住的小城市。 | 去了朋友住的小镇。"},
+      {"駅の前にある大きなホテルに泊まります。", "住在车站前面的大酒店。"},
+      {"海が見える静かなホテルがいいです。", "看得见海的安静的酒店好。 | 能看到海的安静的酒店好。"},
+      {"昨日食べた安くておいしいラーメンの店はどこですか。", "昨天吃的便宜又好吃的拉面的店在哪里？ | 昨天吃的又便宜又好吃的拉面的店在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
 // ていた in a clause of a time long gone (昔, 以前, ころ) tells an experience with 过, as a main clause
 // does; a state going on or one of yesterday takes nothing.
 TEST_F(RelativeClauses, ATimeLongGoneIsAnExperience) {
@@ -111,12 +125,14 @@ TEST_F(RelativeClauses, JustDoneWithBakari) {
   ExpectEach(rows);
 }
 
-// A shop or a building that できた describes has newly opened, and the place where it opened stands
-// before the verb with no 在; できる of what one can do keeps 能.
+// A shop or a building that できた describes has newly opened, with its own qualities between too,
+// and the place where it opened stands before the verb with no 在; できる of what one can do keeps 能.
 TEST_F(RelativeClauses, AShopThatHasOpened) {
   const Row rows[] = {
       {"駅の近くに新しくできたカフェは静かです。", "车站附近新开的咖啡馆很安静。"},
       {"近くにできたスーパーは安いです。", "附近新开的超市很便宜。"},
+      {"近くに最近できた大きなスーパーは便利です。", "附近最近新开的大超市很方便。"},
+      {"駅の近くにできた小さなパン屋はおいしいです。", "车站附近新开的小面包店很好吃。"},
       {"このレストランは予約できますか。", "这家餐厅能预订吗？"},
       {"この店は両替ができますか。", "这家店能换钱吗？"},
   };

@@ -595,9 +595,9 @@ class Analyser {
     const Info& info = info_[i];
     if (info.yori) return Set(i, NearestClauseHead(i), "<係:ヨリ格>", "<YR2>");
     // A purpose before the place one goes to (友達を迎えに空港へ行く: 去机场接朋友) describes no noun.
-    if (info.ending == Ending::kNone && !info.comma && !info.full_stop && i + 1 < Count() &&
-        StartsWithNoun(s_, s_.phrases[i + 1]) && !IsPurposeWithNi(i)) {
-      return Set(i, i + 1, "<係:連体>");
+    int noun = DescribedNoun(i);
+    if (info.ending == Ending::kNone && !info.comma && !info.full_stop && noun > 0 && !IsPurposeWithNi(i)) {
+      return Set(i, noun, "<係:連体>");
     }
     if (MeasuresTheSpanAfter(i)) return Set(i, i + 1, "<係:連用>");
     int predicate = EndsAdverbialClause(info) ? NearestClauseHead(i) : NearestPredicate(i);
@@ -762,7 +762,7 @@ class Analyser {
            info_[j].particle != u"と" && !info_[j].comma) {
       ++j;
     }
-    return IsRelativeClause(j) ? j + 1 : 0;
+    return IsRelativeClause(j) ? DescribedNoun(j) : 0;
   }
 
   // 一緒に after と: the と phrase names a companion, not a partner of a coordination.
@@ -838,7 +838,25 @@ class Analyser {
   bool IsRelativeClause(int j) const {
     if (j < 0 || j + 1 >= Count() || !IsPredicate(info_[j])) return false;
     const Info& info = info_[j];
-    return info.ending == Ending::kNone && !info.comma && !info.full_stop && StartsWithNoun(s_, s_.phrases[j + 1]);
+    return info.ending == Ending::kNone && !info.comma && !info.full_stop && DescribedNoun(j) > 0;
+  }
+
+  // The phrase of the noun that phrase j would describe: the next one when it starts with a noun, or
+  // the noun past the adjectives and adnominals of its own that stand between (昨日買った新しい靴,
+  // 川が見える小さな店, 駅の近くにある安くて便利なホテル: the clause describes the noun, not the
+  // quality). -1 when no noun follows so.
+  int DescribedNoun(int j) const {
+    for (int k = j + 1; k < Count(); ++k) {
+      if (StartsWithNoun(s_, s_.phrases[k])) return k;
+      if (!IsQualityBeforeItsNoun(k)) return -1;
+    }
+    return -1;
+  }
+  bool IsQualityBeforeItsNoun(int k) const {
+    const Info& info = info_[k];
+    if (info.comma || info.full_stop || info.yori) return false;
+    if (info.kind == Kind::kAdnominal) return true;
+    return info.kind == Kind::kAdjectival && (info.ending == Ending::kNone || info.ending == Ending::kTe);
   }
 
   // Some other phrase marked with を belongs to the same predicate.

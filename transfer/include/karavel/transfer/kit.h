@@ -113,6 +113,9 @@ bool IsAdjectivalNounStem(const JcSentence& s, int n);
 bool IsNaAdjectiveRenyou(const JcSentence& s, int n);
 bool IsNaAdjectiveTe(const JcSentence& s, int n);
 bool IsNaAdjectiveAdnominal(const JcSentence& s, int n);
+// The first word after n that is no adjective nor adnominal: the noun a clause ending at n describes
+// past the noun's own qualities (買った新しい靴, できた大きなスーパー, ある安くて便利なホテル).
+int WordPastTheNounsQualities(const JcSentence& s, int n);
 bool IsRenyouPredicate(const JcSentence& s, int n);
 bool IsVerbTerminal(const JcSentence& s, int n);
 bool IsVolitionalVerb(const JcSentence& s, int n);
