@@ -34,6 +34,37 @@ void RenderNiSuginai(JcSentence& s, const Anchor& a, int last, std::string_view 
   SetText(EditNode(s, v).template_text, "");
 }
 
+// The negation at offset n closes a question that asks for agreement (高すぎない？, 長すぎなかった？,
+// 高すぎないですか).
+bool AsksForAgreement(const Anchor& a, int n) {
+  if (!a.ActiveBaseForm(n, Sj<"ない">())) return false;
+  return a.PlainSurface(n + 1, Sj<"？">()) || (a.ActiveSurface(n + 1, Sj<"です">()) && a.ActiveSurface(n + 2, Sj<"か">()));
+}
+
+// 高すぎる as said: 太 before the quality, 有点太 after a little (少し辛すぎる: 有点太辣了); asked with a
+// negation for agreement (高すぎない？) 是不是 before it, the negation and the question's words gone, and
+// 了 closing it (是不是太贵了？).
+void SayTooMuch(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  bool a_little = a.ActiveSurfaceIn(-1, {Sj<"少し">(), Sj<"ちょっと">()}) && a.Is(IsAdverb, -1);
+  std::string degree(a_little ? zh::kSugiruSomewhat : zh::kSugiruAdjective);
+  if (a_little) a.Off(-1);
+  bool asked = AsksForAgreement(a, 2);
+  if (asked) {
+    degree.insert(0, zh::kKadouka);
+    a.Off(2);
+    if (a.ActiveSurface(3, Sj<"です">())) a.Off(3, 4);
+    SetSideText(s, h, SideText::kC, zh::kChangeLe);
+  }
+  SetSlotText(s, h, 10, degree);
+  // As the predicate that closes the sentence or a clause of reason or cause, 太 needs 了 after it (太贵了,
+  // 吃太多了, 太辣了，吃不了).
+  if (!asked && (EndsSentence(a, 1) || EndsReasonClause(a, 1) || a.Is(IsExcessTeForm, 1))) {
+    SetSideText(s, h, SideText::kA, zh::kChangeLe);
+  }
+  a.Off(1);
+}
+
 bool NominalOrAdnominal(const Anchor& a, int n) { return a.Is(IsNominalPhrase, n) || a.Is(IsAdnominalForm, n); }
 
 // だけで + ない / なくて / なく.
@@ -142,13 +173,7 @@ void ExprSugiru(JcSentence& s) {
         [&] {  // 高すぎる, 静かすぎる
           bool stem = a.Is(IsAdjectiveStem, 0) || a.Is(IsAdjectivalNounStem, 0) || a.Is(IsNaAdjectiveRenyou, 0);
           if (!stem || !IsSugiru(a, 1)) return false;
-          SetSlotText(s, a.Head(0), 10, zh::kSugiruAdjective);
-          // As the predicate that closes the sentence or a clause of reason or cause, 太 needs 了
-          // after it (太贵了, 吃太多了, 太辣了，吃不了).
-          if (EndsSentence(a, 1) || EndsReasonClause(a, 1) || a.Is(IsExcessTeForm, 1)) {
-            SetSideText(s, a.Head(0), SideText::kA, zh::kChangeLe);
-          }
-          a.Off(1);
+          SayTooMuch(s, a);
           return true;
         },
         [&] {  // 食べすぎる

@@ -570,6 +570,21 @@ TEST_F(CasualSpeech, ShortRepliesAndQuestions) {
   ExpectEach(rows);
 }
 
+// A quality said to be too much and asked with a negation asks for agreement: 是不是 before it and 了
+// after it, in the past or the polite form too (是不是太贵了？); after a little it is 有点太, asked or
+// said, and denied it is not too much (不太贵).
+TEST_F(CasualSpeech, TooMuchAskedForAgreement) {
+  const Row rows[] = {
+      {"この服、高すぎない？", "这件衣服是不是太贵了？"},
+      {"ちょっと高すぎない？", "是不是有点太贵了？"},
+      {"昨日の映画、長すぎなかった？", "昨天的电影是不是太长了？ | 昨天的电影，是不是太长了？"},
+      {"この靴、大きすぎないですか。", "这双鞋是不是太大了？"},
+      {"このスープは少し辛すぎます。", "这个汤有点太辣了。"},
+      {"高すぎません。", "不太贵。"},
+  };
+  ExpectEach(rows);
+}
+
 // A thing chosen with にする is what one will have: a dish eaten, a drink drunk, anything else taken;
 // a thing made into another (AをBにする) or a time chosen is no such choice. The casual じゃあ runs
 // on with 那.
