@@ -291,13 +291,45 @@ bool AskedWithMasuKa(const Anchor& a) {
          (a.PlainSurface(2, Sj<"ませ">()) && a.PlainBaseForm(3, Sj<"ぬ">()) && a.PlainBaseForm(4, Sj<"か">()));
 }
 
-// てくれる: a request (てくれますか, asked as てもらえますか is) or a causative (させてくれる) changes
-// the text on slot 6. Told as done, the favour is done for the speaker (给我做的), unless the clause
-// names whom it was for; coming or going for one says no more than the coming (朋友来了).
+// くれる asked casually with the tone alone, plain or denied (貸してくれる？, 撮ってくれない？).
+bool AskedByTheTone(const Anchor& a) {
+  if (a.PlainSurface(1, Sj<"くれる">())) return a.PlainSurfaceIn(2, {"?", Sj<"？">()});
+  return a.PlainBaseForm(1, Sj<"くれる">()) && a.PlainBaseForm(2, Sj<"ない">()) && a.PlainSurfaceIn(3, {"?", Sj<"？">()});
+}
+
+// A favour asked whose act is all the hearer is asked: a verb that names the speaker as the one it
+// reaches, with no one named with に (能告诉我…吗, 能借给我吗), help (能帮帮我吗), an act honoured with お
+// or ご, a state to bring about (能安静一点吗) or the hearer's own conduct (能来吗, 能再等一下吗). Any
+// other is a favour done for the speaker (能帮我叫出租车吗).
+bool AsksTheWholeAct(JcSentence& s, const Anchor& a) {
+  int h = a.Head(0);
+  GiveToSpeaker(s, a.at(0));
+  // A noun said as the verb with する names the act (連絡してくれる: 能联系我吗); a time with に is no
+  // one reached (六時に起こしてくれる: 能六点叫醒我吗).
+  int act = BaseFormIs(s, a.at(0), Sj<"する">()) && IsSahenNoun(s, a.at(0) - 1) ? a.at(0) - 1 : a.at(0);
+  bool to_me = (NamesItsReceiver(s, act) && !ReceiverNamed(s, h)) ||
+               Text(Node(s, a.at(0)).main_text).ends_with(zh::kGiveToSpeaker);
+  // Help asked for is help for the speaker: 能帮帮我吗, 能帮我搬家吗, not 能帮我帮忙吗.
+  bool helps_me = BaseFormIsOneOf(s, a.at(0), {&Sj<"手伝う">(), &Sj<"てつだう">()});
+  if (helps_me) HelpTheSpeaker(s, a.at(0));
+  if (helps_me && Text(Node(s, a.at(0)).main_text).empty()) SetMainText(s, a.at(0), zh::kHelpMeBriefly);
+  bool honoured = a.ActiveSurfaceIn(-1, {Sj<"お">(), Sj<"御">(), Sj<"ご">()});
+  // A state the hearer is to bring about is theirs (静かにしていただけますか: 能安静一点吗).
+  bool made_so = a.PlainBaseForm(0, Sj<"する">()) && (a.Is(IsAdjectiveRenyou, -1) || a.Is(IsNaAdjectiveRenyou, -1));
+  // Coming after another act's て-form says which way that act goes (買ってきてくれる: 能帮我买…吗).
+  bool direction = IsDoneByComing(s, a.at(0)) && IsVerbTeForm(s, a.at(0) - 1);
+  bool own_conduct = IsOwnConduct(s, a.at(0)) && !direction;
+  return to_me || helps_me || honoured || made_so || own_conduct;
+}
+
+// てくれる: a request (てくれますか, asked as てもらえますか is, or casually by the tone) or a causative
+// (させてくれる) changes the text on slot 6. Told as done, the favour is done for the speaker (给我做的),
+// unless the clause names whom it was for; coming or going for one says no more than the coming (朋友来了).
 void TeKureru(JcSentence& s, const Anchor& a) {
   int h = a.Head(0);
   int slot = 6;
-  bool request = AskedWithMasuKa(a) || (a.PlainSurface(1, Sj<"くれる">()) && a.PlainSurfaceIn(2, {"?", Sj<"？">()}));
+  bool casual = AskedByTheTone(a);
+  bool request = AskedWithMasuKa(a) || casual;
   bool causative = a.ActiveBaseFormIn(0, {Sj<"させる">(), Sj<"せる">()});
   bool treat = a.ActiveBaseForm(-1, Sj<"おごる">());
   if (request && causative) {
@@ -312,7 +344,7 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     // Asked as a question: 能帮我开窗户吗; 请 cannot stand in a question with 吗. It stands where
     // てもらえますか puts it, before the place (能帮我在车站买票吗).
     slot = 13;
-    SetSlotText(s, h, slot, zh::kTeMoraeru);
+    SetSlotText(s, h, slot, AsksTheWholeAct(s, a) ? zh::kY6 : zh::kTeMoraeru);
   } else if (causative) {
     a.Off(0);
     if (treat) {
@@ -327,6 +359,8 @@ void TeKureru(JcSentence& s, const Anchor& a) {
     if (!GiveToSpeaker(s, a.at(0))) SetSlotText(s, h, 6, zh::kGiveToSpeaker);
   }
   if (request && a.PlainBaseForm(3, Sj<"ぬ">())) a.Off(3);
+  // 撮ってくれない？ asks as 撮ってくれる？ does: its ない denies nothing.
+  if (casual && a.PlainBaseForm(2, Sj<"ない">())) a.Off(2);
   SetSlotLink(s, h, slot, a.at(1));
   a.Off(1);
 }
@@ -344,18 +378,7 @@ void AskWhetherItCanBeDoneForMe(JcSentence& s, const Anchor& a) {
     a.Off(1);
     return;
   }
-  GiveToSpeaker(s, a.at(0));
-  bool to_me = (NamesItsReceiver(s, a.at(0)) && RelationDependentByLabel(s, h, "D13") == 0) ||
-               Text(Node(s, a.at(0)).main_text).ends_with(zh::kGiveToSpeaker);
-  // Help asked for is help for the speaker: 能帮帮我吗, 能帮我搬家吗, not 能帮我帮忙吗.
-  bool helps_me = BaseFormIsOneOf(s, a.at(0), {&Sj<"手伝う">(), &Sj<"てつだう">()});
-  if (helps_me) HelpTheSpeaker(s, a.at(0));
-  if (helps_me && Text(Node(s, a.at(0)).main_text).empty()) SetMainText(s, a.at(0), zh::kHelpMeBriefly);
-  bool honoured = a.ActiveSurfaceIn(-1, {Sj<"お">(), Sj<"御">(), Sj<"ご">()});
-  // A state the hearer is to bring about is theirs (静かにしていただけますか: 能安静一点吗).
-  bool made_so = a.PlainBaseForm(0, Sj<"する">()) && (a.Is(IsAdjectiveRenyou, -1) || a.Is(IsNaAdjectiveRenyou, -1));
-  bool whole = to_me || helps_me || honoured || made_so || IsOwnConduct(s, a.at(0));
-  SetSlot(s, h, 13, whole ? zh::kY6 : zh::kTeMoraeru, a.at(1));
+  SetSlot(s, h, 13, AsksTheWholeAct(s, a) ? zh::kY6 : zh::kTeMoraeru, a.at(1));
   a.Off(1);
 }
 

@@ -155,16 +155,25 @@ bool TakeAs(JcSentence& s, const Anchor& a) {  // 目標にする, 頼りにす�
   return true;
 }
 
-// 電話して asked with no one named calls the speaker (電話して。 電話してください: 给我打电话).
+// する after 電話 asked as a favour, with ますか, the tone alone or ない (電話してくれる？).
+bool AskedAsAFavour(const Anchor& a) {
+  return a.PlainBaseFormIn(2, {Sj<"くれる">(), Sj<"もらえる">(), Sj<"いただける">()}) &&
+         a.PlainSurfaceIn(3, {Sj<"ます">(), Sj<"？">(), "?", Sj<"ない">(), Sj<"ませ">()});
+}
+
+// 電話して asked with no one named calls the speaker (電話して。 電話してください: 给我打电话), and so
+// does one asked as a favour (電話してくれる？ 電話してもらえますか: 能给我打电话吗).
 bool AskedToCallMe(const Anchor& a) {
   if (!a.PlainBaseForm(1, Sj<"する">()) || !a.Is(IsVerbTeForm, 1) || a.PlainSurface(-1, Sj<"に">())) return false;
-  return a.PlainSurfaceIn(2, {Sj<"ください">(), Sj<"下さい">()}) || a.Is(NothingButEndingAfter, 1);
+  return a.PlainSurfaceIn(2, {Sj<"ください">(), Sj<"下さい">()}) || a.Is(NothingButEndingAfter, 1) || AskedAsAFavour(a);
 }
 
 bool Telephone(JcSentence& s, const Anchor& a) {  // 電話に出る, 電話をかける / 入れる / する
   if (!a.ActiveSurface(0, Sj<"電話">())) return false;
   if (AskedToCallMe(a)) {
     SetMainText(s, a.at(0), zh::kCallMe);
+    // The call names the speaker: the favour asks only whether the hearer can (能给我打电话吗).
+    if (AskedAsAFavour(a) && SlotText(Node(s, a.Head(0)), 13) == zh::kTeMoraeru) SetSlotText(s, a.Head(0), 13, zh::kY6);
     return true;
   }
   int verb = a.at(2);

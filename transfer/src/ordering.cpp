@@ -203,7 +203,8 @@ void KeepAlsoBeforeTheWish(JcSentence& s, int dependent) {
 // Slot 7 of a predicate says something of the whole predicate (the second 一边 of ながら, the 却 of
 // のに), and so do 想 of a wish that nothing negates and 也 of も: they stand before the adverbials
 // placed in front of the predicate (一边跟朋友说了, 却总是很忙, 想在房间吃早餐, 想慢慢休息, 也在东京住过),
-// after its subject, a time (a word said as one too: 早就想去) and a clause of reason, condition or until.
+// after its subject, a time (a word said as one too: 早就想去), a clause of reason, condition or until and
+// a set phrase said aside (不好意思，能帮我关窗户吗).
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   std::string_view wished = SlotText(Node(s, head), 5);
@@ -239,7 +240,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool said_by_time = IsTimeSubject(s, dependent) || SaysATime(s, LastSpokenLeafOf(s, dependent)) ||
                       Text(Node(s, HeadLeafOf(s, dependent)).class_override) == "t";
   if (TakesSlot2AsSubject(s, dependent, label) || IsReasonOrConditionClause(s, dependent) || IsClauseOfUntil(s, dependent) ||
-      IsClauseBeforeAComma(s, dependent) || IsSceneBeforeAComma(s, dependent, label) ||
+      IsClauseBeforeAComma(s, dependent) || IsSceneBeforeAComma(s, dependent, label) || IsSetPhraseAside(s, dependent) ||
       (said_by_time && !IsTimeComeSilently(s, leaf)) || Text(Node(s, HeadLeafOf(s, dependent)).main_text) == zh::kAllAlong) {
     return;
   }

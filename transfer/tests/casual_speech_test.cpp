@@ -113,6 +113,23 @@ TEST_F(CasualSpeech, RequestByTeFormAlone) {
   ExpectEach(rows);
 }
 
+// A favour asked casually with くれる by the tone, plain or denied, asks whether the hearer can (能…吗):
+// 帮我 only where the act is done for the speaker, never before a verb that names the speaker itself
+// (借给我, 叫醒我, 联系我, 给我打电话) or the hearer's own conduct (等); a phrase said aside stays first.
+TEST_F(CasualSpeech, FavourAskedWithKureru) {
+  const Row rows[] = {
+      {"写真を撮ってくれない？", "能帮我拍照片吗？ | 能帮我拍张照片吗？ | 能给我拍张照吗？"},
+      {"このペン、貸してくれる？", "这支笔能借给我吗？ | 能借给我这支笔吗？ | 能借给我这个笔吗？"},
+      {"六時に起こしてくれる？", "六点能叫醒我吗？ | 能六点叫醒我吗？"},
+      {"着いたら連絡してくれる？", "到了能联系我吗？ | 到了以后能联系我吗？"},
+      {"駅に着いたら、電話してくれる？", "到了车站，能给我打电话吗？ | 到了车站，能给我打个电话吗？"},
+      {"ちょっと待ってくれる？", "能等一下吗？"},
+      {"悪いけど、窓を閉めてくれる？", "不好意思，能帮我关窗户吗？ | 不好意思，能关一下窗户吗？"},
+      {"帰りに新聞を買ってきてくれない？", "回来的时候能帮我买报纸吗？ | 回来时能帮我买份报纸吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A little of an act proposed with the volitional, or asked leave for with て(も)いい, is 一下 after
 // the verb too, never 一点儿 before it.
 TEST_F(CasualSpeech, ALittleOfAnActProposedOrAskedLeaveFor) {
