@@ -529,16 +529,12 @@ void AddClassJTexts(JcSentence& s) {
   }
 }
 
-// A past form that modifies an ordinary noun is no aspect ("the book I read").
+// A past form that modifies an ordinary noun is no aspect ("the book I read"), with the noun's own
+// qualities between too (昨日買った新しい靴: 昨天买的新鞋).
 bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
-  std::string_view sub = Text(Word(s, k + 1).pos_subgroup);
-  return IsNounLike(s, k + 1) && !ActiveSurfaceIs(s, k + 1, Sj<"可能性">()) && sub != "8" && sub != "9";
-}
-
-// A past form whose clause describes a noun past the noun's own quality or adnominal is no aspect
-// either (昨日買った新しい靴: 昨天买的新鞋, 昨日行った小さな美術館: 昨天去的小美术馆).
-bool DescribesANounPastItsQuality(const JcSentence& s, int k) {
-  return Text(Word(s, Word(s, k).parent).relation) == "D3" && WordPastTheNounsQualities(s, k) > k + 1;
+  int noun = WordPastTheNounsQualities(s, k);
+  std::string_view sub = Text(Word(s, noun).pos_subgroup);
+  return IsNounLike(s, noun) && !ActiveSurfaceIs(s, noun, Sj<"可能性">()) && sub != "8" && sub != "9";
 }
 
 // A past form before こと said as a noun or before の said as 的 describes what was done or said, as
@@ -974,7 +970,7 @@ void AddAspects(JcSentence& s) {
   for (int k = 1; k <= s.node_count && k < kMaxNodes; ++k) {
     bool masu = TypeIs(s, k, "31") && FormIs(s, k, "5");
     if (!IsVerbTaForm(s, k) && !masu) continue;
-    if (ModifiesOrdinaryNoun(s, k) || DescribesANounPastItsQuality(s, k) || DescribesAFormalNoun(s, k) || TellsWhatTheNounSays(s, k) || AdvisesWithHou(s, k) ||
+    if (ModifiesOrdinaryNoun(s, k) || DescribesAFormalNoun(s, k) || TellsWhatTheNounSays(s, k) || AdvisesWithHou(s, k) ||
         SetsTheTimeOfTheMainClause(s, k) || IsTheStandardOfAComparison(s, k)) {
       continue;
     }

@@ -154,10 +154,12 @@ void TranslateProgressive(JcSentence& s, int w) {
   t = SilentLightVerbsNoun(s, t);
   bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
               (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
-  // A noun after ている is a relative clause's (待っている人), but the の of explanation is not one:
-  // 探しているんですが is still in progress (在找). A relative clause of a time long gone tells an
-  // experience as a main clause does (昔住んでいた町: 以前住过的城市).
-  bool modifies_noun = IsNounLike(s, w + 1) && !IsExplanatoryNo(s, w + 1) &&
+  // A noun after ている, or after the noun's own qualities, is a relative clause's (待っている人,
+  // 働いている大きな会社), but the の of explanation is not one: 探しているんですが is still in progress
+  // (在找). A relative clause of a time long gone tells an experience as a main clause does
+  // (昔住んでいた町: 以前住过的城市).
+  int noun = WordPastTheNounsQualities(s, w);
+  bool modifies_noun = IsNounLike(s, noun) && !IsExplanatoryNo(s, noun) &&
                        !(past && TellsOfLongAgo(s, PhraseHeadOf(s, t)));
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || modifies_noun ||
                            SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());

@@ -54,13 +54,14 @@ TEST_F(RelativeClauses, APassiveWithItsAgentSaysWhatTheAgentDid) {
 }
 
 // A clause may stand before the noun's own adjectives or adnominals (小さな, 大きな): it still describes
-// the noun, before them and with 的 and no 了, and the adjective stays one word.
+// the noun, before them and with 的 and no 了 nor the 在 of ている, and the adjective stays one word.
 TEST_F(RelativeClauses, AClauseBeforeTheNounsOwnQualities) {
   const Row rows[] = {
       {"先週買った新しいかばんを使っています。", "在用上个星期买的新包。 | 在用上周买的新包。"},
       {"昨日見た古い映画はおもしろかったです。", "昨天看的老电影很有意思。 | 昨天看的旧电影很有意思。"},
       {"友達が住んでいる小さな町に行きました。", "去了朋友住的小城市。 | 去了朋友住的小镇。"},
       {"駅の前にある大きなホテルに泊まります。", "住在车站前面的大酒店。"},
+      {"兄が働いている大きな会社はここです。", "哥哥工作的大公司在这里。"},
       {"海が見える静かなホテルがいいです。", "看得见海的安静的酒店好。 | 能看到海的安静的酒店好。"},
       {"昨日食べた安くておいしいラーメンの店はどこですか。", "昨天吃的便宜又好吃的拉面的店在哪里？ | 昨天吃的又便宜又好吃的拉面的店在哪里？"},
   };
