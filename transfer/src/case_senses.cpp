@@ -834,7 +834,8 @@ bool TakesWhatIsSaid(const JcSentence& s, int w) {
       &Sj<"約束">(),   &Sj<"聞く">(),   &Sj<"尋ねる">(), &Sj<"話す">(),       &Sj<"伝える">(), &Sj<"叫ぶ">(),
       &Sj<"感じる">(), &Sj<"信じる">(), &Sj<"頼む">(),   &Sj<"説明">(),       &Sj<"返事">(),   &Sj<"呼ぶ">(),
       &Sj<"連絡">(),   &Sj<"知らせる">(), &Sj<"断る">(), &Sj<"気づく">(),     &Sj<"気付く">(), &Sj<"願う">(),
-      &Sj<"祈る">(),   &Sj<"予想">(),   &Sj<"心配">(),   &Sj<"誓う">(),       &Sj<"主張">(),   &Sj<"報告">()};
+      &Sj<"祈る">(),   &Sj<"予想">(),   &Sj<"心配">(),   &Sj<"誓う">(),       &Sj<"主張">(),   &Sj<"報告">(),
+      &Sj<"気がつく">(), &Sj<"気が付く">()};
   for (const std::string* word : kSayingVerbs) {
     if (BaseFormIs(s, w, *word)) return true;
   }
@@ -1045,6 +1046,10 @@ bool TranslateTripTo(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+bool IsVerbOfNoticing(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"気づく">(), &Sj<"気付く">(), &Sj<"気がつく">(), &Sj<"気が付く">()});
+}
+
 void TranslateNiCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
   if (!FindCaseContext(s, head, dependent, Sj<"に">(), c)) return;
@@ -1069,6 +1074,8 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";
   }
   if (IsEdgeOfAPeriod(s, c.n) || IsTimeOfAnActivity(s, c.n)) c.sense = "NI1";
+  // What one notices is the object of the noticing (間違いに気がついた: 发现了错误), whatever it is.
+  if (IsVerbOfNoticing(s, ChineseHeadLeafOf(s, head))) c.sense = "NI99";
   if (IsReferencedWithoutTemplate(s, dependent)) return;
   ApplyNiSense(s, c);
   if (IsVerbHead(s, head) && TakesDestinationAsObject(s, head)) GoToThePlaceFirst(s, c);

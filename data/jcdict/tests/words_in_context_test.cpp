@@ -890,4 +890,21 @@ TEST_F(WordsInContext, MealsCardsAndSeasonalGreetings) {
   ExpectEach(rows);
 }
 
+// Set phrases of a noun, its particle and a verb that Chinese says with one verb: 醒, 发现 (what is
+// noticed is its object, after it), 好起来, and the voice one speaks in (大声, 小声). Their aspect
+// is the verb's own (醒了, 发现了).
+TEST_F(WordsInContext, SetPhrasesSaidWithOneVerb) {
+  const Row rows[] = {
+      {"夜中に目が覚めました。", "半夜醒了。"},
+      {"暑くて、何度も目が覚めました。", "很热，醒了好几次。 | 很热，好几次醒了。"},
+      {"間違いに気がつきました。", "发现了错误。"},
+      {"誰も私に気が付かなかった。", "谁都没发现我。 | 没有人发现我。"},
+      {"薬を飲んだら元気になりました。", "吃了药就好起来了。 | 吃了药，好起来了。"},
+      {"大きな声で話さないでください。", "请别大声说。 | 请不要大声说话。"},
+      {"小さい声で話してください。", "请小声说。 | 请小声说话。"},
+      {"明日は間違いなく晴れる。", "明天一定天晴。 | 明天一定会晴。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
