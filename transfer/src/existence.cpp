@@ -424,6 +424,47 @@ void SayTheSceneOfAnEvent(JcSentence& s, int head) {
   if (roles.scene != nullptr) SayTheSceneAsThePlace(s, roles.scene->dependent);
 }
 
+// The で phrase of what fills a place, whichever preposition the case rules gave it (在, 由于).
+AgendaItem* FindFiller(JcSentence& s, int head) {
+  int steps = 0;
+  for (AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit; it = it->next, ++steps) {
+    if (it->head != head || it->dependent == head || Text(Word(s, it->dependent).relation) != "D12") continue;
+    if (SurfaceIs(s, ChainEnd(s, it->dependent), Sj<"で">())) return it;
+  }
+  return nullptr;
+}
+
+// Things are in what they fill (盒子里都是玩具), people inside a room, a shop or a car (店里挤满了人);
+// both are on a road (路上), and a side word says its own side (桌子上).
+void SayWhereTheFillerIs(JcSentence& s, int full_place, bool people) {
+  if (!Text(Node(s, full_place).text_a).empty()) return;
+  int place = HeadLeafOf(s, full_place);
+  std::string_view code = Text(Word(s, place).semantic);
+  if (code.starts_with("1174")) return;
+  if (code.starts_with("1471")) {
+    SetSideText(s, full_place, SideText::kA, zh::kCaseC8);
+  } else if (!people || IsInsidePlace(s, place) || code.starts_with("146")) {
+    SetSideText(s, full_place, SideText::kA, zh::kCaseC9);
+  }
+}
+
+// A place full of people is packed with them (机场挤满了回国的人), one full of things has them all over
+// (冰箱里都是饮料): what fills it follows the verb. 混む with a で of anything but people (雪で混む)
+// keeps it as the reason.
+void OrderFullOf(JcSentence& s, int head) {
+  int verb = ChainStart(s, head);
+  if (!SaysFullOf(s, verb) || IsNegatedPhrase(s, head)) return;
+  AgendaItem* filler = FindFiller(s, head);
+  if (filler == nullptr) return;
+  bool people = IsAgentClass(s, HeadLeafOf(s, filler->dependent));
+  if (!people && Text(Word(s, verb).pos_group) == "2") return;
+  Relabel(s, *filler, "OBJ1");
+  SayTheSceneAsThePlace(s, filler->dependent);
+  SetMainText(s, verb, people ? zh::kPackedWith : zh::kAllOfIt);
+  ExistenceRoles roles = FindRoles(s, head);
+  if (roles.thing != nullptr) SayWhereTheFillerIs(s, roles.thing->dependent, people);
+}
+
 }  // namespace
 
 void OrderExistenceVerbs(JcSentence& s) {
@@ -447,6 +488,7 @@ void OrderExistenceVerbs(JcSentence& s) {
     OrderComingIn(s, heads[i]);
     OrderOpening(s, heads[i]);
     SayTheSceneOfAnEvent(s, heads[i]);
+    OrderFullOf(s, heads[i]);
   }
 }
 

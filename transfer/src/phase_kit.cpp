@@ -416,10 +416,16 @@ bool IsSubjectOfClauseOfCause(const JcSentence& s, int dependent) {
 }
 }  // namespace
 
+bool SaysFullOf(const JcSentence& s, int verb) {
+  if (BaseFormIsOneOf(s, verb, {&Sj<"いっぱいだ">(), &Sj<"一杯だ">()})) return true;
+  return Text(Word(s, verb).pos_group) == "2" && BaseFormIsOneOf(s, verb, {&Sj<"混む">(), &Sj<"込む">()});
+}
+
 bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k) {
   int end = QualityTeFormEnd(s, k);
   if (k <= 1 || end == 0) return false;
   if (IsParticle(s, k - 1) && SurfaceIs(s, k - 1, Sj<"が">()) && Text(Word(s, k - 1).pos_subgroup) == "1") return true;
+  if (IsParticle(s, k - 1) && SurfaceIs(s, k - 1, Sj<"で">()) && SaysFullOf(s, k)) return true;
   int wa = SurfaceIs(s, k - 1, Sj<"、">()) ? k - 2 : k - 1;
   return wa >= 1 && IsParticle(s, wa) && SurfaceIs(s, wa, Sj<"は">()) && !QualityFollows(s, end);
 }

@@ -42,6 +42,20 @@ TEST_F(WhereARideGoes, ACrowdedRoadTrainOrShop) {
   ExpectEach(rows);
 }
 
+// A place full of people named with で (でいっぱい, で混んでいる) is packed with them, one full of things has
+// them all over; what fills it follows the verb, and a full place in the て-form says why what follows is so.
+TEST_F(WhereARideGoes, APlaceFullOfPeopleOrThings) {
+  const Row rows[] = {
+      {"会場は若い人でいっぱいでした。", "会场挤满了年轻人。 | 会场里挤满了年轻人。 | 会场挤满了年轻的人。 | 会场里挤满了年轻的人。"},
+      {"バスは高校生で混んでいた。", "公共汽车里挤满了高中生。 | 公共汽车挤满了高中生。"},
+      {"夏の道は観光客で混みます。", "夏天的路上挤满了游客。 | 夏天路上挤满了游客。"},
+      {"箱はおもちゃでいっぱいです。", "盒子里都是玩具。 | 箱子里都是玩具。 | 箱子里装满了玩具。"},
+      {"机の上は書類でいっぱいで、置く場所がありません。", "桌子上都是文件，没有放的地方。"},
+      {"ポケットが小銭でいっぱいで重い。", "口袋里都是零钱，很重。 | 兜里都是零钱，很重。"},
+  };
+  ExpectEach(rows);
+}
+
 // A road gone along is said before the going with 沿着, on foot (走) when told to go straight on; a
 // turn or a crossing told done before ところだ names the place it brings one to (右转就到了), the step
 // before it said apart; told just done (今) it stays 刚刚.

@@ -143,8 +143,11 @@ int CountOfOneBefore(const JcSentence& s, int z);
 bool IsMovementVerb(const JcSentence& s, int w);
 // An adjective's て-form that closes a clause of cause (部屋がうるさくて眠れない, 今日は休みで入れない):
 // a state said of its own が phrase, or of the topic right before it when no second quality follows
-// (広くて明るい joins the two). The rest of the sentence follows from it, as after 、.
+// (広くて明るい joins the two), or of what fills a place (本でいっぱいで重い). The rest of the sentence
+// follows from it, as after 、.
 bool ClosesClauseOfItsOwnSubject(const JcSentence& s, int k);
+// いっぱい of a place, or 混む: what it is full of is named with で (観光客でいっぱい, 学生で混んでいる).
+bool SaysFullOf(const JcSentence& s, int verb);
 // The dependent names what the potential verb heading `head` can do or reach (会说汉语, 看得见海):
 // its phrase begins with such a verb and the dependent is neither a person nor a time.
 bool IsAbilityObject(const JcSentence& s, int head, int dependent);
