@@ -889,6 +889,12 @@ void WordShuppatsu(JcSentence& s) {
 
 namespace {
 
+// Days counted as a span, never a date: 天 for 日, and 两 for a count of two (还有两天, 三天前, 才两天).
+void SayDaysCounted(JcSentence& s, int counter) {
+  SetMainText(s, counter, zh::kDaysCounted);
+  if (SurfaceIs(s, counter - 1, Sj<"二">())) SetMainText(s, counter - 1, zh::kTwoOfMeasure);
+}
+
 class CopulaNegation {
  public:
   explicit CopulaNegation(JcSentence& s) : s_(s) {}
@@ -1046,9 +1052,21 @@ class CopulaNegation {
     return IsVerbLike(s_, w - 1) || IsPredicateWord(s_, w - 1) || IsInflectingSuffix(s_, w - 1);
   }
 
+  // まだ right before a count said with the copula (まだ五歳です, まだ半年です, まだ十時なのに) tells how
+  // little it is so far: 才 for まだ, with no 是 and no 了 (才五岁, 才半年, 才十点); days so counted are a
+  // span (才三天).
+  bool SaysOnlySoFar(int w) {
+    int k = w;
+    for (int steps = 0; steps < 3 && k > 1 && (IsNumeral(s_, k) || IsCounterSuffix(s_, k)); ++steps) --k;
+    if (k == w || !IsNumeral(s_, k + 1) || !IsAdverb(s_, k) || !ActiveSurfaceIs(s_, k, Sj<"まだ">())) return false;
+    if (!SetMainText(s_, k, zh::kOnlyThen)) return false;
+    if (SurfaceIs(s_, w, Sj<"日">()) && IsCounterSuffix(s_, w)) SayDaysCounted(s_, w);
+    return true;
+  }
+
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
-    if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1)) {
+    if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1) || SaysOnlySoFar(i - 1)) {
       SwitchOff(s_, i);
       return;
     }
@@ -1684,10 +1702,7 @@ void WordStillLeft(JcSentence& s) {
     // The count stands right before the act, so its 就 follows the count.
     if (!SetMainText(s, k, zh::kStillLeft)) return k + 1;
     AppendSideText(s, end, SideText::kA, zh::kThenAtOnce);
-    if (SurfaceIs(s, end, Sj<"日">())) {
-      SetMainText(s, end, zh::kDaysCounted);
-      if (SurfaceIs(s, k + 1, Sj<"二">())) SetMainText(s, k + 1, zh::kTwoOfMeasure);
-    }
+    if (SurfaceIs(s, end, Sj<"日">())) SayDaysCounted(s, end);
     SwitchOff(s, end + 1);
     return end + 2;
   });
@@ -1700,9 +1715,8 @@ void WordDaysAgoOrLater(JcSentence& s) {
     if (!IsActive(s, k) || !IsCounterSuffix(s, k) || !IsNumeral(s, k - 1)) return k + 1;
     bool before = ActiveSurfaceIs(s, k + 1, Sj<"前">());
     if (!before && !ActiveSurfaceIs(s, k + 1, Sj<"後">())) return k + 1;
-    SetMainText(s, k, zh::kDaysCounted);
+    SayDaysCounted(s, k);
     SetMainText(s, k + 1, before ? zh::kBeforeAction : zh::kAfterEvent);
-    if (SurfaceIs(s, k - 1, Sj<"二">())) SetMainText(s, k - 1, zh::kTwoOfMeasure);
     return k + 2;
   });
 }

@@ -60,6 +60,22 @@ TEST_F(TimeAndChange, ASpanOrATimeReachedAlready) {
   ExpectEach(rows);
 }
 
+// まだ before a count said with the copula is how little it is so far: 才 before it, with no 是 and no
+// 了 (才五岁, 才半年, 才十点), days counted so a span (才两天); まだ before a count that is there keeps
+// 还 (还有两个小时), and before a noun that is no count it still is (还是孩子).
+TEST_F(TimeAndChange, OnlySoMuchSoFar) {
+  const Row rows[] = {
+      {"息子はまだ五歳です。", "儿子才五岁。"},
+      {"結婚してまだ一年です。", "结婚才一年。"},
+      {"日本に来てまだ二日です。", "来日本才两天。"},
+      {"まだ十時なのに、店が全部閉まっています。", "才十点，店却全部关门了。 | 才十点，店却都关门了。"},
+      {"仕事を始めてまだ三日ですが、もう慣れました。", "开始工作才三天，但是已经习惯了。"},
+      {"出発まで、まだ二時間あります。", "到出发，还有两个小时。 | 离出发还有两个小时。 | 到出发还有两个小时。"},
+      {"まだ子供です。", "还是孩子。"},
+  };
+  ExpectEach(rows);
+}
+
 // A count with 約 is still a count, after the verb (等了大约三十分钟); あと before a count and で is what
 // is left before the act comes (还有五分钟就到); a count おき closes is the gap between each time
 // (每隔十五分钟).
