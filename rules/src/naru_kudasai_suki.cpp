@@ -2,6 +2,7 @@
 // ください and いただく, 違う, …の人 and 好きだ / 嫌いだ. They run after every other rule and see only
 // the words the earlier rules left active.
 #include <string>
+#include <utility>
 
 #include "karavel/rules/rule_support.h"
 #include "karavel/transfer/phrase_tree.h"
@@ -12,19 +13,42 @@ namespace {
 
 bool AfterHonorificPrefix(const Anchor& a) { return a.ActiveSurfaceIn(-2, {Sj<"お">(), Sj<"御">(), Sj<"ご">()}); }
 
+// An action noun the dictionary holds with its prefix (お問い合わせ, お知らせ) is asked for as one after a
+// prefix of its own is: the action itself (请咨询, 请通知), not a thing given.
+bool PrefixedActionNoun(const JcSentence& s, const Anchor& a) {
+  if (!a.Is(IsSahenNoun, -1)) return false;
+  std::string_view surface = Text(Word(s, a.at(-1)).surface);
+  return surface.size() > 2 && (surface.starts_with(Sj<"お">()) || surface.starts_with(Sj<"ご">()));
+}
+
+// A verb whose Chinese has a place for whom it is done (联系…, 跟…商量) trades its senses with the key
+// whole, so that the one named with に fills the place, or none is left empty.
+bool TakeInVerbWithAGap(JcSentence& s, int k) {
+  const TranslationEntry* senses = Node(s, k - 1).translations;
+  if (senses == nullptr || Text(senses->chinese).find(transfer::zh::kEllipsis) == std::string_view::npos) return false;
+  std::swap(EditNode(s, k).translations, EditNode(s, k - 1).translations);
+  SetMainText(s, k, "");
+  SetClassOverride(s, k, "V");
+  SwitchOff(s, k - 1);
+  return true;
+}
+
 // お待ち + ください: the verb before the key becomes part of the key's Chinese (请 + 等), its class
 // code "V". When the verb's Chinese does not fit behind the key's text, the verb keeps its word and
 // its Chinese; it is consumed only once its Chinese has moved.
-void TakeInVerbBefore(JcSentence& s, int k) {
-  std::string_view verb = Text(Node(s, k - 1).main_text);
-  // A noun asked for after the prefix is the action (お持ち帰りください: 带回去, not the takeaway 打包).
+bool TakeInVerbBefore(JcSentence& s, int k) {
+  std::string verb(Text(Node(s, k - 1).main_text));
+  // A noun asked for after the prefix is the action (お持ち帰りください: 带回去, not the takeaway 打包),
+  // its verb and object said together (お電話ください: 请打电话).
   if (verb.empty()) PreferVerbTranslation(s, k - 1);
-  if (verb.empty()) verb = FirstTranslation(s, k - 1);
+  if (verb.empty() && TakeInVerbWithAGap(s, k)) return true;
+  if (verb.empty()) verb = VerbSaidWhole(s, k - 1);
   if (!verb.empty()) {
-    if (!AppendMainText(s, k, verb)) return;
+    if (!AppendMainText(s, k, verb)) return false;
     SetClassOverride(s, k, "V");
   }
   SwitchOff(s, k - 1);
+  return !verb.empty();
 }
 
 // ご記入ください, お支払いください: the action after the prefix is what is asked. Its 请 is the request's
@@ -33,8 +57,7 @@ void TakeInVerbBefore(JcSentence& s, int k) {
 void AskForTheActionBefore(JcSentence& s, const Anchor& a, std::string_view request) {
   int k = a.at(0);
   SetMainText(s, k, "");
-  TakeInVerbBefore(s, k);
-  if (Text(Node(s, k).main_text).empty()) {
+  if (!TakeInVerbBefore(s, k)) {
     SetMainText(s, k, request);
     return;
   }
@@ -481,6 +504,8 @@ void ExprKudasai(JcSentence& s) {
     } else if (AfterHonorificPrefix(a)) {
       AskForTheActionBefore(s, a, zh::kPlease);
       a.Off(-2);
+    } else if (PrefixedActionNoun(s, a)) {
+      AskForTheActionBefore(s, a, zh::kPlease);
     }
     return k + 1;
   });

@@ -173,4 +173,27 @@ TEST_F(PoliteForms, PolitePrefacesOpenTheSentence) {
   ExpectEach(rows);
 }
 
+// What staff ask a guest to do: an action noun with its prefix in the dictionary (お問い合わせ,
+// お知らせ) or after one (ご連絡) is the act asked for; one that reaches someone names whom, the one
+// named with に or else the speaker (请联系我), and never shows its gap or its verb-object mark.
+TEST_F(PoliteForms, WhatStaffAskAGuestToDo) {
+  const Row rows[] = {
+      {"お気軽にお問い合わせください。", "请随时咨询。"},
+      {"係員にお知らせください。", "请通知工作人员。 | 请告诉工作人员。"},
+      {"係員にご連絡ください。", "请联系工作人员。"},
+      {"ご連絡ください。", "请联系我。 | 请联系我们。"},
+      {"スタッフにご相談ください。", "请跟工作人员商量。"},
+      {"後でお電話ください。", "请待会儿打电话。 | 请待会儿给我打电话。"},
+      {"フロントにお申し付けください。", "请告诉前台。 | 请跟前台说。"},
+      {"何なりとお申し付けください。", "请尽管告诉我。 | 有什么需要请尽管告诉我。"},
+      {"スタッフにお声をおかけください。", "请叫工作人员。 | 请跟工作人员说一声。"},
+      {"お気軽にお声がけください。", "请随时叫我。 | 请随时叫我们。"},
+      {"受付にお越しください。", "请来接待处。 | 请到接待处来。"},
+      // 何か that is there: a matter (有什么事), never 或.
+      {"何かございましたら、フロントにお申し付けください。", "如果有什么事，请告诉前台。"},
+      {"何かありましたか。", "有什么事吗？ | 出什么事了吗？"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

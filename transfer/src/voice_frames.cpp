@@ -184,10 +184,19 @@ FrameArgument FindFrameArgument(const JcSentence& s, int head, std::string_view 
   }
 }
 
+// A verb asked for politely: its stem after the prefix before ください (お申し付けください: 请告诉我), or
+// ください itself once it has taken in the action before it (ご連絡ください: 请联系我).
+bool IsAskedPolitely(const JcSentence& s, int verb) {
+  if (BaseFormIsOneOf(s, verb, {&Sj<"くださる">(), &Sj<"下さる">()})) return true;
+  bool prefixed = SurfaceIs(s, verb - 1, Sj<"お">()) || SurfaceIs(s, verb - 1, Sj<"ご">());
+  return prefixed && IsVerbRenyou(s, verb) && BaseFormIsOneOf(s, verb + 1, {&Sj<"くださる">(), &Sj<"下さる">()});
+}
+
 // The verb (or a noun with する) in the て-form before ください, くれる or いただく, or closing the
 // sentence as a casual request (電話して。), or asked with てもらえる: a favour asked for the speaker. So is one received that describes a noun (姉に教えてもらった店: 姐姐告诉我的店) or is told
 // (駅員に教えてもらいました: 站务员告诉了我) or goes on (教えてもらっています: 老师教我).
 bool IsFavourForSpeaker(const JcSentence& s, int verb) {
+  if (IsAskedPolitely(s, verb)) return true;
   int next = verb + 1;
   bool te = IsVerbTeForm(s, verb);
   if (!te && BaseFormIs(s, next, Sj<"する">()) && IsVerbTeForm(s, next)) {

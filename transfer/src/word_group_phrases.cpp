@@ -677,6 +677,16 @@ void TranslateMany(JcSentence& s, int i) {
 bool Something(const JcSentence& s, int i) {
   return (AS(s, i, Sj<"何">()) || AS(s, i, Sj<"なに">())) && AS(s, i + 1, Sj<"か">());
 }
+// 何か as what there is or what comes about (何かあったら, 何かございましたら) is a matter, not an
+// amount: 有什么事, never 有什么或.
+bool SomethingThere(const JcSentence& s, int i) {
+  if (!Something(s, i)) return false;
+  int verb = AS(s, i + 2, Sj<"が">()) ? i + 3 : i + 2;
+  return BaseFormIsOneOf(s, verb, {&Sj<"ある">(), &Sj<"ござる">()});
+}
+void SaySomethingThere(JcSentence& s, int i) {
+  if (SetMainText(s, i, zh::kSomethingThere)) SwitchOff(s, i + 1);
+}
 // A question mark or a final か after word w: the sentence asks.
 bool AskedAfter(const JcSentence& s, int w) {
   for (int k = w + 1; k <= s.last_word && k < kMaxNodes; ++k) {
@@ -923,6 +933,7 @@ constexpr Case kCases[] = {
     {TheOneThatIs, SayTheOneThatIs},
     {VerbHou, DropVerbHou},
     {Many, TranslateMany},
+    {SomethingThere, SaySomethingThere},
     {Something, TranslateSomething},
     {Someone, TranslateSomeone},
     {Somewhere, TranslateSomewhere},
