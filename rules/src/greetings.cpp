@@ -97,6 +97,8 @@ void Sorry(JcSentence& s) {
 // agree, so the question is 你好吗 and the answer 我很好.
 std::string_view HowAreYou(const JcSentence& s, const Anchor& a) {
   int k = a.at(0);
+  // 元気な before a noun describes it (元気な子供), asking and answering nothing.
+  if (IsNaAdjectiveAdnominal(s, k)) return {};
   bool closes = a.Is(IsSymbolWord, 1) || Word(s, k).right_sibling == 0;
   if (StartsSentence(a)) {
     if (QuestionMarkAt(a, 1)) return zh::kGenkiAskedPolitely;

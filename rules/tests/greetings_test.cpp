@@ -62,6 +62,8 @@ TEST(GreetingTest, GenkiByItsPlace) {
        {"3:main=kGenki"}},
       {"君は元気？: otherwise, no か", ExprGroupGreeting,
        Sentence("君 = 7.1 你 R 1; は = 9.2 | " + kGenkiWord + "; " + kQuestion), {}},
+      {"元気な子供: describes the noun", ExprGroupGreeting,
+       Sentence("元気な 元気だ 3.0.22.4 健康 A 1 | 子供 = 6.1 孩子 N 1; 。 = 1.1 。 W"), {}},
       {"元気だい", ExprGroupGreeting, Sentence(kGenkiWord + "; だ = 4.0.27.2; い = 9.4"), {"2:active=0", "3:active=0"}},
   });
 }
