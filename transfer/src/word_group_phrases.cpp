@@ -114,6 +114,13 @@ void JoinAOneCharacterAdjective(JcSentence& s, int i) {
   if (!chinese.empty() && LastCharacter(chinese) == chinese) SetClassLetter(s, h, 'z');
 }
 
+// 色々な, いろいろな: 各种 says how many kinds right before the noun, with no 的 (各种国家的菜).
+void JoinAWordOfKinds(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsNaAdjectiveAdnominal(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"色々だ">(), &Sj<"いろいろだ">()})) return;
+  int h = HeadOf(s, i);
+  if (h != 0 && Node(s, h).class_letter == 't' && FirstWordOf(s, h) == i && HeadWordOf(s, h) == i) SetClassLetter(s, h, 'z');
+}
+
 // 1: numeral counter 中, 一日中
 bool Within(const JcSentence& s, int i) { return AS(s, i, Sj<"中">()); }
 void TranslateWithin(JcSentence& s, int i) {
@@ -957,6 +964,7 @@ void WordGroupPhrases(JcSentence& s) {
     CountTwoWithLiang(s, i);
     CountWithTheNounsMeasure(s, i);
     JoinAOneCharacterAdjective(s, i);
+    JoinAWordOfKinds(s, i);
     for (const Case& c : kCases) {
       if (c.when(s, i)) {
         c.then(s, i);

@@ -68,6 +68,16 @@ TEST_F(RelativeClauses, AClauseBeforeTheNounsOwnQualities) {
   ExpectEach(rows);
 }
 
+// 色々な, いろいろな and 色んな say how many kinds with 各种 right before the noun, with no 的.
+TEST_F(RelativeClauses, KindsBeforeANoun) {
+  const Row rows[] = {
+      {"色々な国に行きました。", "去了各种国家。"},
+      {"いろんな人と話しました。", "跟各种人聊了天。 | 和各种人聊了天。"},
+      {"色々な国の料理が食べられます。", "能吃各种国家的菜。 | 能吃到各种国家的菜。"},
+  };
+  ExpectEach(rows);
+}
+
 // ていた in a clause of a time long gone (昔, 以前, ころ) tells an experience with 过, as a main clause
 // does; a state going on or one of yesterday takes nothing.
 TEST_F(RelativeClauses, ATimeLongGoneIsAnExperience) {
