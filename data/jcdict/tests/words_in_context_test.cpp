@@ -54,7 +54,8 @@ TEST_F(WordsInContext, TicketsAndRefunds) {
 
 // かける, さす and their kin say what is done with the thing: glasses are worn, a door locked,
 // soy sauce added, an umbrella held up; a set phrase of a noun and the verb is one verb. A town or
-// a sight one shows someone is shown around (带…参观); the way to a place is led (带路).
+// a sight one shows someone is shown around (带…参观); the way to a place is led (带路). A picture, a
+// map or a figure is drawn (画), a letter written; a plan is drawn up (制定) and time off asked for (请假).
 TEST_F(WordsInContext, VerbsChosenByTheirObject) {
   const Row rows[] = {
       {"眼鏡をかけています。", "戴着眼镜。"},
@@ -77,6 +78,12 @@ TEST_F(WordsInContext, VerbsChosenByTheirObject) {
       {"友達に東京を案内しました。", "带朋友参观了东京。 | 我带朋友参观了东京。"},
       {"母に町を案内したいです。", "想带妈妈参观城市。 | 想带母亲参观城市。 | 我想带妈妈参观城市。"},
       {"駅まで案内します。", "带路到车站。 | 带你去车站。"},
+      {"地図を書いてください。", "请画地图。 | 请画一张地图。"},
+      {"猫の絵を書きました。", "画了猫的画。 | 画了一张猫的画。 | 画了猫。"},
+      {"ホワイトボードに図を書きました。", "在白板上画了图。"},
+      {"手紙を書きました。", "写了信。"},
+      {"旅行の計画を立てました。", "制定了旅行的计划。 | 做了旅行的计划。 | 制定了旅行计划。"},
+      {"明日は休みを取ります。", "明天请假。"},
   };
   ExpectEach(rows);
 }
