@@ -208,7 +208,8 @@ void KeepAlsoBeforeTheWish(JcSentence& s, int dependent) {
 void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string_view label) {
   bool said_of_all = !SlotText(Node(s, head), 7).empty();
   std::string_view wished = SlotText(Node(s, head), 5);
-  bool wish = (wished == zh::kDesire || wished == zh::kSpeakersWish) && SlotText(Node(s, head), 8).empty();
+  // The wish may carry the 还 of また before it (还想).
+  bool wish = wished.ends_with(zh::kDesire) && SlotText(Node(s, head), 8).empty();
   // 要 of a plan (予定だ) is said of the whole plan too (下个月要跟家人去旅行).
   bool plan = SlotText(Node(s, head), 9) == zh::kYotei;
   // A word switched off says nothing where it stood (少し of 考えさせてください, said after the verb): a

@@ -1503,7 +1503,8 @@ void WordMataAgain(JcSentence& s) {
     switch (AgainVerbAfter(s, v)) {
       case AgainVerb::kToCome: SetMainText(s, k, zh::kAgainToCome); break;
       case AgainVerb::kWished:
-        SetMainText(s, k, zh::kStillWished);
+        // 还 goes with the 想 of the wish, wherever that stands (还想跟家人一起再来).
+        if (SetSlot(s, HeadOf(s, FindNextActiveBaseForm(s, v, Sj<"たい">()) - 1), 5, zh::kStillWished, k)) SwitchOff(s, k);
         PrefixFirstTranslation(s, v, zh::kAgainToCome);
         break;
       case AgainVerb::kNone: break;

@@ -88,6 +88,17 @@ TEST_F(GoingBackAndAgain, OnceMoreOfAWishOrAPlan) {
   ExpectEach(rows);
 }
 
+// また before a wish is 还 with the 想 of the wish and 再 before the verb, so 还想 goes together before
+// the company or the place the wish moves in front of (还想跟家人一起再来, not 想跟家人一起还再来).
+TEST_F(GoingBackAndAgain, StillWishedToComeAgain) {
+  const Row rows[] = {
+      {"家族と一緒にまた来たいです。", "还想跟家人一起再来。 | 还想和家人一起再来。"},
+      {"友達とまた行きたいです。", "还想跟朋友再去。 | 还想和朋友再去。"},
+      {"またここで食べたい。", "还想在这里再吃。 | 还想再在这里吃。"},
+  };
+  ExpectEach(rows);
+}
+
 // しか…ない is 只 before the verb, said affirmative, with the しか phrase as its object (只喝水) and 了
 // when it was done, never after what one could do (只会说英语); a denial of how far one can go keeps
 // 不太 before the modal (不太能去), a manner still comes after it.
