@@ -33,11 +33,16 @@ bool DeniedVerbThenKoto(const Anchor& a) {
   return a.ActiveBaseForm(-3, Sj<"ない">()) && a.Is(IsIrrealisForm, -4) && a.ActiveSurfaceIn(-2, {Sj<"こと">(), Sj<"事">()});
 }
 
+// What ことができる says one can do: 会 of a skill learned (日本語を話すことができる: 会说日语), else 能
+// of what is possible or allowed (安く泊まることができる: 能便宜地住, here 会 would say "will").
+std::string_view AbilityOf(const JcSentence& s, int verb) {
+  bool skill = BaseFormIsOneOf(s, verb, {&Sj<"話す">(), &Sj<"書く">(), &Sj<"読む">(), &Sj<"泳ぐ">(), &Sj<"弾く">()});
+  return skill ? zh::kNaiTomoKagiranaiParticle : zh::kY6;
+}
+
 // The negated potential: 不 (or the pending 必ずしも override) then the ability.
-void WriteCannot(JcSentence& s, int p, int link) {
-  if (SetSlotWithPendingOverride(s, p, 8, zh::kT2, link)) {
-    AppendSlot(s, p, 8, zh::kNaiTomoKagiranaiParticle, link);
-  }
+void WriteCannot(JcSentence& s, int p, int link, std::string_view ability) {
+  if (SetSlotWithPendingOverride(s, p, 8, zh::kT2, link)) AppendSlot(s, p, 8, ability, link);
 }
 
 // One pass of the late mixed rule: a find-next scan from word 1 that resumes after each key.
@@ -331,9 +336,9 @@ void ExprKotogaDekiru(JcSentence& s) {
     if (!a.PlainBaseFormIn(1, {Sj<"ない">(), Sj<"ぬ">(), Sj<"ず">()})) {
       if (a.PlainSurface(1, Sj<"ませ">()) && a.PlainBaseForm(2, Sj<"ぬ">())) {
         a.Off(1, 2);
-        WriteCannot(s, p, k);
+        WriteCannot(s, p, k, AbilityOf(s, a.at(-3)));
       } else {
-        SetSlot(s, p, 8, zh::kNaiTomoKagiranaiParticle, k);
+        SetSlot(s, p, 8, AbilityOf(s, a.at(-3)), k);
       }
       return k + 1;
     }
@@ -342,7 +347,7 @@ void ExprKotogaDekiru(JcSentence& s) {
       a.Off(2);
       if (a.Is(IsVerbTaForm, 2) || a.PlainSurface(3, Sj<"ました">())) AppendSideText(s, p, SideText::kA, zh::kChangeLe);
     } else {
-      WriteCannot(s, p, n);
+      WriteCannot(s, p, n, AbilityOf(s, a.at(-3)));
     }
     a.Off(1);
     SetSlotLink(s, p, 8, n);

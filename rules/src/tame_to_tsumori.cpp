@@ -97,7 +97,8 @@ void ExprTaraIi(JcSentence& s) {
     int j = a.Is(IsSymbolWord, 1) ? 2 : 1;
     bool question = HasQuestionWordBefore(s, i);
     bool ii = a.ActiveSurface(j, Sj<"いい">()) || a.ActiveBaseFormIn(j, {Sj<"よい">(), Sj<"良い">(), Sj<"よろしい">()});
-    if (!ii || HasSCode(s, a.Head(j))) {
+    // いい before a noun describes it (早く行けば、いい席に座れる): no "it is enough".
+    if (!ii || HasSCode(s, a.Head(j)) || a.Is(IsNounLike, j + 1)) {
       if (question) SetClassLetter(s, a.Head(0), 'z');
       return;
     }

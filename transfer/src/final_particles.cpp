@@ -400,9 +400,20 @@ bool StatesAnActAfter(const JcSentence& s, int p, int main) {
   return !wish_or_thought && !framed && !speaker_first && AnyWordOfPhrase(s, main, IsVerbLike);
 }
 
+// The phrase that says predicate `main` aloud: the こと phrase of ことができる, which carries its 能 (如果
+// 预订，就能便宜地住), for the できる said by nothing of its own; else main.
+int SpokenPredicate(const JcSentence& s, int main) {
+  int verb = HeadLeafOf(s, main);
+  if (verb == 0 || IsActive(s, verb) || !BaseFormIsOneOf(s, verb, {&Sj<"できる">(), &Sj<"出来る">()})) return main;
+  for (int q = 1; q <= s.node_count && q < kMaxNodes; ++q) {
+    if (q != main && SlotLinkValue(Node(s, q), 8) == verb && !SlotText(Node(s, q), 8).empty()) return q;
+  }
+  return main;
+}
+
 // 如果 opens a condition, and 就 stands before the act that follows on it (如果便宜就买, 如果下雨，就在家).
 void SayThenAfterTheCondition(JcSentence& s, int p) {
-  int main = PredicateAfter(s, p);
+  int main = SpokenPredicate(s, PredicateAfter(s, p));
   if (!StatesAnActAfter(s, p, main) || !SlotText(Node(s, main), 17).empty()) return;
   SetSlotText(s, main, 17, zh::kThenAtOnce);
 }
@@ -411,7 +422,7 @@ void SayThenAfterTheCondition(JcSentence& s, int p) {
 // (洗ったら縮んだ: 洗了就缩水了), as before an act still to come (着いたら電話します: 到了就打电话). A
 // request told after it keeps its plain form.
 void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
-  int main = PredicateAfter(s, p);
+  int main = SpokenPredicate(s, PredicateAfter(s, p));
   if (main == p || IsRequest(s, main) || IsCasualRequest(s, main) || SuguAfter(s, tara)) return;
   if (!HasPastForm(s, main) && !StatesAnActAfter(s, p, main)) return;
   if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);

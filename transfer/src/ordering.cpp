@@ -124,6 +124,17 @@ void PrefixSlot7(JcSentence& s, int head, int from, int dependent) {
   TakeOverLink(s, head, from, dependent, 7);
 }
 
+// 就 of what follows from a condition goes before the dependent, and before a modal already moved in
+// front of it (就能便宜地住).
+void SayThenBefore(JcSentence& s, int head, int dependent) {
+  std::string_view modal = SlotText(Node(s, dependent), 3);
+  if (modal.empty()) return PrefixSlot7(s, head, 17, dependent);
+  std::string joined(SlotText(Node(s, head), 17));
+  joined += modal;
+  Slot(EditNode(s, dependent), 3).Set(joined);
+  Slot(EditNode(s, head), 17).Clear();
+}
+
 // A favour asked with てもらえる, ていただける or てくれますか (能帮我, 能请: slot 13, linked to the word
 // that asks), or leave asked with a causative (让我), is asked for the whole action, so it too stands
 // before the action's adverbials (能帮我一起查吗, 能帮我再开一张吗, 能帮我在车站买票吗, 请让我在这里放行李).
@@ -220,10 +231,12 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   int mo = SlotLinkValue(Node(s, head), 16);
   bool also = SlotText(Node(s, head), 16) == zh::kMo && mo > 1 && mo <= s.node_count && IsNounLike(s, mo - 1);
   // 就 of what follows from a condition goes before adverbs of manner, degree and frequency too
-  // (一到夏天就经常去海边, 一到夏天就非常热), before the means and the place of a で phrase (就坐出租车去), and
-  // before all the others (就想去).
+  // (一到夏天就经常去海边, 一到夏天就非常热), before a quality that says how the act is done (就能便宜地住),
+  // before the means and the place of a で phrase (就坐出租车去), and before all the others (就想去).
+  int manner = ChainEnd(s, dependent);
   bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce &&
-              (IsAdverb(s, ChainEnd(s, dependent)) || Text(Word(s, dependent).relation) == "D12");
+              (IsAdverb(s, manner) || IsAdjectiveRenyou(s, manner) || IsNaAdjectiveRenyou(s, manner) ||
+               Text(Word(s, dependent).relation) == "D12");
   if (!said_of_all && !wish && !favour && !also && !plan && !then) return;
   // The 第一次 of a サ変 noun said as the action, or its 这是第三次 or 这次是第一次, goes before its manner
   // too (一人で旅行するのは初めて: 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい:
@@ -256,7 +269,7 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   if (wish_moved || (plan && !IsAdverb(s, end))) KeepAlsoBeforeTheWish(s, dependent);
   if (also) PrefixSlot7(s, head, 16, dependent);
   if (said_of_all) PrefixSlot7(s, head, 7, dependent);
-  if (then) PrefixSlot7(s, head, 17, dependent);
+  if (then) SayThenBefore(s, head, dependent);
 }
 
 // An adverb of manner (早点, 慢慢, 一起, 好好) is denied with the action, 不 or 没 before it (不早点预订,

@@ -44,13 +44,22 @@ bool IsStepSetOffByAComma(const JcSentence& s, int node) {
   return IsVerbTeForm(s, last);
 }
 
+// An adverbial, or a quality in its adverbial form that says how the act is done (安く泊まれる:
+// 能便宜地住).
+bool IsMannerLabel(const JcSentence& s, const AgendaItem& it) {
+  std::string_view label = Text(it.label);
+  if (label == "ADV") return true;
+  int end = ChainEnd(s, it.dependent);
+  return label == "ADVV" && (IsAdjectiveRenyou(s, end) || IsNaAdjectiveRenyou(s, end));
+}
+
 // The first adverbial of the head in Japanese order that is not a time (明天 stays before 能), a
 // reason or condition (因为忙没能去; a bare te-form verb is a manner: 能走着去), the degree of a
 // denial (不太能去), how far things have come or a step set off by a comma.
 int FirstMannerAdverbial(JcSentence& s, int head) {
   int found = 0;
   ForEachRelationOf(s, head, [&](const AgendaItem& it) {
-    if (Text(it.label) != "ADV" || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent) ||
+    if (!IsMannerLabel(s, it) || IsTimeNoun(s, HeadLeafOf(s, it.dependent)) || IsReasonOrConditionClause(s, it.dependent) ||
         IsDegreeOfTheDenial(s, it.dependent) || IsHowFarThingsHaveCome(s, it.dependent) ||
         IsStepSetOffByAComma(s, it.dependent)) {
       return false;

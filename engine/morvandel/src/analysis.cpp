@@ -200,7 +200,8 @@ Ending EndingOfForm(const Morpheme& m) {
   if (EndsWith(s, u"ば")) return Ending::kBa;
   if (EndsWith(s, u"ても") || EndsWith(s, u"でも")) return Ending::kTemo;
   if (IsTeForm(m)) return Ending::kTe;
-  if (m.group == kAdjective && EndsWith(s, u"く")) return Ending::kRenyou;
+  // 安く, 静かに: the adverbial form of a quality, which says how the verb after it is done.
+  if (m.group == kAdjective && (EndsWith(s, u"く") || EndsWith(s, u"に"))) return Ending::kRenyou;
   return Ending::kNone;
 }
 
@@ -646,11 +647,16 @@ class Analyser {
   }
 
   // The nearest predicate after phrase i that is not a relative clause (the last phrase when none),
-  // nor a clause of until (混んでいたので、席が空くまで待った: the reason is the waiting's), nor a state's て form running on with no comma into the predicate it explains (行ったが、休みで
-  // 入れなかった: the contrast is with not getting in); one before a second quality stays the head.
+  // nor a clause of until (混んでいたので、席が空くまで待った: the reason is the waiting's), nor a state's
+  // て form running on with no comma into the predicate it explains (行ったが、休みで入れなかった: the
+  // contrast is with not getting in), nor a quality that says how the verb after it is done
+  // (予約すれば、安く泊まれる: the condition is the staying's); one before a second quality stays the head.
   int NearestClauseHead(int i) const {
     for (int j = i + 1; j < Count(); ++j) {
-      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j) && info_[j].ending != Ending::kMade) return j;
+      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j) && !SaysHowAVerbIsDone(j) &&
+          info_[j].ending != Ending::kMade) {
+        return j;
+      }
     }
     return Count() - 1;
   }
@@ -659,6 +665,13 @@ class Analyser {
   // predicate says, not a clause between (カフェは、静かで仕事をするのにいい: the quiet suits the work).
   bool IsStateOfTheTopicBefore(int j) const {
     return j > 0 && info_[j - 1].wa && IsStateRunningOn(j);
+  }
+
+  // 安く泊まる, 静かに過ごす: a quality in its adverbial form, with no comma, right before a verb.
+  bool SaysHowAVerbIsDone(int j) const {
+    const Info& info = info_[j];
+    return info.kind == Kind::kAdjectival && info.ending == Ending::kRenyou && !info.comma && j + 1 < Count() &&
+           info_[j + 1].kind == Kind::kVerbal;
   }
 
   bool IsStateRunningOn(int j) const {

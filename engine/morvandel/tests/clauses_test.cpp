@@ -122,5 +122,17 @@ TEST_F(Clauses, APersonBeforeAThingsQualityActsInTheMainClause) {
   });
 }
 
+// A condition before a quality that says how the act is done (安く泊まれる, 静かに過ごせる) is the
+// act's condition: 就 and the ability stand before the manner, and いい before a noun describes it.
+TEST_F(Clauses, AConditionBelongsToTheActAfterItsManner) {
+  ExpectRows({
+      {"予約すれば、安く泊まることができます。", "如果预订，就能便宜地住。 | 如果预订，就可以便宜地住。"},
+      {"早く予約すれば、安く泊まれます。", "如果早点预订，就能便宜地住。 | 如果早点预订，就可以便宜地住。"},
+      {"雨が降れば、静かに過ごせます。", "如果下雨，就能安静地过。 | 如果下雨，就可以安静地过。"},
+      {"早く行けば、いい席に座ることができます。", "如果早点去，就能坐在好座位上。 | 如果早点去，就能坐到好座位。"},
+      {"ここで待てばいいです。", "在这里等就行了。 | 在这里等就可以了。"},
+  });
+}
+
 }  // namespace
 }  // namespace karavel::morvandel
