@@ -521,6 +521,11 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     Label(s, c, "ADV");
   } else if (sense == "NI99" && niwa && HoldsWhatItsSubjectIs(s, c.head)) {
     Label(s, c, "SUB");
+  } else if (sense == "NI99" && niwa && !verb && IsPersonOrOrganization(s, c.n)) {
+    // The one a quality is judged for (私には難しい, 子供には辛い): 对…来说 before it (对我来说有点难).
+    Label(s, c, "ADV");
+    WriteMarker(s, c, zh::kCaseC3);
+    WriteSide(s, c, SideText::kA, zh::kJudgedFor);
   } else if (sense == "NI99" && verb && !niwa && IsPutInto(s, c)) {
     SayPutInto(s, c);
   } else if (sense == "NI99" && verb && !niwa && TellsAFeeling(s, ChineseHeadLeafOf(s, c.head))) {

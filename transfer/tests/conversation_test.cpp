@@ -122,6 +122,19 @@ TEST_F(Conversation, WhatOnesHouseholdHas) {
   ExpectEach(rows);
 }
 
+// A person with には before a quality is the one it is judged for: 对…来说 before the quality; one
+// who has or knows something (私には兄がいる, 私にはわからない) stays its subject.
+TEST_F(Conversation, TheOneAQualityIsJudgedFor) {
+  const Row rows[] = {
+      {"私にはちょっと難しいです。", "对我来说有点难。 | 对我来说有点儿难。"},
+      {"この料理は子供には辛すぎます。", "这个菜对孩子来说太辣了。 | 这道菜对孩子来说太辣了。"},
+      {"この靴は私には大きすぎます。", "这双鞋对我来说太大了。"},
+      {"私には兄がいます。", "我有哥哥。 | 我有一个哥哥。"},
+      {"私にはわかりません。", "我不明白。 | 我不懂。 | 我不知道。"},
+  };
+  ExpectEach(rows);
+}
+
 // 気に入る likes as 好きだ does: its が phrase or topic is what is liked, after 喜欢, and its 気に says
 // nothing of its own (不喜欢这个房间, 哥哥喜欢的店).
 TEST_F(Conversation, WhatOneTakesToIsLiked) {
