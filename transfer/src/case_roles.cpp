@@ -438,7 +438,7 @@ bool IsTimePointPhrase(const JcSentence& s, int node) {
   if (!HasFeature(SFeatures(s, node), "S3")) return false;
   int e = ChainEnd(s, node);
   if (e < 1 || e > s.node_count || IsMinutesSpan(s, node)) return false;
-  if (IsSpanCounterText(Text(Word(s, e).surface))) return false;
+  if (IsSpanCounterText(Text(Word(s, e).surface)) || Text(Node(s, e).main_text) == zh::kDaysCounted) return false;
   if (e > 1 && IsSpanCounterText(Text(Word(s, e - 1).surface))) return false;
   if (IsCountOfYears(s, e - 1, e)) return false;
   for (const std::string* month : {&Sj<"週">(), &Sj<"ヶ月">(), &Sj<"箇月">(), &Sj<"ヵ月">(), &Sj<"か月">(),

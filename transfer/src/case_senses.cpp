@@ -392,10 +392,20 @@ bool IsWayFollowed(const JcSentence& s, int n) {
   return Text(Word(s, n).pos_subgroup) == "8" && (SurfaceIs(s, n, Sj<"とおり">()) || SurfaceIs(s, n, Sj<"通り">()));
 }
 
+// 三日前, 二年前: a count of days, weeks, months or years before 前 says how long ago, not a time
+// something came before.
+bool SaysHowLongAgo(const JcSentence& s, int mae) {
+  int counter = mae - 1;
+  if (counter < 2 || !IsNumeral(s, counter - 1)) return false;
+  return BaseFormIsOneOf(s, counter, {&Sj<"日">(), &Sj<"日間">(), &Sj<"週">(), &Sj<"週間">(), &Sj<"か月">(), &Sj<"ヶ月">(),
+                                      &Sj<"カ月">(), &Sj<"ヵ月">(), &Sj<"年">(), &Sj<"年間">()});
+}
+
 // What happened before a time (昼前にお腹がすいた, 八時前に着いた) came early: 就 before the verb
-// (中午前就饿了, 八点前就到了). A request keeps its plain verb (请三点前来).
+// (中午前就饿了, 八点前就到了). A request keeps its plain verb (请三点前来); what happened some days
+// ago is only told (三日前に風邪をひいた: 三天前感冒了).
 void SayDoneByThen(JcSentence& s, const CaseContext& c) {
-  if (!SurfaceIs(s, c.n, Sj<"前">()) || !TellsOfThePast(s, c.head)) return;
+  if (!SurfaceIs(s, c.n, Sj<"前">()) || !TellsOfThePast(s, c.head) || SaysHowLongAgo(s, c.n)) return;
   if (SlotText(Node(s, c.head), 17).empty()) SetSlotText(s, c.head, 17, zh::kThenAtOnce);
 }
 

@@ -50,11 +50,41 @@ bool Ordinal(const JcSentence& s, int i) {
   return IsActive(s, end) && EndsOrdinalCount(s, end);
 }
 
+// The place of a kanji digit one to nine in its series (二: 2), or 0.
+int DigitValue(const JcSentence& s, int w) {
+  int value = 1;
+  for (const std::string* digit : {&Sj<"一">(), &Sj<"二">(), &Sj<"三">(), &Sj<"四">(), &Sj<"五">(), &Sj<"六">(),
+                                   &Sj<"七">(), &Sj<"八">(), &Sj<"九">()}) {
+    if (AS(s, w, *digit)) return value;
+    ++value;
+  }
+  return 0;
+}
+
+// 二、三日, 三四人: two digits in a row before a counter give a rough count, said as one (两三天, 三四个人);
+// a 二 in it is 两, and days so counted are a span, never a date.
+void CountRoughly(JcSentence& s, int i) {
+  int first = DigitValue(s, i);
+  if (first == 0 || IsNumeral(s, i - 1)) return;
+  int second = SurfaceIs(s, i + 1, Sj<"、">()) ? i + 2 : i + 1;
+  if (DigitValue(s, second) != first + 1 || !IsCounterSuffix(s, second + 1) || !IsActive(s, second + 1)) return;
+  auto said = [&](int w, int value) { return std::string(value == 2 ? zh::kTwoOfMeasure : FirstTranslation(s, w)); };
+  if (!SetMainText(s, second, said(i, first) + said(second, first + 1))) return;
+  SwitchOff(s, i);
+  if (second == i + 2) {
+    SwitchOff(s, i + 1);
+    int phrase = PhraseHeadOf(s, i);
+    if (phrase != PhraseHeadOf(s, second) && Text(Node(s, phrase).text_d) == zh::kComma) SetSideText(s, phrase, SideText::kD, "");
+  }
+  if (AS(s, second + 1, Sj<"日">())) SetMainText(s, second + 1, zh::kDaysCounted);
+}
+
 // 二枚 → 两张: a lone 二 counts with 两 before a measure word. 十二 and 二十 keep 二, and so does a
 // counter that numbers one of a series (二楼, 二号, 二回目), which the dictionary does not class as a
 // measure word.
 void CountTwoWithLiang(JcSentence& s, int i) {
   if (!(AS(s, i, Sj<"二">()) || AS(s, i, Sj<"２">())) || IsNumeral(s, i - 1) || IsNumeral(s, i + 1)) return;
+  if (!Text(Node(s, i).main_text).empty()) return;  // said already, as the end of a rough count (一两次)
   if (Ordinal(s, i)) return;
   if (!IsCounterSuffix(s, i + 1)) return;
   const TranslationEntry* t = Node(s, i + 1).translations;
@@ -961,6 +991,7 @@ constexpr Case kCases[] = {
 void WordGroupPhrases(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     SpellHundredsAndThousands(s, i);
+    CountRoughly(s, i);
     CountTwoWithLiang(s, i);
     CountWithTheNounsMeasure(s, i);
     JoinAOneCharacterAdjective(s, i);

@@ -105,6 +105,22 @@ TEST_F(TimeAndChange, DaysAgoAndDaysLater) {
   ExpectEach(rows);
 }
 
+// Two digits in a row, with or without a comma, before a counter are a rough count said as one
+// (两三天, 一两次, 五六分钟); days so counted are a span that follows the verb. A count of days before
+// 前 says how long ago, with no 就.
+TEST_F(TimeAndChange, ARoughCountOfTwoDigits) {
+  const Row rows[] = {
+      {"二、三日前に風邪をひきました。", "两三天前感冒了。"},
+      {"二、三日休みます。", "休息两三天。"},
+      {"二、三日待ってください。", "请等两三天。"},
+      {"一、二回行ったことがあります。", "去过一两次。"},
+      {"三四人で行きます。", "三四个人去。"},
+      {"五、六分待ってください。", "请等五六分钟。"},
+      {"三日前に風邪をひきました。", "三天前感冒了。"},
+  };
+  ExpectEach(rows);
+}
+
 // 十分 after an hour is the minutes past it (五点十分), never 十分 of enough; a count 未満 closes is
 // one not yet reached, said 未满 before it, a two of it 两 (未满两岁).
 TEST_F(TimeAndChange, MinutesPastTheHourAndACountNotReached) {
