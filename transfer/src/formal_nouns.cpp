@@ -24,11 +24,15 @@ void KeepAsNo(JcSentence& s, int w) {
   SetClassLetter(s, w - 1, 'z');
 }
 
-// の after a particle or before one.
+// の after a particle or before one. A quality one is bad with is one that one cannot bear:
+// 寒いのが苦手 is 怕冷 (not 不擅长冷的).
 void TranslateNoNearParticle(JcSentence& s, int w) {
   int p = w - 1;
   if (SurfaceIs(s, p, Sj<"など">())) return KeepAsNo(s, w);
   if (IsAdjectiveTerminalChecked(s, p) && !BaseFormIs(s, p, Sj<"ない">()) && IsParticle(s, w + 1)) {
+    if (IsActive(s, w + 2) && BaseFormIs(s, w + 2, Sj<"苦手だ">()) && SetMainText(s, w + 2, zh::kCannotBear)) {
+      return DropWithPrevious(s, w);
+    }
     return KeepAsNo(s, w);
   }
   DropWithPrevious(s, w);

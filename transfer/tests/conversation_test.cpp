@@ -122,6 +122,18 @@ TEST_F(Conversation, WhatOnesHouseholdHas) {
   ExpectEach(rows);
 }
 
+// A quality made a noun with の before 苦手 is one that cannot be borne: 怕 before it (怕冷), while a
+// quality liked or chosen keeps 的 (便宜的好).
+TEST_F(Conversation, AQualityOneCannotBear) {
+  const Row rows[] = {
+      {"寒いのが苦手です。", "怕冷。 | 我怕冷。"},
+      {"辛いのは苦手です。", "怕辣。 | 我怕辣。"},
+      {"寒いのが苦手なので、冬はあまり外に出ません。", "因为怕冷，冬天不太出去。 | 我怕冷，所以冬天不太出去。 | 因为怕冷，冬天不太出门。"},
+      {"安いのがいいです。", "便宜的好。 | 便宜的就好。"},
+  };
+  ExpectEach(rows);
+}
+
 // A person with には before a quality is the one it is judged for: 对…来说 before the quality; one
 // who has or knows something (私には兄がいる, 私にはわからない) stays its subject.
 TEST_F(Conversation, TheOneAQualityIsJudgedFor) {
