@@ -352,8 +352,17 @@ void ExprJanai(JcSentence& s) {
         },
         [&] {
           if (!IsIAdjectiveType(s, i) || !ja_nai) return false;
+          // A quality is denied with くない, so じゃない after it points the quality out: asked, "isn't
+          // it very" (高いじゃない？: 不是很贵吗？), one 吗 for a question mark or か; stated, as じゃん
+          // (広いじゃない: 很宽敞嘛).
           bool ka = a.ActiveSurface(3, Sj<"か">());
-          RenderNotCopula(s, p, i + 1, QuestionAt(a, 3));
+          if (QuestionAt(a, 3)) {
+            RenderNotCopula(s, p, i + 1, ka);
+            AppendSlotText(s, p, 15, zh::kJanaiDegree);
+          } else {
+            SetSlot(s, p, 15, zh::kJanaiDegree, i + 1);
+            SetSideText(s, p, SideText::kB, zh::kJanaiPointsOut);
+          }
           a.Off(1, ka ? 3 : 2);
           return true;
         });

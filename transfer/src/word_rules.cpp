@@ -1577,12 +1577,17 @@ void WordPlaceWithoutCopula(JcSentence& s) {
 }
 
 // 会議中, 工事中, 旅行中: an activity under way, its noun said as the verb. Before のため or before a
-// noun it is going on (因为正在开会, 正在施工的路); before に, は or a comma it is the time during it
-// (旅行的时候).
+// noun it is going on (因为正在开会, 正在施工的路), and so is one a sign ends with (この先工事中: 前方正在
+// 施工, 清掃中: 正在清扫); before に, は or a comma it is the time during it (旅行的时候).
 // Before the copula the copula's own rule has said it (正在开会).
 void WordActivityUnderWay(JcSentence& s) {
-  for (int w = 2; w + 1 <= s.last_word && w < kMaxNodes - 2; ++w) {
+  for (int w = 2; w <= s.last_word && w < kMaxNodes - 2; ++w) {
     if (!SurfaceIs(s, w, Sj<"中">()) || !IsActive(s, w) || !IsSahenNoun(s, w - 1) || !IsActive(s, w - 1)) continue;
+    if (NothingButEndingAfter(s, w)) {
+      // 正在 with the verb itself, after whatever the phrase names first (前方).
+      if (SetMainText(s, w - 1, std::string(zh::kGoingOnNow) + VerbSaidWhole(s, w - 1))) SwitchOff(s, w);
+      continue;
+    }
     bool going_on = SurfaceIs(s, w + 1, Sj<"の">()) && (SurfaceIs(s, w + 2, Sj<"ため">()) || IsNounLike(s, w + 2));
     bool during = (IsParticle(s, w + 1) && (SurfaceIs(s, w + 1, Sj<"に">()) || SurfaceIs(s, w + 1, Sj<"は">()))) ||
                   SurfaceIs(s, w + 1, Sj<"、">());

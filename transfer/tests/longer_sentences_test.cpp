@@ -228,6 +228,10 @@ TEST_F(LongerSentences, AnActivityGoingOnNow) {
       {"トイレは使用中です。", "厕所正在使用。 | 厕所有人。"},
       {"エレベーターは故障中です。", "电梯坏了。 | 电梯出故障了。"},
       {"明日会議があります。", "明天有会议。 | 明天开会。"},
+      // A sign that ends with it says the same, after what the sign names first.
+      {"この先工事中", "前方正在施工"},
+      {"只今清掃中", "现在正在清扫"},
+      {"会議中。", "正在开会。"},
   };
   ExpectEach(rows);
 }
