@@ -437,13 +437,18 @@ void AskForOneMore(JcSentence& s, int k) {
 
 }  // namespace
 
-// The を of the thing asked for, also across its quantity: 切符を一枚ください, タオルをもう一枚ください.
+// The を of the thing asked for, also across its quantity: 切符を一枚ください, タオルをもう一枚ください. A
+// quantity alone that opens the sentence or follows a pause asks for the thing in sight (二つください:
+// 请给我两个, じゃあ、もう一枚ください: 那请再给我一张); a count of people is no thing (二人お願いします).
 bool AsksForAThing(const JcSentence& s, int k) {
   int j = k - 1;
+  bool counts_things = SemanticBeginsOrHas(Text(Word(s, j).semantic), "11910");
   if (IsCounterSuffix(s, j) && IsNumeral(s, j - 1)) --j;
   if (IsNumeral(s, j)) {
     for (int steps = 0; j > 1 && IsNumeral(s, j) && steps < kWalkLimit; ++steps) --j;
+    if (IsNumeral(s, j)) return counts_things;
     if (IsAdverb(s, j)) --j;
+    if (counts_things && (j < 1 || IsSymbolWord(s, j))) return true;
   }
   return SurfaceIs(s, j, Sj<"を">());
 }

@@ -612,6 +612,12 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"ビールを二本ください。", "请给我两瓶啤酒。", "qǐng gěi wǒ liǎng píng pí jiǔ 。"},
       {u"切符を十二枚買いました。", "买了十二张票。", "mǎi le shí èr zhāng piào 。"},
       {u"部屋は二階です。", "房间在二楼。", "fáng jiān zài èr lóu 。"},
+      // A count alone is what the verb counts, said after it, and what ください asks for; a count of
+      // two that numbers one of a series is 第二, never 第两.
+      {u"二つください。", "请给我两个。", "qǐng gěi wǒ liǎng ge 。"},
+      {u"じゃあ、もう一枚ください。", "那请再给我一张。", "nà qǐng zài gěi wǒ yī zhāng 。"},
+      {u"三つ買います。", "买三个。", "mǎi sān ge 。"},
+      {u"二つ目の角を右に曲がってください。", "请在第二个拐角右转。", "qǐng zài dì èr ge guǎi jiǎo yòu zhuǎn 。"},
       {u"二時に来ます。", "两点来。", "liǎng diǎn lái 。"},
       {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},
       // Adverbs that pair with a later negation, and ながら's two actions (the pinyin keeps

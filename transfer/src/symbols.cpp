@@ -90,8 +90,12 @@ void LeadingListSymbols(JcSentence& s) {
   }
 }
 
+// A number that opens the sentence on its own numbers a list line (1 チェックイン). A count of things
+// (三つ, 一つ) is what the verb after it counts and stays in the sentence (三つ買います: 买三个,
+// 一つください: 请给我一个).
 void LeadingNumeral(JcSentence& s) {
-  if (IsNumeral(s, 1) && RightChildOf(s, HeadOf(s, 1)) == 1) {
+  bool counts_things = SemanticBeginsOrHas(Text(Word(s, 1).semantic), "11910");
+  if (IsNumeral(s, 1) && !counts_things && RightChildOf(s, HeadOf(s, 1)) == 1) {
     AppendOutput(s, FirstTranslation(s, 1));
     SwitchOff(s, 1);
   }

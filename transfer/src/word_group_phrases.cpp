@@ -811,9 +811,15 @@ void TranslateTautology(JcSentence& s, int i) {
 
 // One of a series, said with 第 before its count: 三回目 第三次, 一つ目 第一个, 三番目 第三个 (番目 counts
 // with 个); a day of a series is 天, never a date's 号 (二日目 第二天), a time 次 (二度目 第二次).
+// A count of two said with 两 (二つ: 两个) numbers its place with 二 (二つ目の角: 第二个拐角).
 void SayTheOrdinal(JcSentence& s, int i) {
   std::string text(zh::kOrdinal);
-  text += SaidChinese(s, i);
+  std::string_view count = SaidChinese(s, i);
+  if (count.starts_with(zh::kTwoOfMeasure)) {
+    text += zh::kTwoCounted;
+    count.remove_prefix(zh::kTwoOfMeasure.size());
+  }
+  text += count;
   if (!SetMainText(s, i, text)) return;
   int counter = i + 1;
   if (AS(s, counter, Sj<"番目">())) {
