@@ -1,6 +1,8 @@
 // Conjunctive and coordinating particles: coordinators take a Chinese conjunction of their own
 // and mark the coordinated structure 'z'; clause linkers move their Chinese before or after the
 // clause they close and vanish.
+#include <algorithm>
+
 #include "karavel/transfer/phases.h"
 
 namespace karavel::transfer {
@@ -171,14 +173,37 @@ void SayWhatItSuits(JcSentence& s, int w) {
   SayTheActAfter(s, quality, clause);
 }
 
+// The first time of predicate `main` told after word w and after its subject, if any (…のに、一日中いい
+// 天気でした; …のに、彼は今日も来ない): 0 when there is none.
+int TimeAfterTheSubject(const JcSentence& s, int main, int w) {
+  int start = w;
+  for (std::string_view relation : {"D1", "D20"}) {
+    int subject = RelationDependentByLabel(s, main, relation);
+    if (subject != 0) start = std::max(start, FirstWordOf(s, subject));
+  }
+  int first = 0;
+  int steps = 0;
+  for (const AgendaItem* it = s.agenda; it != nullptr && it->next != nullptr && steps < kListLimit;
+       it = it->next, ++steps) {
+    int d = it->dependent;
+    if (it->head != main || d == main || Text(it->label) != "ADV" || FirstWordOf(s, d) <= start) continue;
+    if (Text(Word(s, d).relation) != "D5" || !IsTimeNoun(s, HeadLeafOf(s, d))) continue;
+    if (first == 0 || FirstWordOf(s, d) < FirstWordOf(s, first)) first = d;
+  }
+  return first;
+}
+
 // The main clause happens against what the clause closed by w leads one to expect, so 却 stands
-// before the main predicate, after its subject (约好了，他却没来).
+// before the main predicate, after its subject (约好了，他却没来), and before a time told there
+// (天气预报说下午下雨，却一整天都是好天气).
 void SayYetAgainst(JcSentence& s, int w) {
   int clause = PhraseHeadOf(s, w);
   int main = HeadPhraseOf(s, clause);
   if (main == 0) return;
   if (SurfaceIs(s, w + 1, Sj<"、">())) main = LiftToTheSubjectsPredicate(s, clause, main, w);
-  if (!SetSlotText(s, main, 7, zh::kYetAgainst)) return;
+  int time = TimeAfterTheSubject(s, main, w);
+  int at = time != 0 && SlotText(Node(s, time), 7).empty() ? time : main;
+  if (!SetSlotText(s, at, 7, zh::kYetAgainst)) return;
   SwitchOff(s, w);
 }
 

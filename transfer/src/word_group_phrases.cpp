@@ -501,12 +501,34 @@ bool NodeReason(const JcSentence& s, int i) {
          !SurfaceIs(s, i + 1, Sj<"と">());
 }
 
-// A topic before the reason clause that belongs to the main clause (財布は家にあるので大丈夫です).
+// Phrase `phrase` is `main` or a predicate that `main` leads up to.
+bool IsOrIsAbove(const JcSentence& s, int phrase, int main) {
+  for (int p = main, steps = 0; p != 0 && steps < kWalkLimit; p = HeadPhraseOf(s, p), ++steps) {
+    if (p == phrase) return true;
+  }
+  return false;
+}
+
+// A topic before the reason clause that belongs to the main clause (財布は家にあるので大丈夫です), or to
+// the sentence the main clause leads into (受付は十二時までなので、急いで行かないと間に合わない).
 bool MainTopicBefore(const JcSentence& s, int i, int main) {
   for (int k = 2; k < i && k < kMaxNodes; ++k) {
-    if (ActiveSurfaceIs(s, k, Sj<"は">()) && IsParticle(s, k) && HeadPhraseOf(s, PhraseHeadOf(s, k)) == main) {
+    if (ActiveSurfaceIs(s, k, Sj<"は">()) && IsParticle(s, k) && IsOrIsAbove(s, HeadPhraseOf(s, PhraseHeadOf(s, k)), main)) {
       return true;
     }
+  }
+  return false;
+}
+
+// A clause of contrast closed by が or けど that hangs on the reason clause (仕事は大変ですが、みんな
+// 親切なので助かる): 因为 before the reason would stand before the contrast too (因为工作很辛苦，但是…),
+// so the result takes 所以 instead (工作很辛苦，但是大家都很亲切，所以帮了大忙).
+bool ContrastBeforeTheReason(const JcSentence& s, int i, int clause) {
+  for (int k = 2; k < i && k < kMaxNodes; ++k) {
+    bool contrast = IsParticle(s, k) && Text(Word(s, k).pos_subgroup) == "3" &&
+                    (SurfaceIs(s, k, Sj<"が">()) || SurfaceIs(s, k, Sj<"けど">()) || SurfaceIs(s, k, Sj<"けれど">()) ||
+                     SurfaceIs(s, k, Sj<"けれども">()));
+    if (contrast && HeadPhraseOf(s, PhraseHeadOf(s, k)) == clause) return true;
   }
   return false;
 }
@@ -586,7 +608,8 @@ void TranslateNodeReason(JcSentence& s, int i) {
   if (IsSymbolWord(s, i + 1) && (AsksOrRequestsAfter(s, i) || spoken)) return SwitchOff(s, i);
   // The topic goes first in Chinese too, so the reason after it is followed by 所以: 钱包在家里，所以没问题.
   bool follows_on = TellsWhatFollowed(s, i) && !TellsWhatWasGoingOn(s, i);
-  if (main > 0 && (MainTopicBefore(s, i, main) || follows_on || IsReportedReason(s, clause))) {
+  bool after_contrast = ContrastBeforeTheReason(s, i, clause);
+  if (main > 0 && (MainTopicBefore(s, i, main) || follows_on || after_contrast || IsReportedReason(s, clause))) {
     if (SayResultWithSo(s, i, clause)) SwitchOff(s, i);
     return;
   }

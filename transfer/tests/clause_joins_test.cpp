@@ -211,12 +211,16 @@ TEST_F(ClauseJoins, ADeniedMannerIsDeniedWithTheAct) {
 }
 
 // のに and a comma: the main clause's subject follows the clause, with 却 after it, even when a
-// ないで clause stands between them (约好了，他却没等就回去了; never 他约好了，却…).
+// ないで clause stands between them (约好了，他却没等就回去了; never 他约好了，却…), and before a time
+// told after the subject (他却一整天没接电话, 却一整天都是好天气; never 一整天都却…).
 TEST_F(ClauseJoins, TheSubjectAfterAConcessionFollowsIt) {
   const Row rows[] = {
       {"約束したのに、彼は待たないで帰りました。", "约好了，他却没等就回去了。 | 明明约好了，他却没等就回去了。"},
       {"約束したのに、彼は来ませんでした。", "约好了，他却没来。 | 明明约好了，他却没来。"},
       {"彼は忙しいのに、いつも手伝ってくれます。", "他很忙，却总是帮我。 | 他很忙，却总是给我帮忙。 | 他明明很忙，却总是帮我。"},
+      {"約束したのに、彼は一日中電話に出ませんでした。", "约好了，他却一整天没接电话。 | 约好了，他却一整天都没接电话。"},
+      {"天気予報では午後から雨だと言っていたのに、一日中いい天気でした。",
+       "天气预报说从下午开始下雨，却一整天都是好天气。 | 天气预报说下午开始下雨，却一整天都是好天气。"},
   };
   ExpectEach(rows);
 }

@@ -22,6 +22,20 @@ TEST_F(ReasonsAndLinks, AReasonBeforeWhatFollowed) {
   ExpectEach(rows);
 }
 
+// A reason after a contrast that leads up to it (…ですが、…ので…) takes 所以 before its result: 因为
+// would stand before the contrast too. A reason belongs to the whole main clause, never to the manner
+// of its verb (急いで) nor to a step of a clause that describes a noun (傘を持って出かけた).
+TEST_F(ReasonsAndLinks, AReasonPastWhatLeadsUpToIt) {
+  const Row rows[] = {
+      {"高いですが、おいしいのでよく行きます。", "很贵，但是很好吃，所以经常去。"},
+      {"部屋は狭いですが、駅に近いので便利です。", "房间很窄，但是离车站很近，所以很方便。 | 房间很小，但是离车站很近，所以很方便。"},
+      {"時間がないので、急いで行かないと間に合いません。", "因为没有时间，不快点去就来不及了。 | 没有时间，不快点去就来不及了。"},
+      {"店は九時までなので、急いで行かないと間に合いません。", "店到九点为止，所以不快点去就来不及了。 | 店开到九点，所以不快点去就来不及了。"},
+      {"雨が降りそうなので、傘を持って出かけたほうがいいですよ。", "因为快要下雨了，最好带着伞出门。 | 快要下雨了，最好带伞出门。"},
+  };
+  ExpectEach(rows);
+}
+
 // A cause blamed with せいで is said as a reason, 因为 before it and a comma after it, with no 原因 or 由于;
 // rain or snow said alone falls (因为下雪), with a word before it it stays a noun (因为昨天的雨).
 TEST_F(ReasonsAndLinks, ACauseBlamedWithSeiDe) {

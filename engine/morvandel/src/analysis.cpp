@@ -649,29 +649,36 @@ class Analyser {
   // The nearest predicate after phrase i that is not a relative clause (the last phrase when none),
   // nor a clause of until (混んでいたので、席が空くまで待った: the reason is the waiting's), nor a state's
   // て form running on with no comma into the predicate it explains (行ったが、休みで入れなかった: the
-  // contrast is with not getting in), nor a quality that says how the verb after it is done
-  // (予約すれば、安く泊まれる: the condition is the staying's); one before a second quality stays the head.
+  // contrast is with not getting in), nor a quality or a hurry that says how the verb after it is done
+  // (予約すれば、安く泊まれる: the condition is the staying's; 十二時までなので、急いで行かないと: the reason
+  // is the going's), nor a step of a relative clause (雨が降りそうなので、傘を持って出かけたほうがいい: the
+  // reason is the advice's); one before a second quality stays the head.
   int NearestClauseHead(int i) const {
     for (int j = i + 1; j < Count(); ++j) {
-      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j) && !SaysHowAVerbIsDone(j) &&
-          info_[j].ending != Ending::kMade) {
+      if (IsPredicate(info_[j]) && !IsRelativeClause(j) && !IsStateRunningOn(j) && PastMannerOfTheVerb(j) == j &&
+          !RunsOnIntoARelativeClause(j) && info_[j].ending != Ending::kMade) {
         return j;
       }
     }
     return Count() - 1;
   }
 
+  // A verb's て form with no comma, alone or with others so, that runs on into a relative clause is a
+  // step of that clause (傘を持って出かけたほうがいい: 带着伞出门).
+  bool RunsOnIntoARelativeClause(int j) const {
+    int k = j;
+    for (int steps = 0; steps < Count() && k + 1 < Count() && info_[k].kind == Kind::kVerbal &&
+                        info_[k].ending == Ending::kTe && !info_[k].comma;
+         ++steps) {
+      k = NearestPredicate(k);
+    }
+    return k != j && IsRelativeClause(k);
+  }
+
   // A state's て form right after a topic is said of that topic and explains what the topic's
   // predicate says, not a clause between (カフェは、静かで仕事をするのにいい: the quiet suits the work).
   bool IsStateOfTheTopicBefore(int j) const {
     return j > 0 && info_[j - 1].wa && IsStateRunningOn(j);
-  }
-
-  // 安く泊まる, 静かに過ごす: a quality in its adverbial form, with no comma, right before a verb.
-  bool SaysHowAVerbIsDone(int j) const {
-    const Info& info = info_[j];
-    return info.kind == Kind::kAdjectival && info.ending == Ending::kRenyou && !info.comma && j + 1 < Count() &&
-           info_[j + 1].kind == Kind::kVerbal;
   }
 
   bool IsStateRunningOn(int j) const {
