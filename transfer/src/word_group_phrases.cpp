@@ -79,6 +79,15 @@ void CountRoughly(JcSentence& s, int i) {
   if (AS(s, second + 1, Sj<"日">())) SetMainText(s, second + 1, zh::kDaysCounted);
 }
 
+// Hurrying forbidden or not needed is being in a hurry (急がないで: 别着急, 急がなくてもいい: 不着急也可以),
+// never the 快点 that urges it on; one urged on in a condition keeps it (急がないと: 不快点).
+void SayTheHurryHeldBack(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIs(s, i, Sj<"急ぐ">())) return;
+  bool forbidden = SurfaceIs(s, i + 1, Sj<"ないで">());
+  bool not_needed = SurfaceIs(s, i + 1, Sj<"なくて">()) && SurfaceIs(s, i + 2, Sj<"も">());
+  if (forbidden || not_needed) SetMainText(s, i, zh::kInAHurry);
+}
+
 // 二枚 → 两张: a lone 二 counts with 两 before a measure word. 十二 and 二十 keep 二, and so does a
 // counter that numbers one of a series (二楼, 二号, 二回目), which the dictionary does not class as a
 // measure word.
@@ -1021,6 +1030,7 @@ void WordGroupPhrases(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     SpellHundredsAndThousands(s, i);
     CountRoughly(s, i);
+    SayTheHurryHeldBack(s, i);
     CountTwoWithLiang(s, i);
     CountWithTheNounsMeasure(s, i);
     JoinAOneCharacterAdjective(s, i);

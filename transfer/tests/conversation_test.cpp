@@ -134,6 +134,18 @@ TEST_F(Conversation, AQualityOneCannotBear) {
   ExpectEach(rows);
 }
 
+// Hurrying forbidden or not needed is being in a hurry, 着急; urged on, even in a condition, it is 快点.
+TEST_F(Conversation, HurryingUrgedOrHeldBack) {
+  const Row rows[] = {
+      {"急がないでください。", "请别着急。 | 请不要着急。"},
+      {"急がないで、ゆっくり歩いてください。", "不要着急，请慢慢走。 | 别着急，请慢慢走。"},
+      {"急がなくてもいいですよ。", "不着急也可以。 | 不用着急。 | 不着急也行。"},
+      {"急いでください。", "请快点。 | 请快一点。"},
+      {"急がないと間に合いません。", "不快点就来不及了。 | 不赶快就来不及了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A person with には before a quality is the one it is judged for: 对…来说 before the quality; one
 // who has or knows something (私には兄がいる, 私にはわからない) stays its subject.
 TEST_F(Conversation, TheOneAQualityIsJudgedFor) {
