@@ -583,12 +583,14 @@ bool SpanAlreadyLasted(const JcSentence& s, const Anchor& a) {
          (IsVerbTeForm(s, v) && BaseFormIs(s, v + 1, Sj<"いる">()));
 }
 
-// もう before a count that なる reaches is 已经 as well (もう二年になります: 已经两年了; もう十二時に
-// なった: 已经十二点了).
+// もう before a count that なる reaches, or that the copula says it is, is 已经 as well (もう二年になります:
+// 已经两年了; もう十二時になった: 已经十二点了; 目が覚めたら、もう九時でした: 已经九点了).
 bool CountReached(const JcSentence& s, const Anchor& a) {
   int last = a.at(1);
   for (int steps = 0; steps < 2 && (IsNumeral(s, last + 1) || IsCounterSuffix(s, last + 1)); ++steps) ++last;
-  return IsNumeral(s, a.at(1)) && SurfaceIs(s, last + 1, Sj<"に">()) && BaseFormIs(s, last + 2, Sj<"なる">());
+  if (!IsNumeral(s, a.at(1))) return false;
+  if (BaseFormIs(s, last + 1, Sj<"だ">())) return true;
+  return SurfaceIs(s, last + 1, Sj<"に">()) && BaseFormIs(s, last + 2, Sj<"なる">());
 }
 
 }  // namespace

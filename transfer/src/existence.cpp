@@ -317,10 +317,31 @@ bool SaysThePlaceAlone(const JcSentence& s, int head, const ExistenceRoles& role
          !IsRightBeside(s, HeadLeafOf(s, roles.place->dependent));
 }
 
+// いる said of a thing with no life is 要る, needing it (勇気がいる: 需要勇气; お金がいります: 需要钱): the
+// plain form reads either way, 要る's own forms (いります) only so; denied, it is not had (不需要). People, animals and cars
+// waiting somewhere are there (猫がいる: 有猫; タクシーがいます: 有出租车).
+bool IsLifeless(const JcSentence& s, int noun) {
+  std::string_view field = Text(Word(s, noun).semantic);
+  if (field.size() < 3 || IsAgentClass(s, noun)) return false;
+  return !field.starts_with("156") && !field.starts_with("1465");
+}
+
+bool IsNeeding(const JcSentence& s, int verb, const ExistenceRoles& roles) {
+  if (!BaseFormIs(s, verb, Sj<"いる">())) return false;
+  if (Text(Word(s, verb).conj_type) == "10") return true;
+  // A topic may be the time or the place one is in (週末は家にいます: 周末在家).
+  return roles.thing != nullptr && !roles.thing_is_topic && IsLifeless(s, HeadLeafOf(s, roles.thing->dependent));
+}
+
 void OrderExistence(JcSentence& s, int head) {
   int verb = ChainStart(s, head);
   bool contents = SaysWhatIsInside(s, verb);
   if (!IsExistenceVerb(s, verb) && !contents) return;
+  if (ExistenceRoles needed = FindRoles(s, head); !IsNegatedPhrase(s, head) && IsNeeding(s, verb, needed)) {
+    SetMainText(s, verb, zh::kNeed);
+    if (needed.thing != nullptr) Relabel(s, *needed.thing, "OBJ1");
+    return;
+  }
   if (contents) {
     ExistenceRoles held = FindRoles(s, head);
     if (held.thing == nullptr || IsAgentClass(s, HeadLeafOf(s, held.thing->dependent))) return;

@@ -418,12 +418,25 @@ void SayThenAfterTheCondition(JcSentence& s, int p) {
   SetSlotText(s, main, 17, zh::kThenAtOnce);
 }
 
+// What was found already so when the first came true did not follow on it: no 就 beside 已经
+// (目が覚めたら、もう九時でした: 醒了，已经九点了; 着いたら、もう閉まっていた: 到了，已经关门了). もう of one
+// more (もう一度, もう一つ) is no such 已经.
+bool FoundAlreadySo(const JcSentence& s, int tara, int main) {
+  int verb = HeadWordOf(s, main);
+  for (int w = tara + 1; w < verb && w < kMaxNodes; ++w) {
+    if (!IsAdverb(s, w) || !ActiveSurfaceIs(s, w, Sj<"もう">())) continue;
+    return !SurfaceIs(s, w + 1, Sj<"一">()) && !SurfaceIs(s, w + 1, Sj<"一度">());
+  }
+  return false;
+}
+
 // What then happened, told in the past after a たら clause, followed at once: 就 before it
 // (洗ったら縮んだ: 洗了就缩水了), as before an act still to come (着いたら電話します: 到了就打电话). A
 // request told after it keeps its plain form.
 void SayWhatFollowedAtOnce(JcSentence& s, int p, int tara) {
   int main = SpokenPredicate(s, PredicateAfter(s, p));
   if (main == p || IsRequest(s, main) || IsCasualRequest(s, main) || SuguAfter(s, tara)) return;
+  if (FoundAlreadySo(s, tara, main)) return;
   if (!HasPastForm(s, main) && !StatesAnActAfter(s, p, main)) return;
   if (SlotText(Node(s, main), 17).empty()) SetSlotText(s, main, 17, zh::kThenAtOnce);
 }

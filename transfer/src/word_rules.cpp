@@ -1054,19 +1054,24 @@ class CopulaNegation {
 
   // まだ right before a count said with the copula (まだ五歳です, まだ半年です, まだ十時なのに) tells how
   // little it is so far: 才 for まだ, with no 是 and no 了 (才五岁, 才半年, 才十点); days so counted are a
-  // span (才三天).
-  bool SaysOnlySoFar(int w) {
+  // span (才三天). もう there tells it has come to that already: its 已经 with no 是 and 了 after the
+  // count (目が覚めたら、もう九時でした: 已经九点了; もう十時です: 已经十点了).
+  bool SaysHowFarSoFar(int w) {
     int k = w;
     for (int steps = 0; steps < 3 && k > 1 && (IsNumeral(s_, k) || IsCounterSuffix(s_, k)); ++steps) --k;
-    if (k == w || !IsNumeral(s_, k + 1) || !IsAdverb(s_, k) || !ActiveSurfaceIs(s_, k, Sj<"まだ">())) return false;
-    if (!SetMainText(s_, k, zh::kOnlyThen)) return false;
+    if (k == w || !IsNumeral(s_, k + 1) || !IsAdverb(s_, k)) return false;
+    if (ActiveSurfaceIs(s_, k, Sj<"もう">())) {
+      if (Text(Node(s_, w).text_a).empty()) SetSideText(s_, w, SideText::kA, zh::kAspectFirst);
+      return true;
+    }
+    if (!ActiveSurfaceIs(s_, k, Sj<"まだ">()) || !SetMainText(s_, k, zh::kOnlyThen)) return false;
     if (SurfaceIs(s_, w, Sj<"日">()) && IsCounterSuffix(s_, w)) SayDaysCounted(s_, w);
     return true;
   }
 
   // Noun + だ: the copula on the noun's phrase; for a verb + こと/もの/の + だ on the verb's head.
   void AfterNoun(int i) {
-    if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1) || SaysOnlySoFar(i - 1)) {
+    if (TellsDistanceInTime(i - 1) || ClosesAListOfPrices(i - 1) || SaysHowFarSoFar(i - 1)) {
       SwitchOff(s_, i);
       return;
     }

@@ -60,6 +60,18 @@ TEST_F(TimeAndChange, ASpanOrATimeReachedAlready) {
   ExpectEach(rows);
 }
 
+// もう before a count said with the copula has come to it already: 已经 with no 是 and 了 after the
+// count, and after a たら clause no 就 beside 已经 (醒了，已经九点了), never the 再 of one more.
+TEST_F(TimeAndChange, ACountSaidReachedAlready) {
+  const Row rows[] = {
+      {"もう十時です。", "已经十点了。"},
+      {"目が覚めたら、もう九時でした。", "醒了，已经九点了。 | 醒来的时候，已经九点了。 | 醒来时已经九点了。"},
+      {"父はもう七十歳です。", "父亲已经七十岁了。"},
+      {"もう一つください。", "请再给我一个。 | 再给一个。 | 再给我一个。"},
+  };
+  ExpectEach(rows);
+}
+
 // まだ before a count said with the copula is how little it is so far: 才 before it, with no 是 and no
 // 了 (才五岁, 才半年, 才十点), days counted so a span (才两天); まだ before a count that is there keeps
 // 还 (还有两个小时), and before a noun that is no count it still is (还是孩子).

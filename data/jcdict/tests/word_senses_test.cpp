@@ -22,6 +22,25 @@ TEST_F(WordSenses, BadSaidOfWeatherOrHealth) {
   ExpectEach(rows);
 }
 
+// いる of a thing with no life is needing it (需要), of a person, an animal or a car waiting being there;
+// money changed is 换 with the money as its object, 换钱 alone; the air is 空气, never 天空 and 心情.
+TEST_F(WordSenses, NeedingChangingAndTheAir) {
+  const Row rows[] = {
+      {"勇気がいります。", "需要勇气。"},
+      {"お金がいります。", "需要钱。"},
+      {"パスポートがいりますか。", "需要护照吗？"},
+      {"時間がいる。", "需要时间。"},
+      {"猫がいます。", "有猫。"},
+      {"タクシーがいます。", "有出租车。"},
+      {"袋はいりません。", "不需要袋子。"},
+      {"お金を両替します。", "换钱。"},
+      {"ドルを両替したいです。", "想换美元。"},
+      {"両替したいです。", "想换钱。"},
+      {"この部屋は空気が悪いです。", "这个房间空气不好。 | 这个房间的空气不好。"},
+  };
+  ExpectEach(rows);
+}
+
 // 人気がある is a quality (受欢迎), also before a noun; denied it stays a thing not had.
 TEST_F(WordSenses, PopularityAndNewlyOpened) {
   const Row rows[] = {
