@@ -23,7 +23,8 @@ TEST_F(WordSenses, BadSaidOfWeatherOrHealth) {
 }
 
 // いる of a thing with no life is needing it (需要), of a person, an animal or a car waiting being there;
-// money changed is 换 with the money as its object, 换钱 alone; the air is 空气, never 天空 and 心情.
+// money changed is 换 with the money as its object, 换钱 alone; the air is 空气, never 天空 and 心情;
+// leaving work at the age limit is 退休.
 TEST_F(WordSenses, NeedingChangingAndTheAir) {
   const Row rows[] = {
       {"勇気がいります。", "需要勇气。"},
@@ -37,6 +38,7 @@ TEST_F(WordSenses, NeedingChangingAndTheAir) {
       {"ドルを両替したいです。", "想换美元。"},
       {"両替したいです。", "想换钱。"},
       {"この部屋は空気が悪いです。", "这个房间空气不好。 | 这个房间的空气不好。"},
+      {"父は今年定年退職しました。", "父亲今年退休了。 | 我父亲今年退休了。"},
   };
   ExpectEach(rows);
 }
