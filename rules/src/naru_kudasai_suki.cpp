@@ -416,27 +416,6 @@ void ExprNaruTime(JcSentence& s) {
   });
 }
 
-namespace {
-
-// The adverb before the quantity of a thing asked for (タオルをもう一枚: もう), or 0.
-int AdverbBeforeQuantity(const JcSentence& s, int k) {
-  int j = k - 1;
-  if (IsCounterSuffix(s, j) && IsNumeral(s, j - 1)) --j;
-  if (!IsNumeral(s, j)) return 0;
-  for (int steps = 0; j > 1 && IsNumeral(s, j) && steps < kWalkLimit; ++steps) --j;
-  return IsAdverb(s, j) ? j : 0;
-}
-
-// Asking for one more (タオルをもう一枚ください): 再 goes between 请 and 给我 (请再给我一条毛巾).
-void AskForOneMore(JcSentence& s, int k) {
-  int adverb = AdverbBeforeQuantity(s, k);
-  if (adverb == 0 || !ActiveSurfaceIs(s, adverb, Sj<"もう">())) return;
-  SetMainText(s, k, zh::kKudasaiMore);
-  SwitchOff(s, adverb);
-}
-
-}  // namespace
-
 // The を of the thing asked for, also across its quantity: 切符を一枚ください, タオルをもう一枚ください. A
 // quantity alone that opens the sentence or follows a pause asks for the thing in sight (二つください:
 // 请给我两个, じゃあ、もう一枚ください: 那请再给我一张); a count of people is no thing (二人お願いします).
@@ -483,7 +462,7 @@ void AskWithOnegai(JcSentence& s) {
     Anchor a(s, k);
     if (AsksForAThing(s, k)) {
       SetMainText(s, k, a.Is(IsSahenNoun, -2) ? zh::kPlease : zh::kKudasai);
-      if (!a.Is(IsSahenNoun, -2)) AskForOneMore(s, k);
+      if (!a.Is(IsSahenNoun, -2)) AskForOneMore(s, k, zh::kKudasaiMore);
     } else if (a.ActiveSurface(-1, Sj<"まで">())) {
       SetSlotText(s, a.Head(0), 2, zh::kPlease);
       a.Off(0);
@@ -502,7 +481,7 @@ void ExprKudasai(JcSentence& s) {
     Anchor a(s, k);
     if (AsksForAThing(s, k) && a.ActiveSurfaceIn(0, {Sj<"ください">(), Sj<"下さい">()})) {
       SetMainText(s, k, zh::kKudasai);
-      AskForOneMore(s, k);
+      AskForOneMore(s, k, zh::kKudasaiMore);
     } else if (IsPoliteRefraining(a, -1)) {
       ForbidPolitely(s, k);
       a.Off(-2);

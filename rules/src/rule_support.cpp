@@ -105,6 +105,27 @@ bool IsPoliteRefraining(const Anchor& a, int n) {
          a.ActiveBaseFormIn(n, {Sj<"遠慮">(), Sj<"控える">(), Sj<"やめる">()});
 }
 
+namespace {
+
+// The adverb before the quantity of a thing asked for at k (タオルをもう一枚: もう), or 0.
+int AdverbBeforeQuantity(const JcSentence& s, int k) {
+  int j = k - 1;
+  if (IsCounterSuffix(s, j) && IsNumeral(s, j - 1)) --j;
+  if (!IsNumeral(s, j)) return 0;
+  for (int steps = 0; j > 1 && IsNumeral(s, j) && steps < kWalkLimit; ++steps) --j;
+  return IsAdverb(s, j) ? j : 0;
+}
+
+}  // namespace
+
+bool AskForOneMore(JcSentence& s, int k, std::string_view more) {
+  int adverb = AdverbBeforeQuantity(s, k);
+  if (adverb == 0 || !ActiveSurfaceIs(s, adverb, Sj<"もう">())) return false;
+  SetMainText(s, k, more);
+  SwitchOff(s, adverb);
+  return true;
+}
+
 bool RemoveRelationBetween(JcSentence& s, int head, int dependent, std::string_view label, int* handled) {
   if (head == 0 || dependent == 0) {
     if (handled != nullptr) *handled = 0;

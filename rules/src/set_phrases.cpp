@@ -551,15 +551,16 @@ bool WhatIsThat(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-// もらえる of a thing, asked (水、もらえる？ 地図をもらえますか): 能给我…吗; after a て-form or denied it
-// is left to the favour rules.
+// もらえる of a thing, asked, or its polite いただける (水、もらえる？ 地図をもらえますか, 領収書をいただけますか):
+// 能给我…吗; after a て-form or denied it is left to the favour rules.
 bool CanIHave(JcSentence& s, const Anchor& a) {
-  if (!a.ActiveBaseForm(0, Sj<"もらえる">()) || a.PlainSurfaceIn(-1, {Sj<"て">(), Sj<"で">()}) || a.Is(IsVerbTeForm, -1)) {
+  bool receives = a.ActiveBaseFormIn(0, {Sj<"もらえる">(), Sj<"いただける">(), Sj<"頂ける">()});
+  if (!receives || a.PlainSurfaceIn(-1, {Sj<"て">(), Sj<"で">()}) || a.Is(IsVerbTeForm, -1)) {
     return false;
   }
   int end = a.PlainSurface(1, Sj<"ます">()) ? 2 : 1;
   if (!a.PlainSurfaceIn(end, {Sj<"？">(), Sj<"か">()}) || !MainTextEmpty(s, a.at(0))) return false;
-  SetMainText(s, a.at(0), zh::kCanIHave);
+  if (!AskForOneMore(s, a.at(0), zh::kCanIHaveMore)) SetMainText(s, a.at(0), zh::kCanIHave);
   return true;
 }
 

@@ -617,6 +617,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"二つください。", "请给我两个。", "qǐng gěi wǒ liǎng ge 。"},
       {u"じゃあ、もう一枚ください。", "那请再给我一张。", "nà qǐng zài gěi wǒ yī zhāng 。"},
       {u"三つ買います。", "买三个。", "mǎi sān ge 。"},
+      // A thing asked for with いただけますか is given to the speaker, one more of it with 再 after 能.
+      {u"領収書をいただけますか。", "能给我发票吗？", "néng gěi wǒ fā piào ma ？"},
+      {u"タオルをもう一枚いただけますか。", "能再给我一条毛巾吗？", "néng zài gěi wǒ yī tiáo máo jīn ma ？"},
       {u"二つ目の角を右に曲がってください。", "请在第二个拐角右转。", "qǐng zài dì èr ge guǎi jiǎo yòu zhuǎn 。"},
       {u"二時に来ます。", "两点来。", "liǎng diǎn lái 。"},
       {u"私は日本料理が好きです。", "我喜欢日本菜。", "wǒ xǐ huan rì běn cài 。"},

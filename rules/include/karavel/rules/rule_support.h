@@ -158,6 +158,11 @@ void SayAllBeforeVerbAfter(JcSentence& s, int w);
 // politely.
 bool IsPoliteRefraining(const Anchor& a, int n);
 
+// Asking at k for one more of a thing (タオルをもう一枚ください, タオルをもう一枚いただけますか): the main
+// text `more` at k, which holds the 再 (请再给我一条毛巾, 能再给我一条毛巾吗), and the もう consumed.
+// False, and nothing done, when no もう stands before the quantity.
+bool AskForOneMore(JcSentence& s, int k, std::string_view more);
+
 // ---- Relation edits ----
 // The rule kit's edits, except that an edit whose head or dependent is node 0 (a role that found
 // no node) does nothing: no relation with the sentinel is ever added, removed or set.
