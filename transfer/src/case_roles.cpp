@@ -441,10 +441,7 @@ bool IsTimePointPhrase(const JcSentence& s, int node) {
   if (IsSpanCounterText(Text(Word(s, e).surface)) || Text(Node(s, e).main_text) == zh::kDaysCounted) return false;
   if (e > 1 && IsSpanCounterText(Text(Word(s, e - 1).surface))) return false;
   if (IsCountOfYears(s, e - 1, e)) return false;
-  for (const std::string* month : {&Sj<"週">(), &Sj<"ヶ月">(), &Sj<"箇月">(), &Sj<"ヵ月">(), &Sj<"か月">(),
-                                   &Sj<"カ月">(), &Sj<"個月">()}) {
-    if (SurfaceIs(s, e, *month)) return false;
-  }
+  if (IsCounterOfWeeksOrMonths(s, e)) return false;
   int first = ChainStart(s, HeadPhraseOf(s, node));
   for (const std::string* taking : {&Sj<"かける">(), &Sj<"掛ける">(), &Sj<"かかる">(), &Sj<"掛かる">(), &Sj<"掛る">()}) {
     if (BaseFormIs(s, first, *taking)) return false;

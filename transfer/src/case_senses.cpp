@@ -397,8 +397,8 @@ bool IsWayFollowed(const JcSentence& s, int n) {
 bool SaysHowLongAgo(const JcSentence& s, int mae) {
   int counter = mae - 1;
   if (counter < 2 || !IsNumeral(s, counter - 1)) return false;
-  return BaseFormIsOneOf(s, counter, {&Sj<"日">(), &Sj<"日間">(), &Sj<"週">(), &Sj<"週間">(), &Sj<"か月">(), &Sj<"ヶ月">(),
-                                      &Sj<"カ月">(), &Sj<"ヵ月">(), &Sj<"年">(), &Sj<"年間">()});
+  return IsCounterOfWeeksOrMonths(s, counter) ||
+         BaseFormIsOneOf(s, counter, {&Sj<"日">(), &Sj<"日間">(), &Sj<"週間">(), &Sj<"年">(), &Sj<"年間">()});
 }
 
 // What happened before a time (昼前にお腹がすいた, 八時前に着いた) came early: 就 before the verb

@@ -318,8 +318,8 @@ bool SaysThePlaceAlone(const JcSentence& s, int head, const ExistenceRoles& role
 }
 
 // いる said of a thing with no life is 要る, needing it (勇気がいる: 需要勇气; お金がいります: 需要钱): the
-// plain form reads either way, 要る's own forms (いります) only so; denied, it is not had (不需要). People, animals and cars
-// waiting somewhere are there (猫がいる: 有猫; タクシーがいます: 有出租车).
+// plain form reads either way, 要る's own forms (いります) only so; denied, it is not had (不需要).
+// People, animals and cars waiting somewhere are there (猫がいる: 有猫; タクシーがいます: 有出租车).
 bool IsLifeless(const JcSentence& s, int noun) {
   std::string_view field = Text(Word(s, noun).semantic);
   if (field.size() < 3 || IsAgentClass(s, noun)) return false;

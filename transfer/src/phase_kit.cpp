@@ -366,6 +366,14 @@ bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   return IsSpanCounterText(counter) || EndsWithCode(counter, Sj<"月">());
 }
 
+bool IsCounterOfWeeksOrMonths(const JcSentence& s, int w) {
+  for (const std::string* counter : {&Sj<"週">(), &Sj<"ヶ月">(), &Sj<"箇月">(), &Sj<"ヵ月">(), &Sj<"か月">(),
+                                     &Sj<"カ月">(), &Sj<"個月">()}) {
+    if (SurfaceIs(s, w, *counter)) return true;
+  }
+  return false;
+}
+
 bool IsSpanCounterText(std::string_view counter) {
   return EndsWithCode(counter, Sj<"間">()) || EndsWithCode(counter, Sj<"間半">());
 }
