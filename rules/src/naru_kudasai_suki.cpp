@@ -167,6 +167,44 @@ int AdjectiveMadeSo(const Anchor& a) {
   return 0;
 }
 
+// The を phrase of the thing made so (テレビの音を小さくする, 部屋をきれいにする), or 0.
+int ThingMadeSo(const JcSentence& s, const Anchor& a, int adjective) {
+  for (int head : {PhraseHeadOf(s, adjective), a.PhraseHead(0)}) {
+    int thing = RelationDependentByLabel(s, head, "D11");
+    int particle = thing != 0 ? FindSurfaceInChain(s, thing, Sj<"を">()) : 0;
+    if (particle > 1) return particle;
+  }
+  return 0;
+}
+
+// A thing made clean is cleaned (部屋をきれいにする: 把房间打扫干净), a place by sweeping it, anything
+// else by any means (弄干净); a sound, a machine or a warmth is turned up or down (音を小さくする:
+// 把声音调小一点); anything else is made so (弄短一点).
+std::string ResultMadeSo(const JcSentence& s, int thing, int adjective) {
+  std::string_view classes = Text(Word(s, thing).semantic);
+  bool clean = SurfaceIs(s, adjective, Sj<"きれいに">()) || SurfaceIs(s, adjective, Sj<"綺麗に">()) ||
+               SurfaceIs(s, adjective, Sj<"きれい">()) || SurfaceIs(s, adjective, Sj<"綺麗">());
+  if (clean) return std::string(classes.starts_with("144") ? zh::kMadeSoSwept : zh::kMadeSoDone) + std::string(zh::kMadeSoClean);
+  bool tuned = classes.starts_with("13000") || classes.starts_with("146") || classes.starts_with("152");
+  return std::string(tuned ? zh::kMadeSoTuned : zh::kMadeSoDone) + std::string(FirstTranslation(s, adjective));
+}
+
+// A thing named with を is made so before 把 and the verb with its result after it; 一点 only when it
+// is asked for, casually too (请把声音调小一点, 部屋を暗くして: 把房间弄暗一点), 了 when it was done (把房间打扫干净了).
+bool MadeThingSo(JcSentence& s, const Anchor& a, int adjective) {
+  int particle = ThingMadeSo(s, a, adjective);
+  if (particle == 0 || !IsActive(s, particle)) return false;
+  std::string text = ResultMadeSo(s, particle - 1, adjective);
+  bool asked = AsksOrRequestsAfter(s, a.at(0)) || (IsVerbTeForm(s, a.at(0)) && NothingButEndingAfter(s, a.at(0)));
+  if (asked) text += zh::kMadeSoALittle;
+  if (IsPastForm(s, a.at(0)) || IsPastForm(s, a.at(1))) text += zh::kChangeLe;
+  if (!SetMainText(s, adjective, text)) return false;
+  SetSlot(s, PhraseHeadOf(s, particle), 6, zh::kNS1, particle);
+  SetText(EditWord(s, PhraseHeadOf(s, particle)).case_value, "WO3");
+  SwitchOff(s, particle);
+  return true;
+}
+
 // 安くしてください: the adjective is what is asked for, a little more of it (请便宜一点), and する
 // goes; 辛くしないでください: not a dish made so (请别做辣的).
 void MadeSoWithSuru(JcSentence& s) {
@@ -177,6 +215,11 @@ void MadeSoWithSuru(JcSentence& s) {
     int e = AdjectiveMadeSo(a);
     std::string_view chinese = FirstTranslation(s, e);
     if (e == 0 || chinese.empty()) return k + 1;
+    if (!negated && MadeThingSo(s, a, e)) {
+      if (e != a.at(-1)) a.Off(-1);
+      a.Off(0);
+      return k + 1;
+    }
     std::string text = negated ? std::string(zh::kMadeSoDo) + std::string(chinese) + std::string(transfer::zh::kDe)
                                : std::string(chinese) + std::string(zh::kMadeSoALittle);
     if (!SetMainText(s, e, text)) return k + 1;

@@ -757,6 +757,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"短くしてください。", "请短一点。", "qǐng duǎn yī diǎn 。"},
       {u"もう少し安くしてください。", "请再便宜一点。", "qǐng zài pián yi yī diǎn 。"},
       {u"甘くしないでください。", "请别做甜的。", "qǐng bié zuò tián de 。"},
+      // A thing named with を is made so with 把 and the verb of the change: 调 of a dial read tiáo.
+      {u"テレビの音を小さくしてください。", "请把电视的声音调小一点。", "qǐng bǎ diàn shì de shēng yīn tiáo xiǎo yī diǎn 。"},
+      {u"部屋をきれいにしました。", "把房间打扫干净了。", "bǎ fáng jiān dǎ sǎo gān jìng le 。"},
       // A noun that says the action with を + する, a symptom with が + する or 出る: no 做, no 出去,
       // and the past goes on the noun.
       {u"昨日散歩をしました。", "昨天散了步。", "zuó tiān sàn le bù 。"},

@@ -24,9 +24,11 @@ bool IsArgumentRelation(std::string_view label) {
 }
 
 // Which argument a class code of a sense is for: any but the companion (unmarked), the one the action
-// is done with, its と phrase ("T": 友達と話す: 聊天), or the one it is addressed to, its に phrase ("N":
-// 店員に聞く: 问, 友達に話す: 跟朋友说), which the subject never calls for (彼はラジオを聞く: 听).
-enum class Role { kAny, kCompanion, kAddressee };
+// is done with, its と phrase ("T": 友達と話す: 聊天), the one it is addressed to, its に phrase ("N":
+// 店員に聞く: 问, 友達に話す: 跟朋友说), which the subject never calls for (彼はラジオを聞く: 听), or the
+// one who did a passive's act to its subject, its に phrase ("P": 先生に怒られた: 被老师骂了, 雨に降られた:
+// 被雨淋了), which calls for no other sense.
+enum class Role { kAny, kCompanion, kAddressee, kAgent };
 
 Role RoleOfRelation(std::string_view label) {
   return label == "D21" ? Role::kCompanion : label == "D13" ? Role::kAddressee : Role::kAny;
@@ -35,7 +37,10 @@ Role RoleOfRelation(std::string_view label) {
 // The role a code is marked for, its mark taken off.
 Role TakeRoleMark(std::string_view& code) {
   if (code.empty()) return Role::kAny;
-  Role role = code.front() == 'T' ? Role::kCompanion : code.front() == 'N' ? Role::kAddressee : Role::kAny;
+  Role role = code.front() == 'T'   ? Role::kCompanion
+              : code.front() == 'N' ? Role::kAddressee
+              : code.front() == 'P' ? Role::kAgent
+                                    : Role::kAny;
   if (role != Role::kAny) code.remove_prefix(1);
   return role;
 }
@@ -52,7 +57,7 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
     std::size_t slash = sense_classes.find('/', start);
     std::string_view code = sense_classes.substr(start, slash == std::string_view::npos ? slash : slash - start);
     Role wanted = TakeRoleMark(code);
-    bool fits = wanted == role || (wanted == Role::kAny && role == Role::kAddressee);
+    bool fits = wanted == role || (wanted == Role::kAny && (role == Role::kAddressee || role == Role::kAgent));
     std::string_view prefix = ClassPrefix(code);
     if (fits && !prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
     if (slash == std::string_view::npos) break;
@@ -232,6 +237,23 @@ bool IsSubjectBeforeAGoal(const JcSentence& s, const AgendaItem& subject) {
   return false;
 }
 
+// A predicate said in the passive (怒られた, 降られた), not as a potential.
+bool IsPassive(const JcSentence& s, int predicate) {
+  int phrase = PhraseHeadOf(s, predicate);
+  return phrase > 0 && Word(s, phrase).frame_code == '2' && (BaseFormIs(s, predicate + 1, Sj<"れる">()) ||
+                                                             BaseFormIs(s, predicate + 1, Sj<"られる">()));
+}
+
+// The one a passive's act is done by is a person when no one is named (怒られた: 被骂了).
+void ChooseSensesOfPassivesWithNoAgent(JcSentence& s) {
+  constexpr std::string_view kAnyPerson = "12000";
+  for (int w = 1; w < s.node_count && w < kMaxNodes; ++w) {
+    if (IsPassive(s, w) && RelationDependentByLabel(s, PhraseHeadOf(s, w), "D13") == 0) {
+      PreferSenseFor(s, w, kAnyPerson, false, Role::kAgent);
+    }
+  }
+}
+
 // The に phrase of a passive, a causative or a favour received is the one who acts (医者に言われた:
 // 医生告诉我, 友達に紹介してもらった: 朋友给我介绍的), not the one the act reaches.
 bool ReachesItsNiPhrase(const JcSentence& s, int predicate) {
@@ -252,6 +274,7 @@ void ChooseSensesByArgument(JcSentence& s) {
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
     Role role = RoleOfRelation(Text(it->label));
+    if (role == Role::kAddressee && IsPassive(s, ChainStart(s, it->head))) role = Role::kAgent;
     if (role == Role::kAddressee && !ReachesItsNiPhrase(s, ChainStart(s, it->head))) role = Role::kAny;
     if ((!IsArgumentRelation(Text(it->label)) && role != Role::kCompanion) || IsSubjectBeforeAGoal(s, *it)) continue;
     int predicate = ChainStart(s, it->head);
@@ -261,6 +284,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     predicate = PastPolitePrefix(s, predicate);
     PreferSenseFor(s, predicate, ArgumentClasses(s, argument), IsNegatedPhrase(s, it->head), role);
   }
+  ChooseSensesOfPassivesWithNoAgent(s);
   ChooseSensesByModifiedNoun(s);
   ChooseSensesByTopicOfAClause(s);
   ChooseSensesByEarlierClause(s);

@@ -113,6 +113,23 @@ TEST_F(CasualSpeech, RequestByTeFormAlone) {
   ExpectEach(rows);
 }
 
+// A thing made so with を is said before the verb with 把, the verb with its result after it: a sound,
+// a machine or a warmth turned (调小), a room swept (打扫干净), anything else made so (弄短, 弄暗); asked
+// for, casually too, a little of it (一点), told as done, 了.
+TEST_F(CasualSpeech, ThingMadeSoWithWo) {
+  const Row rows[] = {
+      {"テレビの音を小さくしてください。", "请把电视的声音调小一点。"},
+      {"エアコンの温度を少し低くしてもらえますか。", "能把空调的温度调低一点吗？"},
+      {"部屋を暗くして。", "把房间弄暗一点。"},
+      {"音を小さくしてくれない？", "能把声音调小一点吗？"},
+      {"部屋をきれいにしました。", "把房间打扫干净了。 | 我把房间打扫干净了。"},
+      {"髪を短くしてください。", "请把头发弄短一点。 | 请把头发剪短一点。"},
+      // No thing named: the quality alone, a little of it.
+      {"静かにしてくれない？", "能安静一点吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A favour asked casually with くれる by the tone, plain or denied, asks whether the hearer can (能…吗):
 // 帮我 only where the act is done for the speaker, never before a verb that names the speaker itself
 // (借给我, 叫醒我, 联系我, 给我打电话) or the hearer's own conduct (等); a phrase said aside stays first.

@@ -199,6 +199,21 @@ TEST_F(ProblemsAndRequests, AThingStolenOrBrokenComesFirst) {
   ExpectEach(rows);
 }
 
+// An act suffered in the passive may be said with another verb than the active's: one is scolded
+// where another is angry (被老师骂了, never 被老师生气了), soaked where it rains (被雨淋了, never 被雨下了);
+// with no one named the one who did it is a person. The active keeps its own sense.
+TEST_F(ProblemsAndRequests, ActSufferedInThePassive) {
+  const Row rows[] = {
+      {"先生に怒られた。", "被老师骂了。 | 我被老师骂了。"},
+      {"昨日、母に怒られました。", "昨天被母亲骂了。 | 昨天被妈妈骂了。 | 我昨天被妈妈骂了。"},
+      {"怒られた。", "被骂了。 | 挨骂了。 | 我被骂了。"},
+      {"雨に降られた。", "被雨淋了。"},
+      {"父はすぐ怒る。", "父亲马上生气。 | 父亲动不动就生气。 | 爸爸很容易生气。"},
+      {"雨が降りました。", "下雨了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A way of doing that one does not know is said as how to do it (不知道怎么用); a single noun
 // before it with の is that verb's object (怎么做菜). A longer phrase before the way keeps the
 // plain noun, which still reads right (这个机械的用法). A procedure not known is a way not known
