@@ -50,25 +50,45 @@ bool Ordinal(const JcSentence& s, int i) {
   return IsActive(s, end) && EndsOrdinalCount(s, end);
 }
 
-// The place of a kanji digit one to nine in its series (二: 2), or 0.
-int DigitValue(const JcSentence& s, int w) {
+// The kanji digit one to nine that a text ends with, as its value (十二: 2), or 0.
+int DigitEndingText(std::string_view text) {
+  if (text.size() % 2 != 0) return 0;  // a kanji is two bytes; an odd text has something else
   int value = 1;
   for (const std::string* digit : {&Sj<"一">(), &Sj<"二">(), &Sj<"三">(), &Sj<"四">(), &Sj<"五">(), &Sj<"六">(),
                                    &Sj<"七">(), &Sj<"八">(), &Sj<"九">()}) {
-    if (AS(s, w, *digit)) return value;
+    if (text.ends_with(*digit)) return value;
     ++value;
   }
   return 0;
 }
 
-// 二、三日, 三四人: two digits in a row before a counter give a rough count, said as one (两三天, 三四个人);
-// a 二 in it is 两, and days so counted are a span, never a date.
+// The value of a lone kanji digit (二: 2), or 0.
+int DigitValue(const JcSentence& s, int w) {
+  std::string_view surface = Text(Word(s, w).surface);
+  if (!IsActive(s, w) || surface.size() != Sj<"一">().size()) return 0;
+  return DigitEndingText(surface);
+}
+
+// The last digit of a numeral of tens (十二: 2, 二十三: 3), or 0; a round ten (二十) has none.
+int LastDigitOfTens(const JcSentence& s, int w) {
+  if (!IsActive(s, w) || !IsNumeral(s, w)) return 0;
+  std::string_view surface = Text(Word(s, w).surface);
+  if (surface.find(Sj<"十">()) == std::string_view::npos) return 0;
+  return DigitEndingText(surface);
+}
+
+// 二、三日, 三四人, 十二、三歳: two digits in a row before a counter give a rough count, said as one
+// (两三天, 三四个人, 十二三岁); a lone 二 in it is 两, and days so counted are a span, never a date.
 void CountRoughly(JcSentence& s, int i) {
-  int first = DigitValue(s, i);
-  if (first == 0 || IsNumeral(s, i - 1)) return;
+  if (IsNumeral(s, i - 1)) return;
+  bool lone = DigitValue(s, i) != 0;
+  int first = lone ? DigitValue(s, i) : LastDigitOfTens(s, i);
+  if (first == 0) return;
   int second = SurfaceIs(s, i + 1, Sj<"、">()) ? i + 2 : i + 1;
   if (DigitValue(s, second) != first + 1 || !IsCounterSuffix(s, second + 1) || !IsActive(s, second + 1)) return;
-  auto said = [&](int w, int value) { return std::string(value == 2 ? zh::kTwoOfMeasure : FirstTranslation(s, w)); };
+  auto said = [&](int w, int value) {
+    return std::string(lone && value == 2 ? zh::kTwoOfMeasure : FirstTranslation(s, w));
+  };
   if (!SetMainText(s, second, said(i, first) + said(second, first + 1))) return;
   SwitchOff(s, i);
   if (second == i + 2) {

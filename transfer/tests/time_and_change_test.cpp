@@ -118,8 +118,9 @@ TEST_F(TimeAndChange, DaysAgoAndDaysLater) {
 }
 
 // Two digits in a row, with or without a comma, before a counter are a rough count said as one
-// (两三天, 一两次, 五六分钟); days so counted are a span that follows the verb. A count of days before
-// 前 says how long ago, with no 就.
+// (两三天, 一两次, 五六分钟), and so are a number of tens and the digit after its last (十二三岁, where
+// the 二 stays 二); days so counted are a span that follows the verb. A count of days before 前 says how
+// long ago, with no 就.
 TEST_F(TimeAndChange, ARoughCountOfTwoDigits) {
   const Row rows[] = {
       {"二、三日前に風邪をひきました。", "两三天前感冒了。"},
@@ -129,6 +130,8 @@ TEST_F(TimeAndChange, ARoughCountOfTwoDigits) {
       {"三四人で行きます。", "三四个人去。"},
       {"五、六分待ってください。", "请等五六分钟。"},
       {"三日前に風邪をひきました。", "三天前感冒了。"},
+      {"十二、三歳の男の子です。", "是十二三岁的男孩。 | 十二三岁的男孩。"},
+      {"十一、二歳の子供がいます。", "有十一二岁的孩子。 | 有一个十一二岁的孩子。"},
   };
   ExpectEach(rows);
 }
