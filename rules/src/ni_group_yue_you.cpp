@@ -101,21 +101,40 @@ int CareWords(const Anchor& a) {
     return 3;
   }
   if (a.PlainSurface(2, Sj<"注意">()) && a.PlainBaseForm(3, Sj<"する">())) return 2;
+  if (a.PlainSurface(2, Sj<"ご">()) && a.PlainSurface(3, Sj<"注意">())) return 2;  // ご注意ください: 请注意
   return a.PlainBaseFormIn(2, {Sj<"心がける">(), Sj<"心掛ける">()}) ? 1 : 0;
 }
 
-// A verb, plain or negated, before ように and a verb of care.
-bool BeforeCare(const Anchor& a) { return (Plain(a) || NegatedVerb(a)) && CareWords(a) > 0; }
+// ない of a thing there is none of (事故のない, 忘れ物がない), not the ない that negates a verb.
+bool NoneOfAThing(const Anchor& a) { return a.ActiveBaseForm(0, Sj<"ない">()) && a.PosGroupIs(0, "3"); }
+
+// ように, or the stem よう of ようだ standing for it in written style (忘れ物のないようご注意ください).
+bool IsYouni(const JcSentence& s, int w) {
+  return SurfaceIs(s, w, Sj<"ように">()) || (SurfaceIs(s, w, Sj<"よう">()) && BaseFormIs(s, w, Sj<"ようだ">()));
+}
+
+// A verb, plain or negated, or none of a thing, before ように and a verb of care.
+bool BeforeCare(const Anchor& a) { return (Plain(a) || NegatedVerb(a) || NoneOfAThing(a)) && CareWords(a) > 0; }
 
 // What one takes care over, or keeps to, is said after 注意 or 尽量 (请注意不要感冒, 注意早点睡觉,
-// 请尽量不要迟到), with 不要 when it is a thing not to do; the verb of care and ように go.
+// 请尽量不要迟到), with 不要 when it is a thing not to do, and 不要有 when it is a thing not to have
+// (事故のないように: 注意不要有事故); the verb of care and ように go.
 void SayWhatOneKeepsTo(JcSentence& s, const Anchor& a, std::string_view care, int care_words) {
   if (NegatedVerb(a)) {
     SetSlot(s, a.Head(0), 8, transfer::zh::kStepNotToTake, a.at(0));
     a.Off(0);
   }
+  if (NoneOfAThing(a)) {
+    SetSlot(s, a.Head(0), 8, transfer::zh::kStepNotToTake, a.at(0));
+    SetMainText(s, a.at(0), transfer::zh::kExistsHave);
+  }
   SetSlot(s, a.Head(0), 7, care, a.at(1));
   a.Off(1, 1 + care_words);
+  // ご注意ください asks for the care with the honoured noun: its ください asks too (请注意不要有事故).
+  if (a.PlainSurface(2, Sj<"ご">()) && a.PlainSurface(4, Sj<"ください">())) {
+    SetSlot(s, a.Head(0), 7, std::string(zh::kPlease) + std::string(care), a.at(1));
+    a.Off(4);
+  }
   SetClassLetter(s, a.Head(0), 'z');
 }
 
@@ -159,11 +178,12 @@ const std::vector<Row>& NiRowsYueYou() {
       {88, Adn, {S(1, {youni}), B(2, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG70)}, {1, 2}, {}, {R::kH}},
       {89, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"思われる">()})}, {Slot(R::kR, 15, zh::kG71)}, {1, 2, 3},
        {}, {R::kH}},
-      {90, BeforeCare, {S(1, {youni})}, {}, {}, {}, {}, TakeCareTo},
-      {90, Plain, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
-      {90, NegatedVerb, {S(1, {youni}), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
-      {90, Plain, {S(1, {youni}), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
-      {90, NegatedVerb, {S(1, {youni}), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
+      {90, BeforeCare, {Is(IsYouni, 1)}, {}, {}, {}, {}, TakeCareTo},
+      {90, Plain, {Is(IsYouni, 1), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
+      {90, NegatedVerb, {Is(IsYouni, 1), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
+      {90, NoneOfAThing, {Is(IsYouni, 1), B(2, {Sj<"する">()})}, {}, {}, {}, {}, TryTo},
+      {90, Plain, {Is(IsYouni, 1), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
+      {90, NegatedVerb, {Is(IsYouni, 1), B(2, Telling())}, {}, {}, {}, {}, ToldToDo},
       {91, Nom, {S(1, {Sj<"の">()}), S(2, {youni}), B(3, {Sj<"する">()})},
        {Slot(R::kR, 13, zh::kG73, 1), TextA(R::kR, zh::kG52)}, {1, 2, 3}, {}, {R::kH}},
       // No phrase and no class letter: the verb reads as it stands.
@@ -174,7 +194,7 @@ const std::vector<Row>& NiRowsYueYou() {
       {95, Adn, {S(1, {youni}), B(2, Seem())}, {Slot(R::kR, 15, zh::kG75)}, {1, 2}, {}, {R::kH}},
       {96, Adn, {S(1, {Sj<"か">()}), S(2, {Sj<"の">()}), S(3, {youni}), B(4, Seem())}, {Slot(R::kR, 15, zh::kG75)},
        {1, 2, 3, 4}, {}, {R::kH}},
-      {97, Adn, {S(1, {youni})}, {}, {}, {}, {}, SoThat},
+      {97, Adn, {Is(IsYouni, 1)}, {}, {}, {}, {}, SoThat},
   };
   return rows;
 }

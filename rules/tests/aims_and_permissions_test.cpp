@@ -65,4 +65,20 @@ TEST_F(AimsAndPermissions, WhatOneTakesCareOver) {
   ExpectEach(rows);
 }
 
+// What there is to be none of, with の or が before ない (or ないよう, the written ように), is a thing
+// not to have: 不要有 after 注意 or 尽量. A purpose before a request is told before 请, never inside it.
+TEST_F(AimsAndPermissions, WhatNotToHaveAndThePurposeOfARequest) {
+  const Row rows[] = {
+      {"事故のないように気をつけてください。", "请注意不要有事故。 | 请注意不要出事故。 | 请小心别出事故。"},
+      {"お忘れ物のないようご注意ください。", "请注意不要有遗忘的东西。 | 请不要忘记随身物品。"},
+      {"忘れ物がないように気をつけてください。", "请注意不要有遗忘的东西。 | 请注意不要落下东西。"},
+      {"事故のないよう注意してください。", "请注意不要有事故。 | 请注意不要出事故。"},
+      {"間違いのないようにしてください。", "请尽量不要有错误。 | 请注意不要有错误。 | 请不要出错。"},
+      {"遅れないように早く来てください。", "为了不迟到请早点来。 | 为了不迟到，请早点来。 | 请早点来，以免迟到。"},
+      {"遅れないよう早めに来てください。", "为了不迟到请早点来。 | 为了不迟到，请早点来。 | 请早点来，以免迟到。"},
+      {"静かにお待ちください。", "请安静地等。 | 请安静地等候。 | 请安静等候。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

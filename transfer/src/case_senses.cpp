@@ -1713,7 +1713,8 @@ bool IsWishWithoutAgent(const JcSentence& s, int head, int dependent) {
 
 void TranslateGaCase(JcSentence& s, int head, int dependent) {
   CaseContext c;
-  if (!FindCaseContext(s, head, dependent, Sj<"が">(), c)) return;
+  // The analyser gives a subject marked with の a が's relation (背の高い人 as 背が高い人).
+  if (!FindCaseContext(s, head, dependent, Sj<"が">(), c) && !FindCaseContext(s, head, dependent, Sj<"の">(), c)) return;
   int first = ChainStart(s, head);
   bool after_dewa = BaseFormIs(s, first - 2, Sj<"で">()) && BaseFormIs(s, first - 1, Sj<"は">());
   bool negated = BaseFormIsOneOf(s, first, {&Sj<"ない">(), &Sj<"無い">()}) && !after_dewa;

@@ -183,9 +183,17 @@ bool IsSceneBeforeAComma(const JcSentence& s, int node, std::string_view label) 
          IsNounLike(s, HeadLeafOf(s, node));
 }
 
+// A clause of purpose, its ように said in slot 1 (遅れないように: 为了不迟到): the request is made after
+// it (为了不迟到请早点来), never inside it.
+bool IsPurposeClause(const JcSentence& s, int node) {
+  int youni = SlotLinkValue(Node(s, node), 1);
+  return youni > 1 && youni <= s.node_count && (SurfaceIs(s, youni, Sj<"ように">()) || SurfaceIs(s, youni, Sj<"よう">())) &&
+         (IsPredicateWord(s, youni - 1) || IsInflectingSuffix(s, youni - 1));
+}
+
 // The head's slot 2 (请, a modal) is not handed to this dependent but to one after it.
 bool Slot2PassesOver(const JcSentence& s, int head, int dependent, std::string_view label) {
-  return IsReasonOrConditionClause(s, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
+  return IsReasonOrConditionClause(s, dependent) || IsPurposeClause(s, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
          IsTimeSubject(s, dependent) || IsTimeBeforeIntention(s, head, dependent) || IsSetPhraseAside(s, dependent) ||
          IsSceneBeforeAComma(s, dependent, label);
 }

@@ -237,4 +237,21 @@ TEST_F(RelativeClauses, TheOneMetIsTheNounDescribed) {
   ExpectEach(rows);
 }
 
+// の before a quality that describes a noun marks the quality's own subject when it is an attribute
+// of the noun (the body, weather, taste, price) or what there is none, much or little of, or what is
+// good: said as with が (个子高的人, never 个子的高的人). An owner keeps 的 (我的新鞋, 日本的旧寺庙).
+TEST_F(RelativeClauses, TheSubjectOfAQualityMarkedWithNo) {
+  const Row rows[] = {
+      {"背の高い人が来ました。", "个子高的人来了。"},
+      {"人の少ない場所に行きたい。", "想去人少的地方。"},
+      {"事故のない町です。", "是没有事故的城市。 | 没有事故的城市。"},
+      {"値段の安い店を教えてください。", "请告诉我价格便宜的店。 | 请告诉我便宜的店。"},
+      {"眺めのいい部屋をお願いします。", "请给我景色好的房间。 | 请给我一个景色好的房间。"},
+      {"友達の多い人です。", "是朋友多的人。 | 朋友多的人。"},
+      {"私の新しい靴です。", "是我的新鞋。 | 我的新鞋。"},
+      {"私の好きな料理は寿司です。", "我喜欢的菜是寿司。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

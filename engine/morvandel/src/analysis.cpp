@@ -420,6 +420,11 @@ class Analyser {
       if (IsRelativeClause(i + 1) && IsClauseSubject(MarkedWord(i), *PredicateMorpheme(i + 1))) {
         return Set(i, i + 1, "<係:ノ格>", "<NO2>");  // 私の好きな料理: the clause's subject
       }
+      if ((IsRelativeClause(i + 1) || EndsInYouni(i + 1)) &&
+          IsSubjectOfAQuality(MarkedWord(i), *PredicateMorpheme(i + 1))) {
+        info_[i].particle = u"が";  // 背の高い人 is 背が高い人 (个子高的人), its の a が in all but form
+        return Set(i, i + 1, "<係:ガ格>", "<GA1>");
+      }
       return Set(i, NearestNounPhrase(i), "<係:ノ格>", "<NO1>");
     }
     if (particle == u"と") return LinkTo(i);
@@ -855,6 +860,16 @@ class Analyser {
   }
 
   // Phrase j is a predicate in its plain form before a noun: a relative clause (好きな料理).
+  // A predicate that ように follows in its phrase, the よう it describes (事故のないように: 不要有事故).
+  bool EndsInYouni(int j) const {
+    if (j < 0 || j >= Count() || !IsPredicate(info_[j]) || info_[j].head < 0) return false;
+    const Phrase& p = s_.phrases[j];
+    for (int k = info_[j].head + 1; k <= p.last; ++k) {
+      if (SurfaceIn(s_.words[k], {u"ように", u"よう"})) return true;
+    }
+    return false;
+  }
+
   bool IsRelativeClause(int j) const {
     if (j < 0 || j + 1 >= Count() || !IsPredicate(info_[j])) return false;
     const Info& info = info_[j];

@@ -211,6 +211,26 @@ bool IsFeltByAPerson(const Morpheme& quality) {
   return BaseIn(quality, kLiking) || BaseIn(quality, {u"必要だ", u"怖い", u"こわい", u"大切だ", u"大事だ", u"詳しい"});
 }
 
+// A quality with の before it that has its own subject, not the described noun's owner: what there is
+// none, much or little of (事故のない町, 友達の多い人), what is good (眺めのいい部屋), and a quality of
+// the body, weather, scenery, taste or price (背の高い人: 个子高的人, 値段の安い店: 价格便宜的店); never
+// the owner of the noun (私の新しい靴: 我的新鞋, 私のいい友達).
+constexpr Words kHowMuchThereIs = {u"ない", u"無い", u"多い", u"少ない"};
+constexpr Words kGood = {u"いい", u"よい", u"良い"};
+
+bool IsAttributeNoun(const Morpheme& noun) {
+  for (std::string_view p : {"157", "152", "130", "137"}) {
+    if (SemanticBegins(noun, p)) return true;
+  }
+  return false;
+}
+
+bool IsSubjectOfAQuality(const Morpheme& noun, const Morpheme& quality) {
+  if (quality.group != kAdjective || noun.group != kNoun || IsTimeSemantic(noun) || IsPlaceWord(noun)) return false;
+  if (BaseIn(quality, kHowMuchThereIs)) return true;
+  return !IsPersonWord(noun) && (BaseIn(quality, kGood) || IsAttributeNoun(noun));
+}
+
 bool IsClauseSubject(const Morpheme& noun, const Morpheme& predicate) {
   if (IsTimeSemantic(noun) || IsPlaceWord(noun)) return false;
   if (predicate.group == kVerb || IsSahenNoun(predicate)) return true;  // 友達の作った料理

@@ -36,6 +36,7 @@ std::string ToPartnerSense(const CaseScene& c);
 // Whether the nominal + の before a relative clause's predicate is that clause's subject
 // (私の好きな料理, 友達の作った料理): `predicate` is the clause's first content word.
 bool IsClauseSubject(const Morpheme& noun, const Morpheme& predicate);
+bool IsSubjectOfAQuality(const Morpheme& noun, const Morpheme& quality);
 // Whether a quality is one a person has toward something (好き, 欲しい, 必要だ, 怖い), so that a person
 // with が right before it is the one who feels it (私が欲しいカメラ), not the sentence's subject.
 bool IsFeltByAPerson(const Morpheme& quality);
