@@ -913,7 +913,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"もっとゆっくり話してください。", "请说慢一点。", "qǐng shuō màn yī diǎn 。"},
       {u"少しゆっくり歩いてください。", "请走慢一点。", "qǐng zǒu màn yī diǎn 。"},
       {u"もう少しゆっくり話してください。", "请再说慢一点。", "qǐng zài shuō màn yī diǎn 。"},
-      {u"ゆっくり休みました。", "慢慢休息了。", "màn màn xiū xi le 。"},
+      {u"ゆっくり休みました。", "好好休息了。", "hǎo hǎo xiū xi le 。"},
       {u"ご飯を少し食べました。", "吃了一点米饭。", "chī le yī diǎn mǐ fàn 。"},
       {u"英語が少し話せます。", "会说一点英语。", "huì shuō yī diǎn yīng yǔ 。"},
       {u"もう一度来てください。", "请再来一次。", "qǐng zài lái yī cì 。"},

@@ -15,12 +15,24 @@ std::size_t FindQxCode(std::string_view text, std::string_view code) {
   return std::string_view::npos;
 }
 
+// A numeral with 番 and の before a bus names the bus's route (五番のバス: 五路公交车, not 五号的).
+bool IsBusRoute(const JcSentence& s, int counter) {
+  return counter + 2 <= s.node_count && counter + 2 < kMaxNodes && IsNumeral(s, counter - 1) &&
+         SurfaceIs(s, counter, Sj<"番">()) &&
+         SemanticBeginsOrHas(Text(Word(s, counter + 2).semantic), "1465");
+}
+
 // The particle の before a positional noun, and in a few counter constructions, goes.
 void DropNoBeforePositions(JcSentence& s) {
   const std::string& no = Sj<"の">();
   for (int i = 1; i <= s.node_count && i < kMaxNodes && IsUnlinked(s, i); ++i) {
     if (IsCounterSuffix(s, i) && ActiveSurfaceIs(s, i + 1, no) && Text(Node(s, i + 1).main_text).empty()) {
-      if (Text(Word(s, i).semantic).starts_with("11960")) {
+      if (IsBusRoute(s, i)) {
+        if (SetMainText(s, i, zh::kBusRoute)) {
+          SwitchOff(s, i + 1);
+          SetClassLetter(s, HeadOf(s, i + 1), 'z');
+        }
+      } else if (Text(Word(s, i).semantic).starts_with("11960")) {
         SwitchOff(s, i + 1);
         SetClassLetter(s, HeadOf(s, i + 1), 'z');
       } else if (IsNumeral(s, i - 1) && SurfaceIs(s, i, Sj<"人">()) && IsAgentClass(s, i + 2)) {

@@ -1520,6 +1520,22 @@ void WordMataAgain(JcSentence& s) {
 
 namespace {
 
+// ゆっくり before rest is taken at ease (ゆっくり休む: 好好休息, ゆっくり寝る: 好好睡觉), never slowly (慢慢),
+// which stays for how one speaks or walks (ゆっくり話す: 慢慢说); ゆっくりする alone is resting
+// (週末はゆっくりする: 周末好好休息).
+void WordSlowlyAtEase(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"ゆっくり">()}, [&](int k) {
+    if (!IsAdverb(s, k) || !IsActive(s, k)) return k + 1;
+    int v = VerbAfter(s, k);
+    bool rest = v != 0 && BaseFormIsOneOf(s, v, {&Sj<"休む">(), &Sj<"寝る">(), &Sj<"眠る">()});
+    bool taking_it_easy = v == k + 1 && BaseFormIs(s, v, Sj<"する">());
+    if (!rest && !taking_it_easy) return k + 1;
+    SetMainText(s, k, zh::kAtEase);
+    if (taking_it_easy) SetMainText(s, v, zh::kTakingARest);
+    return k + 1;
+  });
+}
+
 // いつも read as いつ and も is the adverb "always" (いつもここに泊まる 总是住在这里), not "at any time
 // too"; いつもの (the usual) is left as it is.
 void WordItsumoAlways(JcSentence& s) {
@@ -2019,6 +2035,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordFinishedDoing", WordFinishedDoing},
       {"word rules: WordAllOfItDone", WordAllOfItDone},
       {"word rules: WordMataAgain", WordMataAgain},
+      {"word rules: WordSlowlyAtEase", WordSlowlyAtEase},
       {"word rules: WordDoneByMistake", WordDoneByMistake},
       {"word rules: WordWayOfDoing", WordWayOfDoing},
       {"word rules: WordGoOutside", WordGoOutside},

@@ -43,6 +43,41 @@ TEST_F(WordSenses, NeedingChangingAndTheAir) {
   ExpectEach(rows);
 }
 
+// Passing into a school is 考上, passing a test 通过; a job told with をしている is 当 (当护士); being
+// picked up is asked with 叫…来接; rest taken at ease is 好好休息, never 慢慢, which stays for how one speaks.
+TEST_F(WordSenses, PassingWorkingAndResting) {
+  const Row rows[] = {
+      {"息子が大学に合格しました。", "儿子考上了大学。"},
+      {"娘は高校に合格した。", "女儿考上了高中。"},
+      {"試験に合格しました。", "通过了考试。 | 考试通过了。"},
+      {"姉は看護師をしています。", "姐姐当护士。 | 姐姐是护士。"},
+      {"父は高校の先生をしています。", "父亲当高中的老师。 | 父亲当高中老师。 | 父亲是高中老师。"},
+      {"友達に迎えを頼みました。", "叫了朋友来接。 | 叫朋友来接我了。"},
+      {"今日はゆっくり休んでください。", "今天请好好休息。"},
+      {"週末は家でゆっくりします。", "周末在家好好休息。"},
+      {"ゆっくり休みました。", "好好休息了。"},
+      {"ゆっくり話してください。", "请慢慢说。 | 请说慢一点。"},
+  };
+  ExpectEach(rows);
+}
+
+// Words of notices: a bicycle left (禁止停放自行车), a place hired whole (包场), people with a child (带孩子的),
+// a notice's addressees after 各位 (各位顾客), and a bus's number as its route (五路公共汽车); 毎日 before
+// 帰り stays every day (每天回来的时候), not 毎 before a day trip.
+TEST_F(WordSenses, WordsOfNotices) {
+  const Row rows[] = {
+      {"駐輪禁止", "禁止停放自行车"},
+      {"本日貸切", "今天包场"},
+      {"お子様連れのお客様はこちらへどうぞ。", "带孩子的客人请往这边。"},
+      {"子供連れで行きました。", "带孩子去了。"},
+      {"お客様各位", "各位顾客"},
+      {"五番のバスに乗ってください。", "请坐五路公共汽车。"},
+      {"三番の窓口へどうぞ。", "请往三号窗口。 | 请往三号的窗口。"},
+      {"毎日帰りにスーパーに寄ります。", "每天回来的时候顺便去超市。 | 每天回家的时候顺便去超市。"},
+  };
+  ExpectEach(rows);
+}
+
 // 人気がある is a quality (受欢迎), also before a noun; denied it stays a thing not had.
 TEST_F(WordSenses, PopularityAndNewlyOpened) {
   const Row rows[] = {
