@@ -93,7 +93,8 @@ bool CountsANoun(const TranslationEntry& e) { return EndsWithCode(Text(e.chinese
 bool IsNounSaidAsAVerb(const JcSentence& s, int w) {
   if (!IsSahenNoun(s, w) || w + 2 > s.node_count) return false;
   int verb = SurfaceIs(s, w + 1, Sj<"を">()) ? w + 2 : w + 1;
-  return BaseFormIs(s, verb, Sj<"する">());
+  // できる right after it is its する made potential (ドルを両替できますか: 能换美元吗).
+  return BaseFormIs(s, verb, Sj<"する">()) || (verb == w + 1 && BaseFormIs(s, verb, Sj<"できる">()));
 }
 
 // Moves the first further sense of `w` whose classes match `argument_classes` to the front; one that

@@ -263,9 +263,11 @@ bool DeniedOutright(const JcSentence& s, int head) {
   return IsNegatedPhrase(s, head) && !SurfaceIs(s, ChineseHeadLeafOf(s, head) + 1, Sj<"ないで">());
 }
 
-// A thing changed into another (円を元に替える, 日本語を中国語に訳す) goes to what it becomes.
+// A thing changed into another (円を元に替える, 日本語を中国語に訳す, 部屋を禁煙室に変える, 円をドルに
+// 両替する) goes to what it becomes.
 bool ChangesAThingInto(const JcSentence& s, int verb) {
-  return BaseFormIsOneOf(s, verb, {&Sj<"替える">(), &Sj<"換える">(), &Sj<"訳す">(), &Sj<"やくす">()});
+  return BaseFormIsOneOf(s, verb, {&Sj<"替える">(), &Sj<"換える">(), &Sj<"変える">(), &Sj<"かえる">(), &Sj<"訳す">(),
+                                   &Sj<"やくす">(), &Sj<"両替">()});
 }
 
 // With the thing named as well (荷物を二階に運ぶ, 本を友達に返す), Chinese takes it before the verb with 把

@@ -245,6 +245,10 @@ void MoveWholePredicateWords(JcSentence& s, int head, int dependent, std::string
   bool then = SlotText(Node(s, head), 17) == zh::kThenAtOnce &&
               (IsAdverb(s, manner) || IsAdjectiveRenyou(s, manner) || IsNaAdjectiveRenyou(s, manner) ||
                Text(Word(s, dependent).relation) == "D12");
+  // 能 of a thing one can do goes before 把 and the thing taken (能把美元换成日元吗).
+  bool able_to_take = SlotText(Node(s, head), 5) == zh::kFlagPotential &&
+                      SlotText(Node(s, dependent), 6) == zh::kTakenInHand;
+  if (able_to_take) return PrefixSlot7(s, head, 5, dependent);
   if (!said_of_all && !wish && !favour && !also && !plan && !then) return;
   // The 第一次 of a サ変 noun said as the action, or its 这是第三次 or 这次是第一次, goes before its manner
   // too (一人で旅行するのは初めて: 第一次一个人旅行), and so do a wish and a favour asked (友達に町を案内したい:

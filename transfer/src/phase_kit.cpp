@@ -285,6 +285,9 @@ std::string VerbObjectBeforeWhatFollows(const JcSentence& s, int w, std::string_
   std::string_view verb = chinese.substr(0, slash);
   int head = PhraseHeadOf(s, w);
   if (AgendaDependentByLabel(s, head, "OBJ1") != 0) return std::string(verb);
+  // An object taken before the verb with 把 is the verb's object too (把日元换成人民币, never 换钱成).
+  int object = RelationDependentByLabel(s, head, "D11");
+  if (object != 0 && SlotText(Node(s, object), 6) == zh::kTakenInHand) return std::string(verb);
   // A place reached (散步到车站) or a count of times (散步三次) follows the whole.
   int amount = AgendaDependentByLabel(s, head, "NUM");
   int extent = AgendaDependentByLabel(s, head, "HT");

@@ -27,6 +27,13 @@ TEST_F(ThingsCarriedAndHanded, AThingMovedToItsGoal) {
       // A thing changed into another goes to what it becomes after 成.
       {"日本円を人民元に替えたいです。", "想把日元换成人民币。"},
       {"日本語を中国語に訳してください。", "请把日语翻译成汉语。 | 请把日语翻译成中文。"},
+      // 両替 of money with its object says only its verb (换, not 换钱); 円 alone is the currency.
+      {"円を人民元に両替したいです。", "想把日元换成人民币。"},
+      {"部屋を禁煙室に変えてください。", "请把房间换成无烟房。 | 请把房间换成禁烟房间。"},
+      // 能 stands before 把 and the thing taken.
+      {"ここでドルを円に両替できますか。", "在这里能把美元换成日元吗？ | 能在这里把美元换成日元吗？"},
+      {"荷物を部屋に運ぶことができますか。", "能把行李搬到房间吗？ | 能把行李搬到房间里吗？"},
+      {"ここでドルを両替できますか。", "在这里能换美元吗？ | 能在这里换美元吗？"},
   };
   ExpectEach(rows);
 }
