@@ -75,10 +75,17 @@ void ExprTanni(JcSentence& s) {
   });
 }
 
+// The いい at w closes a question asked inside a sentence (どこで買ったらいいか教えて).
+bool ClosesQuestionInside(const JcSentence& s, int w) {
+  int k = IsNoOfAQuestion(s, w + 1) ? w + 2 : w + 1;
+  return EmbeddedQuestionVerb(s, k) != 0;
+}
+
 // A question asked with ば of what one should do names the doing after 该 (该去哪里？, 该问谁？); with
-// たら it ends in 好呢 (在哪里买好呢？), and what to do at all is 怎么办.
-void AskWhatOneShouldDo(JcSentence& s, const Anchor& a, int i, int h) {
-  bool tara = a.ConjFormIs(0, "10");
+// たら it ends in 好呢 (在哪里买好呢？), and what to do at all is 怎么办. Asked inside a sentence, たら
+// is said as ば is (どこで買ったらいいか教えて: 请告诉我该在哪里买), with no 呢.
+void AskWhatOneShouldDo(JcSentence& s, const Anchor& a, int i, int h, int ii) {
+  bool tara = a.ConjFormIs(0, "10") && !ClosesQuestionInside(s, ii);
   bool how = a.ActiveBaseForm(0, Sj<"する">()) && a.ActiveSurface(-1, Sj<"どう">());
   if (tara || how) SetSideText(s, h, SideText::kB, tara ? zh::kTaraIiQuestion : zh::kBaIiQuestion);
   if (how) {
@@ -98,7 +105,8 @@ void ExprTaraIi(JcSentence& s) {
     bool question = HasQuestionWordBefore(s, i);
     bool ii = a.ActiveSurface(j, Sj<"いい">()) || a.ActiveBaseFormIn(j, {Sj<"よい">(), Sj<"良い">(), Sj<"よろしい">()});
     // いい before a noun describes it (早く行けば、いい席に座れる): no "it is enough".
-    if (!ii || HasSCode(s, a.Head(j)) || a.Is(IsNounLike, j + 1)) {
+    bool before_noun = a.Is(IsNounLike, j + 1) && !IsNoOfAQuestion(s, i + j + 1);
+    if (!ii || HasSCode(s, a.Head(j)) || before_noun) {
       if (question) SetClassLetter(s, a.Head(0), 'z');
       return;
     }
@@ -106,7 +114,7 @@ void ExprTaraIi(JcSentence& s) {
     SetClassLetter(s, h, 'z');
     a.Off(j);
     if (question) {
-      AskWhatOneShouldDo(s, a, i, h);
+      AskWhatOneShouldDo(s, a, i, h, i + j);
     } else {
       SetSideText(s, h, SideText::kB, a.ConjFormIs(0, "10") ? zh::kTaraIi : zh::kG27);
     }

@@ -162,16 +162,9 @@ void TranslateGotoshi(JcSentence& s, int w) {
   DropNoBefore(s, w);
 }
 
-// でしょう, だろう after a plain verb: what is likely to come (明日は雨が降るでしょう: 明天会下雨吧). A
-// verb that says what one can do has its own modal. Fine weather to come is the sky clearing up
-// (晴れるでしょう: 会放晴吧), not the fine sky of today (天晴).
+// でしょう, だろう after a plain verb: what is likely to come (明日は雨が降るでしょう: 明天会下雨吧).
 void TranslateDarou(JcSentence& s, int w) {
-  int v = w - 1;
-  if (IsActive(s, v) && Text(Word(s, v).pos_group) == "2" && IsVerbBaseForm(s, v) && !IsPotentialVerb(s, v) &&
-      !BaseFormIs(s, v, Sj<"できる">())) {
-    SetSlot(s, HeadOf(s, w), 5, zh::kLikelyToCome, w);
-    if (BaseFormIs(s, v, Sj<"晴れる">())) SetMainText(s, v, zh::kClearingUp);
-  }
+  SayLikelyToCome(s, w - 1, w);
   SwitchOff(s, w);
 }
 

@@ -207,12 +207,7 @@ void HandleNaa(JcSentence& s, int w) {
 
 // かな after a plain verb wonders what will come, as だろうか does (晴れるかな: 会放晴吗; 来るかな: 会来吗).
 void HandleQuestionSuffix(JcSentence& s, int w) {
-  int v = w - 1;
-  bool wondering = SurfaceIs(s, w, Sj<"かな">()) && IsActive(s, v) && Text(Word(s, v).pos_group) == "2" &&
-                   IsVerbBaseForm(s, v) && !IsPotentialVerb(s, v) && FindPrevAskingWord(s, w) == 0;
-  if (wondering && SetSlotText(s, HeadOf(s, v), 5, zh::kLikelyToCome) && BaseFormIs(s, v, Sj<"晴れる">())) {
-    SetMainText(s, v, zh::kClearingUp);
-  }
+  if (SurfaceIs(s, w, Sj<"かな">()) && FindPrevAskingWord(s, w) == 0) SayLikelyToCome(s, w - 1, w);
   SetSideText(s, HeadOf(s, w), SideText::kC, zh::kQuestion);
   SwitchOff(s, w);
 }

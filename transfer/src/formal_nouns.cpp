@@ -207,6 +207,7 @@ void TranslateFormalNo(JcSentence& s, int w) {
   if (TranslateActGivenUp(s, w)) return;
   int p = w - 1;
   SetClassLetter(s, HeadOf(s, p), 'z');
+  if (IsNoOfAQuestion(s, w)) return DropWithPrevious(s, w);
   if (int noun = NounNamingTheClause(s, w); noun != 0) {
     bool when = ClauseVerbBefore(s, w) != 0 && IsTimeOrFirst(s, noun);
     return when ? DropWithPrevious(s, w) : KeepAsNo(s, w);

@@ -661,13 +661,25 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node) {
   return false;
 }
 
-bool IsExplanatoryNo(const JcSentence& s, int n) {
-  // A formal noun: the ん of ませんでした is the negation.
+namespace {
+// The の or ん right after a predicate, before the copula; a formal noun, as the ん of ませんでした
+// is the negation.
+bool IsNoBeforeCopula(const JcSentence& s, int n) {
   if (!RangeB(s, n) || n < 2 || Text(Word(s, n).pos_group) != "6") return false;
   if (!SurfaceIs(s, n, Sj<"の">()) && !SurfaceIs(s, n, Sj<"ん">())) return false;
-  // でしょう and だろう keep their guess (行くんでしょう: 会去吧).
-  if (SurfaceIs(s, n + 1, Sj<"でしょう">()) || SurfaceIs(s, n + 1, Sj<"だろう">())) return false;
   return (IsPredicateWord(s, n - 1) || IsInflectingSuffix(s, n - 1)) && BaseFormIs(s, n + 1, Sj<"だ">());
 }
+
+bool IsGuessingCopula(const JcSentence& s, int n) {
+  return SurfaceIs(s, n, Sj<"でしょう">()) || SurfaceIs(s, n, Sj<"だろう">());
+}
+}  // namespace
+
+bool IsExplanatoryNo(const JcSentence& s, int n) {
+  // でしょう and だろう keep their guess (行くんでしょう: 会去吧).
+  return IsNoBeforeCopula(s, n) && !IsGuessingCopula(s, n + 1);
+}
+
+bool IsNoBeforeAGuess(const JcSentence& s, int n) { return IsNoBeforeCopula(s, n) && IsGuessingCopula(s, n + 1); }
 
 }  // namespace karavel::transfer

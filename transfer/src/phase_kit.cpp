@@ -676,7 +676,7 @@ int FindNextActiveKey(const JcSentence& s, int start, KeyField field,
 bool TakesEmbeddedQuestion(const JcSentence& s, int w) {
   return BaseFormIsOneOf(s, w, {&Sj<"知る">(), &Sj<"分かる">(), &Sj<"わかる">(), &Sj<"教える">(), &Sj<"聞く">(),
                                 &Sj<"訊く">(), &Sj<"尋ねる">(), &Sj<"調べる">(), &Sj<"確かめる">(), &Sj<"確認">(),
-                                &Sj<"覚える">(), &Sj<"忘れる">(), &Sj<"決める">(), &Sj<"考える">()});
+                                &Sj<"覚える">(), &Sj<"忘れる">(), &Sj<"決める">(), &Sj<"考える">(), &Sj<"説明">()});
 }
 
 namespace {
@@ -695,11 +695,18 @@ bool AsksWithoutPredicate(const JcSentence& s, int w) {
          BaseFormIsOneOf(s, w, {&Sj<"誰">(), &Sj<"だれ">(), &Sj<"何">(), &Sj<"なに">(), &Sj<"どこ">(), &Sj<"いつ">()});
 }
 
+bool IsNoOfAQuestion(const JcSentence& s, int w) {
+  return w >= 2 && w < s.last_word && (SurfaceIs(s, w, Sj<"の">()) || SurfaceIs(s, w, Sj<"ん">())) &&
+         Text(Word(s, w).pos_group) == "6" && IsParticle(s, w + 1) && SurfaceIs(s, w + 1, Sj<"か">()) &&
+         (IsPredicateWord(s, w - 1) || IsInflectingSuffix(s, w - 1));
+}
+
 int EmbeddedQuestionVerb(const JcSentence& s, int k) {
   if (k < 2 || k > s.node_count || !IsParticle(s, k) || !SurfaceIs(s, k, Sj<"か">())) return 0;
-  if (!IsPredicateWord(s, k - 1) && !IsInflectingSuffix(s, k - 1) && !AsksWithoutPredicate(s, k - 1)) return 0;
+  int closing = IsNoOfAQuestion(s, k - 1) ? k - 2 : k - 1;
+  if (!IsPredicateWord(s, closing) && !IsInflectingSuffix(s, closing) && !AsksWithoutPredicate(s, closing)) return 0;
   // A polite question (どこですか、…) is asked of the hearer; a question inside is plain (どこにあるか).
-  if (SurfaceIs(s, k - 1, Sj<"です">()) || SurfaceIs(s, k - 1, Sj<"ます">())) return 0;
+  if (SurfaceIs(s, closing, Sj<"です">()) || SurfaceIs(s, closing, Sj<"ます">())) return 0;
   int clause = PhraseHeadOf(s, k);
   int head = HeadPhraseOf(s, clause);
   if (head <= 0 || head == clause) return 0;
@@ -729,6 +736,16 @@ bool AsksOrRequestsAfter(const JcSentence& s, int w) {
     }
   }
   return false;
+}
+
+bool SayLikelyToCome(JcSentence& s, int v, int link) {
+  if (!IsActive(s, v) || Text(Word(s, v).pos_group) != "2" || !IsVerbBaseForm(s, v) || IsPotentialVerb(s, v) ||
+      BaseFormIs(s, v, Sj<"できる">())) {
+    return false;
+  }
+  if (!SetSlot(s, HeadOf(s, v), 5, zh::kLikelyToCome, link)) return false;
+  if (BaseFormIs(s, v, Sj<"晴れる">())) SetMainText(s, v, zh::kClearingUp);
+  return true;
 }
 
 }  // namespace karavel::transfer

@@ -935,6 +935,14 @@ class CopulaNegation {
       SwitchOff(s_, i);
       return;
     }
+    if (IsNoBeforeAGuess(s_, i - 1)) {
+      // 雨が降るのだろうか: a guess of what will come, as 降るだろうか (明天会下雨吗), with no 是.
+      SayLikelyToCome(s_, i - 2, i);
+      SetClassLetter(s_, HeadOf(s_, i - 2), 'z');
+      SwitchOff(s_, i - 1);
+      SwitchOff(s_, i);
+      return;
+    }
     const std::string& to = Sj<"と">();
     if (ActiveSurfaceIs(s_, i + 1, to)) {
       int p = PhraseHeadOf(s_, i);

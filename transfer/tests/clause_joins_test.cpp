@@ -126,6 +126,37 @@ TEST_F(ClauseJoins, WhatAQuestionAsksAboutIsInsideIt) {
   ExpectEach(rows);
 }
 
+// A question closed by のか is a question inside as one closed by か is: the の says nothing, the
+// question follows the verb of knowing or telling; what one should do asked inside with たら is said
+// as with ば (该…), with no 呢.
+TEST_F(ClauseJoins, AQuestionClosedByNoKaIsInside) {
+  const Row rows[] = {
+      {"彼が何時に来るのか知っていますか。", "知道他几点来吗？ | 你知道他几点来吗？"},
+      {"どこで降りればいいのかわかりません。", "不知道该在哪里下车。 | 我不知道该在哪里下车。"},
+      {"どうして遅れたのか説明してください。", "请说明一下为什么迟到了。 | 请说明为什么迟到了。"},
+      {"荷物がどこにあるのか調べてもらえますか。", "能帮我查行李在哪里吗？ | 能帮我查一下行李在哪里吗？"},
+      {"この薬はどうやって飲むのか教えてください。", "请告诉我这个药怎么吃。"},
+      {"どこで買ったらいいか教えてください。", "请告诉我该在哪里买。 | 请告诉我在哪里买好。"},
+      {"どうしたらいいのかわかりません。", "不知道怎么办才好。 | 不知道该怎么办。"},
+      // Asked of the hearer, たら keeps its 好呢.
+      {"どこで買ったらいいですか。", "在哪里买好呢？ | 该在哪里买？"},
+  };
+  ExpectEach(rows);
+}
+
+// A guess closed by のだろう or のでしょう after a plain verb is what is likely to come (会), as
+// without の; the の and the copula say no 是.
+TEST_F(ClauseJoins, AGuessAfterNoIsWhatIsLikelyToCome) {
+  const Row rows[] = {
+      {"明日は雨が降るのだろうか。", "明天会下雨吗？"},
+      {"バスはいつ来るのでしょうか。", "公共汽车什么时候会来？ | 公共汽车什么时候来？"},
+      {"明日は晴れるのでしょうか。", "明天会放晴吗？ | 明天会晴吗？"},
+      {"彼は来ないのだろうか。", "他不来吗？ | 他不会来吗？"},
+      {"この店はまだ開いているのでしょうか。", "这家店还开门吗？ | 这家店还开着吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // A place named before a thing that ある denies says what is not there (这附近没有…), as a thing
 // with no particle right before the verb does; a thing named before its place still says where it is.
 TEST_F(ClauseJoins, APlaceFirstSaysWhatIsNotThere) {

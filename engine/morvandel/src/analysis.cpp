@@ -72,12 +72,15 @@ bool IsNegationOfSou(const std::vector<Morpheme>& words, int i) {
 }
 
 // The の or ん of explanation (迷ったんです, 痛いのですが) leans on the predicate before it, with the
-// copula after it: the phrase stays the predicate's instead of a noun that the clause modifies.
+// copula after it, and so does the の of a question (何時に来るのか知っていますか: 知道他几点来吗): the
+// phrase stays the predicate's instead of a noun that the clause modifies.
 bool IsExplanatoryNo(const std::vector<Morpheme>& words, int i) {
   if (i < 1 || i + 1 >= static_cast<int>(words.size())) return false;
   const Morpheme& w = words[i];
+  const Morpheme& next = words[i + 1];
+  bool question = next.group == kParticle && next.surface == u"か";
   return IsFormalNoun(w) && SurfaceIn(w, {u"の", u"ん"}) && IsConjugating(words[i - 1]) &&
-         !IsTeForm(words[i - 1]) && words[i + 1].group == kCopula;
+         !IsTeForm(words[i - 1]) && (next.group == kCopula || question);
 }
 
 bool BeginsContent(const std::vector<Morpheme>& words, int i) {

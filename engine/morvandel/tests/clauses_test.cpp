@@ -80,6 +80,16 @@ TEST_F(Clauses, AnExplanationSetsTheScene) {
   });
 }
 
+// The の of a question inside (来るのか, 降りればいいのか) stays in its predicate's phrase, so the
+// question is the object of the verb of knowing or telling, as with a bare か.
+TEST_F(Clauses, TheNoOfAQuestionInsideStaysWithItsPredicate) {
+  ExpectRows({
+      {"彼が何時に来るのか知っていますか。", "知道他几点来吗？ | 你知道他几点来吗？"},
+      {"いつ帰ってくるのか聞いてください。", "请问什么时候回来。 | 请问他什么时候回来。"},
+      {"何を言っているのかわかりません。", "不知道说什么。 | 不知道在说什么。"},
+  });
+}
+
 // A question closed by か or かどうか inside a verb of knowing, asking or telling is that verb's
 // object, after it; a question word inside it asks nothing of the hearer, so a question still takes 吗.
 TEST_F(Clauses, AQuestionInsideIsTheObjectOfItsVerb) {

@@ -139,6 +139,8 @@ bool IsReasonOrConditionClause(const JcSentence& s, int node);
 // The の or ん of explanation: a formal noun right after a predicate, before the copula (迷ったんです,
 // 痛いのですが). It and its copula say nothing in Chinese.
 bool IsExplanatoryNo(const JcSentence& s, int n);
+// The same の or ん before a guess, でしょう or だろう (降るのだろうか: 会下雨吗).
+bool IsNoBeforeAGuess(const JcSentence& s, int n);
 bool IsConjecturalEnd(const JcSentence& s, int n);
 bool IsCausativeAfter(const JcSentence& s, int n);
 bool IsPotentialHead(const JcSentence& s, int n);

@@ -57,6 +57,9 @@ bool GoesInOrOut(const JcSentence& s, int verb);
 bool DeniesAbilityInItsComplement(const JcSentence& s, int verb);
 // A verb whose object may be a question (知る, 分かる, 教える, 聞く, 調べる ...).
 bool TakesEmbeddedQuestion(const JcSentence& s, int w);
+// The の between a predicate and the か of a question (何時に来るのか, 降りればいいのか), which says
+// nothing of its own.
+bool IsNoOfAQuestion(const JcSentence& s, int w);
 // The verb of knowing, asking or telling whose object is the question that the か at k closes
 // (何時に始まるか知っていますか, 空いているかどうか聞いてください), or 0.
 int EmbeddedQuestionVerb(const JcSentence& s, int k);
@@ -119,6 +122,10 @@ bool MainClauseInThePast(const JcSentence& s);
 // A potential verb (話せる, 見える, 使える): its first translation has the class "VP", its Chinese
 // carries the modal of ability itself (会说, 看得见, 能用).
 bool IsPotentialVerb(const JcSentence& s, int w);
+// A plain verb v told as what is likely to come, 会 before it (降るでしょう: 会下雨吧); fine weather to
+// come is the sky clearing up (晴れるでしょう: 会放晴吧), not the fine sky of today. A verb that says
+// what one can do has its own modal: false then, and when the slot is taken.
+bool SayLikelyToCome(JcSentence& s, int v, int link);
 // A feeling that Chinese says as a state (困る 为难, 驚く 吃惊, うれしい 高兴): its class 23060 (a verb) or
 // 33060 (an adjective) in the dictionary.
 bool TellsAFeeling(const JcSentence& s, int w);
