@@ -23,6 +23,13 @@ bool IsArgumentRelation(std::string_view label) {
          label == "D16";
 }
 
+// A time named bare before a pause, as casual speech names what it asks about (週末、空いてる？: 周末有空吗？).
+bool IsBareTimeAskedAbout(const JcSentence& s, const AgendaItem& it) {
+  int leaf = HeadLeafOf(s, it.dependent);
+  return Text(it.label) == "D5" && leaf >= 1 && leaf < s.node_count && IsTimeNoun(s, leaf) &&
+         SurfaceIs(s, leaf + 1, Sj<"、">());
+}
+
 // Which argument a class code of a sense is for: any but the companion (unmarked), the one the action
 // is done with, its と phrase ("T": 友達と話す: 聊天), the one it is addressed to, its に phrase ("N":
 // 店員に聞く: 问, 友達に話す: 跟朋友说), which the subject never calls for (彼はラジオを聞く: 听), or the
@@ -277,7 +284,8 @@ void ChooseSensesByArgument(JcSentence& s) {
     Role role = RoleOfRelation(Text(it->label));
     if (role == Role::kAddressee && IsPassive(s, ChainStart(s, it->head))) role = Role::kAgent;
     if (role == Role::kAddressee && !ReachesItsNiPhrase(s, ChainStart(s, it->head))) role = Role::kAny;
-    if ((!IsArgumentRelation(Text(it->label)) && role != Role::kCompanion) || IsSubjectBeforeAGoal(s, *it)) continue;
+    bool names_one = IsArgumentRelation(Text(it->label)) || IsBareTimeAskedAbout(s, *it);
+    if ((!names_one && role != Role::kCompanion) || IsSubjectBeforeAGoal(s, *it)) continue;
     int predicate = ChainStart(s, it->head);
     // 駅員さんに聞く: one called with さん is the person the word before it names.
     int argument = CalledPerson(s, HeadLeafOf(s, it->dependent));

@@ -164,7 +164,8 @@ bool LastsASpan(const JcSentence& s, int predicate) {
 void TranslateProgressive(JcSentence& s, int w) {
   int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
   t = SilentLightVerbsNoun(s, t);
-  bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) ||
+  // Speech drops the い before ます too (待ってます, 住んでました, 待ってません): one word says both.
+  bool past = SurfaceIs(s, w, Sj<"いた">()) || SurfaceIs(s, w, Sj<"た">()) || SurfaceIs(s, w, Sj<"ました">()) ||
               (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
   // A noun after ている, or after the noun's own qualities, is a relative clause's (待っている人,
   // 働いている大きな会社), but the の of explanation is not one: 探しているんですが is still in progress
@@ -174,7 +175,8 @@ void TranslateProgressive(JcSentence& s, int w) {
   bool modifies_noun = IsNounLike(s, noun) && !IsExplanatoryNo(s, noun) &&
                        !(past && TellsOfLongAgo(s, PhraseHeadOf(s, t)));
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || modifies_noun ||
-                           SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w + 2, Sj<"ん">());
+                           SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w, Sj<"ませ">()) ||
+                           SurfaceIs(s, w + 2, Sj<"ん">());
   // An act that has lasted a span up to now is said done for that span and still so: 了 after the
   // verb and at the end (二時間待っています: 等了两个小时了, 三年間勉強している: 学了三年了).
   int phrase = PhraseHeadOf(s, t);
@@ -490,6 +492,7 @@ void RunSuffixRules(JcSentence& s) {
   constexpr WordHandler kApply = ApplySuffixTranslation;
   static const DispatchKey keys[] = {
       {kB, Sj<"いる">(), TranslateProgressive},
+      {kB, Sj<"います">(), TranslateProgressive},
       {kB, Sj<"る">(), TranslateProgressive},
       {kS, Sj<"過ぎ">(), kApply},
       {kS, Sj<"すぎ">(), kApply},

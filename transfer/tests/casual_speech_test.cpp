@@ -33,6 +33,23 @@ TEST_F(CasualSpeech, QuestionsAskedByTheToneAlone) {
   ExpectEach(rows);
 }
 
+// Free is said of a person: asked of a time named bare or as the topic, with no one named, it is the
+// hearer's (周末有空吗？); a seat stays empty (空着). Speech drops the い of います too (空いてます,
+// 待ってます), read as the full form.
+TEST_F(CasualSpeech, FreeAtATimeAndTheDroppedI) {
+  const Row rows[] = {
+      {"週末、空いてる？", "周末有空吗？"},
+      {"明日、空いてますか。", "明天有空吗？"},
+      {"今晩は空いていますか。", "今晚有空吗？"},
+      {"私は明日空いています。", "我明天有空。"},
+      {"この席、空いてますか。", "这个座位空着吗？ | 这个座位有人吗？"},
+      {"今、待ってます。", "现在在等。 | 现在正在等。"},
+      {"雨が降ってますね。", "在下雨。 | 在下雨呢。 | 正在下雨呢。"},
+      {"待ってません。", "没等。 | 没在等。"},
+  };
+  ExpectEach(rows);
+}
+
 TEST_F(CasualSpeech, ProposalsWithAVolitionalVerb) {
   const Row rows[] = {
       {"一緒に行こう。", "一起去吧。"},

@@ -149,6 +149,7 @@ class LatticeBuilder {
   void ListNodesEndingAt(int position);
   bool AddDictionaryWords(int position);
   void AddAlternative(int word, const FoundEntry& found);
+  bool SameBoundStem(const LatticeMorpheme& m, const DictEntry& e) const;
   void AddDictionaryWord(int position, const FoundEntry& found);
   void AddCompoundWord(int position, std::span<const FoundEntry> head_and_parts);
   void PlaceCompound(int position, const DictEntry& head, std::span<const LatticeMorpheme> parts, int form);
@@ -370,7 +371,8 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
     for (int w = first_word; w < l_.word_count; ++w) {
       const LatticeMorpheme& m = l_.words[w];
       if (!m.compound_part && m.entry_group == e.group && m.entry_position == e.subgroup &&
-          m.entry_type == e.conj_type && m.entry_form == e.conj_form && HeadwordOf(m) == Text(e.headword)) {
+          m.entry_type == e.conj_type && m.entry_form == e.conj_form && HeadwordOf(m) == Text(e.headword) &&
+          SameBoundStem(m, e)) {
         AddAlternative(w, found[i]);
         matched = true;
       }
@@ -378,6 +380,12 @@ bool LatticeBuilder::AddDictionaryWords(int position) {
     if (!matched) AddDictionaryWord(position, found[i]);
   }
   return true;
+}
+
+// A word on rows bound to the stem speech drops is another word, reported by that stem: 待ってます
+// reads as いる and ます, never as the ます of a continuative that no て-form may stand before.
+bool LatticeBuilder::SameBoundStem(const LatticeMorpheme& m, const DictEntry& e) const {
+  return area_.connections.RowWord(m.connection_row) == area_.connections.RowWord(e.connection_row);
 }
 
 void LatticeBuilder::AddAlternative(int word, const FoundEntry& found) {
