@@ -718,6 +718,17 @@ bool InCase(JcSentence& s, const Anchor& a) {  // 雨が降った場合
   return true;
 }
 
+// A noun with の before 場合 is a case one is told of, said with 的话 after it (雨天の場合は中止: 雨天的话取消;
+// 子供の場合は無料: 孩子的话免费), no 的 and no 情况 between.
+bool InCaseOfANoun(JcSentence& s, const Anchor& a) {  // 雨天の場合
+  if (!a.ActiveBaseForm(0, Sj<"場合">()) || !a.PlainSurface(-1, Sj<"の">()) || !a.Is(IsNounLike, -2)) return false;
+  if (!SetMainText(s, a.at(0), zh::kSounara)) return false;
+  a.Off(-1);
+  SetClassLetter(s, LeftSiblingOf(s, a.Head(0)), 'z');
+  SetClassLetter(s, a.at(-2), 'z');
+  return true;
+}
+
 bool Before(JcSentence& s, const Anchor& a) {  // …に先立って
   if (!a.PlainSurface(0, Sj<"に">()) || !a.ActiveBaseFormIn(1, {Sj<"先立つ">(), Sj<"先だつ">(), Sj<"さきだつ">()})) {
     return false;
@@ -958,8 +969,8 @@ bool WaitBeforeDoing(JcSentence& s, const Anchor& a) {
   return true;
 }
 
-constexpr std::array<Case, 24> kChain2 = {
-    WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase,
+constexpr std::array<Case, 25> kChain2 = {
+    WithoutDoing, ComeAlong, GoodBadThing, FromNow,     InAccordance, CarryOut, InCase, InCaseOfANoun,
     Before,       PartOf,    Anew,         Following,   AfterDoing,   WithoutNoun, EvenIf,
     AndAlso,      MuchMore,  EvenDownTo,   WeekdayInBrackets, CalledName, YearsOld, AllAlong, ActivityFinished, ComesIntoView, WaitBeforeDoing};
 

@@ -63,7 +63,8 @@ TEST_F(WordSenses, PassingWorkingAndResting) {
 
 // Words of notices: a bicycle left (禁止停放自行车), a place hired whole (包场), people with a child (带孩子的),
 // a notice's addressees after 各位 (各位顾客), and a bus's number as its route (五路公共汽车); 毎日 before
-// 帰り stays every day (每天回来的时候), not 毎 before a day trip.
+// 帰り stays every day (每天回来的时候), not 毎 before a day trip; a noun's case is told with 的话 (雨天的话);
+// working at a place is 在…工作, starting school 上 (上小学), living alone 一个人住.
 TEST_F(WordSenses, WordsOfNotices) {
   const Row rows[] = {
       {"駐輪禁止", "禁止停放自行车"},
@@ -73,6 +74,13 @@ TEST_F(WordSenses, WordsOfNotices) {
       {"お客様各位", "各位顾客"},
       {"五番のバスに乗ってください。", "请坐五路公共汽车。"},
       {"三番の窓口へどうぞ。", "请往三号窗口。 | 请往三号的窗口。"},
+      {"雨天の場合は中止となります。", "雨天的话取消。 | 如遇雨天则取消。 | 下雨的话取消。"},
+      {"子供の場合は無料です。", "孩子的话免费。 | 孩子免费。"},
+      {"雨が降った場合は中止です。", "如果下雨取消。 | 如果下雨就取消。"},
+      {"父は銀行に勤めています。", "父亲在银行工作。"},
+      {"兄は東京で一人暮らしをしています。", "哥哥在东京一个人住。 | 哥哥一个人住在东京。"},
+      {"娘は来年小学校に入学します。", "女儿明年上小学。"},
+      {"ラストオーダーは九時です。", "最后点单是九点。 | 最后点单时间是九点。"},
       {"毎日帰りにスーパーに寄ります。", "每天回来的时候顺便去超市。 | 每天回家的时候顺便去超市。"},
   };
   ExpectEach(rows);
