@@ -48,10 +48,11 @@ void ToldToDo(JcSentence& s, const Anchor& a) {
 // The negation ない after a verb (飲まないように).
 bool NegatedVerb(const Anchor& a) { return a.ActiveBaseForm(0, Sj<"ない">()) && a.PosGroupIs(0, "14"); }
 
-// ように + なる reached: past, polite past or a state now (なっている), or told plainly to come
-// (ようになる。, ようになります). A wish or a condition on it is no change reached.
+// ように + なる reached: past, polite past or a state now (なっている), told plainly to come
+// (ようになる。, ようになります), or reached as a condition (話せるようになったら: 如果会说日语了). A wish
+// is no change reached.
 bool ChangeIsTold(const JcSentence& s, const Anchor& a) {
-  if (a.PlainSurface(2, Sj<"なった">())) return true;
+  if (a.PlainSurface(2, Sj<"なった">()) || a.Is(IsConditionalForm, 2)) return true;
   if (a.PlainSurface(2, Sj<"なって">())) return a.PlainBaseForm(3, Sj<"いる">());
   if (a.PlainSurface(2, Sj<"なり">())) return a.PlainSurfaceIn(3, {Sj<"ました">(), Sj<"ます">()});
   return a.PlainSurface(2, Sj<"なる">()) && NothingButEndingAfter(s, a.at(2));

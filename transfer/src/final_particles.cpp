@@ -528,6 +528,12 @@ void AddClassJTexts(JcSentence& s) {
       SayThenAfterTheCondition(s, p);
       continue;
     }
+    // 話せるようになったら: a change still to come is a condition (如果会说日语了，就…), not a time.
+    if (tara != 0 && BaseFormIs(s, tara, Sj<"なる">()) && SurfaceIs(s, tara - 1, Sj<"ように">())) {
+      AppendSlot(s, p, 1, zh::kNaraSlot, Node(s, i).left_child);
+      SayThenAfterTheCondition(s, p);
+      continue;
+    }
     if (tara != 0 && ReachesAState(s, tara)) continue;
     if (tara != 0 && WasGoingOnWhen(s, p, tara)) {
       SayWhileItWentOn(s, p);

@@ -23,6 +23,19 @@ TEST_F(TimeAndChange, AChangeReachedWithYouniNaru) {
   ExpectEach(rows);
 }
 
+// ようになる as a condition (たら, ば) is the same change still to come: 如果 before it, 了 after it,
+// and the act that follows on it keeps its own words; a quality reached with たら stays a time.
+TEST_F(TimeAndChange, AChangeStillToComeIsACondition) {
+  const Row rows[] = {
+      {"日本語が話せるようになったら、中国へ行きたいです。", "如果会说日语了，想去中国。 | 如果会说日语了，就想去中国。"},
+      {"泳げるようになったら、海に行きたいです。", "如果会游泳了，想去海边。 | 如果会游泳了，就想去海边。"},
+      {"一人で歩けるようになったら、退院できます。", "如果能一个人走了，就能出院。 | 如果能一个人走了，就可以出院。"},
+      {"自転車に乗れるようになれば、学校に一人で行けます。", "如果能骑自行车了，就能一个人去学校。 | 如果会骑自行车了，就能一个人去学校。"},
+      {"暇になったら、遊びに来てください。", "有空了，请来玩。 | 有空的时候，请来玩。"},
+  };
+  ExpectEach(rows);
+}
+
 // A span of time an act lasts goes between the verb and its object (学了两年日语); lasted up to now
 // with ている it is done for that span and still so, 了 after the verb and at the end (等了两个小时了).
 TEST_F(TimeAndChange, ASpanAnActLasts) {
