@@ -461,8 +461,9 @@ bool EndsWithItsOwnResult(std::string_view chinese) {
 }
 
 // ておく of a thing made ready (切符を買っておく, 予約しておく): the verb takes 好 as its result (先买好票,
-// 先预订好), and a past says its 了 after it (买好了). A verb with no object of its own stays as it is
-// (先休息): 好 would judge how it was done.
+// 先预订好), and a past that ends its clause says its 了 after it (买好了); one that describes a noun
+// or ほう does not (買っておいたほうがいい: 最好先买好票). A verb with no object of its own stays as it
+// is (先休息): 好 would judge how it was done.
 void MarkMadeReady(JcSentence& s, const Anchor& a) {
   int action = ActionOfTe(s, a);
   if (action == 0) return;
@@ -470,7 +471,8 @@ void MarkMadeReady(JcSentence& s, const Anchor& a) {
   if (!sahen && RelationDependentByLabel(s, HeadOf(s, action), "D11") == 0) return;
   if (!Text(Node(s, action).text_a).empty() || EndsWithItsOwnResult(SaidChinese(s, action))) return;
   SetSideText(s, action, SideText::kA, transfer::zh::kMadeReady);
-  if (a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">())) {
+  bool past_told = a.Is(IsVerbTaForm, 1) && !IsNounLike(s, a.at(2));
+  if (past_told || a.PlainSurface(2, Sj<"ました">())) {
     AppendSideText(s, action, SideText::kA, transfer::zh::kAspectFirst);
   }
 }
@@ -683,7 +685,8 @@ const TePattern kTePatterns[] = {
        int h = a.Head(0);
        if (a.PlainSurface(0, Sj<"ないで">())) {
          SetSlotText(s, h, 15, zh::kNaideOku);
-         if (a.Is(IsVerbTaForm, 1) || a.PlainSurface(2, Sj<"ました">())) {
+         bool past_told = a.Is(IsVerbTaForm, 1) && !IsNounLike(s, a.at(2));
+  if (past_told || a.PlainSurface(2, Sj<"ました">())) {
            SetSideText(s, h, SideText::kA, zh::kChangeLe);
          }
        } else {

@@ -205,6 +205,23 @@ bool MadeThingSo(JcSentence& s, const Anchor& a, int adjective) {
   return true;
 }
 
+// 親切にしてくれた, 優しくしてくれる: a kindness shown to the speaker is a way of being toward them
+// (对我很亲切, 对我很温柔), never a thing made so (亲切一点给我).
+bool KindnessShownToMe(JcSentence& s, const Anchor& a, int quality) {
+  bool kindness = BaseFormIsOneOf(s, quality, {&Sj<"親切だ">(), &Sj<"優しい">(), &Sj<"やさしい">(), &Sj<"丁寧だ">()});
+  int head = a.Head(0);
+  if (!kindness || SlotText(Node(s, head), 6) != zh::kGiveToSpeaker) return false;
+  // A degree word before it (とても親切に: 对我非常亲切) stands for 很, after 对我.
+  bool degree = BaseFormIsOneOf(s, quality - 1, {&Sj<"とても">(), &Sj<"非常に">(), &Sj<"すごく">(), &Sj<"本当に">(),
+                                                &Sj<"大変">(), &Sj<"とっても">()});
+  std::string text(degree ? "" : transfer::zh::kAdjectiveAdverbPrefix);
+  text += FirstTranslation(s, quality);
+  if (!SetMainText(s, quality, text)) return false;
+  SetSlotText(s, head, 6, "");
+  SetSlotText(s, PhraseHeadOf(s, degree ? quality - 1 : quality), 6, zh::kKindToMe);
+  return true;
+}
+
 // 安くしてください: the adjective is what is asked for, a little more of it (请便宜一点), and する
 // goes; 辛くしないでください: not a dish made so (请别做辣的).
 void MadeSoWithSuru(JcSentence& s) {
@@ -215,7 +232,7 @@ void MadeSoWithSuru(JcSentence& s) {
     int e = AdjectiveMadeSo(a);
     std::string_view chinese = FirstTranslation(s, e);
     if (e == 0 || chinese.empty()) return k + 1;
-    if (!negated && MadeThingSo(s, a, e)) {
+    if (!negated && (MadeThingSo(s, a, e) || KindnessShownToMe(s, a, e))) {
       if (e != a.at(-1)) a.Off(-1);
       a.Off(0);
       return k + 1;

@@ -1151,4 +1151,15 @@ TEST_F(Conversation, AskedWhyOfAPastAct) {
   ExpectEach(rows);
 }
 
+// A kindness shown with てくれる is how one was toward the speaker: 对我 before the quality, with 很 or
+// the degree word said (对我非常亲切), never a thing made so (亲切一点给我).
+TEST_F(Conversation, AKindnessShownToTheSpeaker) {
+  const Row rows[] = {
+      {"ホテルの人が親切にしてくれた。", "酒店的人对我很亲切。 | 酒店的人对我很热情。"},
+      {"お店の人がとても親切にしてくれました。", "店员对我非常亲切。 | 店里的人对我非常亲切。 | 店员对我很亲切。"},
+      {"彼はいつも優しくしてくれます。", "他总是对我很温柔。 | 他一直对我很好。 | 他总是对我很好。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
