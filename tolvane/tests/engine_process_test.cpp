@@ -797,6 +797,8 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"空港までどのくらいかかりますか。", "到机场需要多久？", "dào jī chǎng xū yào duō jiǔ ？"},
       {u"ホテルまで何分かかりますか。", "到酒店需要几分钟？", "dào jiǔ diàn xū yào jǐ fēn zhōng ？"},
       {u"いくらかかりますか。", "需要多少钱？", "xū yào duō shao qián ？"},
+      // Asked roughly with ぐらい: 大概 before the verb, never 左右 after a question word.
+      {u"いくらぐらいかかりますか。", "大概需要多少钱？", "dà gài xū yào duō shao qián ？"},
       // A noun, its particle and a verb that Chinese says with one verb keep the verb's aspect
       // and negation: 下雪了, 不下雨, 饿了 for ている, 感冒了.
       {u"昨日は雪が降った。", "昨天下雪了。", "zuó tiān xià xuě le 。"},

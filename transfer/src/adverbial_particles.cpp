@@ -139,7 +139,21 @@ void HandleNado(JcSentence& s, int w) {
 }
 
 void HandleNanka(JcSentence& s, int w) { SetMainText(s, w, zh::kNanka); }
-void HandleKurai(JcSentence& s, int w) { SetMainText(s, w, zh::kApproximately); }
+// The amount ぐらい follows is asked (いくら, 何分, 何時間): 左右 after a question word is no Chinese;
+// 大概 before it asks it roughly (いくらぐらいですか: 大概多少钱？, 何人ぐらい来ますか: 大概几个人来？).
+bool FollowsAnAmountAsked(const JcSentence& s, int w) {
+  if (w < 2) return false;
+  bool counted = w > 2 && SurfaceIs(s, w - 2, Sj<"何">()) && Text(Word(s, w - 1).pos_group) == "14";
+  return SurfaceIs(s, w - 1, Sj<"いくら">()) || AsksForNumber(s, w - 1) || counted;
+}
+
+void HandleKurai(JcSentence& s, int w) {
+  if (FollowsAnAmountAsked(s, w) && SetSlotText(s, PhraseHeadOf(s, w), 3, zh::kRoughlyAsked)) {
+    SwitchOff(s, w);
+    return;
+  }
+  SetMainText(s, w, zh::kApproximately);
+}
 
 void HandleDokoro(JcSentence& s, int w) {
   if (SetSlotText(s, PhraseBefore(s, w), 11, zh::kDokoro)) SwitchOff(s, w);

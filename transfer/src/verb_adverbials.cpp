@@ -276,13 +276,16 @@ void KeepTheStateWhileDoing(JcSentence& s, int mama) {
   }
 }
 
+// An amount asked closes its phrase, or does so before a ぐらい said as 大概 (いくらぐらい).
 bool IsAmountQuestion(const JcSentence& s, int node) {
   int w = HeadLeafOf(s, node);
-  return w == ChainEnd(s, node) && IsQuestionWord(Text(Word(s, w).base_form));
+  int end = ChainEnd(s, node);
+  bool rough = end == w + 1 && (SurfaceIs(s, end, Sj<"ぐらい">()) || SurfaceIs(s, end, Sj<"くらい">()));
+  return (w == end || (rough && !IsActive(s, end))) && IsQuestionWord(Text(Word(s, w).base_form));
 }
 
 // 駅までどのくらいかかりますか: the まで phrase is the stretch taken (到车站, before the verb), the
-// amount asked is what it takes (需要多久, after it).
+// amount asked is what it takes (需要多久, after it), its 大概 before the verb (大概需要多少钱？).
 void OrderWhatItTakes(JcSentence& s, int head, int verb) {
   const TranslationEntry* t = Node(s, verb).translations;
   if (t == nullptr || Text(t->chinese) != zh::kTakesVerb) return;
@@ -292,6 +295,12 @@ void OrderWhatItTakes(JcSentence& s, int head, int verb) {
       SetText(it.label, "ADV");
     } else if ((label == "ADV" || label == "SUB") && IsAmountQuestion(s, it.dependent)) {
       SetText(it.label, "OBJ1");
+    }
+    // Asked roughly, the amount after the verb leaves its 大概 before it (大概需要多少钱？).
+    bool after_verb = Text(it.label) == "OBJ1" || Text(it.label) == "NUM";
+    if (after_verb && SlotText(Node(s, it.dependent), 3) == zh::kRoughlyAsked &&
+        SetSlotText(s, head, 3, zh::kRoughlyAsked)) {
+      SetSlotText(s, it.dependent, 3, "");
     }
     return false;
   });

@@ -1089,6 +1089,19 @@ TEST_F(Conversation, OnlyTheLastOfThreeIsJoinedByHe) {
 namespace {
 
 // どのくらい before a quality asks how much of it: 有多 before the adjective (有多冷, 有多远), never 多久.
+// An amount asked with ぐらい or くらい is asked roughly: 大概 before it, or before the verb that takes
+// it (大概需要多少钱？), never 左右 after a question word; a number told keeps its 左右.
+TEST_F(Conversation, AmountAskedRoughly) {
+  const Row rows[] = {
+      {"空港までいくらぐらいかかりますか。", "到机场大概需要多少钱？ | 到机场大概要多少钱？"},
+      {"駅から歩いて何分ぐらいかかりますか。", "从车站走大概需要几分钟？ | 从车站走路大概要几分钟？"},
+      {"いくらぐらいですか。", "大概多少钱？"},
+      {"何人ぐらい来ますか。", "大概几个人来？ | 大概有几个人来？"},
+      {"三十分ぐらいかかります。", "需要三十分钟左右。 | 大概需要三十分钟。"},
+  };
+  ExpectEach(rows);
+}
+
 TEST_F(Conversation, HowMuchOfAQualityIsAskedWithYouDuo) {
   const Row rows[] = {
       {"ここの冬はどのくらい寒いですか。", "这里的冬天有多冷？"},
