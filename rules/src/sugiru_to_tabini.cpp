@@ -418,6 +418,10 @@ void ExprDake(JcSentence& s) {
         [&] {  // だけでなく / だけでない
           if (!dake_de() || !IsNegationAfterDakede(a, 3)) return false;
           RenderNotOnly(s, a, zh::kT2, zh::kDakedenaku);
+          // 英語だけでなく中国語も話せる: the first of the two is set apart (不单单是英语，也会说汉语).
+          int p = a.PhraseHead(0);
+          bool joins = a.ActiveSurfaceIn(3, {Sj<"なく">(), Sj<"なくて">()});
+          if (joins && Text(Node(s, p).text_d).empty()) SetSideText(s, p, SideText::kD, transfer::zh::kComma);
           a.Off(1, 3);
           return true;
         },

@@ -205,6 +205,9 @@ Ending EndingOfForm(const Morpheme& m) {
   if (IsTeForm(m)) return Ending::kTe;
   // 安く, 静かに: the adverbial form of a quality, which says how the verb after it is done.
   if (m.group == kAdjective && (EndsWith(s, u"く") || EndsWith(s, u"に"))) return Ending::kRenyou;
+  // 英語だけでなく中国語も話せる: the negation's なく joins its clause to the predicate (不仅会说英语，也会说
+  // 汉语), it describes no noun after it.
+  if (m.base == u"ない" && s == u"なく") return Ending::kRenyou;
   return Ending::kNone;
 }
 

@@ -80,6 +80,19 @@ TEST_F(Clauses, AnExplanationSetsTheScene) {
   });
 }
 
+// だけでなく joins its clause to the predicate after it, as any continuative does; it describes no
+// noun after it, and the first of the two is set apart by a comma.
+TEST_F(Clauses, NotOnlyHangsOnThePredicate) {
+  ExpectRows({
+      {"英語だけでなく中国語も話せる。", "不单单是英语，也会说汉语。 | 不仅会说英语，也会说汉语。 | 不但会说英语，还会说汉语。"},
+      {"京都だけでなく大阪にも行きました。", "不单单是京都，也去了大阪。 | 不仅去了京都，也去了大阪。"},
+      {"子供だけでなく大人も楽しめます。", "不单单是孩子，大人也能享受。 | 不仅孩子，大人也能享受。"},
+      {"この店は安いだけでなく料理もおいしいです。", "这家店不单单便宜，菜也很好吃。 | 这家店不仅便宜，菜也很好吃。"},
+      // A negation's なく before a verb of change is still the verb's.
+      {"バスが来なくなりました。", "公共汽车不来了。"},
+  });
+}
+
 // The の of a question inside (来るのか, 降りればいいのか) stays in its predicate's phrase, so the
 // question is the object of the verb of knowing or telling, as with a bare か.
 TEST_F(Clauses, TheNoOfAQuestionInsideStaysWithItsPredicate) {
