@@ -202,6 +202,16 @@ TEST_F(ProblemsAndRequests, AThingStolenOrBrokenComesFirst) {
 // An act suffered in the passive may be said with another verb than the active's: one is scolded
 // where another is angry (被老师骂了, never 被老师生气了), soaked where it rains (被雨淋了, never 被雨下了);
 // with no one named the one who did it is a person. The active keeps its own sense.
+// Something done about a trouble, asked for or promised, is a way thought of (想办法), never a thing
+// done to 什么.
+TEST_F(ProblemsAndRequests, AWayThoughtOfAboutATrouble) {
+  const Row rows[] = {
+      {"何とかしてください。", "请想办法。 | 请想想办法。"},
+      {"なんとかしてくれない？", "能帮我想办法吗？ | 能帮我想想办法吗？ | 能想想办法吗？"},
+  };
+  ExpectEach(rows);
+}
+
 TEST_F(ProblemsAndRequests, ActSufferedInThePassive) {
   const Row rows[] = {
       {"先生に怒られた。", "被老师骂了。 | 我被老师骂了。"},
