@@ -377,6 +377,13 @@ bool NameTheOneWhoCared(JcSentence& s, int noun) {
   return false;
 }
 
+// お世話になった before a person describes the one who took care of the speaker (お世話になった人:
+// 照顾过我的人, お世話になった先生: 照顾过我的老师), not the care received.
+bool DescribesTheOneWhoCared(const JcSentence& s, int noun, int k) {
+  return BaseFormIsOneOf(s, noun, {&Sj<"世話">(), &Sj<"お世話">()}) && IsVerbTaForm(s, k) && k + 1 < kMaxNodes &&
+         k + 1 <= s.last_word && IsNounLike(s, k + 1) && IsAgentClass(s, k + 1);
+}
+
 }  // namespace
 
 // 勉強になる, 参考になる, 心配になる, 病気になる, お世話になる: what an act or a state does to the one it
@@ -396,6 +403,7 @@ void WordEffectOfAnAct(JcSentence& s) {
                             : IsVerbTeForm(s, k)         ? saying->linking
                                                          : saying->present;
     if (NameTheOneWhoCared(s, noun)) said = degree ? zh::kMuchCareReceived : zh::kCareReceived;
+    if (DescribesTheOneWhoCared(s, noun, k)) said = zh::kWhoCaredForMe;
     if (!SetMainText(s, noun, said)) return k + 1;
     bool praise = BaseFormIsOneOf(s, before, {&Sj<"いい">(), &Sj<"良い">(), &Sj<"よい">()});
     if (praise || (degree && BaseFormIsOneOf(s, noun, {&Sj<"世話">(), &Sj<"お世話">()}))) {
@@ -421,16 +429,23 @@ int PresentEndingLength(const JcSentence& s, int k) {
   return 0;
 }
 
+// のみ between the noun and となる limits what the notice allows to it (現金のみとなります: 仅限现金).
+bool IsOnlyParticle(const JcSentence& s, int w) {
+  return w > 1 && IsParticle(s, w) && ActiveSurfaceIs(s, w, Sj<"のみ">());
+}
+
 void WordNoticeCopula(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"なる">()}, [&](int k) {
-    int noun = k - 2;
+    bool only = IsOnlyParticle(s, k - 2);
+    int noun = only ? k - 3 : k - 2;
     if (noun < 1 || !ActiveSurfaceIs(s, k - 1, Sj<"と">()) || !IsActive(s, noun) || !IsNounLike(s, noun) ||
-        IsSahenNoun(s, noun)) {
+        (IsSahenNoun(s, noun) && !only)) {
       return k + 1;
     }
     int ending = PresentEndingLength(s, k);
     if (ending == 0) return k + 1;
-    SetSlotText(s, PhraseHeadOf(s, noun), 13, zh::kCopula);
+    SetSlotText(s, PhraseHeadOf(s, noun), 13, only ? zh::kLimitedTo : zh::kCopula);
+    if (only) SwitchOff(s, k - 2);
     for (int j = k - 1; j <= k + ending; ++j) SwitchOff(s, j);
     return k + ending + 1;
   });

@@ -64,7 +64,8 @@ TEST_F(WordSenses, PassingWorkingAndResting) {
 // Words of notices: a bicycle left (禁止停放自行车), a place hired whole (包场), people with a child (带孩子的),
 // a notice's addressees after 各位 (各位顾客), and a bus's number as its route (五路公共汽车); 毎日 before
 // 帰り stays every day (每天回来的时候), not 毎 before a day trip; a noun's case is told with 的话 (雨天的话);
-// working at a place is 在…工作, starting school 上 (上小学), living alone 一个人住.
+// working at a place is 在…工作, starting school 上 (上小学), living alone 一个人住; のみとなります limits (仅限现金);
+// お世話になった before a person is the one who cared for the speaker (照顾过我的老师).
 TEST_F(WordSenses, WordsOfNotices) {
   const Row rows[] = {
       {"駐輪禁止", "禁止停放自行车"},
@@ -81,6 +82,10 @@ TEST_F(WordSenses, WordsOfNotices) {
       {"兄は東京で一人暮らしをしています。", "哥哥在东京一个人住。 | 哥哥一个人住在东京。"},
       {"娘は来年小学校に入学します。", "女儿明年上小学。"},
       {"ラストオーダーは九時です。", "最后点单是九点。 | 最后点单时间是九点。"},
+      {"当店は現金のみとなります。", "本店仅限现金。 | 本店只收现金。"},
+      {"料金は千円となります。", "费用是一千日元。"},
+      {"お世話になった先生に会いに行きました。", "去见照顾过我的老师了。 | 去见了照顾过我的老师。"},
+      {"先生にお世話になりました。", "承蒙老师关照。"},
       {"毎日帰りにスーパーに寄ります。", "每天回来的时候顺便去超市。 | 每天回家的时候顺便去超市。"},
   };
   ExpectEach(rows);
