@@ -345,7 +345,25 @@ void HandleHodo(JcSentence& s, int w) {
 
 }  // namespace
 
+// いつでも before an act asked for or one can do (いつでも連絡してください, いつでも使えます) is at any
+// time, 随时 (请随时联系我, 随时能用); before a judgement or a state it stays 什么时候都 or 总是
+// (いつでもいいです: 什么时候都可以).
+bool SaidAtAnyTime(JcSentence& s, int w) {
+  if (!SurfaceIs(s, w, Sj<"でも">()) || !SurfaceIs(s, w - 1, Sj<"いつ">())) return false;
+  int target = EffectiveGovernorOf(s, w);
+  int act = target == 0 ? 0 : ChainStart(s, target);
+  if (act < 1 || act > s.node_count) return false;
+  bool acts = Text(Word(s, act).pos_group) == "2" || IsSahenNoun(s, act);
+  bool asked_or_able = SlotText(Node(s, target), 2) == zh::kAskTo || IsPotentialVerb(s, act) ||
+                       BaseFormIs(s, act + 1, Sj<"できる">());
+  if (!acts || !asked_or_able) return false;
+  if (!SetMainText(s, w - 1, zh::kAtAnyTime)) return false;
+  SwitchOff(s, w);
+  return true;
+}
+
 void TranslateQuestionWord(JcSentence& s, int w) {
+  if (SaidAtAnyTime(s, w)) return;
   int a = PhraseHeadOf(s, w);
   int g = HeadPhraseOf(s, a);
   if (FollowsQuestionWord(s, w)) {

@@ -966,7 +966,7 @@ bool TranslatePrintedIn(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
-// 友達に電話する / 電話をかける / 電話をする: the person, place or home one calls is who the call goes
+// 友達に電話する / 電話をかける / 電話をする: the person, place, desk or home one calls is who the call goes
 // to, 给 before it (给朋友打电话, 给家里打了电话); without 给 the person would read as the one calling.
 bool TranslateCalledUp(JcSentence& s, const CaseContext& c) {
   int verb = ChainStart(s, c.head);
@@ -974,7 +974,9 @@ bool TranslateCalledUp(JcSentence& s, const CaseContext& c) {
               (BaseFormIsOneOf(s, verb, {&Sj<"かける">(), &Sj<"掛ける">(), &Sj<"する">()}) && verb > 2 &&
                SurfaceIs(s, verb - 1, Sj<"を">()) && SurfaceIs(s, verb - 2, Sj<"電話">()));
   bool home = Text(Word(s, c.n).semantic).starts_with("144");
-  if (!call || !(IsPersonOrOrganization(s, c.n) || home)) return false;
+  // A desk or a counter that answers (フロント, 受付: 给前台打电话) is called as a person is.
+  bool desk = Text(Word(s, c.n).semantic).starts_with("117");
+  if (!call || !(IsPersonOrOrganization(s, c.n) || home || desk)) return false;
   Label(s, c, "ADV");
   WriteMarker(s, c, zh::kCalledUp);
   // A home or a shop of one character is called as the place with the people in it (家里, 店里).

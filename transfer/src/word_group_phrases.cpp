@@ -108,6 +108,17 @@ void SayTheHurryHeldBack(JcSentence& s, int i) {
   if (forbidden || not_needed) SetMainText(s, i, zh::kInAHurry);
 }
 
+// 一度 before a try (一度行ってみたい: 想去看看, 一度食べてみてください: 请尝一下) is the trying itself,
+// which 看看 or 一下 already says; 一次 before the verb would misplace it. もう一度, また一度 and 一度も
+// are counts of their own.
+void TryOnceSaidByTheTry(JcSentence& s, int i) {
+  if (!AS(s, i, Sj<"一度">()) || S(s, i + 1, Sj<"も">()) || S(s, i - 1, Sj<"もう">()) || S(s, i - 1, Sj<"また">())) return;
+  for (int w = i + 1; w <= s.last_word && w < i + 12; ++w) {
+    if (IsSymbolWord(s, w)) return;
+    if (IsVerbTeForm(s, w) && BaseFormIsOneOf(s, w + 1, {&Sj<"みる">(), &Sj<"見る">()})) return SwitchOff(s, i);
+  }
+}
+
 // 二枚 → 两张: a lone 二 counts with 两 before a measure word. 十二 and 二十 keep 二, and so does a
 // counter that numbers one of a series (二楼, 二号, 二回目), which the dictionary does not class as a
 // measure word.
@@ -1051,6 +1062,7 @@ void WordGroupPhrases(JcSentence& s) {
     SpellHundredsAndThousands(s, i);
     CountRoughly(s, i);
     SayTheHurryHeldBack(s, i);
+    TryOnceSaidByTheTry(s, i);
     CountTwoWithLiang(s, i);
     CountWithTheNounsMeasure(s, i);
     JoinAOneCharacterAdjective(s, i);

@@ -12,7 +12,7 @@ namespace {
 using Row = karavel::morvandel::testing::SentenceRow;
 class CallsAndComplements : public karavel::morvandel::testing::SentenceTable {};
 
-// The person, home or shop one calls takes 给 before it; without it the person would be the caller.
+// The person, home, shop or desk one calls takes 给 before it; without it the person would be the caller.
 // A に phrase of another verb keeps its own Chinese.
 TEST_F(CallsAndComplements, ACallGoesToWhomOneCalls) {
   const Row rows[] = {
@@ -21,6 +21,7 @@ TEST_F(CallsAndComplements, ACallGoesToWhomOneCalls) {
       {"警察に電話してください。", "请给警察打电话。"},
       {"家に電話しました。", "给家里打了电话。"},
       {"先生に電話をかけました。", "给老师打了电话。"},
+      {"フロントに電話してください。", "请给前台打电话。"},
       {"電話しました。", "打了电话。"},
       {"友達に会いました。", "见了朋友。"},
   };

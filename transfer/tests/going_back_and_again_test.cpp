@@ -159,4 +159,20 @@ TEST_F(GoingBackAndAgain, AlwaysAndJoinedQualities) {
   ExpectEach(rows);
 }
 
+// 一度 before a try is said by the try's 看看 or 一下 (never 一次 before the verb); もう一度 and 一度も
+// keep their counts. いつでも before an act asked for or one can do is 随时; before a judgement it stays
+// 什么时候都.
+TEST_F(GoingBackAndAgain, OnceTriedAndAtAnyTime) {
+  const Row rows[] = {
+      {"一度日本の温泉に行ってみたいと思っています。", "想去看看日本的温泉。 | 想去一次日本的温泉。 | 很想去日本的温泉看看。"},
+      {"一度食べてみてください。", "请吃一下。 | 请尝一下。 | 请尝尝。"},
+      {"もう一度言ってみてください。", "请再说一下。 | 请再说一遍。"},
+      {"一度も行ったことがありません。", "一次也没去过。"},
+      {"困ったときは、いつでも連絡してください。", "为难的时候，请随时联系我。 | 有困难的时候，请随时联系我。"},
+      {"いつでも来てください。", "请随时来。"},
+      {"いつでもいいです。", "什么时候都可以。 | 随时都可以。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
