@@ -191,9 +191,16 @@ bool IsPurposeClause(const JcSentence& s, int node) {
          (IsPredicateWord(s, youni - 1) || IsInflectingSuffix(s, youni - 1));
 }
 
+// A place said as the topic with では (当店では, ここでは) sets the scene of all that is said: a modal
+// stands after it (本店不能使用信用卡, never 不能本店使用); a request's 请 may go before it (请别在这里抽烟).
+bool IsPlaceTopicBeforeAModal(const JcSentence& s, int head, int dependent) {
+  return dependent != 0 && Text(Word(s, dependent).relation) == "D12" && Text(Word(s, dependent).particle) == "J1" &&
+         !SlotText(Node(s, head), 2).starts_with(zh::kAskTo);
+}
+
 // The head's slot 2 (请, a modal) is not handed to this dependent but to one after it.
 bool Slot2PassesOver(const JcSentence& s, int head, int dependent, std::string_view label) {
-  return IsReasonOrConditionClause(s, dependent) || IsPurposeClause(s, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
+  return IsReasonOrConditionClause(s, dependent) || IsPurposeClause(s, dependent) || IsPlaceTopicBeforeAModal(s, head, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
          IsTimeSubject(s, dependent) || IsTimeBeforeIntention(s, head, dependent) || IsSetPhraseAside(s, dependent) ||
          IsSceneBeforeAComma(s, dependent, label);
 }
