@@ -1732,7 +1732,10 @@ void TranslateGaCase(JcSentence& s, int head, int dependent) {
   if (IsWishWithoutAgent(s, head, dependent) || negated || arimasen || liking || ability) {
     if (RelationDependentByLabel(s, head, "D11") == 0) Label(s, c, PhraseHeadOf(s, first) == head ? "OBJ1" : "SUB", true);
   } else {
-    bool existence = BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">()});
+    // A thing that comes about follows its verb as a thing that is there does (出现了延误, 发生了事故).
+    std::string_view said = FirstTranslation(s, first);
+    bool existence = BaseFormIsOneOf(s, first, {&Sj<"ある">(), &Sj<"在る">(), &Sj<"有る">()}) ||
+                     said == zh::kComesAbout || said == zh::kHappens;
     Label(s, c, existence || IsEventHeld(s, head, c.n) ? "OBJ1" : "SUB", true);
   }
   SwitchOff(s, c.p);

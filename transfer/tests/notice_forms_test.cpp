@@ -90,6 +90,10 @@ TEST_F(NoticeForms, AnIncidentThatThereIsHappens) {
       {"この交差点で事故がありました。", "这个十字路口出事故了。 | 这个十字路口发生了事故。"},
       {"明日、会議があります。", "明天有会议。"},
       {"問題がありますか。", "有问题吗？"},
+      // A thing that comes about follows its verb as a thing there is does.
+      {"地震が起きました。", "发生了地震。 | 地震了。"},
+      {"事故が発生しました。", "发生了事故。 | 出事故了。"},
+      {"大雪のため、遅れが出ています。", "由于大雪，出现了延误。 | 因为大雪，出现了延误。 | 由于大雪，有延误。"},
   };
   ExpectEach(rows);
 }
