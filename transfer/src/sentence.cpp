@@ -1432,6 +1432,19 @@ void GiveGettingOff(JcSentence& s, int i) {
   if (first != nullptr) SetText(first->chinese, zh::kGetOffAVehicle);
 }
 
+// 決められた before a noun is what was laid down, 指定的 (決められた場所: 指定的地方), never a passive of
+// deciding (被决定的地方).
+void GiveDesignated(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIsOneOf(s, i, {&Sj<"決める">(), &Sj<"きめる">()}) ||
+      !SurfaceIs(s, i + 1, Sj<"られた">()) || !IsNounLike(s, i + 2)) {
+    return;
+  }
+  TranslationEntry* first = Node(s, i).translations;
+  if (first == nullptr) return;
+  SetText(first->chinese, zh::kDesignated);
+  SwitchOff(s, i + 1);
+}
+
 }  // namespace
 
 void PrepareTransferRecords(JcSentence& s) {
@@ -1492,6 +1505,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveActivityLateFor(s, i);
     GiveStayingTheNight(s, i);
     GiveGettingOff(s, i);
+    GiveDesignated(s, i);
     GiveHeardSaid(s, i);
   }
 }

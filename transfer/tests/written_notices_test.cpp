@@ -166,6 +166,9 @@ TEST_F(WrittenNotices, OnlySomeMayOrOnlySomeTimes) {
       // A place topic with では sets the scene before the modal; a request's 请 may open the sentence.
       {"当店ではクレジットカードはご利用いただけません。", "本店不能使用信用卡。 | 本店信用卡不能使用。"},
       {"ここではタバコを吸わないでください。", "请别在这里抽烟。 | 请不要在这里抽烟。 | 这里请不要抽烟。"},
+      // 決められた before a noun is what was laid down, 指定的, never a passive of deciding.
+      {"自転車は決められた場所に止めてください。", "自行车请在指定的地方停。 | 请把自行车停在指定的地方。 | 自行车请停在指定的地方。"},
+      {"日程が決められた。", "日程被决定了。 | 日程定了。 | 日程决定了。"},
   };
   ExpectEach(rows);
 }
