@@ -460,10 +460,15 @@ bool EndsWithItsOwnResult(std::string_view chinese) {
   return EndsWithOneOf(chinese, transfer::zh::kNoReadyAfter);
 }
 
+// ておいた or ておきました that ends its clause tells the thing done (买好了); ておいた before ほう or a
+// noun describes it and tells nothing done (買っておいたほうがいい: 最好先买好票).
+bool ToldDoneBeforehand(const JcSentence& s, const Anchor& a) {
+  return (a.Is(IsVerbTaForm, 1) && !IsNounLike(s, a.at(2))) || a.PlainSurface(2, Sj<"ました">());
+}
+
 // ておく of a thing made ready (切符を買っておく, 予約しておく): the verb takes 好 as its result (先买好票,
-// 先预订好), and a past that ends its clause says its 了 after it (买好了); one that describes a noun
-// or ほう does not (買っておいたほうがいい: 最好先买好票). A verb with no object of its own stays as it
-// is (先休息): 好 would judge how it was done.
+// 先预订好), and one told done says its 了 after it (买好了). A verb with no object of its own stays
+// as it is (先休息): 好 would judge how it was done.
 void MarkMadeReady(JcSentence& s, const Anchor& a) {
   int action = ActionOfTe(s, a);
   if (action == 0) return;
@@ -471,8 +476,7 @@ void MarkMadeReady(JcSentence& s, const Anchor& a) {
   if (!sahen && RelationDependentByLabel(s, HeadOf(s, action), "D11") == 0) return;
   if (!Text(Node(s, action).text_a).empty() || EndsWithItsOwnResult(SaidChinese(s, action))) return;
   SetSideText(s, action, SideText::kA, transfer::zh::kMadeReady);
-  bool past_told = a.Is(IsVerbTaForm, 1) && !IsNounLike(s, a.at(2));
-  if (past_told || a.PlainSurface(2, Sj<"ました">())) {
+  if (ToldDoneBeforehand(s, a)) {
     AppendSideText(s, action, SideText::kA, transfer::zh::kAspectFirst);
   }
 }
@@ -685,8 +689,7 @@ const TePattern kTePatterns[] = {
        int h = a.Head(0);
        if (a.PlainSurface(0, Sj<"ないで">())) {
          SetSlotText(s, h, 15, zh::kNaideOku);
-         bool past_told = a.Is(IsVerbTaForm, 1) && !IsNounLike(s, a.at(2));
-  if (past_told || a.PlainSurface(2, Sj<"ました">())) {
+         if (ToldDoneBeforehand(s, a)) {
            SetSideText(s, h, SideText::kA, zh::kChangeLe);
          }
        } else {

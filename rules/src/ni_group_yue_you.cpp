@@ -109,11 +109,6 @@ int CareWords(const Anchor& a) {
 // ない of a thing there is none of (事故のない, 忘れ物がない), not the ない that negates a verb.
 bool NoneOfAThing(const Anchor& a) { return a.ActiveBaseForm(0, Sj<"ない">()) && a.PosGroupIs(0, "3"); }
 
-// ように, or the stem よう of ようだ standing for it in written style (忘れ物のないようご注意ください).
-bool IsYouni(const JcSentence& s, int w) {
-  return SurfaceIs(s, w, Sj<"ように">()) || (SurfaceIs(s, w, Sj<"よう">()) && BaseFormIs(s, w, Sj<"ようだ">()));
-}
-
 // A verb, plain or negated, or none of a thing, before ように and a verb of care.
 bool BeforeCare(const Anchor& a) { return (Plain(a) || NegatedVerb(a) || NoneOfAThing(a)) && CareWords(a) > 0; }
 
@@ -121,13 +116,13 @@ bool BeforeCare(const Anchor& a) { return (Plain(a) || NegatedVerb(a) || NoneOfA
 // 请尽量不要迟到), with 不要 when it is a thing not to do, and 不要有 when it is a thing not to have
 // (事故のないように: 注意不要有事故); the verb of care and ように go.
 void SayWhatOneKeepsTo(JcSentence& s, const Anchor& a, std::string_view care, int care_words) {
-  if (NegatedVerb(a)) {
+  if (NegatedVerb(a) || NoneOfAThing(a)) {
     SetSlot(s, a.Head(0), 8, transfer::zh::kStepNotToTake, a.at(0));
-    a.Off(0);
-  }
-  if (NoneOfAThing(a)) {
-    SetSlot(s, a.Head(0), 8, transfer::zh::kStepNotToTake, a.at(0));
-    SetMainText(s, a.at(0), transfer::zh::kExistsHave);
+    if (NegatedVerb(a)) {
+      a.Off(0);
+    } else {
+      SetMainText(s, a.at(0), transfer::zh::kExistsHave);
+    }
   }
   SetSlot(s, a.Head(0), 7, care, a.at(1));
   a.Off(1, 1 + care_words);

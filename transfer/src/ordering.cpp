@@ -187,7 +187,7 @@ bool IsSceneBeforeAComma(const JcSentence& s, int node, std::string_view label) 
 // it (为了不迟到请早点来), never inside it.
 bool IsPurposeClause(const JcSentence& s, int node) {
   int youni = SlotLinkValue(Node(s, node), 1);
-  return youni > 1 && youni <= s.node_count && (SurfaceIs(s, youni, Sj<"ように">()) || SurfaceIs(s, youni, Sj<"よう">())) &&
+  return youni > 1 && youni <= s.node_count && IsYouni(s, youni) &&
          (IsPredicateWord(s, youni - 1) || IsInflectingSuffix(s, youni - 1));
 }
 
@@ -200,7 +200,8 @@ bool IsPlaceTopicBeforeAModal(const JcSentence& s, int head, int dependent) {
 
 // The head's slot 2 (请, a modal) is not handed to this dependent but to one after it.
 bool Slot2PassesOver(const JcSentence& s, int head, int dependent, std::string_view label) {
-  return IsReasonOrConditionClause(s, dependent) || IsPurposeClause(s, dependent) || IsPlaceTopicBeforeAModal(s, head, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
+  return IsReasonOrConditionClause(s, dependent) || IsPurposeClause(s, dependent) ||
+         IsPlaceTopicBeforeAModal(s, head, dependent) || IsStepNotToTake(s, head, dependent) || SaysNothing(s, dependent) ||
          IsTimeSubject(s, dependent) || IsTimeBeforeIntention(s, head, dependent) || IsSetPhraseAside(s, dependent) ||
          IsSceneBeforeAComma(s, dependent, label);
 }

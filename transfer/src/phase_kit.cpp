@@ -369,6 +369,10 @@ bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   return IsSpanCounterText(counter) || EndsWithCode(counter, Sj<"月">());
 }
 
+bool IsYouni(const JcSentence& s, int w) {
+  return SurfaceIs(s, w, Sj<"ように">()) || (SurfaceIs(s, w, Sj<"よう">()) && BaseFormIs(s, w, Sj<"ようだ">()));
+}
+
 bool IsCounterOfWeeksOrMonths(const JcSentence& s, int w) {
   for (const std::string* counter : {&Sj<"週">(), &Sj<"ヶ月">(), &Sj<"箇月">(), &Sj<"ヵ月">(), &Sj<"か月">(),
                                      &Sj<"カ月">(), &Sj<"個月">()}) {

@@ -81,8 +81,9 @@ int LastDigitOfTens(const JcSentence& s, int w) {
 // (两三天, 三四个人, 十二三岁); a lone 二 in it is 两, and days so counted are a span, never a date.
 void CountRoughly(JcSentence& s, int i) {
   if (IsNumeral(s, i - 1)) return;
-  bool lone = DigitValue(s, i) != 0;
-  int first = lone ? DigitValue(s, i) : LastDigitOfTens(s, i);
+  int lone_digit = DigitValue(s, i);
+  bool lone = lone_digit != 0;
+  int first = lone ? lone_digit : LastDigitOfTens(s, i);
   if (first == 0) return;
   int second = SurfaceIs(s, i + 1, Sj<"、">()) ? i + 2 : i + 1;
   if (DigitValue(s, second) != first + 1 || !IsCounterSuffix(s, second + 1) || !IsActive(s, second + 1)) return;

@@ -140,6 +140,8 @@ bool IsCountOfYears(const JcSentence& s, int numeral, int counter);
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
 // A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
 bool IsSpanCounterText(std::string_view counter);
+// ように, or the stem よう of ようだ standing for it in written style (忘れ物のないようご注意ください).
+bool IsYouni(const JcSentence& s, int w);
 // 週, か月 and its spellings (ヶ月, 箇月, 個月 ...): a counter of weeks or months, a span whatever follows.
 bool IsCounterOfWeeksOrMonths(const JcSentence& s, int w);
 // と at word e closes a count that the parser gave as a bare count (兄が二人と姉が一人): the count is of
