@@ -87,6 +87,9 @@ TEST_F(WendrickDateDialog, ChosenDateAndTimeBecomeTextsThatOkKeepsAndCancelEmpti
   EXPECT_EQ(Texts().first, "1月3日");
   EXPECT_TRUE(d_->PickDate(kMonthCalendar, 2026, 12, 15)["ok"].AsBool());
   EXPECT_EQ(Texts().first, "12月15日");
+  // The picker opens on the clock's time, and a time it already shows is no change: two
+  // different times make the second a change whatever the clock says.
+  EXPECT_TRUE(d_->SetTime(kTimePicker, 10, 6)["ok"].AsBool());
   EXPECT_TRUE(d_->SetTime(kTimePicker, 9, 5)["ok"].AsBool());
   EXPECT_EQ(Texts(), (std::pair<std::string, std::string>{"12月15日", "9時5分"}));
   // OK by the Enter key keeps both, and the one dialog shows them when it opens again.
@@ -105,6 +108,8 @@ TEST_F(WendrickDateDialog, ChosenDateAndTimeBecomeTextsThatOkKeepsAndCancelEmpti
 
 TEST_F(WendrickDateDialog, ThePickerLosingTheFocusGivesItsOwnText) {
   ASSERT_TRUE(Open());
+  // Not the time the picker may open on, so that typing it is a change.
+  ASSERT_TRUE(d_->SetTime(kTimePicker, 0, 0)["ok"].AsBool());
   ASSERT_TRUE(d_->Type(kTimePicker, "23:07")["ok"].AsBool());
   EXPECT_EQ(Texts().second, "23時7分");
   // Tapping OK takes the focus from the picker first: the time text becomes what the picker shows.
