@@ -3,6 +3,9 @@
 // the first case whose condition holds applies and ends the position, whether or not the effects
 // it guards take place.
 #include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <string>
 
 #include "karavel/transfer/generation.h"
@@ -33,9 +36,90 @@ bool IsNounWithoutText(const JcSentence& s, int w) {
   return Text(Word(s, w).pos_group) == "6" && Text(Node(s, w).main_text).empty();
 }
 
-// 千円 → 一千日元: the numeral's translation after 一, written only when the whole fits.
+// The value of a kanji numeral with place words (五百三: 503, 千五: 1005, 一万五百: 10500), or
+// nothing when the text is not one: a digit after a digit is a rough count (十二三) or a number
+// read digit by digit (二〇三), and a text with no place word needs no spelling.
+std::optional<long long> ValueOfKanjiNumeral(std::string_view text) {
+  static const std::string* const kDigits[] = {&Sj<"〇">(), &Sj<"一">(), &Sj<"二">(), &Sj<"三">(), &Sj<"四">(),
+                                                &Sj<"五">(), &Sj<"六">(), &Sj<"七">(), &Sj<"八">(), &Sj<"九">()};
+  static const std::pair<const std::string*, long long> kPlaces[] = {
+      {&Sj<"十">(), 10}, {&Sj<"百">(), 100}, {&Sj<"千">(), 1000}, {&Sj<"万">(), 10000}, {&Sj<"億">(), 100000000}};
+  if (text.empty() || text.size() % 2 != 0 || text.size() > 24) return std::nullopt;
+  long long total = 0, section = 0, last_small = 10000, last_large = 1000000000000;
+  int digit = -1;
+  bool placed = false;
+  for (std::size_t at = 0; at < text.size(); at += 2) {
+    std::string_view character = text.substr(at, 2);
+    int value = -1;
+    for (int d = 0; d < 10; ++d) value = character == *kDigits[d] ? d : value;
+    if (value >= 0) {
+      if (digit >= 0) return std::nullopt;
+      digit = value;
+      continue;
+    }
+    long long place = 0;
+    for (const auto& [word, worth] : kPlaces) place = character == *word ? worth : place;
+    if (place == 0 || digit == 0) return std::nullopt;
+    placed = true;
+    if (place < 10000) {
+      if (place >= last_small) return std::nullopt;
+      section += (digit < 0 ? 1 : digit) * place;
+      last_small = place;
+    } else {
+      section += digit < 0 ? 0 : digit;
+      if (section == 0 || place >= last_large) return std::nullopt;
+      total += section * place;
+      section = 0;
+      last_small = 10000;
+      last_large = place;
+    }
+    digit = -1;
+  }
+  if (!placed || digit == 0) return std::nullopt;
+  return total + section + (digit < 0 ? 0 : digit);
+}
+
+// A number said in Chinese: one 零 for each run of empty places between spoken ones, 一 before a
+// first 百 or 千 and before a 十 that follows another place (一百一十, 一千零五, 一万零五百).
+std::string ChineseNumeral(long long value) {
+  auto digit = [](long long d) { return std::string(zh::kNumeralDigits).substr(2 * d, 2); };
+  auto place = [](int p) { return std::string(zh::kNumeralPlaces).substr(2 * p, 2); };
+  std::string out;
+  bool started = false, gap = false;
+  const std::pair<long long, int> kGroups[] = {{100000000, 4}, {10000, 3}, {1, -1}};
+  for (const auto& [size, group_place] : kGroups) {
+    long long group = value / size % 10000;
+    if (group == 0) {
+      gap = gap || started;
+      continue;
+    }
+    const long long kWorth[] = {1000, 100, 10, 1};
+    for (int p = 0; p < 4; ++p) {
+      long long d = group / kWorth[p] % 10;
+      if (d == 0) {
+        gap = gap || started;
+        continue;
+      }
+      if (gap) out += digit(0);
+      gap = false;
+      if (!(kWorth[p] == 10 && d == 1 && !started)) out += digit(d);
+      if (p < 3) out += place(2 - p);
+      started = true;
+    }
+    if (group_place >= 0) out += place(group_place);
+  }
+  return out;
+}
+
+// 千円 → 一千日元, 五百三号 → 五百零三号: a kanji numeral with place words is said as Chinese says
+// it; another numeral that starts with 千 or 百 takes 一 before its translation. Written only when
+// the whole fits.
 void SpellHundredsAndThousands(JcSentence& s, int i) {
   if (!IsNumeral(s, i)) return;
+  if (auto value = ValueOfKanjiNumeral(Text(Word(s, i).surface))) {
+    SetMainText(s, i, ChineseNumeral(*value));
+    return;
+  }
   std::string_view base = Text(Word(s, i).base_form);
   if (!base.starts_with(Sj<"千">()) && !base.starts_with(Sj<"百">())) return;
   std::string text(zh::kNumeralOne);

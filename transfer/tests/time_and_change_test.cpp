@@ -149,6 +149,23 @@ TEST_F(TimeAndChange, ARoughCountOfTwoDigits) {
   ExpectEach(rows);
 }
 
+// A kanji numeral is said as Chinese says it: an empty place between spoken ones is 零 (503 is
+// 五百零三, never 五百三, which is 530), and 百 or 千 first, or 十 after another place, takes 一.
+TEST_F(TimeAndChange, ANumeralSaysItsEmptyPlaces) {
+  const Row rows[] = {
+      {"部屋番号は五百三号です。", "房间号码是五百零三号。 | 房间号是五百零三号。"},
+      {"千五円です。", "是一千零五日元。"},
+      {"二千三十円です。", "是二千零三十日元。 | 是两千零三十日元。"},
+      {"一万五百円です。", "是一万零五百日元。"},
+      {"百十円です。", "是一百一十日元。"},
+      {"千二百円です。", "是一千二百日元。"},
+      {"四百六十円です。", "是四百六十日元。"},
+      {"十五円です。", "是十五日元。"},
+      {"一億円です。", "是一亿日元。"},
+  };
+  ExpectEach(rows);
+}
+
 // 十分 after an hour is the minutes past it (五点十分), never 十分 of enough; a count 未満 closes is
 // one not yet reached, said 未满 before it, a two of it 两 (未满两岁).
 TEST_F(TimeAndChange, MinutesPastTheHourAndACountNotReached) {

@@ -190,8 +190,9 @@ TEST(WordGroupPhrasesTest, SetPhrases) {
   EXPECT_EQ(s->relations->enabled, 0);
 }
 
-// 千 with a translation of `chars` characters: 一 and the translation fit the main text (23 bytes)
-// up to 10 characters; beyond that the main text is left alone and the translation prints.
+// A numeral word that starts with 千 but is no plain kanji numeral (a plain one is spelt from its
+// value), with a translation of `chars` characters: 一 and the translation fit the main text (23
+// bytes) up to 10 characters; beyond that the main text is left alone and the translation prints.
 TEST(WordGroupPhrasesTest, SpeltNumeralThatDoesNotFitLeavesTheMainText) {
   const std::string digits = "一二三四五六七八九十";
   auto chinese = [&](int chars) {
@@ -200,7 +201,7 @@ TEST(WordGroupPhrasesTest, SpeltNumeralThatDoesNotFitLeavesTheMainText) {
     return out;
   };
   for (int chars : {10, 11, 39}) {
-    LoadedSentence s(OnePhrase("  千 = 6.7 " + chinese(chars) + " U\n"));
+    LoadedSentence s(OnePhrase("  千円 = 6.7 " + chinese(chars) + " U\n"));
     WordGroupPhrases(*s);
     EXPECT_EQ(NodeDump(*s, 1), chars <= 10 ? "class:z main:一" + chinese(chars) : "class:z") << chars;
   }
