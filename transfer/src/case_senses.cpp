@@ -469,12 +469,28 @@ bool IsSideGoneTowards(const JcSentence& s, const CaseContext& c) {
   return Text(Word(s, c.n).semantic).starts_with("1174") && BaseFormIsOneOf(s, ChineseHeadLeafOf(s, c.head), {&Sj<"行く">(), &Sj<"いく">()});
 }
 
+// A time told by what happens at it (約束の時間, 映画が始まる時間) rather than by the clock or the
+// calendar (三時, 来週の月曜日): 在 marks it as the time of the act (約束の時間に来てください: 请在约定的
+// 时间来), where a bare one would read as the verb's subject (请约定的时间来).
+bool IsTimeToldByAnEvent(const JcSentence& s, int n) {
+  // とき and 前 are formal nouns that say their own time words (行く前に: 去之前).
+  bool formal = Text(Word(s, n).pos_subgroup) == "9";
+  if (n < 2 || formal) return false;
+  if (SurfaceIs(s, n - 1, Sj<"の">())) {
+    return n > 2 && IsNounLike(s, n - 2) && !IsTimeNoun(s, n - 2) && !IsNumeral(s, n - 2);
+  }
+  return IsAdnominalForm(s, n - 1) && IsVerbLike(s, n - 1);
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
   bool verb = IsVerbHead(s, c.head);
   if (sense == "NI1") {
     Label(s, c, "ADV");
+    // One is late for a time, not late at it (約束の時間に遅れた: 约定的时间迟到了).
+    bool lateFor = BaseFormIs(s, ChineseHeadLeafOf(s, c.head), Sj<"遅れる">());
+    if (IsTimeClass(s, c.n) && IsTimeToldByAnEvent(s, c.n) && !lateFor) return WriteMarker(s, c, zh::kCaseC1);
     if (IsTimeClass(s, c.n) || IsEdgeOfAPeriod(s, c.n)) return;
     // 在 keeps the time with its verb when a request or a ban stands before it (请别在工作的时候睡觉).
     if (IsTimeOfAnActivity(s, c.n)) return WriteMarker(s, c, zh::kCaseC1);

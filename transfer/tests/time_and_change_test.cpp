@@ -426,6 +426,21 @@ TEST_F(TimeAndChange, LateForAnActivity) {
   ExpectEach(rows);
 }
 
+// A time told by what happens at it, a noun or a clause before it, takes 在 before the verb; a time
+// of the clock or the calendar needs none, and one is late for a time, not at it.
+TEST_F(TimeAndChange, ATimeToldByAnEventTakesZai) {
+  const Row rows[] = {
+      {"約束の時間に来てください。", "请在约定的时间来。 | 请在约好的时间来。"},
+      {"約束の日に来てください。", "请在约定的日子来。 | 请在约好的日子来。"},
+      {"会議が始まる時間に電話してください。", "请在会议开始的时间打电话。 | 请在开会的时间打电话。"},
+      {"店が開く時間に行きます。", "在店开门的时间去。 | 在商店开门的时间去。"},
+      {"三時に来てください。", "请三点来。 | 请在三点来。"},
+      {"来週の月曜日に行きます。", "下周一去。 | 下星期一去。 | 下个星期一去。"},
+      {"約束の時間に遅れました。", "约定的时间迟到了。 | 约会迟到了。"},
+  };
+  ExpectEach(rows);
+}
+
 // になる after 勉強, 参考, 心配, 病気 or お世話 tells what the act or the state did to one, never 成为:
 // 很有收获, 很有参考价值, 担心起来了, 生病了, 承蒙关照 (with the one who cared between 承蒙 and 关照).
 TEST_F(TimeAndChange, WhatAnActDoesToOneWithNiNaru) {
