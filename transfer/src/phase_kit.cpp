@@ -752,4 +752,24 @@ bool SayLikelyToCome(JcSentence& s, int v, int link) {
   return true;
 }
 
+// What doing the thing a noun names is, as a verb (料理: 做菜, 歌: 唱歌, ダンス: 跳舞): its sense of
+// class V, or the first Chinese of a noun said as a verb with する that names an activity (運転: 开车);
+// "" when it names no act. A split verb and object (跳/舞) is said whole.
+std::string ActNamedBy(const JcSentence& s, int n) {
+  if (!IsNounLike(s, n)) return {};
+  const TranslationEntry* first = Node(s, n).translations;
+  std::string_view act;
+  int steps = 0;
+  for (const TranslationEntry* t = first; t != nullptr && steps < kListLimit && act.empty(); t = t->next, ++steps) {
+    if (Text(t->class_code).starts_with("V")) act = Text(t->chinese);
+  }
+  bool sahen = Text(Word(s, n).pos_subgroup) == "2" && SemanticBeginsOrHas(Text(Word(s, n).semantic), "13000");
+  if (act.empty() && sahen && first != nullptr) act = Text(first->chinese);
+  std::string whole;
+  for (char c : act) {
+    if (c != '/') whole += c;
+  }
+  return whole;
+}
+
 }  // namespace karavel::transfer

@@ -1186,26 +1186,6 @@ void GiveHowWellDone(JcSentence& s, int i) {
   }
 }
 
-// What doing the thing a noun names is, as a verb (料理: 做菜, 歌: 唱歌, ダンス: 跳舞): its sense of
-// class V, or the first Chinese of a noun said as a verb with する that names an activity (運転: 开车);
-// "" when it names no act. A split verb and object (跳/舞) is said whole.
-std::string ActNamedBy(const JcSentence& s, int n) {
-  if (!IsNounLike(s, n)) return {};
-  const TranslationEntry* first = Node(s, n).translations;
-  std::string_view act;
-  int steps = 0;
-  for (const TranslationEntry* t = first; t != nullptr && steps < kListLimit && act.empty(); t = t->next, ++steps) {
-    if (Text(t->class_code).starts_with("V")) act = Text(t->chinese);
-  }
-  bool sahen = Text(Word(s, n).pos_subgroup) == "2" && SemanticBeginsOrHas(Text(Word(s, n).semantic), "13000");
-  if (act.empty() && sahen && first != nullptr) act = Text(first->chinese);
-  std::string whole;
-  for (char c : act) {
-    if (c != '/') whole += c;
-  }
-  return whole;
-}
-
 // 上手 or 下手 said of an act (料理が上手: 很会做菜, 歌が下手: 不太会唱歌) says whether one does it well
 // with 会, the act as a verb after it; 得意 and 苦手 keep 擅长 and 不擅长 before it (擅长做菜). A degree
 // adverb before 上手 goes: 很 says it. A language keeps its own sense (日语很好).

@@ -97,9 +97,23 @@ bool IsFeelingReached(const JcSentence& s, int k) {
   return IsSahenNoun(s, k - 1) && BaseFormIsOneOf(s, k - 1, {&Sj<"満足">(), &Sj<"安心">()});
 }
 
+// 料理ができる, スキーはできない: a thing done that one can do (a noun whose Chinese is not the act,
+// 菜 of 料理) is a skill, said as its act after 会 (会做菜, 不会滑雪), never the thing (能菜).
+bool SayASkillByItsAct(JcSentence& s, int k) {
+  int particle = k - 1;
+  bool marked = SurfaceIs(s, particle, Sj<"が">()) || SurfaceIs(s, particle, Sj<"は">()) ||
+                SurfaceIs(s, particle, Sj<"も">());
+  int noun = particle - 1;
+  if (!marked || noun < 1 || !IsActive(s, noun) || IsSahenNoun(s, noun)) return false;
+  std::string act = ActNamedBy(s, noun);
+  if (act.empty() || act == FirstTranslation(s, noun) || !SetMainText(s, noun, act)) return false;
+  return SetMainText(s, k, zh::kKnowHowTo);
+}
+
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
     if (IsLanguageKnown(s, k)) SetMainText(s, k, zh::kKnowHowTo);
+    else SayASkillByItsAct(s, k);
     bool negated = ActiveBaseFormIs(s, k + 1, Sj<"ない">());
     bool after_action = IsSahenNoun(s, k - 1) || (SurfaceIs(s, k - 2, Sj<"お">()) && IsVerbRenyou(s, k - 1));
     int h = HeadOf(s, k - 1);

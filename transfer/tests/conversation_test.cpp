@@ -899,6 +899,19 @@ TEST_F(Conversation, GoodAtAThingDone) {
   ExpectEach(rows);
 }
 
+// できる of a thing done whose Chinese is a thing, not the act (料理: 菜), is a skill: 会 before the act
+// (会做菜, 不会做菜, never 能菜); a language known keeps 会 alone, a service one may use keeps 能.
+TEST_F(Conversation, AThingDoneOneCanIsASkill) {
+  const Row rows[] = {
+      {"料理ができますか。", "会做菜吗？ | 你会做菜吗？"},
+      {"母は料理ができません。", "母亲不会做菜。 | 妈妈不会做菜。 | 我妈妈不会做菜。"},
+      {"ピアノはできますか。", "会弹钢琴吗？ | 你会弹钢琴吗？"},
+      {"日本語ができますか。", "会日语吗？ | 你会日语吗？"},
+      {"予約ができますか。", "能预订吗？ | 可以预订吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // やる said of a shop, a restaurant or an inn is running it (开店); of anything else it is doing (做).
 TEST_F(Conversation, ShopOneRuns) {
   const Row rows[] = {

@@ -93,6 +93,8 @@ bool AppendOutput(JcSentence& s, std::string_view text);
 
 // The Chinese of a word's first translation ("" when it has none).
 std::string_view FirstTranslation(const JcSentence& s, int w);
+// What doing the thing a noun names is, as a verb (料理: 做菜, 運転: 开车), or "" when it names no act.
+std::string ActNamedBy(const JcSentence& s, int n);
 // The Chinese word w is said with so far: its main text, else its first translation.
 std::string_view SaidChinese(const JcSentence& s, int w);
 // QX or Shift-JIS text ending with a whole character `code`.
