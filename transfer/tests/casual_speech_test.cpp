@@ -265,6 +265,13 @@ TEST_F(CasualSpeech, ObjectOrGoalWithItsParticleDropped) {
       {"ご飯食べに行こう。", "去吃饭吧。"},
       {"たばこ吸う？", "抽烟吗？"},
       {"鍵かけた？", "锁门了吗？"},
+      // Past a pause too, a bare noun before a purpose of going is the purpose's, and a set phrase
+      // is one across the pause.
+      {"ご飯、食べに行かない？", "要不要去吃饭？ | 去不去吃饭？"},
+      {"映画、見に行こうよ。", "去看电影吧。 | 我们去看电影吧。"},
+      {"ビール、飲みに行こう。", "去喝啤酒吧。"},
+      {"ご飯、食べた？", "吃饭了吗？ | 吃了吗？ | 吃过饭了吗？"},
+      {"鍵、かけた？", "锁门了吗？"},
       // A thing pointed at in a request, a proposal or an invitation is what is acted on.
       {"それ取って。", "拿那个。 | 把那个拿给我。 | 帮我拿那个。"},
       {"ねえ、これ見て。", "喂，看一下这个。 | 喂，你看这个。 | 喂，看这个。"},
@@ -297,6 +304,8 @@ TEST_F(CasualSpeech, SpeakersStateWithTheParticleDropped) {
       {"風邪ひいた。", "感冒了。"},
       {"熱出た。", "发烧了。"},
       {"肩凝った。", "肩膀酸了。"},
+      {"お腹、すいた。", "饿了。 | 肚子饿了。"},
+      {"風邪、ひいちゃった。", "感冒了。"},
       // With the particle it says the same.
       {"のどが渇きました。", "渴了。 | 口渴了。"},
       {"熱が出ました。", "发烧了。"},

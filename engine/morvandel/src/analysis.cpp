@@ -488,6 +488,12 @@ class Analyser {
     if (NearestPredicate(i) == i + 1 && !info.comma && info_[i + 1].kind == Kind::kVerbal) {
       return Set(i, i + 1, "<係:未格>");
     }
+    // ご飯、食べに行かない？: past a pause too, a bare noun right before a purpose of going is the
+    // purpose's object (要不要去吃饭？), not the going's subject; a place there is where one goes.
+    if (NearestPredicate(i) == i + 1 && IsPurposeWithNi(i + 1) && !IsPlaceWord(MarkedWord(i)) &&
+        IsGoingVerb(HeadWord(NearestPredicate(i + 1)))) {
+      return Set(i, i + 1, "<係:未格>");
+    }
     Set(i, LastPredicate(i), "<係:未格>");
   }
 

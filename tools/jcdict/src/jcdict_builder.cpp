@@ -60,7 +60,8 @@ std::string_view ReadAsStem(std::string_view headword) {
 }
 
 // The lines a headword with a particle in square brackets stands for: a set phrase whose particle
-// casual speech drops ("のど[が]渇く": のどが渇く and のど渇く, so のど渇いた reads as 渴了 too). A line
+// casual speech drops or leaves a pause for ("のど[が]渇く": のどが渇く, のど渇く and のど、渇く, so のど渇いた and
+// ご飯、食べた？ read as 渴了 and 吃饭了吗？ too). A line
 // without brackets stands for itself. False, with the reason, for a bracket not closed or a phrase
 // missing a part around it.
 bool SpellingsOf(std::string_view line, std::vector<std::string>& spellings, std::string& error) {
@@ -80,7 +81,7 @@ bool SpellingsOf(std::string_view line, std::vector<std::string>& spellings, std
   const std::string before(head.substr(0, open));
   const std::string after(head.substr(close + 1));
   spellings = {before + std::string(head.substr(open + 1, close - open - 1)) + after + std::string(rest),
-               before + after + std::string(rest)};
+               before + after + std::string(rest), before + "、" + after + std::string(rest)};
   return true;
 }
 

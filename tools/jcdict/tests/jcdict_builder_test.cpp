@@ -238,21 +238,21 @@ TEST_F(Builder, AWordSpeechSpellsOtherwiseGoesOnTheRowsOfTheStemItReadsAs) {
   }
 }
 
-// "のど[が]渇く": a set phrase whose particle casual speech drops is stored with it and without it,
-// each spelling a stem of the same verb; a bracket that is not one particle between two words is a
+// "のど[が]渇く": a set phrase whose particle casual speech drops is stored with it, without it and
+// with a pause in its place, each spelling a stem of the same verb; a bracket that is not one particle between two words is a
 // fault, and the line is left out whole.
 TEST_F(Builder, ASetPhraseWithABracketedParticleIsStoredWithAndWithoutIt) {
   BuildReport report;
   auto items = Build("のど[が]渇く\t2.2\t2\t渴\tV\t110\t\n風邪[を]ひく\t2.1\t2\t感冒\tV\t110\t\n", report);
   ASSERT_TRUE(report.errors.empty()) << report.errors[0];
   EXPECT_EQ(report.lines, 2);
-  EXPECT_EQ(report.entries, 4);
+  EXPECT_EQ(report.entries, 6);
   std::vector<std::string> stems;
   for (const DictionaryItem& item : items) {
     EXPECT_EQ(item.entry.conj_type, 2);
     stems.push_back(Utf8(item.entry.headword));
   }
-  EXPECT_EQ(stems, (std::vector<std::string>{"のどが渇", "のど渇", "風邪をひ", "風邪ひ"}));
+  EXPECT_EQ(stems, (std::vector<std::string>{"のどが渇", "のど渇", "のど、渇", "風邪をひ", "風邪ひ", "風邪、ひ"}));
   for (const char* line : {"のど[が渇く\t2.2\t2\t渴\tV\t110\t\n", "のど]が[渇く\t2.2\t2\t渴\tV\t110\t\n",
                            "のど[]渇く\t2.2\t2\t渴\tV\t110\t\n", "[が]渇く\t2.2\t2\t渴\tV\t110\t\n",
                            "のど[が]\t6.1\t0\t嗓子\tN\t\t\n"}) {
