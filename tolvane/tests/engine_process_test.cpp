@@ -632,6 +632,12 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"音楽を聞きながら歩く。", "一边听音乐一边走。", "yī biān tīng yīn yuè yī biān zǒu 。"},
       // The に group: ほうがいい, ほかはない (only one way left: 只有), 必要がある, ～ば～ほど.
       {u"水を飲むほうがいい。", "最好喝水。", "zuì hǎo hē shuǐ 。"},
+      // 早い and 遅い of a vehicle or a machine are its speed, and so are they of a way of going
+      // weighed against another with ほうが, which is more so (更).
+      {u"バスより電車のほうが早いです。", "火车比公共汽车快。", "huǒ chē bǐ gōng gòng qì chē kuài 。"},
+      {u"このパソコンは遅いです。", "这台电脑很慢。", "zhè tái diàn nǎo hěn màn 。"},
+      {u"タクシーで行ったほうが早いです。", "坐出租车去更快。", "zuò chū zū chē qù gèng kuài 。"},
+      {u"地下鉄で行ったほうが便利です。", "坐地铁去更方便。", "zuò dì tiě qù gèng fāng biàn 。"},
       {u"タクシーで行くほかはない。", "只有坐出租车去。", "zhǐ yǒu zuò chū zū chē qù 。"},
       {u"予約する必要がありますか。", "需要预订吗？", "xū yào yù dìng ma ？"},
       {u"早ければ早いほどいい。", "越早越好。", "yuè zǎo yuè hǎo 。"},

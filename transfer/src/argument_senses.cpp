@@ -77,10 +77,16 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
 // predicate keeps its plain sense (天气不坏).
 bool SaysItsOwnNegation(const TranslationEntry& e) { return FindCode(Text(e.chinese), zh::kNegation) == 0; }
 
+// The side of a comparison named with のほう is the noun before it (電車のほうが早い: 火车快).
+int ComparedSide(const JcSentence& s, int n) {
+  bool side = n > 2 && (SurfaceIs(s, n, Sj<"ほう">()) || SurfaceIs(s, n, Sj<"方">())) && SurfaceIs(s, n - 1, Sj<"の">());
+  return side && IsNounLike(s, n - 2) ? n - 2 : n;
+}
+
 // もの described by a taste (辛いもの, 甘い物) is a food: the adjective's class names what it is. A
 // person called with さん or 様 is the person (駅員さんに聞く: 问).
 std::string_view ArgumentClasses(const JcSentence& s, int argument) {
-  argument = CalledPerson(s, argument);
+  argument = CalledPerson(s, ComparedSide(s, argument));
   std::string_view own = Text(Word(s, argument).semantic);
   bool thing = SurfaceIs(s, argument, Sj<"もの">()) || SurfaceIs(s, argument, Sj<"物">());
   if (!thing || argument < 2 || !IsIAdjective(s, argument - 1)) return own;

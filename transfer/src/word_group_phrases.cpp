@@ -790,12 +790,29 @@ bool HasYori(const JcSentence& s) {
   return false;
 }
 
+// The quality said after ほうが at `hou` with no より to say than what, or 0.
+int QualityOfTheSide(const JcSentence& s, int hou) {
+  if (!AS(s, hou + 1, Sj<"が">()) || HasYori(s)) return 0;
+  int q = HeadLeafOf(s, HeadPhraseOf(s, PhraseHeadOf(s, hou)));
+  if (q <= hou + 1 || !(IsIAdjective(s, q) || IsNaAdjective(s, q)) || IsAdverb(s, q - 1)) return 0;
+  return q;
+}
+
 // Nのほうが + a quality, with no より to say than what: the quality is "more so" (辛い料理のほうが
 // 好きです: 我更喜欢辣的菜).
 void SayMoreSo(JcSentence& s, int i) {
-  if (!AS(s, i + 3, Sj<"が">()) || HasYori(s)) return;
-  int q = HeadLeafOf(s, HeadPhraseOf(s, PhraseHeadOf(s, i + 2)));
-  if (q <= i + 3 || !(IsIAdjective(s, q) || IsNaAdjective(s, q)) || IsAdverb(s, q - 1)) return;
+  if (int q = QualityOfTheSide(s, i + 2); q != 0) PrefixFirstTranslation(s, q, zh::kMoreSo);
+}
+
+// An act's ほうが + a quality weighs two ways of doing a thing: the quality is more so too (歩いた
+// ほうが安い: 走路更便宜), and 早い or 遅い of a way is how quick it is, as of a vehicle (タクシーで
+// 行ったほうが早い: 坐出租车去更快). ほうがいい is advice, said elsewhere (最好).
+void SayActMoreSo(JcSentence& s, int i) {
+  int q = QualityOfTheSide(s, i + 1);
+  if (q == 0 || BaseFormIsOneOf(s, q, {&Sj<"いい">(), &Sj<"よい">(), &Sj<"良い">()})) return;
+  if (BaseFormIsOneOf(s, q, {&Sj<"早い">(), &Sj<"遅い">()})) {
+    BringTranslationForward(s, q, [](const TranslationEntry& e) { return Text(e.semantic).starts_with("146"); });
+  }
   PrefixFirstTranslation(s, q, zh::kMoreSo);
 }
 
@@ -819,6 +836,7 @@ void SayTheOneThatIs(JcSentence& s, int i) {
 }
 bool VerbHou(const JcSentence& s, int i) { return IsPlainVerbForm(s, i) && IsHou(s, i + 1); }
 void DropVerbHou(JcSentence& s, int i) {
+  SayActMoreSo(s, i);
   SwitchOff(s, i + 1);
   Neutralise(s, i);
 }
