@@ -554,6 +554,16 @@ void AddClassJTexts(JcSentence& s) {
   }
 }
 
+// A clause of condition that なら closes (雨なら, 値段が同じなら) is one as a たら clause is: 就 before
+// the act that follows on it (雨なら行きません: 如果下雨就不去).
+void SayThenAfterANaraCondition(JcSentence& s) {
+  for (int w = 1; w <= s.last_word && w < kMaxNodes; ++w) {
+    if (IsActive(s, w) || !IsParticle(s, w) || !SurfaceIs(s, w, Sj<"なら">())) continue;
+    int p = PhraseHeadOf(s, w);
+    if (SlotText(Node(s, p), 1) == zh::kNaraSlot) SayThenAfterTheCondition(s, p);
+  }
+}
+
 // A past form that modifies an ordinary noun is no aspect ("the book I read"), with the noun's own
 // qualities between too (昨日買った新しい靴: 昨天买的新鞋).
 bool ModifiesOrdinaryNoun(const JcSentence& s, int k) {
@@ -1237,6 +1247,7 @@ void RunPostParticlePass(JcSentence& s) {
   RunTracedStep(s, "particles: post-pass AskWithTheToneAlone", AskWithTheToneAlone);
   RunTracedStep(s, "particles: post-pass ProposeWithVolitional", ProposeWithVolitional);
   RunTracedStep(s, "particles: post-pass AddClassJTexts", AddClassJTexts);
+  RunTracedStep(s, "particles: post-pass SayThenAfterANaraCondition", SayThenAfterANaraCondition);
   RunTracedStep(s, "particles: post-pass SayWhenAnExplainedActWasDone", SayWhenAnExplainedActWasDone);
   RunTracedStep(s, "particles: post-pass AddAspects", AddAspects);
   RunTracedStep(s, "particles: post-pass PutThePastAfterTo", PutThePastAfterTo);

@@ -87,12 +87,13 @@ TEST_F(ReasonsAndLinks, AReasonHeardFromOthers) {
 }
 
 // Two plans, each on its own condition, are set side by side with no 但是; a contrast with only one
-// condition keeps it. Rain or snow before なら falls (如果下雨).
+// condition keeps it. Rain or snow before なら falls (如果下雨), and the act on the condition takes
+// 就 as after たら.
 TEST_F(ReasonsAndLinks, TwoPlansOnTheirConditions) {
   const Row rows[] = {
-      {"晴れたら公園に行きますが、雨なら家で本を読みます。", "如果天晴去公园，如果下雨在家看书。"},
-      {"雨なら行きません。", "如果下雨不去。"},
-      {"雪なら、電車で行きます。", "如果下雪，坐火车去。"},
+      {"晴れたら公園に行きますが、雨なら家で本を読みます。", "如果天晴去公园，如果下雨就在家看书。"},
+      {"雨なら行きません。", "如果下雨就不去。"},
+      {"雪なら、電車で行きます。", "如果下雪，就坐火车去。 | 如果下雪，就坐电车去。"},
       {"晴れたら行きますが、今日は雨です。", "如果天晴去，但是今天下雨。"},
   };
   ExpectEach(rows);
