@@ -60,10 +60,18 @@ bool IsTopicSaidAsObject(const JcSentence& s, int dependent) {
   return Text(Word(s, dependent).case_value).starts_with("WA") && Text(Node(s, dependent).relation_label) == "OBJ1";
 }
 
+// A phrase the analyser hung as a subject that the phases said as the manner of the act (靴を履いた
+// まま: 穿着鞋) is no one the request is made of: 请 goes before it (请别穿着鞋进房间).
+bool IsSubjectSaidAsManner(const JcSentence& s, int dependent) {
+  return Text(Node(s, dependent).relation_label) == "ADV";
+}
+
 bool HasSubjectRelation(const JcSentence& s, int head) {
   for (std::string_view label : {"D1", "D20"}) {
     int d = RelationDependentByLabel(s, head, label);
-    if (d != 0 && !IsTimeSubject(s, d) && !SaysNothing(s, d) && !IsTopicSaidAsObject(s, d)) return true;
+    if (d != 0 && !IsTimeSubject(s, d) && !SaysNothing(s, d) && !IsTopicSaidAsObject(s, d) && !IsSubjectSaidAsManner(s, d)) {
+      return true;
+    }
   }
   return false;
 }

@@ -256,6 +256,21 @@ void SayNoLongerSo(JcSentence& s, int head) {
   if (mou != 0 && IsActive(s, mou)) SetSideText(s, head, SideText::kC, zh::kAspectFirst);
 }
 
+// A thing left at a place (鍵を部屋に置いたまま) has the place after the verb (放在房间里): no 着 can
+// follow, so the act that goes on from it is done just so, 就 before it (钥匙放在房间里就出门了).
+bool SaysWhereItIsLeft(JcSentence& s, int head) {
+  bool place = false;
+  ForEachRelationOf(s, head, [&](const AgendaItem& it) {
+    place = Text(it.label) == "COMP" && SlotText(Node(s, it.dependent), 6) == zh::kCaseC1;
+    return place;
+  });
+  return place;
+}
+
+void SayThenAtOnce(JcSentence& s, int head) {
+  if (SlotText(Node(s, head), 17).empty()) SetSlotText(s, head, 17, zh::kThenAtOnce);
+}
+
 // 窓を開けたまま寝る: a state left as it was while the main verb is done (开着窗户睡觉). The past verb
 // before まま keeps its result with 着, まま says nothing, and its clause is a manner of the main verb,
 // not a noun described by a clause and made the subject.
@@ -263,7 +278,8 @@ void KeepTheStateWhileDoing(JcSentence& s, int mama) {
   int verb = mama - 1;
   if (verb < 1 || !IsActive(s, verb) || !IsVerbTaForm(s, verb)) return;
   if (!IsNounLike(s, mama) || Text(Word(s, mama).pos_subgroup) != "8") return;
-  SetSideText(s, verb, SideText::kA, zh::kZhe);
+  bool left_at_a_place = SaysWhereItIsLeft(s, PhraseHeadOf(s, verb));
+  SetSideText(s, verb, SideText::kA, left_at_a_place ? "" : zh::kZhe);
   SwitchOff(s, mama);
   if (int clause = PhraseHeadOf(s, verb); clause != 0 && Node(s, clause).class_letter == 't') SetClassLetter(s, clause, 'z');
   int steps = 0;
@@ -273,6 +289,8 @@ void KeepTheStateWhileDoing(JcSentence& s, int mama) {
     bool clause_of_mama = label == "ADJ" && HeadLeafOf(s, it->head) == mama && HeadLeafOf(s, it->dependent) == verb;
     bool mama_as_subject = label == "SUB" && HeadLeafOf(s, it->dependent) == mama;
     if (clause_of_mama || mama_as_subject) SetText(it->label, "ADV");
+    if (mama_as_subject) SetText(EditNode(s, it->dependent).relation_label, "ADV");
+    if (left_at_a_place && mama_as_subject) SayThenAtOnce(s, it->head);
   }
 }
 

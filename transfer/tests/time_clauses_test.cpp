@@ -58,6 +58,20 @@ TEST_F(TimeClauses, AStateLeftAsItWasIsHeldWithZhe) {
   ExpectEach(rows);
 }
 
+// A thing left at a place before まま has the place after its verb (放在房间里), where no 着 can stand:
+// what follows is done just so, 就 before it. A request not to do a thing so is made of the whole
+// act, 请 before the state held.
+TEST_F(TimeClauses, AThingLeftAtAPlaceIsDoneJustSo) {
+  const Row rows[] = {
+      {"鍵を部屋に置いたまま出かけました。", "钥匙放在房间里就出门了。 | 把钥匙放在房间里就出门了。"},
+      {"鍵を部屋に置いたまま、ドアを閉めてしまった。",
+       "钥匙放在房间里，就关了门。 | 把钥匙放在房间里就把门关上了。 | 钥匙放在房间里，就把门关上了。"},
+      {"傘を電車に忘れたまま降りてしまいました。", "伞忘在火车上就下车了。 | 把伞忘在火车上就下车了。 | 伞忘在电车上就下车了。"},
+      {"靴を履いたまま部屋に入らないでください。", "请别穿着鞋进房间。 | 请不要穿着鞋进房间。"},
+  };
+  ExpectEach(rows);
+}
+
 // から or ので closing the sentence after a main clause and a comma gives the reason as an
 // afterthought: the clauses stand side by side with no 因为; a reason clause before its main clause,
 // or one said alone, keeps 因为.
