@@ -457,23 +457,34 @@ void ExprShina(JcSentence& s) {
   });
 }
 
+namespace {
+
+// Where ある or ない stands after こと, as an offset from it: after its が or は, or right after it
+// in speech, which drops them (行ったことある？: 去过吗？, 心配することないよ: 不用担心); 0 when neither.
+int ExistenceAfterKoto(const Anchor& a, std::string_view base) {
+  if (a.ActiveSurfaceIn(1, {Sj<"は">(), Sj<"が">()}) && a.ActiveBaseForm(2, base)) return 2;
+  return a.ActiveBaseForm(1, base) ? 1 : 0;
+}
+
+}  // namespace
+
 // 行ったことがない (never have), 心配することはない (no need to), …こともあって (partly because).
 void ExprKotowaNai(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     Anchor a(s, i);
     if (!a.ActiveSurfaceIn(0, {Sj<"こと">(), Sj<"事">()})) return;
     int h = a.Head(-1);
-    if (a.ActiveSurfaceIn(1, {Sj<"は">(), Sj<"が">()}) && a.ActiveBaseForm(2, Sj<"ない">())) {
+    if (int none = ExistenceAfterKoto(a, Sj<"ない">()); none != 0) {
       if (a.Is(IsVerbTaForm, -1)) {
         SetClassLetter(s, h, 'z');
         SetSlotWithPendingOverride(s, h, 2, zh::kNashide, i);
         SetSideText(s, i - 1, SideText::kA, zh::kKotoExperience);
-        a.Off(0, 2);
-      } else if (a.Is(IsPlainVerbForm, -1) && a.ActiveSurface(1, Sj<"は">())) {
+        a.Off(0, none);
+      } else if (a.Is(IsPlainVerbForm, -1) && !a.ActiveSurface(1, Sj<"が">())) {
         SetClassLetter(s, h, 'z');
         SetSlotWithPendingOverride(s, h, 2, zh::kNaiUchiSlot, i);
         AppendSlot(s, h, 2, zh::kKotowaNaiT4, i);
-        a.Off(0, 2);
+        a.Off(0, none);
       }
     } else if (a.ActiveSurface(1, Sj<"も">()) && a.ActiveSurface(2, Sj<"あって">()) && a.Is(IsPlainVerbForm, -1)) {
       SetClassLetter(s, h, 'z');
@@ -500,10 +511,8 @@ int WordSayingTheAction(const Anchor& a) {
 void ExprKotogaAru(JcSentence& s) {
   ScanPositions(s, [&](int i) {
     Anchor a(s, i);
-    if (!a.ActiveSurfaceIn(0, {Sj<"こと">(), Sj<"事">()}) || !a.ActiveSurfaceIn(1, {Sj<"が">(), Sj<"は">()}) ||
-        !a.ActiveBaseForm(2, Sj<"ある">())) {
-      return;
-    }
+    int there = ExistenceAfterKoto(a, Sj<"ある">());
+    if (!a.ActiveSurfaceIn(0, {Sj<"こと">(), Sj<"事">()}) || there == 0) return;
     int h = a.Head(-1);
     if (a.Is(IsVerbTaForm, -1)) {
       SetClassLetter(s, h, 'z');
@@ -514,7 +523,7 @@ void ExprKotogaAru(JcSentence& s) {
     } else {
       return;
     }
-    a.Off(0, 2);
+    a.Off(0, there);
   });
 }
 

@@ -261,6 +261,15 @@ TEST(KotoEndingsTest, NeverSometimesNoNeed) {
        {"H(1):class=z", "1:A=kKotoExperience", "2:active=0", "3:active=0", "4:active=0"}, AllLettersT},
       {"行くことがある", ExprKotogaAru, Sentence(kIku + "; こと = 6.8; が = 9.1 | ある = 2.1.6.2 有 V1 1"),
        {"H(1):class=z", "H(1):s2=kKotogaAruT2", "H(1):s2@=2", "2:active=0", "3:active=0", "4:active=0"}, AllLettersT},
+      // Speech drops が and は: ある or ない right after こと ends the pattern all the same.
+      {"行ったことない", ExprKotowaNai, Sentence(itta + "こと = 6.8 | ない = 3.1.18.2"),
+       {"H(1):class=z", "H(1):s2=kNashide", "H(1):s2@=2", "1:A=kKotoExperience", "2:active=0", "3:active=0"},
+       AllLettersT},
+      {"心配することない", ExprKotowaNai, Sentence("心配する = 2.1.16.2 担心 V1 1; こと = 6.8 | ない = 3.1.18.2"),
+       {"H(1):class=z", "H(1):s2=kNaiUchiSlot+kKotowaNaiT4", "H(1):s2@=2", "2:active=0", "3:active=0"},
+       AllLettersT},
+      {"行ったことある", ExprKotogaAru, Sentence(itta + "こと = 6.8 | ある = 2.1.6.2 有 V1 1"),
+       {"H(1):class=z", "1:A=kKotoExperience", "2:active=0", "3:active=0"}, AllLettersT},
       {"ことがある after a noun", ExprKotogaAru, Sentence("雨 = 6.1 雨 N 1; の = 9.1; こと = 6.8; が = 9.1 | ある = 2.1.6.2 有 V1 1"),
        {}, AllLettersT},
   });

@@ -483,8 +483,42 @@ bool SaysWhenItHappens(const JcSentence& s, int e) {
 
 }  // namespace
 
+// 一度会ったことがある, 何度も行った: how many times an act was done is counted after its verb, as a
+// numeral's times are (见过一次, 去了好几次), never before it.
+bool CountsTimesDone(const JcSentence& s, int head, int e) {
+  if (!IsAdverb(s, e) || !BaseFormIsOneOf(s, e, {&Sj<"一度">(), &Sj<"何度も">(), &Sj<"何回も">(), &Sj<"何度か">(),
+                                                  &Sj<"何回か">()})) {
+    return false;
+  }
+  int verb = ChainStart(s, head);
+  if (!IsVerbLike(s, verb) && !IsSahenNoun(s, verb)) return false;
+  for (int k = verb; k <= ChainEnd(s, head) && k < kMaxNodes; ++k) {
+    if (IsPastForm(s, k)) return true;
+  }
+  return false;
+}
+
+// 一度会ったことがある: a verb said with its object (见/面, 换/工作) takes the count after its 过, before
+// the object (见过一次面, 换过一次工作).
+bool CountsBeforeTheObjectOf(JcSentence& s, int verb, int count) {
+  const TranslationEntry* sense = Node(s, verb).translations;
+  if (sense == nullptr || FindByteInText(Text(sense->chinese), '/') == std::string_view::npos ||
+      Text(Node(s, verb).text_a) != zh::kExperienceGuo) {
+    return false;
+  }
+  std::string times(zh::kExperienceGuo);
+  times += FirstTranslation(s, count);
+  if (!SetSideText(s, verb, SideText::kA, times)) return false;
+  SwitchOff(s, count);
+  return true;
+}
+
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
+  if (CountsTimesDone(s, head, e)) {
+    if (CountsBeforeTheObjectOf(s, ChainStart(s, head), e)) return ApplyLabel(s, head, dependent, "ADV");
+    return ApplyLabel(s, head, dependent, "NUM");
+  }
   if (IsPurposeOfGoing(s, head, e)) {
     SwitchOff(s, e);
     ApplyLabel(s, head, dependent, "OBJ1");

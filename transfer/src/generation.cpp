@@ -70,14 +70,14 @@ std::string SplitVerbTranslation(std::string text, TranslationEntry& e, bool str
   return text;
 }
 
-// "/" in a translation marks where 着 goes when text A holds it, and a thing made ready with the 了
-// after it (买好了东西).
+// "/" in a translation marks where 着 or 过 goes when text A holds it (换过工作, not 换工作过; with a
+// count, 见过一次面), and a thing made ready with the 了 after it (买好了东西).
 std::string PlaceAspect(JcSentence& s, int n, std::string text) {
   std::size_t slash = FindByteInText(text, '/');
   if (slash == std::string::npos || slash == 0) return text;
   std::string out = text.substr(0, slash);
   TransferRecord& r = EditNode(s, n);
-  if (Text(r.text_a) == zh::kZhe || Text(r.text_a).starts_with(zh::kMadeReady)) {
+  if (Text(r.text_a) == zh::kZhe || Text(r.text_a).starts_with(zh::kExperienceGuo) || Text(r.text_a).starts_with(zh::kMadeReady)) {
     out += Text(r.text_a);
     r.text_a[0] = '\0';
   }

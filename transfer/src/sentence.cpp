@@ -1342,7 +1342,9 @@ void GiveMeetingEachOther(JcSentence& s, int i) {
   constexpr std::size_t kOneCharacter = 2;
   std::string_view see = zh::kMeetEachOther.substr(0, kOneCharacter);
   if (first == nullptr || !EndsWithCode(Text(first->chinese), see)) return;
+  // Split as a verb and its object are, so that 过 goes between (见过面).
   std::string met(Text(first->chinese));
+  met += '/';
   met += zh::kMeetEachOther.substr(kOneCharacter);
   SetText(first->chinese, met);
 }

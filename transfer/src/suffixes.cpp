@@ -217,7 +217,7 @@ void TranslateProgressive(JcSentence& s, int w) {
     int predicate = PhraseHeadOf(s, t);
     bool experience = TellsOfLongAgo(s, predicate) || ExplainsHowThingsAreNow(s, w);
     if (past && !SaysAHabit(s, predicate) && experience && Text(Node(s, t).text_a).empty()) {
-      SetSideText(s, t, SideText::kA, zh::kLongAgoGuo);
+      SetSideText(s, t, SideText::kA, zh::kExperienceGuo);
       SwitchOff(s, w);
       return;
     }

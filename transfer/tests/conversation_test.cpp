@@ -1017,6 +1017,25 @@ TEST_F(Conversation, ACountWithDakeIsAllThatWasDone) {
   ExpectEach(rows);
 }
 
+// 一度 or 何度も before an act done counts its times after the verb as a numeral does (见过一次,
+// 去了好几次), never before it; a verb said with its object takes 过 and the count between them
+// (见过一次面, 换过一次工作, 打过一次电话).
+TEST_F(Conversation, TimesAnActWasDoneAfterItsVerb) {
+  const Row rows[] = {
+      {"一度行ったことがある。", "去过一次。"},
+      {"一度食べたことがあります。", "吃过一次。"},
+      {"一度京都に行ったことがある。", "去过一次京都。 | 去过京都一次。"},
+      {"何度も行きました。", "去了好几次。"},
+      {"一度会ったことがある。", "见过一次面。 | 见过一次。"},
+      {"一度転職したことがある。", "换过一次工作。"},
+      {"一度電話したことがあります。", "打过一次电话。"},
+      {"会ったことがない。", "没有见过面。 | 没见过面。"},
+      {"転職したことがある。", "换过工作。"},
+      {"引っ越ししたことがありますか。", "搬过家吗？"},
+  };
+  ExpectEach(rows);
+}
+
 // だけ with no particle after it: a thing the verb acts on is its object, with 只 before the verb
 // (只喝了水, 只会说日语); a thing the predicate is said of is singled out (只有这张卡不能用).
 TEST_F(Conversation, AThingWithDakeAndNoParticle) {
