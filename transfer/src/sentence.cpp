@@ -1205,6 +1205,16 @@ void GiveSkillAtAnAct(JcSentence& s, int i) {
   if (well && adverb) SwitchOff(s, degree);
 }
 
+// A hobby told by the thing done (趣味は写真です, 趣味は料理だ) is the act (我的爱好是拍照, 爱好是做菜),
+// never the thing (照片, 菜).
+void GiveHobbyAsAnAct(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !BaseFormIs(s, i, Sj<"趣味">()) || !SurfaceIs(s, i + 1, Sj<"は">())) return;
+  int thing = i + 2;
+  if (!BaseFormIsOneOf(s, thing + 1, {&Sj<"だ">(), &Sj<"です">()}) || !IsActive(s, thing) || IsSahenNoun(s, thing)) return;
+  std::string act = ActNamedBy(s, thing);
+  if (!act.empty() && act != FirstTranslation(s, thing)) SetMainText(s, thing, act);
+}
+
 // Seen or heard well is seen or heard clearly (よく見えない: 看不清, よく聞こえます: 听得清), whether the
 // analysis took よく for the adverb or for the adjective's く form (小さくてよく見えない).
 bool GiveSeenOrHeardClearly(JcSentence& s, int i, int v) {
@@ -1477,6 +1487,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveHowWell(s, i);
     GiveHowWellDone(s, i);
     GiveSkillAtAnAct(s, i);
+    GiveHobbyAsAnAct(s, i);
     GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);

@@ -912,6 +912,19 @@ TEST_F(Conversation, AThingDoneOneCanIsASkill) {
   ExpectEach(rows);
 }
 
+// A hobby told by the thing done is the act (拍照, 做菜), never the thing (照片, 菜); one already an act
+// stays (钓鱼, 读书).
+TEST_F(Conversation, AHobbyIsTheActDone) {
+  const Row rows[] = {
+      {"私の趣味は写真です。", "我的爱好是拍照。 | 我的爱好是摄影。"},
+      {"趣味は料理です。", "爱好是做菜。 | 我的爱好是做菜。"},
+      {"父の趣味は釣りです。", "父亲的爱好是钓鱼。 | 爸爸的爱好是钓鱼。 | 我父亲的爱好是钓鱼。"},
+      {"写真が上手ですね。", "很会拍照啊。 | 你很会拍照啊。 | 很会拍照。"},
+      {"この写真はきれいですね。", "这张照片很漂亮啊。 | 这张照片真漂亮。"},
+  };
+  ExpectEach(rows);
+}
+
 // やる said of a shop, a restaurant or an inn is running it (开店); of anything else it is doing (做).
 TEST_F(Conversation, ShopOneRuns) {
   const Row rows[] = {
