@@ -177,10 +177,26 @@ void TheMoreTheMore(JcSentence& s, const Anchor& a) {
 
 // ほうがいい after a verb, plain or た-form: 最好 before it (早く寝たほうがいい: 最好早点睡觉); after its
 // negation, 最好不要 before all the verb's adverbials (一人で出かけないほうがいい: 最好不要一个人出门).
+// A standard with より that いい measures against (京都に行くより): the choice is compared, not advised.
+bool ComparedWithAStandard(const JcSentence& s, const Anchor& a) {
+  int good = a.PhraseHead(3);
+  for (int k = a.at(0) - 1, steps = 0; k > 1 && steps < kWalkLimit; --k, ++steps) {
+    if (ActiveSurfaceIs(s, k, Sj<"より">()) && IsParticle(s, k) && HeadPhraseOf(s, PhraseHeadOf(s, k)) == good) return true;
+  }
+  return false;
+}
+
+// With a standard (京都に行くより奈良に行ったほうがいい) the act chosen is the subject of 好 and 比 the
+// standard's (去奈良比去京都好), as a noun chosen is.
 void BetterDo(JcSentence& s, const Anchor& a) {
   int r = a.Root(0);
   SetClassLetter(s, r, 'z');
   bool denied = a.PosGroupIs(0, "14") && a.ActiveBaseForm(0, Sj<"ない">());
+  if (!denied && ComparedWithAStandard(s, a)) {
+    a.Off(1, 2);
+    SetClassLetter(s, a.Head(0), 'z');
+    return;
+  }
   SetSlot(s, r, 2, denied ? zh::kBetterNot : zh::kToIi, a.at(1));
   a.Off(1, 3);
   if (denied) a.Off(0);

@@ -1506,15 +1506,23 @@ bool ComparesWhatIsLiked(JcSentence& s, int head, int dependent) {
   return true;
 }
 
-// The phrase that opens the clause a predicate heads: the first of the phrases that depend on it,
-// however deep (一人で行くより: 一人で).
+// A phrase Chinese says after its verb: the object or the goal (京都に行く: 去京都).
+bool SaidAfterItsVerb(const JcSentence& s, int dependent) {
+  char label[kLabelSize] = {};
+  if (FindHeadOfDependent(s, dependent, label) == 0) return false;
+  std::string_view said = Text(label);
+  return said == "OBJ1" || said == "OBJ2" || said == "COMP";
+}
+
+// The phrase that opens the clause a predicate heads in Chinese: the first of the phrases that depend
+// on it, however deep, that is said before its verb (一人で行くより: 一人で; 京都に行くより: 行く, 去京都).
 int ClauseOpening(const JcSentence& s, int head) {
   int opening = head;
   for (int round = 0; round < kListLimit; ++round) {
     int earlier = 0;
     int steps = 0;
     for (const AgendaItem* it = s.relations; it != nullptr && steps < kListLimit; it = it->next, ++steps) {
-      if (it->head != opening || it->dependent == opening) continue;
+      if (it->head != opening || it->dependent == opening || SaidAfterItsVerb(s, it->dependent)) continue;
       if (FirstWordOf(s, it->dependent) < FirstWordOf(s, earlier != 0 ? earlier : opening)) earlier = it->dependent;
     }
     if (earlier == 0) return opening;

@@ -170,6 +170,13 @@ TEST_F(Comparisons, AClauseAsTheStandard) {
       {"中国語は思ったほど難しくなかった。", "汉语没有想象的那么难。 | 汉语没有我想的那么难。"},
       {"一人で行くより、みんなで行くほうが楽しい。", "大家一起去比一个人去开心。 | 大家一起去比一个人去更开心。"},
       {"テレビを見るより本を読むほうが好きです。", "比起看电视更喜欢看书。 | 比起看电视，更喜欢看书。"},
+      // ほうがいい after a standard compares the two acts (去奈良比去京都好), it no longer advises one
+      // (最好); 比 stands before the standard's verb, its place after it (去京都, never 去比京都), and a
+      // companion in the act compared is said with 跟.
+      {"京都に行くより奈良に行ったほうがいい。", "去奈良比去京都好。 | 与其去京都，不如去奈良。"},
+      {"ホテルに泊まるより旅館に泊まったほうがいいです。", "住在旅馆比住在酒店好。 | 住旅馆比住酒店好。"},
+      {"一人で行くより友達と行ったほうが楽しいです。",
+       "跟朋友去比一个人去开心。 | 跟朋友去比一个人去更开心。 | 和朋友一起去比一个人去开心。"},
   };
   ExpectEach(rows);
 }

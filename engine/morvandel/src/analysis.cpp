@@ -885,7 +885,8 @@ class Analyser {
   bool IsRelativeClause(int j) const {
     if (j < 0 || j + 1 >= Count() || !IsPredicate(info_[j])) return false;
     const Info& info = info_[j];
-    return info.ending == Ending::kNone && !info.comma && !info.full_stop && DescribedNoun(j) > 0;
+    // A clause closed by より is a standard (一人で行くより友達と: 比一个人去), never one that describes.
+    return info.ending == Ending::kNone && !info.comma && !info.full_stop && !info.yori && DescribedNoun(j) > 0;
   }
 
   // The phrase of the noun that phrase j would describe: the next one when it starts with a noun, or
