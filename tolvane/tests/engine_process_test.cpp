@@ -634,7 +634,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"水を飲むほうがいい。", "最好喝水。", "zuì hǎo hē shuǐ 。"},
       // 早い and 遅い of a vehicle or a machine are its speed, and so are they of a way of going
       // weighed against another with ほうが, which is more so (更).
-      {u"バスより電車のほうが早いです。", "火车比公共汽车快。", "huǒ chē bǐ gōng gòng qì chē kuài 。"},
+      {u"バスより電車のほうが早いです。", "电车比公共汽车快。", "diàn chē bǐ gōng gòng qì chē kuài 。"},
       {u"このパソコンは遅いです。", "这台电脑很慢。", "zhè tái diàn nǎo hěn màn 。"},
       {u"タクシーで行ったほうが早いです。", "坐出租车去更快。", "zuò chū zū chē qù gèng kuài 。"},
       {u"地下鉄で行ったほうが便利です。", "坐地铁去更方便。", "zuò dì tiě qù gèng fāng biàn 。"},
@@ -816,7 +816,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // bank or a post office 开门 and 关门 where a door 开 and 关, wind and rain are 大; 教える tells
       // (告诉) unless a language is taught (教). A door or window that is open or shut: 着.
       {u"バスは何時に出ますか。", "公共汽车几点出发？", "gōng gòng qì chē jǐ diǎn chū fā ？"},
-      {u"電車が遅れました。", "火车晚点了。", "huǒ chē wǎn diǎn le 。"},
+      {u"電車が遅れました。", "电车晚点了。", "diàn chē wǎn diǎn le 。"},
       {u"友達が遅れました。", "朋友迟到了。", "péng you chí dào le 。"},
       {u"郵便局は何時に閉まりますか。", "邮局几点关门？", "yóu jú jǐ diǎn guān mén ？"},
       {u"ドアが開きました。", "门开了。", "mén kāi le 。"},
@@ -899,7 +899,7 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"眠れますか。", "睡得着吗？", "shuì de zháo ma ？"},
       {u"海が見えません。", "看不见海。", "kàn bu jiàn hǎi 。"},
       {u"彼はまだ来ません。", "他还没来。", "tā hái méi lái 。"},
-      {u"電車はまだ来ませんでした。", "火车还没来。", "huǒ chē hái méi lái 。"},
+      {u"電車はまだ来ませんでした。", "电车还没来。", "diàn chē hái méi lái 。"},
       {u"夜は雪が降るでしょう。", "晚上会下雪吧。", "wǎn shang huì xià xuě ba 。"},
       {u"明日は行けるでしょう。", "明天能去吧。", "míng tiān néng qù ba 。"},
       {u"彼は来ないでしょう。", "他不来吧。", "tā bù lái ba 。"},

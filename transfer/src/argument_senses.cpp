@@ -34,11 +34,15 @@ bool IsBareTimeAskedAbout(const JcSentence& s, const AgendaItem& it) {
 // is done with, its と phrase ("T": 友達と話す: 聊天), the one it is addressed to, its に phrase ("N":
 // 店員に聞く: 问, 友達に話す: 跟朋友说), which the subject never calls for (彼はラジオを聞く: 听), or the
 // one who did a passive's act to its subject, its に phrase ("P": 先生に怒られた: 被老师骂了, 雨に降られた:
-// 被雨淋了), which calls for no other sense.
-enum class Role { kAny, kCompanion, kAddressee, kAgent };
+// 被雨淋了), which calls for no other sense, or the thing acted on, its を phrase ("O": 砂糖を入れる: 加),
+// which the container of コーヒーに入れる never calls for.
+enum class Role { kAny, kCompanion, kAddressee, kAgent, kObject };
 
 Role RoleOfRelation(std::string_view label) {
-  return label == "D21" ? Role::kCompanion : label == "D13" ? Role::kAddressee : Role::kAny;
+  return label == "D21"   ? Role::kCompanion
+         : label == "D13" ? Role::kAddressee
+         : label == "D11" ? Role::kObject
+                          : Role::kAny;
 }
 
 // The role a code is marked for, its mark taken off.
@@ -47,6 +51,7 @@ Role TakeRoleMark(std::string_view& code) {
   Role role = code.front() == 'T'   ? Role::kCompanion
               : code.front() == 'N' ? Role::kAddressee
               : code.front() == 'P' ? Role::kAgent
+              : code.front() == 'O' ? Role::kObject
                                     : Role::kAny;
   if (role != Role::kAny) code.remove_prefix(1);
   return role;
@@ -64,7 +69,7 @@ bool ClassesMatch(std::string_view sense_classes, std::string_view argument_clas
     std::size_t slash = sense_classes.find('/', start);
     std::string_view code = sense_classes.substr(start, slash == std::string_view::npos ? slash : slash - start);
     Role wanted = TakeRoleMark(code);
-    bool fits = wanted == role || (wanted == Role::kAny && (role == Role::kAddressee || role == Role::kAgent));
+    bool fits = wanted == role || (wanted == Role::kAny && role != Role::kCompanion);
     std::string_view prefix = ClassPrefix(code);
     if (fits && !prefix.empty() && SemanticBeginsOrHas(argument_classes, prefix)) return true;
     if (slash == std::string_view::npos) break;
@@ -117,8 +122,7 @@ void PreferSenseFor(JcSentence& s, int w, std::string_view argument_classes, boo
   const TranslationEntry* first = Node(s, w).translations;
   // A sense chosen already (by another argument) stays; a noun that says a verb (洗濯: 洗衣服) has its
   // own class in its first line.
-  if (first == nullptr || argument_classes.empty()) return;
-  if (!Text(first->semantic).empty() && Text(first->semantic) != Text(Word(s, w).semantic)) return;
+  if (first == nullptr || argument_classes.empty() || HasFurtherSenseChosen(s, w)) return;
   // Only a verb's or an adjective's senses (a noun's further lines are its measure words), or the verb
   // senses of a noun said as a verb (先生に質問する: 向老师提问).
   std::string_view class_code = Text(first->class_code);
@@ -240,15 +244,36 @@ bool NamesAPlaceToGo(const JcSentence& s, const AgendaItem& it) {
 // A bus or a train that goes with nowhere named leaves (電車、行っちゃった: 火车走了); one named going
 // somewhere goes there (この電車は上海に行きますか, この電車、新宿行く？: 去): where it goes, not what
 // goes, chooses then.
-bool IsSubjectBeforeAGoal(const JcSentence& s, const AgendaItem& subject) {
-  std::string_view label = Text(subject.label);
-  if (label != "D1" && label != "D9" && label != "D20") return false;
+// The place the predicate of `argument` is named going to, besides the argument itself, or 0.
+int GoalBeside(const JcSentence& s, const AgendaItem& argument) {
   int steps = 0;
   for (const AgendaItem* it = s.relations; it != nullptr && it->next != nullptr && steps < kListLimit;
        it = it->next, ++steps) {
-    if (it->head == subject.head && it->dependent != subject.dependent && NamesAPlaceToGo(s, *it)) return true;
+    if (it->head == argument.head && it->dependent != argument.dependent && NamesAPlaceToGo(s, *it)) {
+      return HeadLeafOf(s, it->dependent);
+    }
   }
-  return false;
+  return 0;
+}
+
+bool IsSubjectBeforeAGoal(const JcSentence& s, const AgendaItem& subject) {
+  std::string_view label = Text(subject.label);
+  return (label == "D1" || label == "D9" || label == "D20") && GoalBeside(s, subject) != 0;
+}
+
+// A town's train is 电车; one going to a city of China, or taken there, is a train between cities, 火车
+// (この電車は上海に行きますか: 这趟火车去上海吗, 電車で北京へ行く: 坐火车去北京). A noun's further line of
+// class N names the classes of the goal that call for it.
+void PreferNounSenseForGoal(JcSentence& s, const AgendaItem& argument) {
+  std::string_view label = Text(argument.label);
+  if (label != "D1" && label != "D9" && label != "D20" && label != "D12") return;
+  int goal = GoalBeside(s, argument);
+  int noun = HeadLeafOf(s, argument.dependent);
+  if (goal < 1 || goal > s.node_count || noun < 1 || noun > s.node_count || !IsNounLike(s, noun)) return;
+  std::string_view goal_classes = Text(Word(s, goal).semantic);
+  BringTranslationForward(s, noun, [goal_classes](const TranslationEntry& e) {
+    return Text(e.class_code) == "N" && ClassesMatch(Text(e.semantic), goal_classes, Role::kAny);
+  });
 }
 
 // A predicate said in the passive (怒られた, 降られた), not as a potential.
@@ -291,6 +316,7 @@ void ChooseSensesByArgument(JcSentence& s) {
     if (role == Role::kAddressee && IsPassive(s, ChainStart(s, it->head))) role = Role::kAgent;
     if (role == Role::kAddressee && !ReachesItsNiPhrase(s, ChainStart(s, it->head))) role = Role::kAny;
     bool names_one = IsArgumentRelation(Text(it->label)) || IsBareTimeAskedAbout(s, *it);
+    PreferNounSenseForGoal(s, *it);
     if ((!names_one && role != Role::kCompanion) || IsSubjectBeforeAGoal(s, *it)) continue;
     int predicate = ChainStart(s, it->head);
     // 駅員さんに聞く: one called with さん is the person the word before it names.

@@ -449,7 +449,8 @@ bool IsStationOrStop(const JcSentence& s, int n) {
 }
 
 // A thing put into another with 入れる (コーヒーに砂糖を入れる): 往 the container 里, then 放 the thing
-// (往咖啡里放糖); 放进 with the container after it would leave the thing stranded (放进咖啡糖).
+// (往咖啡里放糖); 放进 with the container after it would leave the thing stranded (放进咖啡糖). A sense
+// the thing chose stays (往咖啡里加糖).
 bool IsPutInto(const JcSentence& s, const CaseContext& c) {
   return PutsInside(s, ChineseHeadLeafOf(s, c.head)) && IsObjectTaken(s, c.head) && !IsAgentClass(s, c.n);
 }
@@ -459,7 +460,8 @@ void SayPutInto(JcSentence& s, const CaseContext& c) {
   WriteMarker(s, c, zh::kCaseC10);
   // A side already named (箱の中に) takes no 里 of its own.
   if (!Text(Word(s, c.n).semantic).starts_with("1174")) WriteSide(s, c, SideText::kA, zh::kCaseC9);
-  SetMainText(s, ChineseHeadLeafOf(s, c.head), zh::kPutDown);
+  int verb = ChineseHeadLeafOf(s, c.head);
+  if (!HasFurtherSenseChosen(s, verb)) SetMainText(s, verb, zh::kPutDown);
   SwitchOff(s, c.p);
 }
 

@@ -583,6 +583,11 @@ bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(cons
   return false;
 }
 
+bool HasFurtherSenseChosen(const JcSentence& s, int w) {
+  const TranslationEntry* first = Node(s, w).translations;
+  return first != nullptr && !Text(first->semantic).empty() && Text(first->semantic) != Text(Word(s, w).semantic);
+}
+
 void PreferVerbTranslation(JcSentence& s, int w) {
   const TranslationEntry* first = Node(s, w).translations;
   if (first == nullptr || IsVerbClassCode(Text(first->class_code))) return;

@@ -159,7 +159,7 @@ TEST_F(NarratedClauses, WhatIsSeenAtAPlaceOrComesIntoView) {
 TEST_F(NarratedClauses, TheStationOfAVehicle) {
   const Row rows[] = {
       {"地下鉄の駅はどこですか。", "地铁站在哪里？"},
-      {"電車の駅まで歩きます。", "走到火车站。"},
+      {"電車の駅まで歩きます。", "走到火车站。 | 走到电车站。"},
       {"駅はどこですか。", "车站在哪里？"},
   };
   ExpectEach(rows);

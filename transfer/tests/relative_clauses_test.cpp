@@ -169,7 +169,7 @@ TEST_F(RelativeClauses, TwoDescribedNounsJoinedByTo) {
 TEST_F(RelativeClauses, AThingLeftSomewhere) {
   const Row rows[] = {
       {"バスの中に忘れた傘はどこですか。", "忘在公共汽车上的伞在哪里？"},
-      {"電車に忘れたかばんが見つかりました。", "忘在火车上的包找到了。"},
+      {"電車に忘れたかばんが見つかりました。", "忘在火车上的包找到了。 | 忘在电车上的包找到了。"},
       {"バスの中に傘を忘れました。", "伞忘在公共汽车上了。"},
   };
   ExpectEach(rows);

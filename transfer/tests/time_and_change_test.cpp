@@ -353,7 +353,7 @@ TEST_F(TimeAndChange, WithinATimeWithNoUchini) {
 // 睡觉, and another act with てしまう keeps its own verb.
 TEST_F(TimeAndChange, SleepThatOvertookOne) {
   const Row rows[] = {
-      {"電車の中で寝てしまいました。", "在火车上睡着了。 | 在电车里睡着了。"},
+      {"電車の中で寝てしまいました。", "在火车上睡着了。 | 在电车里睡着了。 | 在电车上睡着了。"},
       {"テレビを見ながら眠ってしまった。", "一边看电视一边睡着了。 | 看着电视睡着了。"},
       {"毎晩十時に寝ます。", "每天晚上十点睡觉。"},
       {"切符をなくしてしまいました。", "票丢了。 | 丢了票。 | 把票丢了。"},

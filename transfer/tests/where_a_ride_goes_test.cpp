@@ -28,16 +28,28 @@ TEST_F(WhereARideGoes, ARideBoundForAPlace) {
   ExpectEach(rows);
 }
 
+// A town's train is 电车; one that goes to a city of China, or is taken there, runs between cities: 火车.
+TEST_F(WhereARideGoes, ATrainBetweenCitiesIsHuoche) {
+  const Row rows[] = {
+      {"この電車は上海に行きますか。", "这趟火车去上海吗？"},
+      {"電車で北京へ行きます。", "坐火车去北京。"},
+      {"この電車は新宿に行きますか。", "这趟电车去新宿吗？"},
+      {"電車で会社に行きます。", "坐电车去公司。"},
+      {"電車が遅れました。", "电车晚点了。"},
+  };
+  ExpectEach(rows);
+}
+
 // A place, a road or a train that is crowded is 很拥挤, a shop, a room or a building inside (店里很拥挤);
 // a degree word before it stands for 很, and denied or at a time it keeps the bare 拥挤.
 TEST_F(WhereARideGoes, ACrowdedRoadTrainOrShop) {
   const Row rows[] = {
       {"店が混んでいます。", "店里很拥挤。 | 店里很挤。 | 店里人很多。"},
       {"道が混んでいますね。", "路很拥挤。 | 路很拥挤啊。 | 路很挤。 | 路很堵。"},
-      {"朝の電車はいつも混んでいます。", "早上的火车总是很拥挤。 | 早上的电车总是很挤。"},
-      {"電車がとても混んでいました。", "火车非常拥挤。 | 电车非常挤。"},
+      {"朝の電車はいつも混んでいます。", "早上的火车总是很拥挤。 | 早上的电车总是很挤。 | 早上的电车总是很拥挤。"},
+      {"電車がとても混んでいました。", "火车非常拥挤。 | 电车非常挤。 | 电车非常拥挤。"},
       {"道が混んでいるので、電車で行きましょう。",
-       "因为路很拥挤，坐火车去吧。 | 路很挤，坐电车去吧。 | 因为路很堵，坐火车去吧。"},
+       "因为路很拥挤，坐火车去吧。 | 路很挤，坐电车去吧。 | 因为路很堵，坐火车去吧。 | 因为路很堵，坐电车去吧。"},
   };
   ExpectEach(rows);
 }

@@ -310,7 +310,7 @@ TEST_F(WordsInContext, EverydaySensesByWhatIsMeant) {
   const Row rows[] = {
       {"今日は入れません。", "今天进不去。"},
       {"人が多くて入れませんでした。", "人很多，没进去。 | 人很多，没能进去。"},
-      {"砂糖を入れません。", "不放糖。 | 不放进糖。"},
+      {"砂糖を入れません。", "不加糖。 | 不放糖。"},
       {"旅行をやめました。", "取消了旅行。"},
       {"明日の旅行はやめます。", "明天的旅行取消。 | 明天的旅行取消了。"},
       {"本当に助かりました。", "真帮了大忙。 | 真是帮了大忙。"},
@@ -320,6 +320,22 @@ TEST_F(WordsInContext, EverydaySensesByWhatIsMeant) {
       {"すぐ戻ります。", "马上回来。"},
       {"ホテルで手続きをしました。", "在酒店办理了手续。 | 在酒店办了手续。"},
       {"自由席はありますか。", "有自由座吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// What is put in or on chooses the verb: a seasoning or milk is added (加糖), tea brewed (泡茶), hot water
+// poured (倒热水); music is played (放音乐), a heater or a cooler run
+// (开空调), glasses worn (戴眼镜); a track one steps down onto is 下到…上 where a bus is got off (下车).
+TEST_F(WordsInContext, WhatIsPutInOrOnChoosesTheVerb) {
+  const Row rows[] = {
+      {"お茶を入れましょうか。", "泡茶吧。 | 我来泡茶吧。 | 我给你泡茶吧。"},
+      {"お湯を入れて三分待ってください。", "请倒热水等三分钟。 | 请倒入热水，等三分钟。 | 请倒热水，等三分钟。"},
+      {"音楽をかけてください。", "请放音乐。"},
+      {"エアコンをかけてもいいですか。", "可以开空调吗？"},
+      {"眼鏡をかけている人が私の父です。", "戴眼镜的人是我的父亲。 | 戴眼镜的人是我父亲。"},
+      {"ホームから線路に降りないでください。", "请别从站台下到铁轨上。 | 请不要从站台下到铁轨上。"},
+      {"ここでバスを降ります。", "在这里下公共汽车。 | 在这里下车。"},
   };
   ExpectEach(rows);
 }
@@ -393,7 +409,7 @@ TEST_F(WordsInContext, DocumentsIssuedAndMedicineTaken) {
 TEST_F(WordsInContext, CatchingInTimeMaybeAndUnlike) {
   const Row rows[] = {
       {"約束の時間に間に合わないかもしれません。", "可能赶不上约定的时间。"},
-      {"電車に間に合いました。", "赶上了火车。"},
+      {"電車に間に合いました。", "赶上了电车。"},
       {"会議に間に合わなかった。", "没赶上会议。"},
       {"終電に間に合いませんでした。", "没赶上末班车。"},
       {"まだ間に合います。", "还来得及。"},
@@ -472,7 +488,7 @@ TEST_F(WordsInContext, AWayThatCanBePassed) {
 // A thing done wrong with 間違える after the verb's stem is the verb with 错 after it (坐错, 写错, 说错).
 TEST_F(WordsInContext, AThingDoneWrong) {
   const Row rows[] = {
-      {"電車を乗り間違えました。", "坐错了火车。 | 坐错车了。"},
+      {"電車を乗り間違えました。", "坐错了电车。 | 坐错车了。"},
       {"名前を書き間違えました。", "写错了名字。 | 名字写错了。"},
       {"すみません、言い間違えました。", "对不起，说错了。 | 不好意思，说错了。"},
   };
@@ -639,7 +655,7 @@ TEST_F(WordsInContext, WaysAndFloorsArePlacesOneIsOn) {
       {"通りで友達を見かけました。", "在大街上看到了朋友。 | 在街上看到了朋友。"},
       {"山で写真を撮りました。", "在山上拍了照片。"},
       {"ビーチで遊びました。", "在海滩上玩了。"},
-      {"島で一週間過ごしました。", "在岛上过了一个星期。"},
+      {"島で一週間過ごしました。", "在岛上过了一个星期。 | 在岛上度过了一个星期。"},
       {"道に迷いました。", "迷路了。"},
       {"階段で避難してください。", "请走楼梯避难。"},
   };
@@ -876,9 +892,9 @@ TEST_F(WordsInContext, SuitingMindingAndKnowingWhere) {
 // there and left so keeps its place after the verb (放在保险箱里).
 TEST_F(WordsInContext, ThingsPutIntoOthers) {
   const Row rows[] = {
-      {"コーヒーに砂糖を入れますか。", "往咖啡里放糖吗？ | 咖啡里放糖吗？"},
+      {"コーヒーに砂糖を入れますか。", "往咖啡里加糖吗？ | 往咖啡里放糖吗？ | 咖啡里放糖吗？"},
       {"かばんに財布を入れました。", "往包里放了钱包。 | 把钱包放进了包里。"},
-      {"スープに塩を入れないでください。", "请别往汤里放盐。 | 请不要往汤里放盐。"},
+      {"スープに塩を入れないでください。", "请别往汤里加盐。 | 请别往汤里放盐。 | 请不要往汤里放盐。"},
       {"金庫にパスポートを入れてあります。", "护照放在保险箱里。"},
   };
   ExpectEach(rows);

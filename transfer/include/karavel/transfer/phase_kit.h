@@ -181,6 +181,9 @@ bool IsDroppedObject(const JcSentence& s, int head, int dependent);
 // Moves the first of w's further translations that `wanted` accepts before its first one; false
 // when none does.
 bool BringTranslationForward(JcSentence& s, int w, const std::function<bool(const TranslationEntry&)>& wanted);
+// A further sense of w, one with classes of its own, has come first: what it is said of chose it
+// (砂糖を入れる: 加, お茶を入れる: 泡).
+bool HasFurtherSenseChosen(const JcSentence& s, int w);
 // A word used as a verb (a noun before する) takes its first verb translation as the chosen one;
 // without one it keeps its translations as they are.
 void PreferVerbTranslation(JcSentence& s, int w);
