@@ -774,6 +774,14 @@ bool SplitAroundAspect(JcSentence& s, int target, std::string_view chinese, char
   return true;
 }
 
+// A verb said with its object that ends a question whether it was done takes its 了 after both, before
+// the 吗 (もう寝た？: 睡觉了吗？, 電話しましたか: 打电话了吗？), never 睡了觉吗; a past asked about keeps
+// its 的 between them (几点睡的觉？).
+bool AsksWhetherDoneAtTheEnd(const JcSentence& s, int target, char code) {
+  return code == '1' && Text(Node(s, target).text_a) != zh::kPastCircumstance &&
+         NothingButEndingAfter(s, ChainEnd(s, PhraseHeadOf(s, target))) && AsksOrRequestsAfter(s, target);
+}
+
 void RenderAspect(JcSentence& s, int target) {
   const TranslationEntry* e = Node(s, target).translations;
   if (e == nullptr) return;
@@ -784,6 +792,7 @@ void RenderAspect(JcSentence& s, int target) {
   char code = coded->code[0];
   bool split = Text(e->class_code) == "V1/N" && Node(s, target).main_text[0] == '\0' && code != '\0';
   std::string said = split ? VerbObjectBeforeWhatFollows(s, target, chinese) : std::string();
+  if (said.empty() && split && AsksWhetherDoneAtTheEnd(s, target, code)) said = VerbSaidWhole(s, target);
   if (!said.empty() && SetMainText(s, target, said)) split = false;
   if (split) {
     if (FindByteInText(chinese, '/') == std::string_view::npos) return;

@@ -33,6 +33,21 @@ TEST_F(CasualSpeech, QuestionsAskedByTheToneAlone) {
   ExpectEach(rows);
 }
 
+// A verb said with its object that ends a question whether it was done takes 了 after both (睡觉了吗,
+// never 睡了觉吗); a past asked about keeps its 的 between them.
+TEST_F(CasualSpeech, DoneAskedOfAVerbWithItsObject) {
+  const Row rows[] = {
+      {"もう寝た？", "已经睡觉了吗？ | 睡了吗？ | 睡觉了吗？ | 已经睡了吗？"},
+      {"寝ましたか。", "睡觉了吗？ | 睡了吗？"},
+      {"電話しましたか。", "打电话了吗？ | 打过电话了吗？"},
+      {"引っ越ししたの？", "搬家了吗？ | 搬家了？"},
+      {"もう散歩した？", "已经散步了吗？ | 散步了吗？ | 散过步了吗？"},
+      {"昨日、何時に寝た？", "昨天几点睡的？ | 昨天几点睡的觉？"},
+      {"誰と話したの？", "跟谁聊的天？ | 和谁聊的天？ | 跟谁说的话？"},
+  };
+  ExpectEach(rows);
+}
+
 // Free is said of a person: asked of a time named bare or as the topic, with no one named, it is the
 // hearer's (周末有空吗？); a seat stays empty (空着). Speech drops the い of います too (空いてます,
 // 待ってます), read as the full form.
