@@ -1205,6 +1205,22 @@ void GiveSkillAtAnAct(JcSentence& s, int i) {
   if (well && adverb) SwitchOff(s, degree);
 }
 
+// A quality so strong that it is hard to bear, told by 大変 after it at the end (暑くて大変です,
+// 忙しくて大変だ), is the quality in excess: 太热了, 太忙了 (not 热又辛苦).
+void GiveHardToBear(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !IsAdjectiveTeForm(s, i) || !ActiveBaseFormIs(s, i + 1, Sj<"大変だ">())) return;
+  bool closes = i + 1 == s.last_word || IsSymbolWord(s, i + 2) ||
+                (IsParticle(s, i + 2) && (SurfaceIs(s, i + 2, Sj<"ね">()) || SurfaceIs(s, i + 2, Sj<"よ">())));
+  if (!closes) return;
+  // The quality's own degree word (很多) gives way to 太.
+  std::string_view quality = FirstTranslation(s, i);
+  if (quality.size() > 2 && quality.starts_with(zh::kAdjectiveAdverbPrefix)) quality.remove_prefix(2);
+  std::string excess(zh::kRatherAdverbPrefix);
+  excess += quality;
+  excess += zh::kAspectFirst;
+  if (SetMainText(s, i, excess)) SwitchOff(s, i + 1);
+}
+
 // A hobby told by the thing done (趣味は写真です, 趣味は料理だ) is the act (我的爱好是拍照, 爱好是做菜),
 // never the thing (照片, 菜).
 void GiveHobbyAsAnAct(JcSentence& s, int i) {
@@ -1488,6 +1504,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveHowWellDone(s, i);
     GiveSkillAtAnAct(s, i);
     GiveHobbyAsAnAct(s, i);
+    GiveHardToBear(s, i);
     GiveNextTime(s, i);
     GiveABriefAction(s, i);
     GiveGoingToDo(s, i);

@@ -925,6 +925,19 @@ TEST_F(Conversation, AHobbyIsTheActDone) {
   ExpectEach(rows);
 }
 
+// A quality told with 大変 after it at the end is one hard to bear: 太…了, its own 很 given way; 大変 of
+// its own keeps 辛苦.
+TEST_F(Conversation, AQualityHardToBear) {
+  const Row rows[] = {
+      {"暑くて大変です。", "太热了。 | 热得受不了。"},
+      {"荷物が多くて大変です。", "行李太多了。"},
+      {"道が狭くて大変でした。", "路太窄了。"},
+      {"暑くて大変ですね。", "太热了。 | 太热了啊。"},
+      {"仕事が大変です。", "工作很辛苦。"},
+  };
+  ExpectEach(rows);
+}
+
 // やる said of a shop, a restaurant or an inn is running it (开店); of anything else it is doing (做).
 TEST_F(Conversation, ShopOneRuns) {
   const Row rows[] = {
