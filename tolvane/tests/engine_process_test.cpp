@@ -647,6 +647,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       // しか…ありません, a た-form before ことがある.
       {u"千円しかありません。", "只有一千日元。", "zhǐ yǒu yī qiān rì yuán 。"},
       {u"日本に行ったことがあります。", "去过日本。", "qù guò rì běn 。"},
+      // 一度 counts the times as 二回 does, after the verb, and 月 or 年 before に and a count is each
+      // month or year; a count in each span is a habit's, told without 在.
+      {u"彼に一度会いました。", "见了他一次。", "jiàn le tā yī cì 。"},
+      {u"北京には一度行ったことがあります。", "去过北京一次。", "qù guò běi jīng yī cì 。"},
+      {u"週に一度、中国語を習っています。", "每周学汉语一次。", "měi zhōu xué hàn yǔ yī cì 。"},
+      {u"月に二回ジムに行きます。", "每个月去健身房两次。", "měi gè yuè qù jiàn shēn fáng liǎng cì 。"},
+      {u"年に一回日本に帰ります。", "每年回日本一次。", "měi nián huí rì běn yī cì 。"},
       // NやNなど; 、 ends a chunk of the pinyin, and the next chunk follows it without a blank.
       {u"本や雑誌などを買いました。", "买了书、杂志等。", "mǎi le shū 、zá zhì děng 。"},
       // ている after a て-form, plain, polite, past and negative: the verb's aspect gives 在 before an

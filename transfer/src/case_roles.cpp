@@ -283,6 +283,12 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     }
     return ApplyLabel(s, head, dependent, "SUB");
   }
+  // 月に二回、ジムに行く: a count of times in each span (its に spent) stays the verb's count across its
+  // comma (每个月去健身房两次).
+  int count = IsSymbolWord(s, e) ? e - 1 : e;
+  bool each_span = EndsACountOfTimes(s, count) && IsNumeral(s, count - 1) && SurfaceIs(s, count - 2, Sj<"に">()) &&
+                   !IsActive(s, count - 2);
+  if (each_span) return ApplyLabel(s, head, dependent, "NUM");
   if (IsSymbolWord(s, e) || IsSymbolWord(s, e + 1)) {
     int p = RaisableParent(s, head, dependent);
     if (p == 0 || !HasFeature(SFeatures(s, dependent), "S3")) return TranslateRenyouModifier(s, head, dependent);
@@ -492,6 +498,8 @@ bool CountsTimesDone(const JcSentence& s, int head, int e) {
   }
   int verb = ChainStart(s, head);
   if (!IsVerbLike(s, verb) && !IsSahenNoun(s, verb)) return false;
+  // 週に一度、中国語を習う: a count in each span (its に spent) is a habit's count, done or not (每周学汉语一次).
+  if (SurfaceIs(s, e - 1, Sj<"に">()) && !IsActive(s, e - 1)) return true;
   for (int k = verb; k <= ChainEnd(s, head) && k < kMaxNodes; ++k) {
     if (IsPastForm(s, k)) return true;
   }
@@ -515,8 +523,8 @@ bool CountsBeforeTheObjectOf(JcSentence& s, int verb, int count) {
 
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
-  if (CountsTimesDone(s, head, e)) {
-    if (CountsBeforeTheObjectOf(s, ChainStart(s, head), e)) return ApplyLabel(s, head, dependent, "ADV");
+  if (int count = IsSymbolWord(s, e) ? e - 1 : e; CountsTimesDone(s, head, count)) {
+    if (CountsBeforeTheObjectOf(s, ChainStart(s, head), count)) return ApplyLabel(s, head, dependent, "ADV");
     return ApplyLabel(s, head, dependent, "NUM");
   }
   if (IsPurposeOfGoing(s, head, e)) {

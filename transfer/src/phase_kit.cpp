@@ -369,6 +369,12 @@ bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   return IsSpanCounterText(counter) || EndsWithCode(counter, Sj<"月">());
 }
 
+bool EndsACountOfTimes(const JcSentence& s, int k) {
+  if (k < 1 || k > s.node_count) return false;
+  if (IsAdverb(s, k) && SurfaceIs(s, k, Sj<"一度">())) return true;
+  return k > 1 && (SurfaceIs(s, k, Sj<"回">()) || SurfaceIs(s, k, Sj<"度">())) && IsNumeral(s, k - 1);
+}
+
 bool IsYouni(const JcSentence& s, int w) {
   return SurfaceIs(s, w, Sj<"ように">()) || (SurfaceIs(s, w, Sj<"よう">()) && BaseFormIs(s, w, Sj<"ようだ">()));
 }

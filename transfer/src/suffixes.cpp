@@ -374,10 +374,11 @@ void SplitAroundPredicate(JcSentence& s, int h, int w, const TranslationEntry& e
 
 namespace {
 
-// 一日三回, 週に二度: a count of times in each span of time.
+// 一日三回, 週に二度, 週に一度: a count of times in each span of time.
 bool IsTimesInEachSpan(const JcSentence& s, int k) {
-  if (k < 3 || !(SurfaceIs(s, k, Sj<"回">()) || SurfaceIs(s, k, Sj<"度">())) || !IsNumeral(s, k - 1)) return false;
-  int span = SurfaceIs(s, k - 2, Sj<"に">()) ? k - 3 : k - 2;
+  if (k < 2 || !EndsACountOfTimes(s, k)) return false;
+  int count = IsNumeral(s, k - 1) ? k - 1 : k;
+  int span = SurfaceIs(s, count - 1, Sj<"に">()) ? count - 2 : count - 1;
   return span >= 1 && IsTimeNoun(s, span);
 }
 

@@ -747,14 +747,20 @@ void TranslateOneHour(JcSentence& s, int i) {
   if (SetMainText(s, i + 1, zh::kOneHour)) SwitchOff(s, i);
 }
 
-// 16: a time span に numeral counter (一日に三回)
+// 16: a time span に numeral counter (一日に三回), or に 一度 (週に一度); 月 and 年 there are a month and
+// a year whatever the parser read (月に一回: 每个月一次, 年に一度: 每年一次).
 bool PerTime(const JcSentence& s, int i) {
   std::string_view codes = SemanticOf(s, i);
-  bool span = codes.starts_with("1163") || codes.starts_with("//1163");
-  return span && AS(s, i + 1, Sj<"に">()) && IsNumeral(s, i + 2) && IsCounterSuffix(s, i + 3);
+  bool span = codes.starts_with("1163") || codes.starts_with("//1163") || SurfaceIs(s, i, Sj<"月">()) ||
+              SurfaceIs(s, i, Sj<"年">());
+  bool counted = (IsNumeral(s, i + 2) && IsCounterSuffix(s, i + 3)) || EndsACountOfTimes(s, i + 2);
+  return span && AS(s, i + 1, Sj<"に">()) && counted;
 }
 void TranslatePerTime(JcSentence& s, int i) {
-  if (!IsCounterSuffix(s, i - 1) && !IsNumeral(s, i - 1)) SetSlotText(s, i, 10, zh::kPerTime);
+  if (!IsCounterSuffix(s, i - 1) && !IsNumeral(s, i - 1)) {
+    if (SurfaceIs(s, i, Sj<"月">())) SetMainText(s, i, zh::kMonthCounted);
+    SetSlotText(s, i, 10, zh::kPerTime);
+  }
   SwitchOff(s, i + 1);
 }
 

@@ -140,6 +140,8 @@ bool IsCountOfYears(const JcSentence& s, int numeral, int counter);
 // Words first..last count a span of time (三年間, 二時間, 三十分, 三か月, 三年): a numeral first and a counter
 // of time last; minutes after an hour (七時十分) are a time of day.
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
+// Word k ends a count of times: 回 or 度 after a numeral (三回, 二度), or the adverb 一度.
+bool EndsACountOfTimes(const JcSentence& s, int k);
 // A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
 bool IsSpanCounterText(std::string_view counter);
 // ように, or the stem よう of ようだ standing for it in written style (忘れ物のないようご注意ください).
