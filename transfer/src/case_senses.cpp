@@ -1114,6 +1114,8 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   // What one notices is the object of the noticing (間違いに気がついた: 发现了错误), whatever it is.
   if (IsVerbOfNoticing(s, ChineseHeadLeafOf(s, head))) c.sense = "NI99";
   if (IsReferencedWithoutTemplate(s, dependent)) return;
+  // A purpose (出るために: 为了参加) is no object of the act it is for (为了参加婚礼买了新衣服).
+  if (SurfaceIs(s, c.n, Sj<"ため">()) || SurfaceIs(s, c.n, Sj<"為">())) c.sense = "NI5";
   ApplyNiSense(s, c);
   if (IsVerbHead(s, head) && TakesDestinationAsObject(s, head)) GoToThePlaceFirst(s, c);
   SwitchOff(s, c.p);

@@ -110,4 +110,16 @@ TEST_F(ReasonsAndLinks, WhatCannotGoInOrOutPlainly) {
   ExpectEach(rows);
 }
 
+// A purpose with ために is the main act's, 为了 opening the sentence, never the object of the act nor
+// a part of a quality that describes the act's object (新しい服).
+TEST_F(ReasonsAndLinks, APurposeOfTheMainAct) {
+  const Row rows[] = {
+      {"結婚式に出るために、新しい服を買いました。", "为了参加婚礼，买了新衣服。 | 为了参加婚礼，我买了新衣服。"},
+      {"結婚式に出るために新しい服を買いました。", "为了参加婚礼买了新衣服。 | 为了参加婚礼，买了新衣服。"},
+      {"試験に合格するために毎日勉強しています。", "为了通过考试每天学习。 | 为了通过考试，每天都在学习。"},
+      {"病院に行くために、会社を休みました。", "为了去医院，请假了。 | 为了去医院，向公司请了假。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -254,4 +254,18 @@ TEST_F(RelativeClauses, TheSubjectOfAQualityMarkedWithNo) {
   ExpectEach(rows);
 }
 
+// A time with に or a place with で right before a plain quality of the object (新しい服) is the act's,
+// said before its verb; a quality of standing holds at its place, and a quality that takes its
+// に phrase (駅に近い) keeps it.
+TEST_F(RelativeClauses, ATimeOrAPlaceBeforeAQualityOfTheObjectIsTheActs) {
+  const Row rows[] = {
+      {"日曜日に新しい靴を買いました。", "星期天买了新鞋。 | 星期天买了新的鞋。"},
+      {"駅前のデパートで安い服を買いました。",
+       "在站前的百货商店买了便宜的衣服。 | 在车站前的百货商店买了便宜的衣服。"},
+      {"この町で有名な店に行きました。", "去了在这个城市有名的店。 | 去了这个城市有名的店。"},
+      {"駅に近いホテルに泊まりました。", "在离车站近的酒店住了。 | 住在离车站近的酒店。 | 住在了离车站近的酒店。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

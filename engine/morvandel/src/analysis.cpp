@@ -450,6 +450,9 @@ class Analyser {
       if (particle == u"に") return Set(i, predicate, "<係:ニ格>", "<NI5>");
     }
     if (particle == u"に") {
+      // A purpose (結婚式に出るために新しい服を買った: 为了参加婚礼，买了新衣服) is the act's, never that of
+      // a quality describing the act's object.
+      if (SurfaceIn(HeadWord(i), {u"ため", u"為"}) || IsTime(i)) predicate = PastAQualityOfTheNoun(predicate);
       predicate = PlaceOfExistence(PastAPurposeOfGoing(i, predicate));
       return Set(i, predicate, "<係:ニ格>", Value(NiSense(Scene(i, predicate))));
     }
@@ -459,6 +462,7 @@ class Analyser {
       topic_receivers_.push_back(saying);
       return Set(i, saying, "<係:未格>", "<WA1>");
     }
+    if (particle == u"で" && IsPlaceOfTheAct(i, predicate)) predicate = PastAQualityOfTheNoun(predicate);
     if (particle == u"で") return Set(i, predicate, "<係:デ格>", Value(DeSense(Scene(i, predicate))));
     if (particle == u"へ") {
       predicate = PastAPurposeOfGoing(i, predicate);
@@ -810,6 +814,13 @@ class Analyser {
     if (info_[predicate].kind != Kind::kAdjectival || !IsRelativeClause(predicate)) return predicate;
     if (BaseIn(*PredicateMorpheme(predicate), {u"同じだ", u"親しい", u"等しい", u"近い"})) return predicate;
     return NearestPredicate(predicate);
+  }
+  // A place right before a plain quality of a thing (デパートで新しい服を買った: 在百货商店买了新衣服) is
+  // where the act is done; a quality of standing (この町で有名な店) or a most (一番安い) holds there.
+  bool IsPlaceOfTheAct(int i, int predicate) const {
+    if (predicate != i + 1 || !IsPlaceWord(MarkedWord(i)) || info_[predicate].kind != Kind::kAdjectival) return false;
+    const std::u16string& base = PredicateMorpheme(predicate)->base;
+    return !base.ends_with(u"だ");
   }
   bool IsTogether(int j) const { return SurfaceIn(HeadWord(j), {u"一緒", u"いっしょ"}); }
   // A person with と before a noun (next_noun) that is no person nor animal, and not the subject, is
