@@ -40,11 +40,18 @@ bool IsActiveNominaliser(const JcSentence& s, int w) {
 
 // ---- とする ----
 
+// として after a person names the role in which one acts (通訳として働く: 作为翻译工作, 学生として来た:
+// 作为学生来的), not a thing taken as another (当作).
+bool NamesARole(const JcSentence& s, int k) {
+  return ActiveSurfaceIs(s, k, Sj<"して">()) && k > 2 && IsNounLike(s, k - 2) && IsAgentClass(s, k - 2);
+}
+
 void WordToSuru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"する">()}, [&](int k) {
     if (ActiveSurfaceIs(s, k - 1, Sj<"と">())) {
       bool passive = ActiveBaseFormIs(s, k + 1, Sj<"れる">());
-      if (SetSlot(s, PhraseHeadOf(s, k - 1), 1, passive ? zh::kToSuruPassive : zh::kToSuru, k)) {
+      std::string_view said = passive ? zh::kToSuruPassive : NamesARole(s, k) ? zh::kInTheRoleOf : zh::kToSuru;
+      if (SetSlot(s, PhraseHeadOf(s, k - 1), 1, said, k)) {
         Consume(s, {k, k - 1});
       }
     }

@@ -340,6 +340,16 @@ TEST_F(WordsInContext, WhatIsPutInOrOnChoosesTheVerb) {
   ExpectEach(rows);
 }
 
+// として after a person is the role one acts in (作为翻译工作); a thing taken as another stays 当作.
+TEST_F(WordsInContext, ARoleOneActsIn) {
+  const Row rows[] = {
+      {"通訳として働く", "作为翻译工作"},
+      {"学生として日本に来ました。", "作为学生来了日本。 | 作为学生来到了日本。"},
+      {"ガイドとして一緒に行きます。", "作为导游一起去。"},
+  };
+  ExpectEach(rows);
+}
+
 // A sport or pastime done with する is said as the activity (滑雪, 慢跑, 跳舞); getting married has
 // come about once it is said with ている (结婚了), quitting one's job is 辞职 and giving up a habit 戒
 // (戒烟, 戒酒).
