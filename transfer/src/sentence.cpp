@@ -916,6 +916,11 @@ void GiveALittle(JcSentence& s, int i) {
     if (!more && verb == act) GiveALittleOfAnActTold(s, i, act);
     return;
   }
+  // 急ぐ asked for a little is 快点 already, a little in itself (少し急いでもらえますか: 能快点吗, never 快点一下).
+  if (FirstTranslation(s, act) == zh::kEarlyUrged) {
+    if (!more) SwitchOff(s, i);
+    return;
+  }
   if (Text(Node(s, act).text_a).empty() && !SetSideText(s, act, SideText::kA, zh::kBriefly)) return;
   if (Text(Node(s, act).text_a) != zh::kBriefly) return;
   if (!more) SwitchOff(s, i);
