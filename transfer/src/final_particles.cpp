@@ -584,6 +584,8 @@ bool DescribesAFormalNoun(const JcSentence& s, int k) {
     return AgendaDependentByLabel(s, PhraseHeadOf(s, k), "OBJ1") == 0;
   }
   if (!IsActive(s, k + 1)) return false;
+  // もの said as a thing is a noun the act describes (母が作ったもの: 母亲做的东西).
+  if (BaseFormIsOneOf(s, k + 1, {&Sj<"もの">(), &Sj<"物">()})) return true;
   std::string_view said = Text(Node(s, k + 1).main_text);
   return said == zh::kKoto || said == zh::kKotoSaid || said == zh::kDe;
 }

@@ -1226,6 +1226,16 @@ void GiveHardToBear(JcSentence& s, int i) {
   if (SetMainText(s, i, excess)) SwitchOff(s, i + 1);
 }
 
+// どちら that is chosen, as the subject or the object of the question (どちらが好きですか, どちらを買い
+// ますか), is which of them: 哪个; as what a place is (駅はどちらですか) it stays where, 哪边.
+void GiveWhichOfThem(JcSentence& s, int i) {
+  if (!IsActive(s, i) || !SurfaceIs(s, i, Sj<"どちら">()) || !Text(Node(s, i).main_text).empty()) return;
+  if (!IsParticle(s, i + 1)) return;
+  if (SurfaceIs(s, i + 1, Sj<"が">()) || SurfaceIs(s, i + 1, Sj<"を">()) || SurfaceIs(s, i + 1, Sj<"も">())) {
+    SetMainText(s, i, zh::kWhichOfThem);
+  }
+}
+
 // A hobby told by the thing done (趣味は写真です, 趣味は料理だ) is the act (我的爱好是拍照, 爱好是做菜),
 // never the thing (照片, 菜).
 void GiveHobbyAsAnAct(JcSentence& s, int i) {
@@ -1509,6 +1519,7 @@ void PrepareTransferRecords(JcSentence& s) {
     GiveHowWellDone(s, i);
     GiveSkillAtAnAct(s, i);
     GiveHobbyAsAnAct(s, i);
+    GiveWhichOfThem(s, i);
     GiveHardToBear(s, i);
     GiveNextTime(s, i);
     GiveABriefAction(s, i);

@@ -938,6 +938,26 @@ TEST_F(Conversation, AQualityHardToBear) {
   ExpectEach(rows);
 }
 
+// どちら chosen as the subject or object is which of them (哪个); as what a place is it stays 哪边.
+TEST_F(Conversation, WhichOfThemOrWhere) {
+  const Row rows[] = {
+      {"夏と冬ではどちらが好きですか。", "夏天和冬天喜欢哪个？ | 夏天和冬天你喜欢哪个？"},
+      {"どちらが安いですか。", "哪个便宜？"},
+      {"どちらを買いますか。", "买哪个？ | 你买哪个？"},
+      {"駅はどちらですか。", "车站在哪边？ | 车站在哪里？"},
+  };
+  ExpectEach(rows);
+}
+
+// An act past before もの said as a thing describes it with no 了 (母亲做的东西, never 做了的东西).
+TEST_F(Conversation, AThingDoneIsDescribedWithoutLe) {
+  const Row rows[] = {
+      {"この料理は母が作ったものより少し甘いです。", "这个菜比母亲做的东西甜一点。 | 这个菜比妈妈做的甜一点。"},
+      {"昨日買ったものを見せてください。", "请给我看昨天买的东西。"},
+  };
+  ExpectEach(rows);
+}
+
 // やる said of a shop, a restaurant or an inn is running it (开店); of anything else it is doing (做).
 TEST_F(Conversation, ShopOneRuns) {
   const Row rows[] = {
