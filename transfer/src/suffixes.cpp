@@ -215,7 +215,10 @@ void TranslateProgressive(JcSentence& s, int w) {
       aspect = (aspect == '2' || aspect == '3') ? '2' : '0';
     }
     int predicate = PhraseHeadOf(s, t);
-    bool experience = TellsOfLongAgo(s, predicate) || ExplainsHowThingsAreNow(s, w);
+    // A change whose result was found so before ので is the result (壊れていたので: 因为坏了), not an
+    // experience (住んでいたので: 因为住过).
+    bool result_found = code.size() > 1 && code[1] == '1';
+    bool experience = TellsOfLongAgo(s, predicate) || (ExplainsHowThingsAreNow(s, w) && !result_found);
     if (past && !SaysAHabit(s, predicate) && experience && Text(Node(s, t).text_a).empty()) {
       SetSideText(s, t, SideText::kA, zh::kExperienceGuo);
       SwitchOff(s, w);

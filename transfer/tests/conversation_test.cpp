@@ -428,7 +428,8 @@ TEST_F(Conversation, AnAgeTakesNoShi) {
 // ていた after a time long gone tells what one did or was then as an experience: 过 (以前在大阪住过),
 // and so does ていた before ので or から that explains how things are now (日本に住んでいたので、日本語が
 // 話せます: 在日本住过); yesterday's rain was going on (在下雨), a reason for what then followed keeps
-// no 过, and a habit of that time keeps none either.
+// no 过, and a habit of that time keeps none either. A change whose result was found so is the
+// result (坏了, 关门了), never an experience.
 TEST_F(Conversation, WhatOneDidLongAgoIsAnExperience) {
   const Row rows[] = {
       {"昔、大阪に住んでいました。", "以前在大阪住过。"},
@@ -438,6 +439,8 @@ TEST_F(Conversation, WhatOneDidLongAgoIsAnExperience) {
       {"子供のころピアノを習っていたから、今も弾けます。", "因为小时候学过钢琴，现在也能弹。"},
       {"大学で歴史を勉強していたので、よく知っています。", "因为在大学学习过历史，很了解。 | 因为在大学学过历史，很了解。"},
       {"雨が降っていたので、出かけませんでした。", "在下雨，所以没出门。 | 因为在下雨，没出门。"},
+      {"スーツケースが壊れていたので、航空会社に連絡したいです。", "因为行李箱坏了，想联系航空公司。"},
+      {"店が閉まっていたので、明日また来ます。", "因为店关门了，明天再来。"},
       {"昨日は遅くまでテレビを見ていたので、今朝は眠いです。", "因为昨天看电视看到很晚，今天早上很困。 | 因为昨天看电视到很晚，今天早上很困。"},
   };
   ExpectEach(rows);
