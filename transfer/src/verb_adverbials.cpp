@@ -22,11 +22,13 @@ void ForEachRelationOf(JcSentence& s, int head, Visit visit) {
   }
 }
 
-// あまり and its kind say how far the denial goes (不太能去): they stay before the modal.
+// あまり and its kind say how far the denial goes (不太能去), なかなか and どうしても how hard it holds
+// (怎么也不能见家人): they stay before the modal.
 bool IsDegreeOfTheDenial(const JcSentence& s, int node) {
   int w = ChainStart(s, node);
   return w == ChainEnd(s, node) && IsAdverb(s, w) &&
-         BaseFormIsOneOf(s, w, {&Sj<"あまり">(), &Sj<"余り">(), &Sj<"たいして">(), &Sj<"大して">(), &Sj<"さほど">()});
+         BaseFormIsOneOf(s, w, {&Sj<"あまり">(), &Sj<"余り">(), &Sj<"たいして">(), &Sj<"大して">(), &Sj<"さほど">(),
+                                &Sj<"なかなか">(), &Sj<"中々">(), &Sj<"どうしても">()});
 }
 
 // もう and まだ say how far things have come (已经不能走了, 还能走): they stay before the modal.

@@ -101,7 +101,8 @@ TEST_F(GoingBackAndAgain, StillWishedToComeAgain) {
 
 // しか…ない is 只 before the verb, said affirmative, with the しか phrase as its object (只喝水) and 了
 // when it was done, never after what one could do (只会说英语); a denial of how far one can go keeps
-// 不太 before the modal (不太能去), a manner still comes after it.
+// 不太 before the modal (不太能去), as なかなか and どうしても do (怎么也不能见家人), a manner still comes
+// after it.
 TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
   const Row rows[] = {
       {"水しか飲みません。", "只喝水。"},
@@ -111,6 +112,9 @@ TEST_F(GoingBackAndAgain, OnlyAndNotVeryFar) {
       {"朝ごはんはパンしか食べませんでした。", "早饭只吃了面包。 | 早餐只吃了面包。"},
       {"英語しか話せなかった。", "只会说英语。"},
       {"あまり遠くへ行けません。", "不太能去远的地方。"},
+      // なかなか and どうしても of a denial that holds stay before it too.
+      {"なかなか家族に会えません。", "怎么也不能见家人。 | 总是见不到家人。"},
+      {"どうしても思い出せません。", "无论如何不能想起。 | 怎么也想不起来。"},
       {"カードで払えません。", "不能用卡付。"},
   };
   ExpectEach(rows);
