@@ -1219,7 +1219,8 @@ void GiveHardToBear(JcSentence& s, int i) {
   if (!closes) return;
   // The quality's own degree word (很多) gives way to 太.
   std::string_view quality = FirstTranslation(s, i);
-  if (quality.size() > 2 && quality.starts_with(zh::kAdjectiveAdverbPrefix)) quality.remove_prefix(2);
+  std::string_view own_degree = zh::kAdjectiveAdverbPrefix;
+  if (quality.size() > own_degree.size() && quality.starts_with(own_degree)) quality.remove_prefix(own_degree.size());
   std::string excess(zh::kRatherAdverbPrefix);
   excess += quality;
   excess += zh::kAspectFirst;

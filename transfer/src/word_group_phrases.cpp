@@ -36,12 +36,17 @@ bool IsNounWithoutText(const JcSentence& s, int w) {
   return Text(Word(s, w).pos_group) == "6" && Text(Node(s, w).main_text).empty();
 }
 
+// The kanji digit of a value from zero to nine (〇, 一, … 九).
+const std::string& KanjiDigit(int value) {
+  static const std::string* const kDigits[] = {&Sj<"〇">(), &Sj<"一">(), &Sj<"二">(), &Sj<"三">(), &Sj<"四">(),
+                                                &Sj<"五">(), &Sj<"六">(), &Sj<"七">(), &Sj<"八">(), &Sj<"九">()};
+  return *kDigits[value];
+}
+
 // The value of a kanji numeral with place words (五百三: 503, 千五: 1005, 一万五百: 10500), or
 // nothing when the text is not one: a digit after a digit is a rough count (十二三) or a number
 // read digit by digit (二〇三), and a text with no place word needs no spelling.
 std::optional<long long> ValueOfKanjiNumeral(std::string_view text) {
-  static const std::string* const kDigits[] = {&Sj<"〇">(), &Sj<"一">(), &Sj<"二">(), &Sj<"三">(), &Sj<"四">(),
-                                                &Sj<"五">(), &Sj<"六">(), &Sj<"七">(), &Sj<"八">(), &Sj<"九">()};
   static const std::pair<const std::string*, long long> kPlaces[] = {
       {&Sj<"十">(), 10}, {&Sj<"百">(), 100}, {&Sj<"千">(), 1000}, {&Sj<"万">(), 10000}, {&Sj<"億">(), 100000000}};
   if (text.empty() || text.size() % 2 != 0 || text.size() > 24) return std::nullopt;
@@ -51,7 +56,7 @@ std::optional<long long> ValueOfKanjiNumeral(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); at += 2) {
     std::string_view character = text.substr(at, 2);
     int value = -1;
-    for (int d = 0; d < 10; ++d) value = character == *kDigits[d] ? d : value;
+    for (int d = 0; d < 10; ++d) value = character == KanjiDigit(d) ? d : value;
     if (value >= 0) {
       if (digit >= 0) return std::nullopt;
       digit = value;
@@ -137,11 +142,8 @@ bool Ordinal(const JcSentence& s, int i) {
 // The kanji digit one to nine that a text ends with, as its value (十二: 2), or 0.
 int DigitEndingText(std::string_view text) {
   if (text.size() % 2 != 0) return 0;  // a kanji is two bytes; an odd text has something else
-  int value = 1;
-  for (const std::string* digit : {&Sj<"一">(), &Sj<"二">(), &Sj<"三">(), &Sj<"四">(), &Sj<"五">(), &Sj<"六">(),
-                                   &Sj<"七">(), &Sj<"八">(), &Sj<"九">()}) {
-    if (text.ends_with(*digit)) return value;
-    ++value;
+  for (int value = 1; value <= 9; ++value) {
+    if (text.ends_with(KanjiDigit(value))) return value;
   }
   return 0;
 }
