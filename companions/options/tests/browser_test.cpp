@@ -101,8 +101,13 @@ std::vector<char> ChildStates(int parent) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
-    std::ifstream in(entry.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    std::string stat;
+    try {
+      std::ifstream in(entry.path() / "stat");
+      stat.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::exception&) {
+      continue;  // a process that ended while it was read (ESRCH) is no child any more
+    }
     // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
