@@ -723,6 +723,9 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"昨日は行きませんでした。", "昨天没去。", "zuó tiān méi qù 。"},
       // Nouns that take する, as a verb and as a noun (入浴 splits as 洗/澡).
       {u"空港まで送迎してください。", "请接送到机场。", "qǐng jiē sòng dào jī chǎng 。"},
+      // A clause with まで moved behind its verb leaves no comma before the final particle.
+      {u"医者が来るまで、ここで休んでもいいですか。", "可以在这里休息到医生来吗？",
+       "kě yǐ zài zhè lǐ xiū xi dào yī shēng lái ma ？"},
       {u"時間を延長したいです。", "想延长时间。", "xiǎng yán cháng shí jiān 。"},
       {u"入浴の時間は何時ですか。", "洗澡的时间几点？", "xǐ zǎo de shí jiān jǐ diǎn ？"},
       // 去 and 来 take a へ destination as their object, with no 到 between.

@@ -16,6 +16,8 @@ namespace {
 constexpr int kMaxEmitSteps = 8 * kMaxNodes;
 // The most translations of a word that generation shows.
 constexpr int kMaxTranslations = 1;
+// Characters of the output that a pass over it reads at the most.
+constexpr int kMaxOutputSteps = 4096;
 
 // Insertion slots in emission order, each with whether its link flushes pending texts.
 struct SlotRow {
@@ -32,7 +34,6 @@ constexpr std::uint16_t kFlagExperienced = 4;
 constexpr std::uint16_t kFlagPotential = 8;
 
 std::string_view Output(const JcSentence& s) { return Text(s.output); }
-void Emit(JcSentence& s, std::string_view text) { AppendText(s.output, text); }
 
 // The last character of a Shift-JIS/QX text, found from its start so that the trail byte of a
 // two-byte character is never taken for a character of its own.
@@ -53,6 +54,8 @@ void ReplaceLastChar(JcSentence& s, std::string_view code) {
   out += code;
   SetText(s.output, out);
 }
+
+void Emit(JcSentence& s, std::string_view text) { AppendText(s.output, text); }
 
 // A translation of a verb with "…" splits into a left and a right part by its class.
 std::string SplitVerbTranslation(std::string text, TranslationEntry& e, bool strip_amp) {
@@ -154,6 +157,27 @@ std::string EmitTextB(JcSentence& s, std::string_view b, std::string d) {
   EmitTextD(s, std::string(zh::kComma));
   Emit(s, b.substr(1));
   return d == zh::kComma ? std::string() : d;
+}
+
+bool IsFinalParticleText(std::string_view text) {
+  return text == zh::kQuestion || text == zh::kConjecturalSuffix || text == zh::kFinalNe;
+}
+
+// A final particle closes the clause it follows, so no comma stands before it, even when a clause
+// that ends in one moved in front of it (雨が止むまで、ここで待っていてもいいですか: 可以在这里等到雨停吗,
+// not 等到雨停，吗).
+void DropCommasBeforeFinalParticles(JcSentence& s) {
+  std::string_view out = Output(s);
+  std::string kept;
+  std::size_t i = 0;
+  for (int steps = 0; i < out.size() && steps < kMaxOutputSteps; ++steps) {
+    std::size_t width = IsDoubleByteLead(ByteCode::ShiftJis, static_cast<unsigned char>(out[i])) ? 2 : 1;
+    std::string_view here = out.substr(i, width);
+    std::string_view next = out.substr(i + width, zh::kQuestion.size());
+    if (here != zh::kComma || !IsFinalParticleText(next)) kept += here;
+    i += width;
+  }
+  if (i >= out.size()) SetText(s.output, kept);
 }
 
 }  // namespace
@@ -278,6 +302,7 @@ void GenerateSentence(JcSentence& s) {
   const OrderNode* o = s.order_head == nullptr ? nullptr : s.order_head->next;
   if (o != nullptr) s.clause.first_output = o->node;
   for (int steps = 0; o != nullptr && steps < kListLimit; o = o->next, ++steps) EmitSubtree(s, o->node);
+  DropCommasBeforeFinalParticles(s);
 }
 
 }  // namespace karavel::transfer

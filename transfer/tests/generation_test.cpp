@@ -121,6 +121,17 @@ TEST_F(ClauseTextTest, PunctuationMerges) {
   EXPECT_EQ(Run(Qx("的") + comma), Qx("车站的，去"));
 }
 
+// A clause moved before the final particle leaves no comma in front of it (等到雨停吗, not 等到雨停，吗);
+// a comma before any other word stays.
+TEST_F(ClauseTextTest, NoCommaStandsBeforeAFinalParticle) {
+  const std::string comma(zh::kComma);
+  EXPECT_EQ(Run(comma + Qx("吗")), Qx("车站吗去"));
+  EXPECT_EQ(Run(comma + Qx("吧")), Qx("车站吧去"));
+  EXPECT_EQ(Run(comma + Qx("呢")), Qx("车站呢去"));
+  EXPECT_EQ(Run(comma + Qx("可以")), Qx("车站，可以去"));
+  EXPECT_EQ(Run(comma, Qx("吗")), Qx("车站吗，去"));
+}
+
 // The けど-text (an ASCII comma and 但是) closes its clause with the Chinese comma before 但是, in
 // place of the comma of 、 after it: never an ASCII comma, never a second comma after 但是.
 TEST_F(ClauseTextTest, AJoiningWordAfterACommaTakesThePhrasesComma) {
