@@ -654,6 +654,13 @@ TEST(EngineWithTheBuiltParser, TranslatesAHandfulOfSentences) {
       {u"週に一度、中国語を習っています。", "每周学汉语一次。", "měi zhōu xué hàn yǔ yī cì 。"},
       {u"月に二回ジムに行きます。", "每个月去健身房两次。", "měi gè yuè qù jiàn shēn fáng liǎng cì 。"},
       {u"年に一回日本に帰ります。", "每年回日本一次。", "měi nián huí rì běn yī cì 。"},
+      // のこと after a person or a thing known, liked or worried about says nothing: the person or the
+      // thing is said bare, known for what it is (了解), with 对 when it stands before the verb.
+      {u"彼のことをよく知りません。", "不太了解他。", "bù tài liǎo jiě tā 。"},
+      {u"この町のことはよく知っています。", "对这个城市很了解。", "duì zhè ge chéng shì hěn liǎo jiě 。"},
+      {u"中国のことがよく分かりません。", "对中国不太了解。", "duì zhōng guó bù tài liǎo jiě 。"},
+      {u"家族のことが心配です。", "担心家人。", "dān xīn jiā rén 。"},
+      {u"彼が来ることを知っていますか。", "知道他来吗？", "zhī dao tā lái ma ？"},
       // NやNなど; 、 ends a chunk of the pinyin, and the next chunk follows it without a blank.
       {u"本や雑誌などを買いました。", "买了书、杂志等。", "mǎi le shū 、zá zhì děng 。"},
       // ている after a て-form, plain, polite, past and negative: the verb's aspect gives 在 before an

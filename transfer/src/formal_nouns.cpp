@@ -73,7 +73,62 @@ bool IsSaying(const JcSentence& s, int verb) {
   return BaseFormIsOneOf(s, verb, {&Sj<"言う">(), &Sj<"いう">(), &Sj<"話す">()});
 }
 
+// The predicate a phrase closed by the particle at p is said of: the next active word after any adverb.
+int PredicateAfterParticle(const JcSentence& s, int p) {
+  for (int k = p + 1; k <= p + 3 && k <= s.last_word; ++k) {
+    if (!IsActive(s, k) || IsAdverb(s, k)) continue;
+    return k;
+  }
+  return 0;
+}
+
+bool IsKnowing(const JcSentence& s, int verb) {
+  return BaseFormIsOneOf(s, verb, {&Sj<"知る">(), &Sj<"分かる">(), &Sj<"わかる">()});
+}
+
+// Knowing a person or a thing is 了解, whatever degree word goes before (不太了解他, 很了解).
+void SayKnownForWhatItIs(JcSentence& s, int verb) {
+  std::string_view said = FirstTranslation(s, verb);
+  for (std::string_view sense : {zh::kKnow, zh::kKnowWhatItIs, zh::kUnderstood, zh::kGrasped}) {
+    if (EndsWith(said, sense)) {
+      std::string text(said.substr(0, said.size() - sense.size()));
+      SetMainText(s, verb, text + std::string(zh::kKnowWhatItIs));
+      return;
+    }
+  }
+}
+
+// のこと after a person or a thing only says "about": known, liked or worried about, the person or
+// the thing is said bare (彼のことをよく知らない: 不太了解他, 家族のことが心配だ: 担心家人). Known and
+// told before the verb it takes 对 (この町のことはよく知っている: 对这个城市很了解).
+bool DropAboutAThing(JcSentence& s, int w) {
+  int no = w - 1;
+  int particle = w + 1;
+  if (no < 2 || !SurfaceIs(s, no, Sj<"の">()) || !IsParticle(s, no) || !IsNounLike(s, no - 1)) return false;
+  if (IsTimeNoun(s, no - 1) || IsTimeClass(s, no - 1)) return false;  // 将来のこと: 将来的事
+  bool before_the_verb = SurfaceIs(s, particle, Sj<"が">()) || SurfaceIs(s, particle, Sj<"は">()) ||
+                         SurfaceIs(s, particle, Sj<"も">());
+  bool marked = IsParticle(s, particle) && (before_the_verb || SurfaceIs(s, particle, Sj<"を">()));
+  int verb = marked ? PredicateAfterParticle(s, particle) : 0;
+  if (verb == 0) return false;
+  bool knowing = IsKnowing(s, verb);
+  if (!knowing && !BaseFormIsOneOf(s, verb, {&Sj<"好きだ">(), &Sj<"大好きだ">(), &Sj<"嫌いだ">(), &Sj<"心配">(), &Sj<"心配だ">(),
+                                              &Sj<"忘れる">(), &Sj<"覚える">()})) {
+    return false;
+  }
+  if (knowing) {
+    SayKnownForWhatItIs(s, verb);
+    if (before_the_verb) SetSlot(s, PhraseHeadOf(s, w), 6, zh::kCaseC3, particle);
+  }
+  SetClassLetter(s, no - 1, 'z');
+  SetClassLetter(s, PhraseHeadOf(s, no - 1), 'z');
+  SwitchOff(s, no);
+  SwitchOff(s, w);
+  return true;
+}
+
 void TranslateFormalKoto(JcSentence& s, int w) {
+  if (DropAboutAThing(s, w)) return;
   int p = w - 1;
   if (IsPlainVerbForm(s, p) && (SurfaceIs(s, w + 1, Sj<"だ">()) || SurfaceIs(s, w + 1, Sj<"です">()))) {
     SetClassLetter(s, HeadOf(s, p), 'z');

@@ -85,7 +85,7 @@ TEST_F(CallsAndComplements, WhatWasDoneWithoutAnotherAction) {
 // よく before 知っている says how well one knows a thing or a place (很了解); denied it is 不太知道.
 TEST_F(CallsAndComplements, KnowingAThingWell) {
   const Row rows[] = {
-      {"彼のことをよく知っています。", "很了解他的事。 | 我很了解他。"},
+      {"彼のことをよく知っています。", "很了解他。 | 我很了解他。"},
       {"この辺りはよく知っています。", "这一带很了解。 | 我很了解这一带。 | 这附近很了解。"},
       {"よく知りません。", "不太知道。"},
   };
