@@ -1318,7 +1318,8 @@ void TranslateHeCase(JcSentence& s, int head, int dependent) {
     Label(s, c, IsSymbolWord(s, c.p + 1) ? "ADV" : "COMP");
     if (IsVerbHead(s, head)) GoToTheShore(s, c);
     if (IsVerbHead(s, head)) {
-      SetSlot(s, dependent, 6, zh::kMadeTime, c.p);  // whether へ is active or not
+      // A place the verb's own word holds says no 到 (国へ帰る: 回国).
+      if (PhraseHasChinese(s, dependent)) SetSlot(s, dependent, 6, zh::kMadeTime, c.p);  // whether へ is active or not
     } else {
       WriteMarker(s, c, zh::kCaseC10);
     }

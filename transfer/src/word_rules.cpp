@@ -4,6 +4,7 @@
 // WordGroupPhrases are in word_group_phrases.cpp.
 #include "karavel/transfer/word_rules.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -319,6 +320,41 @@ bool JoinsActCameAbout(const JcSentence& s, int noun, int particle) {
   return ActiveSurfaceIs(s, particle, Sj<"に">()) && !IsActionNounOfAnEffect(s, noun);
 }
 
+// Words before the action noun that are not of its own phrase: a modifier with words of its own.
+bool HasModifierOfItsOwn(const JcSentence& s, int phrase, int noun) {
+  for (int j = std::max(FirstWordOf(s, phrase), 1); j < noun; ++j) {
+    if (PhraseHeadOf(s, j) != phrase) return true;
+  }
+  return false;
+}
+
+// Only nouns come before the action noun in its phrase, a place or a thing the act is told of
+// (全席禁煙となっております: 所有座位禁烟), besides a polite お or ご right before it.
+bool OnlyNounsBeforeIt(const JcSentence& s, int phrase, int noun) {
+  for (int j = std::max(FirstWordOf(s, phrase), 1); j < noun; ++j) {
+    if (PhraseHeadOf(s, j) != phrase || (IsPrefix(s, j) && j == noun - 1)) continue;
+    if (!IsActive(s, j) || !IsNounLike(s, j)) return false;
+  }
+  return true;
+}
+
+// Nouns alone before のみの limit a notice's act to them (現金のみのお支払いとなります: 仅限现金付款): 仅限
+// before them, and のみ and の go. False when the modifier is anything else.
+bool LimitTheActTo(JcSentence& s, int phrase, int noun) {
+  int first = std::max(FirstWordOf(s, phrase), 1);
+  int only = IsPrefix(s, noun - 1) ? noun - 3 : noun - 2;
+  if (only <= first || !ActiveSurfaceIs(s, only, Sj<"のみ">()) || !ActiveSurfaceIs(s, only + 1, Sj<"の">())) return false;
+  for (int j = first; j < only; ++j) {
+    if (!IsActive(s, j) || !IsNounLike(s, j)) return false;
+  }
+  int limited = PhraseHeadOf(s, only - 1);
+  if (!SetSlotText(s, limited, 13, zh::kLimitedTo)) return false;
+  SetClassLetter(s, limited, 'z');
+  SwitchOff(s, only);
+  SwitchOff(s, only + 1);
+  return true;
+}
+
 }  // namespace
 
 // An action noun + となる or になる says the action itself, as notices and news tell an act decided
@@ -329,7 +365,8 @@ void WordToNaru(JcSentence& s) {
     int noun = k - 2;
     if (noun < 1 || !IsActive(s, noun) || !IsSahenNoun(s, noun) || !JoinsActCameAbout(s, noun, k - 1)) return k + 1;
     int phrase = PhraseHeadOf(s, noun);
-    if (FirstWordOf(s, phrase) != noun || HasDependentPhrase(s, phrase, noun)) return k + 1;
+    if (!OnlyNounsBeforeIt(s, phrase, noun) || HasDependentPhrase(s, phrase, noun)) return k + 1;
+    if (HasModifierOfItsOwn(s, phrase, noun) && !LimitTheActTo(s, phrase, noun)) return k + 1;
     std::string chinese(FirstTranslation(s, noun));
     if (!chinese.empty() && SaysAnEndReachedNow(s, noun, k)) chinese = std::string(zh::kEndReached) + chinese;
     if (chinese.empty() || !SetMainText(s, k, chinese)) return k + 1;

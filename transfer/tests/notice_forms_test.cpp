@@ -257,4 +257,18 @@ TEST_F(NoticeForms, HumbleActsAndPoliteAsking) {
   ExpectEach(rows);
 }
 
+// A notice's action noun with となる says the act, after the place or the thing it is told of
+// (所有座位禁烟); one limited to a thing with のみの is limited with 仅限 (仅限现金付款); a noun with
+// any other modifier keeps the analysis.
+TEST_F(NoticeForms, AnActComeAboutAfterWhatItIsToldOf) {
+  const Row rows[] = {
+      {"全席禁煙となっております。", "所有座位禁烟。 | 所有座位都禁烟。 | 全部座位禁烟。"},
+      {"館内禁煙となっております。", "馆内禁烟。 | 馆内禁止吸烟。"},
+      {"全便欠航となりました。", "所有航班取消了。 | 所有航班都取消了。 | 全部航班取消了。"},
+      {"当店は現金のみのお支払いとなります。", "本店仅限现金付款。 | 本店只收现金。 | 本店仅限现金支付。"},
+      {"お支払いは現金のみとなります。", "付款仅限现金。 | 仅限现金支付。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -206,4 +206,16 @@ TEST_F(WordSenses, PersonsSpokenOfWithRespect) {
   ExpectEach(rows);
 }
 
+// Set phrases of a verb and its object that Chinese says as one word: going back to one's country is
+// 回国, with に or へ and no 到; growing old is 上年纪, never taking a year.
+TEST_F(WordSenses, GoingHomeAndGrowingOld) {
+  const Row rows[] = {
+      {"来月、国に帰ります。", "下个月回国。"},
+      {"夏休みに国へ帰りたいです。", "暑假想回国。"},
+      {"いつ国に帰りますか。", "什么时候回国？"},
+      {"年を取ると、目が悪くなります。", "上年纪，眼睛就会变差。 | 上了年纪眼睛就会变差。 | 上年纪眼睛就会变得不好。 | 上年纪，眼睛就会变得不好。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
