@@ -323,6 +323,8 @@ void ExprTame(JcSentence& s) {
     Anchor a(s, k);
     bool ni = a.ActiveSurface(1, Sj<"に">());
     bool ni_or_no = ni || a.ActiveSurface(1, Sj<"の">());
+    // A cause before のために is one, as before のため (病気のために休んだ: 因为生病请假了).
+    bool caused = ni && k > 2 && a.ActiveSurface(-1, Sj<"の">()) && transfer::NamesACause(s, a.at(-2));
     FirstMatch(
         [&] {  // ためには
           if (!ni || !a.ActiveBaseForm(2, Sj<"は">())) return false;
@@ -341,18 +343,22 @@ void ExprTame(JcSentence& s) {
           return true;
         },
         [&] {  // (noun)のため; the text stays only before an open phrase
-          if (ni_or_no || !a.Is(IsNominalPhrase, -2) || !a.ActiveSurface(-1, Sj<"の">())) return false;
+          if ((ni_or_no && !caused) || !a.Is(IsNominalPhrase, -2) || !a.ActiveSurface(-1, Sj<"の">())) return false;
+          if (caused) a.Off(1);
           int p = a.PhraseHead(-1);
           int hd = a.Head(-1);
           SetSlot(s, p, 7, zh::kG13, k - 1);
           SetClassLetter(s, p, 'z');
           SetClassLetter(s, hd, 'z');
-          // Rain or snow alone as the cause is its falling (雨のため: 由于下雨); 大雨 and 大雪 stand as
-          // they are (由于大雪).
+          // Rain or snow alone as the cause is its falling (雨のため: 由于下雨), an illness falling ill
+          // (病気のため: 由于生病); 大雨 and 大雪 stand as they are (由于大雪).
           int cause = a.at(-2);
           bool bare = SurfaceIs(s, cause, Sj<"雨">()) || SurfaceIs(s, cause, Sj<"雪">());
           if (bare && CopulaFor(s, cause, 0) == transfer::zh::kFallingWeather) {
             PrefixFirstTranslation(s, cause, transfer::zh::kFallingWeather);
+          }
+          if (SurfaceIs(s, cause, Sj<"病気">()) || SurfaceIs(s, cause, Sj<"病">())) {
+            PrefixFirstTranslation(s, cause, zh::kFallingIll);
           }
           a.Off(-1, 0);
           char next = Node(s, a.PhraseHead(1)).mark[0];

@@ -579,18 +579,6 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
 
 // ---- で ----
 
-// The sense digit a noun's dictionary entry gives で, or "" to keep the parser's. The code of a line
-// said as a verb (渋滞: 堵车) holds its aspects instead.
-std::string DictionaryDeSense(const JcSentence& s, int n) {
-  const TranslationEntry* t = Node(s, n).translations;
-  if (t == nullptr || t->code[0] == '\0' || t->class_code[0] == 'V') return {};
-  char d = t->code[0];
-  if (d >= '1' && d <= '9') return std::string("DE") + d;
-  if (d == 'A' || d == 'B' || d == 'C') return std::string("DE") + d;
-  if (d == 'F') return "DE0";
-  return {};
-}
-
 bool TranslateAlone(JcSentence& s, const CaseContext& c) {
   int r = Word(s, c.dependent).right_child;
   int m = r - 1;

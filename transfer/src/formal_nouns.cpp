@@ -144,11 +144,20 @@ void TranslateFormalKoto(JcSentence& s, int w) {
   SetMainText(s, w, verb != 0 && IsSaying(s, verb) ? zh::kKotoSaid : zh::kKoto);
 }
 
+// わけではない denies only the reason the clause would give: the clause is said whole, its own ない
+// kept, after the copula's 不是 (お金がないわけではない: 不是没有钱).
+bool IsReasonDenied(const JcSentence& s, int w) {
+  return SurfaceIs(s, w, Sj<"わけ">()) &&
+         (SurfaceIs(s, w + 1, Sj<"では">()) || SurfaceIs(s, w + 1, Sj<"じゃ">()) ||
+          (SurfaceIs(s, w + 1, Sj<"で">()) && SurfaceIs(s, w + 2, Sj<"は">())));
+}
+
 void TranslateFormalHazu(JcSentence& s, int w) {
   int p = w - 1;
   int h = HeadOf(s, p);
   SetClassLetter(s, h, 'z');
   SwitchOff(s, w);
+  if (IsReasonDenied(s, w)) return;
   if (!IsAdnominalForm(s, p) && !IsAdnominalForm(s, h)) return;
   if (ActiveSurfaceIs(s, p, Sj<"ない">())) {
     if (SetSlot(s, h, 2, zh::kHazuNai, w)) SwitchOff(s, p);

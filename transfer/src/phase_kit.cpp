@@ -391,6 +391,21 @@ bool IsSpanCounterText(std::string_view counter) {
   return EndsWithCode(counter, Sj<"間">()) || EndsWithCode(counter, Sj<"間半">());
 }
 
+// The code of a line said as a verb (渋滞: 堵车) holds its aspects, not a sense of で.
+std::string DictionaryDeSense(const JcSentence& s, int n) {
+  const TranslationEntry* t = Node(s, n).translations;
+  if (t == nullptr || t->code[0] == '\0' || t->class_code[0] == 'V') return {};
+  char d = t->code[0];
+  if (d >= '1' && d <= '9') return std::string("DE") + d;
+  if (d == 'A' || d == 'B' || d == 'C') return std::string("DE") + d;
+  if (d == 'F') return "DE0";
+  return {};
+}
+
+bool NamesACause(const JcSentence& s, int n) {
+  return DictionaryDeSense(s, n) == "DE6";
+}
+
 bool IsMovementVerb(const JcSentence& s, int w) {
   if (w < 1 || w > s.node_count) return false;
   std::string_view codes = Text(Word(s, w).semantic);

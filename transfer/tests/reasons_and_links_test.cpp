@@ -122,4 +122,30 @@ TEST_F(ReasonsAndLinks, APurposeOfTheMainAct) {
   ExpectEach(rows);
 }
 
+// A noun before のために is a purpose or one done for (为了健康, 为了家人); a cause, an illness or an
+// accident, is one as before のため (由于生病, 由于事故), never 为了.
+TEST_F(ReasonsAndLinks, ANounBeforeTameNiIsAPurposeUnlessItIsACause) {
+  const Row rows[] = {
+      {"病気のために、学校を休みました。", "由于生病，请假了。 | 因为生病，请假了。"},
+      {"事故のために電車が遅れました。", "由于事故电车晚点了。 | 由于事故，电车晚点了。"},
+      {"雨のために試合は中止になりました。", "由于下雨比赛取消了。 | 由于下雨，比赛取消了。"},
+      {"家族のために働いています。", "为了家人工作。 | 为了家人在工作。"},
+      {"旅行のためにお金を貯めています。", "为了旅行在攒钱。 | 为了旅行攒钱。"},
+  };
+  ExpectEach(rows);
+}
+
+// わけではない denies only a reason: the clause keeps its own negation after 不是 (不是没有钱), and
+// そういうわけで is a plain 所以.
+TEST_F(ReasonsAndLinks, AReasonDeniedOrDrawn) {
+  const Row rows[] = {
+      {"お金がないわけではありません。", "不是没有钱。 | 并不是没有钱。"},
+      {"中国語が話せないわけじゃないです。", "不是不会说汉语。 | 并不是不会说汉语。"},
+      {"高いわけではないです。", "并不是贵。 | 不是贵。"},
+      {"彼が来ないわけがない。", "他不可能不来。"},
+      {"そういうわけで、遅れました。", "所以，迟到了。 | 所以迟到了。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

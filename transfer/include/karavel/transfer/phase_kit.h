@@ -154,6 +154,11 @@ bool IsCountInAList(const JcSentence& s, int e);
 // The count of one before ずつ at word z (一人ずつ, 一つずつ, 一枚ずつ): things taken one at a time; the
 // count's first word, or 0.
 int CountOfOneBefore(const JcSentence& s, int z);
+// The sense digit a noun's dictionary entry gives で (DE1 place, DE2 means, DE6 cause...), or "" to keep
+// the parser's.
+std::string DictionaryDeSense(const JcSentence& s, int n);
+// A noun that names a cause: an illness, an accident, the weather (病気で休んだ, 台風のため).
+bool NamesACause(const JcSentence& s, int n);
 // A verb of moving by its own semantic class (歩く, 走る): ていく after it keeps 去 (走着去).
 bool IsMovementVerb(const JcSentence& s, int w);
 // An adjective's て-form that closes a clause of cause (部屋がうるさくて眠れない, 今日は休みで入れない):
