@@ -270,8 +270,20 @@ bool IsPrefixOtherThanAbout(const JcSentence& s, int w) {
   return IsPrefix(s, w) && !(BaseFormIs(s, w, Sj<"約">()) && IsNumeral(s, w + 1));
 }
 
+// 一回のみ有効: a count closed by のみ before a quality is what a notice limits it to, said before it
+// with 仅限 (仅限一次有效), not counted after it.
+bool LimitsTheQuality(JcSentence& s, int head, int dependent, int e) {
+  int quality = HeadLeafOf(s, head);
+  if (!ActiveSurfaceIs(s, e, Sj<"のみ">()) || !IsCounterSuffix(s, e - 1) || Text(Word(s, quality).pos_group) != "3") return false;
+  if (!SetSlotText(s, dependent, 13, zh::kLimitedTo)) return false;
+  SwitchOff(s, e);
+  ApplyLabel(s, head, dependent, "ADV");
+  return true;
+}
+
 void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
   int e = ChainEnd(s, dependent);
+  if (LimitsTheQuality(s, head, dependent, e)) return;
   // 一人ずつ: one at a time is how the act is done, before the verb.
   if (CountOfOneBefore(s, e) != 0) return ApplyLabel(s, head, dependent, "ADV");
   if (IsCountOfAll(s, e)) {
@@ -593,8 +605,12 @@ void TranslateAdnominalModifier(JcSentence& s, int head, int dependent) {
     SetClassLetter(s, dependent, 'z');
     return TranslateRenyouModifier(s, head, dependent);
   }
+  // The につき of a notice's reason, said by its rule before the reason, joins with no 的
+  // (工事中につき通行止め: 由于施工禁止通行).
+  bool emptied = !IsActive(s, e) && SurfaceIs(s, e, Sj<"つき">()) && SurfaceIs(s, e - 1, Sj<"に">()) &&
+                 !PhraseHasChinese(s, dependent);
   if (Text(Word(s, e).pos_group) == "1" || SurfaceIs(s, e + 1, Sj<"（">()) || SurfaceIs(s, e + 1, "(") ||
-      CountsTheNoun(s, e)) {
+      CountsTheNoun(s, e) || emptied) {
     SetClassLetter(s, HeadOf(s, e), 'z');
     SetClassLetter(s, dependent, 'z');
     SetClassLetter(s, e, 'z');

@@ -896,6 +896,19 @@ void WordPerPersonLimit(JcSentence& s) {
   });
 }
 
+// 本日限り有効, 今月限りの特価: a time that 限り closes with nothing between is all a notice's offer is
+// limited to (仅限今天有效, 仅限本月的特价); 今日限りで says until when and stays.
+void WordLimitedToATime(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"限り">()}, [&](int k) {
+    if (k < 2 || !IsActive(s, k) || !BaseFormIs(s, k, Sj<"限る">()) || !IsActive(s, k - 1) || !IsTimeNoun(s, k - 1)) {
+      return k + 1;
+    }
+    if (ActiveSurfaceIs(s, k + 1, Sj<"で">())) return k + 1;
+    if (SetSlotText(s, PhraseHeadOf(s, k - 1), 13, zh::kLimitedTo)) SwitchOff(s, k);
+    return k + 1;
+  });
+}
+
 bool IsHonorificPrefix(const JcSentence& s, int w);
 
 // お二人様, 七人様: people counted with respect take the measure word 位 (两位, 七位); 様 says no 先生
@@ -1690,6 +1703,12 @@ void WordActivityUnderWay(JcSentence& s) {
       if (SetMainText(s, w - 1, std::string(zh::kGoingOnNow) + VerbSaidWhole(s, w - 1))) SwitchOff(s, w);
       continue;
     }
+    // 工事中につき: the activity a notice gives as its reason is the act alone (由于施工).
+    if (SurfaceIs(s, w + 1, Sj<"に">()) && SurfaceIs(s, w + 2, Sj<"つき">()) && !IsActive(s, w + 2)) {
+      SwitchOff(s, w);
+      PreferVerbTranslation(s, w - 1);
+      continue;
+    }
     bool going_on = SurfaceIs(s, w + 1, Sj<"の">()) && (SurfaceIs(s, w + 2, Sj<"ため">()) || IsNounLike(s, w + 2));
     bool during = (IsParticle(s, w + 1) && (SurfaceIs(s, w + 1, Sj<"に">()) || SurfaceIs(s, w + 1, Sj<"は">()))) ||
                   SurfaceIs(s, w + 1, Sj<"、">());
@@ -2093,6 +2112,7 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordOsoreGaAru", WordOsoreGaAru},
       {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},
+      {"word rules: WordLimitedToATime", WordLimitedToATime},
       {"word rules: WordPeopleCountedWithRespect", WordPeopleCountedWithRespect},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},

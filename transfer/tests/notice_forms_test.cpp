@@ -271,4 +271,22 @@ TEST_F(NoticeForms, AnActComeAboutAfterWhatItIsToldOf) {
   ExpectEach(rows);
 }
 
+// What a notice limits an offer to goes before it with 仅限: a count closed by のみ before a quality, a
+// time closed by 限り (仅限一次有效, 仅限今天有效); a reason given with につき opens the notice with 由于,
+// an activity under way said as the act alone, with no 的 before what follows (由于施工禁止通行); a span
+// counted before an honoured act stays a span of hours (三个小时).
+TEST_F(NoticeForms, ALimitAReasonAndASpan) {
+  const Row rows[] = {
+      {"一回のみ有効です。", "仅限一次有效。"},
+      {"このチケットは本日限り有効です。", "这张票仅限今天有效。 | 这张票仅限当天有效。"},
+      {"お一人様一点限り", "每人限购一件 | 每人限一件"},
+      {"工事中につき通行止めです。", "由于施工禁止通行。 | 因施工禁止通行。 | 由于施工，禁止通行。"},
+      {"清掃中につき使用できません。", "由于清扫不能使用。 | 因清扫不能使用。 | 由于清扫，不能使用。"},
+      {"改装中につき休業します。", "由于装修停业。 | 因装修停业。"},
+      {"三時間お待ちください。", "请等三个小时。"},
+      {"二十四時間ご利用いただけます。", "可以使用二十四个小时。 | 二十四小时都可以使用。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

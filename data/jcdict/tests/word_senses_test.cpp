@@ -218,4 +218,16 @@ TEST_F(WordSenses, GoingHomeAndGrowingOld) {
   ExpectEach(rows);
 }
 
+// Weather that 崩れる turns bad (天气变坏), never collapses; a train or a bus a notice says まいります
+// comes (来), where the speaker humbly going stays 去.
+TEST_F(WordSenses, WeatherTurningAndTrainsComing) {
+  const Row rows[] = {
+      {"午後から天気が崩れるでしょう。", "从下午开始天气会变坏吧。 | 下午开始天气会变坏。 | 从下午开始天气会变坏。"},
+      {"週末は天気が崩れるそうです。", "听说周末天气变坏。 | 听说周末天气会变坏。"},
+      {"バスがまいりました。", "公共汽车来了。"},
+      {"明日そちらへ参ります。", "明天去那边。 | 明天去您那里。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
