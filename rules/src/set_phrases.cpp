@@ -118,8 +118,19 @@ bool DeSu(JcSentence&, const Anchor& a) {  // です written as で + す
 
 // A noun with を and する that says the action itself (散歩をする: 散步, けがをする: 受伤): を and する
 // go, and the noun takes its verb translation, as before a bare する.
+// A noun described by どんな, この or 何の (どんな仕事をしていますか, 何の仕事をしていますか) stays the thing
+// done: する says 做 before it (做什么样的工作, 做什么工作), where the noun's verb would leave the
+// description hanging (什么样的工作).
+bool DescribedAsAThingDone(const JcSentence& s, int noun) {
+  if (noun < 2) return false;
+  bool adnominal = Text(Word(s, noun - 1).pos_group) == "7";
+  bool what_kind = noun >= 3 && SurfaceIs(s, noun - 1, Sj<"の">()) && BaseFormIsOneOf(s, noun - 2, {&Sj<"何">(), &Sj<"なん">()});
+  return adnominal || what_kind;
+}
+
 void SahenNounSaysTheVerb(JcSentence& s, const Anchor& a) {
   if (!a.Is(IsSahenNoun, -1) || !IsActive(s, a.at(-1)) || !MainTextEmpty(s, a.at(1))) return;
+  if (DescribedAsAThingDone(s, a.at(-1))) return;
   a.Off(0, 1);
   PreferVerbTranslation(s, a.at(-1));
 }

@@ -11,6 +11,9 @@
 #include "karavel/transfer/sentence.h"
 
 namespace karavel::transfer {
+
+bool CountsBeforeTheObjectOf(JcSentence& s, int verb, int first, int last);
+
 namespace {
 
 // Restarts of the scan per sentence; past them the scan ends (a rule that keeps asking for a
@@ -330,6 +333,9 @@ void TranslateCaseless(JcSentence& s, int head, int dependent, int& rescan) {
     return ApplyLabel(s, noun, dependent, "ADJ");
   }
   if (int thing = ThingNamedInTheClauseBefore(s, dependent); thing != 0) CountWithTheMeasureOf(s, dependent, thing);
+  if (EndsACountOfTimes(s, e) && CountsBeforeTheObjectOf(s, ChainStart(s, head), ChainStart(s, dependent), e)) {
+    return ApplyLabel(s, head, dependent, "ADV");
+  }
   // How long an act lasts goes between the verb and its object (学了三年汉语), not after the object.
   bool span_before_object = IsCountedSpanOfTime(s, ChainStart(s, dependent), e) && RelationDependentByLabel(s, head, "D11") != 0;
   ApplyLabel(s, head, dependent, span_before_object ? "COMP" : "NUM");
@@ -518,25 +524,27 @@ bool CountsTimesDone(const JcSentence& s, int head, int e) {
   return false;
 }
 
-// 一度会ったことがある: a verb said with its object (见/面, 换/工作) takes the count after its 过, before
-// the object (见过一次面, 换过一次工作).
-bool CountsBeforeTheObjectOf(JcSentence& s, int verb, int count) {
+// 一度会ったことがある, 二回電話したことがある: a verb said with its object (见/面, 打/电话) takes the
+// count, its words first to last, after its 过, before the object (见过一次面, 打过两次电话).
+bool CountsBeforeTheObjectOf(JcSentence& s, int verb, int first, int last) {
   const TranslationEntry* sense = Node(s, verb).translations;
   if (sense == nullptr || FindByteInText(Text(sense->chinese), '/') == std::string_view::npos ||
       Text(Node(s, verb).text_a) != zh::kExperienceGuo) {
     return false;
   }
   std::string times(zh::kExperienceGuo);
-  times += FirstTranslation(s, count);
+  for (int w = first; w <= last && w < kMaxNodes; ++w) {
+    if (IsActive(s, w)) times += SaidChinese(s, w);
+  }
   if (!SetSideText(s, verb, SideText::kA, times)) return false;
-  SwitchOff(s, count);
+  for (int w = first; w <= last && w < kMaxNodes; ++w) SwitchOff(s, w);
   return true;
 }
 
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
   if (int count = IsSymbolWord(s, e) ? e - 1 : e; CountsTimesDone(s, head, count)) {
-    if (CountsBeforeTheObjectOf(s, ChainStart(s, head), count)) return ApplyLabel(s, head, dependent, "ADV");
+    if (CountsBeforeTheObjectOf(s, ChainStart(s, head), count, count)) return ApplyLabel(s, head, dependent, "ADV");
     return ApplyLabel(s, head, dependent, "NUM");
   }
   if (IsPurposeOfGoing(s, head, e)) {

@@ -1822,8 +1822,10 @@ void TranslateNoCase(JcSentence& s, int head, int dependent) {
     }
     bool title = Text(Word(s, c.p + 1).semantic) == "12490" || SurfaceIs(s, c.p + 2, Sj<"さん">()) ||
                  SurfaceIs(s, c.p + 2, Sj<"様">());
+    // 何の asks which kind, as 什么 alone does before its noun (何の仕事: 什么工作, 何の本: 什么书).
+    bool what_kind = c.p == c.n + 1 && BaseFormIsOneOf(s, c.n, {&Sj<"何">(), &Sj<"なん">()});
     // A word whose Chinese ends in 的 already (別の道: 别的路) takes no second one.
-    if ((IsAgentClass(s, c.n) && title) || IsPronounsHome(s, c.n, c.p + 1) || EndsWithNoText(s, c.n)) {
+    if ((IsAgentClass(s, c.n) && title) || IsPronounsHome(s, c.n, c.p + 1) || EndsWithNoText(s, c.n) || what_kind) {
       SwitchOff(s, c.p);
       SetClassLetter(s, dependent, 'z');
     }

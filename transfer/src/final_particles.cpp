@@ -784,6 +784,33 @@ bool AsksWhetherDoneAtTheEnd(const JcSentence& s, int target, char code) {
          NothingButEndingAfter(s, ChainEnd(s, PhraseHeadOf(s, target))) && AsksOrRequestsAfter(s, target);
 }
 
+// 友達に二回電話した, 先生に二度会ったことがある: a count of times done goes between a verb said with
+// its object and the object, after the 了 or 过 (打了两次电话, 见过两次面), never 打电话了两次.
+bool CountBetweenVerbAndObject(JcSentence& s, int target, std::string_view chinese, char code) {
+  int count = AgendaDependentByLabel(s, PhraseHeadOf(s, target), "NUM");
+  // 二回食事をした: the count hangs on the する that says the noun's act (吃了两次饭).
+  if (int light = LightVerbSaidBy(s, target); count == 0 && light != 0) {
+    count = AgendaDependentByLabel(s, PhraseHeadOf(s, light), "NUM");
+  }
+  int last = count == 0 ? 0 : HeadLeafOf(s, count);
+  std::size_t slash = FindByteInText(chinese, '/');
+  bool experience = Text(Node(s, target).text_a) == zh::kExperienceGuo;
+  if (last == 0 || !EndsACountOfTimes(s, last) || slash == std::string_view::npos || (code != '1' && !experience)) {
+    return false;
+  }
+  std::string joined(chinese.substr(0, slash));
+  if (!joined.empty() && joined[0] == '&') joined.erase(0, 1);
+  joined += experience ? zh::kExperienceGuo : zh::kAspectFirst;
+  for (int w = FirstWordOf(s, count); w <= last && w < kMaxNodes; ++w) {
+    if (IsActive(s, w)) joined += SaidChinese(s, w);
+  }
+  joined += chinese.substr(slash + 1);
+  if (!SetMainText(s, target, joined)) return false;
+  for (int w = FirstWordOf(s, count); w <= last && w < kMaxNodes; ++w) SwitchOff(s, w);
+  SetSideText(s, target, SideText::kA, "");
+  return true;
+}
+
 void RenderAspect(JcSentence& s, int target) {
   const TranslationEntry* e = Node(s, target).translations;
   if (e == nullptr) return;
@@ -793,6 +820,7 @@ void RenderAspect(JcSentence& s, int target) {
   if (coded == nullptr) return;
   char code = coded->code[0];
   bool split = Text(e->class_code) == "V1/N" && Node(s, target).main_text[0] == '\0' && code != '\0';
+  if (split && CountBetweenVerbAndObject(s, target, chinese, code)) return;
   std::string said = split ? VerbObjectBeforeWhatFollows(s, target, chinese) : std::string();
   if (said.empty() && split && AsksWhetherDoneAtTheEnd(s, target, code)) said = VerbSaidWhole(s, target);
   if (!said.empty() && SetMainText(s, target, said)) split = false;

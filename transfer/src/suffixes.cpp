@@ -62,6 +62,14 @@ bool HasZaiPlacePhrase(const JcSentence& s, int predicate) {
   return false;
 }
 
+// A role one acts in, with として said 作为 and its する silent (医者として働いている): what one does as a
+// role is one's work, not an act in progress, and a place on it says 在 already (在医院作为医生工作).
+bool ActsInARole(const JcSentence& s, int predicate) {
+  int role = RelationDependentByLabel(s, predicate, "D2");
+  int verb = role == 0 ? 0 : HeadLeafOf(s, role);
+  return verb > 1 && !IsActive(s, verb) && BaseFormIs(s, verb, Sj<"する">()) && SurfaceIs(s, verb - 1, Sj<"と">());
+}
+
 // ていて closing the sentence, with at most a final particle after it, asks the listener to stay or
 // go on so (待ってて, 先に行ってて).
 bool AsksToGoOn(const JcSentence& s, int w) {
@@ -149,6 +157,19 @@ int SilentLightVerbsNoun(const JcSentence& s, int t) {
 
 // The aspect of the verb before いる, read from its code field.
 
+// どんな仕事をしていますか, 何の本を読んでいますか: a thing asked about by its kind is one's way, a
+// habit, not what one is in the middle of (做什么样的工作, 看什么书). The kind word stands in the verb's
+// own clause, with no comma or other predicate between.
+bool AsksWhatKindOfThing(const JcSentence& s, int verb) {
+  for (int k = verb - 1, steps = 0; k >= 1 && steps < kWalkLimit; --k, ++steps) {
+    if (IsSymbolWord(s, k) || (IsPredicateWord(s, k) && k < verb - 1)) return false;
+    bool kind = BaseFormIsOneOf(s, k, {&Sj<"どんな">(), &Sj<"どういう">(), &Sj<"どのような">()}) ||
+                (BaseFormIsOneOf(s, k, {&Sj<"何">(), &Sj<"なん">()}) && SurfaceIs(s, k + 1, Sj<"の">()));
+    if (kind && IsActive(s, k)) return true;
+  }
+  return false;
+}
+
 // A span of time counted among the predicate's dependents (二時間待つ, 三年間勉強する).
 bool LastsASpan(const JcSentence& s, int predicate) {
   for (std::string_view label : {"D5", "D1"}) {
@@ -226,11 +247,13 @@ void TranslateProgressive(JcSentence& s, int w) {
     }
     bool recurring = !past && HasRecurringTimeTopic(s, predicate);
     // A habit is neither going on nor done (星期天去教堂, 每天去学校).
-    bool habit = SaysAHabit(s, predicate) || recurring;
+    bool habit = SaysAHabit(s, predicate) || recurring || (!past && AsksWhatKindOfThing(s, t));
     if (aspect == '1' && !habit) SetSideText(s, t, SideText::kA, zh::kAspectFirst);
     if (aspect == '2') SetSideText(s, t, SideText::kA, zh::kZhe);
     // After a place phrase with 在 the progressive 在 would say it twice (在车站等朋友).
-    if (aspect == '3' && !HasZaiPlacePhrase(s, predicate) && !habit) EditNode(s, t).mark2 = 'B';
+    if (aspect == '3' && !HasZaiPlacePhrase(s, predicate) && !habit && !ActsInARole(s, predicate)) {
+      EditNode(s, t).mark2 = 'B';
+    }
     if (recurring) AskTheHearer(s, predicate, w);
   }
   SwitchOff(s, w);

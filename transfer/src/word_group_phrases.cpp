@@ -116,6 +116,39 @@ std::string ChineseNumeral(long long value) {
   return out;
 }
 
+// Whether a list of two-byte characters holds the character.
+bool ListsCharacter(std::string_view list, std::string_view character) {
+  for (std::size_t at = 0; at + 2 <= list.size(); at += 2) {
+    if (list.substr(at, 2) == character) return true;
+  }
+  return false;
+}
+
+// The bytes of a text's leading characters from a list (百五人 with the kanji numerals: 百五).
+std::size_t LeadingBytesFrom(std::string_view text, std::string_view list) {
+  std::size_t at = 0;
+  while (at + 2 <= text.size() && ListsCharacter(list, text.substr(at, 2))) at += 2;
+  return at;
+}
+
+// 百五人 → 一百零五个人: a numeral joined with a counted word (五人) says its number as a whole and
+// keeps the counted word's Chinese after it, not 一百五个人, which is a hundred and fifty.
+bool SpellNumeralBeforeItsCount(JcSentence& s, int i) {
+  static const std::string kKanjiNumerals = Sj<"〇">() + Sj<"一">() + Sj<"二">() + Sj<"三">() + Sj<"四">() +
+                                            Sj<"五">() + Sj<"六">() + Sj<"七">() + Sj<"八">() + Sj<"九">() +
+                                            Sj<"十">() + Sj<"百">() + Sj<"千">() + Sj<"万">() + Sj<"億">();
+  static const std::string kChineseNumerals =
+      std::string(zh::kNumeralDigits) + std::string(zh::kNumeralPlaces) + std::string(zh::kTwoOfMeasure);
+  std::string_view surface = Text(Word(s, i).surface);
+  std::size_t bytes = LeadingBytesFrom(surface, kKanjiNumerals);
+  if (bytes == 0 || bytes == surface.size()) return false;
+  auto value = ValueOfKanjiNumeral(surface.substr(0, bytes));
+  std::string_view chinese = FirstTranslation(s, i);
+  std::string_view counted = chinese.substr(LeadingBytesFrom(chinese, kChineseNumerals));
+  if (!value || counted.empty()) return false;
+  return SetMainText(s, i, ChineseNumeral(*value) + std::string(counted));
+}
+
 // 千円 → 一千日元, 五百三号 → 五百零三号: a kanji numeral with place words is said as Chinese says
 // it; another numeral that starts with 千 or 百 takes 一 before its translation. Written only when
 // the whole fits.
@@ -125,6 +158,7 @@ void SpellHundredsAndThousands(JcSentence& s, int i) {
     SetMainText(s, i, ChineseNumeral(*value));
     return;
   }
+  if (SpellNumeralBeforeItsCount(s, i)) return;
   std::string_view base = Text(Word(s, i).base_form);
   if (!base.starts_with(Sj<"千">()) && !base.starts_with(Sj<"百">())) return;
   std::string text(zh::kNumeralOne);

@@ -997,6 +997,22 @@ TEST_F(Conversation, WhatOneDoesForALiving) {
   ExpectEach(rows);
 }
 
+// A work or a thing asked about by its kind (どんな, 何の) is one's way, not what one is in the middle
+// of: する says 做 before it with no 在 (做什么样的工作, 做什么工作, 看什么书), and 何の is 什么 with no 的;
+// a role one works in (として) is one's work too, and a place on it says 在 once.
+TEST_F(Conversation, AJobAskedByItsKindOrARoleWorkedIn) {
+  const Row rows[] = {
+      {"どんな仕事をしていますか。", "做什么样的工作？ | 你做什么样的工作？ | 你做什么工作？"},
+      {"何の仕事をしていますか。", "做什么工作？ | 你做什么工作？"},
+      {"どんな本を読んでいますか。", "看什么样的书？ | 读什么样的书？ | 你看什么样的书？"},
+      {"何の本ですか。", "是什么书？ | 什么书？"},
+      {"今何をしていますか。", "现在在做什么？"},
+      {"兄は病院で医者として働いています。", "哥哥在医院作为医生工作。 | 哥哥作为医生在医院工作。 | 哥哥在医院当医生。"},
+      {"私は通訳として働いています。", "我作为翻译工作。 | 我当翻译。"},
+  };
+  ExpectEach(rows);
+}
+
 // やすい and にくい say how easy a thing is to do: 好 or 不好 before the verb; a verb whose 好 would
 // make a word of quality (好吃, 好看) says 容易 or 不容易.
 TEST_F(Conversation, HowEasyAThingIsToDo) {
@@ -1081,6 +1097,21 @@ TEST_F(Conversation, TimesAnActWasDoneAfterItsVerb) {
       {"会ったことがない。", "没有见过面。 | 没见过面。"},
       {"転職したことがある。", "换过工作。"},
       {"引っ越ししたことがありますか。", "搬过家吗？"},
+  };
+  ExpectEach(rows);
+}
+
+// A count of times done goes between a verb said with its object and the object, after its 了 or
+// 过 (打了两次电话, 吃了两次饭), never 打电话了两次; the person before に and the count is the one met
+// or called, not each person given something (见了老师两次, never 老师见了两次).
+TEST_F(Conversation, ACountOfTimesOnAVerbWithItsObjectAndAPerson) {
+  const Row rows[] = {
+      {"昨日友達に二回電話した。", "昨天给朋友打了两次电话。"},
+      {"母に三回電話しました。", "给母亲打了三次电话。 | 给妈妈打了三次电话。"},
+      {"友達と二回食事をしました。", "跟朋友吃了两次饭。 | 和朋友吃了两次饭。"},
+      {"二回電話したことがあります。", "打过两次电话。"},
+      {"先生に二回会った。", "见了老师两次。 | 见了两次老师。"},
+      {"彼には三回会ったことがあります。", "跟他见过三次。 | 见过他三次。 | 跟他见过三次面。"},
   };
   ExpectEach(rows);
 }

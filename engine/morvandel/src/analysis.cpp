@@ -848,6 +848,16 @@ class Analyser {
     return false;
   }
 
+  // A count of times (二回, 三度): a numeral and the counter of times.
+  bool IsCountOfTimes(int i) const {
+    const Phrase& p = s_.phrases[i];
+    for (int k = p.first + 1; k <= p.last; ++k) {
+      const Morpheme& w = s_.words[k];
+      if (IsNumeral(s_.words[k - 1]) && IsCounter(w) && (w.surface == u"回" || w.surface == u"度")) return true;
+    }
+    return false;
+  }
+
   bool IsTime(int i) const {
     const Phrase& p = s_.phrases[i];
     for (int k = p.first; k <= p.last; ++k) {
@@ -946,6 +956,7 @@ class Analyser {
     c.together = IsTogether(i);
     c.after_ni = c.noun->group == kParticle && c.noun->surface == u"に";
     c.next_is_quantity = i + 1 < Count() && IsQuantity(i + 1);
+    c.next_counts_times = c.next_is_quantity && IsCountOfTimes(i + 1);
     return c;
   }
 

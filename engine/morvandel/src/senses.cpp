@@ -110,7 +110,10 @@ bool EntersItsNiPlace(const Morpheme& m) { return BaseIn(m, kEntering) || BaseIn
 std::string NiSense(const CaseScene& c) {
   // 月 and 年 before a count are a month and a year, whatever sense the word took (月に一回).
   bool span = c.time || NounIn(c, {u"月", u"年"});
-  if (c.next_is_quantity && (span || c.quantity || IsPersonWord(*c.noun))) return "NI6";  // 一日に三回
+  // A person before a count of things is each one given it (一人に二枚: 每人两张); before a count of
+  // times, the one met or called (先生に二回会った: 见过老师两次).
+  bool each_person = IsPersonWord(*c.noun) && !c.next_counts_times;
+  if (c.next_is_quantity && (span || c.quantity || each_person)) return "NI6";  // 一日に三回
   // A time, a train or a meeting one is in time for is what one catches (赶上末班车, 赶不上约定的时间).
   if (PredicateIn(c, {u"間に合う", u"まにあう"}) && !c.object) return "NI15";
   // たびに and 度に say when: every time (会うたびに, 出張の度に).

@@ -22,6 +22,7 @@ struct CaseScene {
   bool together = false;                 // 一緒に
   bool after_ni = false;                 // より right after に (により)
   bool next_is_quantity = false;         // the phrase right after holds a numeral or counter
+  bool next_counts_times = false;        // that phrase is a count of times (二回, 三度)
 };
 
 std::string NiSense(const CaseScene& c);
