@@ -364,12 +364,23 @@ void GiveStateReached(JcSentence& s, int i) {
   SetSideText(s, i, SideText::kA, zh::kAspectFirst);
 }
 
+// A quality in its て form that keeps what follows from happening is too much of it (忙しくて、まだ昼ご飯
+// を食べていません: 太忙了，还没吃午饭; 寒くて外に出られない: 太冷了，出不去), not a mere statement (很忙).
+bool KeepsItFromHappening(const JcSentence& s, int i) {
+  // ても grants it instead (暑くても、窓を開けません: 即使热也不开窗户).
+  if (!IsAdjectiveTeForm(s, i) || IsParticle(s, i + 1)) return false;
+  int clause = PhraseHeadOf(s, i);
+  int main = HeadPhraseOf(s, clause);
+  bool acts = main > 0 && Text(Word(s, FirstWordOf(s, main)).pos_group) == "2";
+  return acts && main != clause && IsNegatedPhrase(s, main);
+}
+
 // A quality that closes a clause of reason or contrast (荷物が重いので, 忙しいですが) or a て-form
 // clause of cause (うるさくて、眠れない): Chinese states it as a main clause would (行李很重，…).
 bool EndsReasonOrContrastClause(const JcSentence& s, int i) {
   if (IsAdjectiveTeForm(s, i)) {
     if (IsDeniedQuality(s, i)) return false;
-    return SurfaceIs(s, i + 1, Sj<"、">()) || ClosesClauseOfItsOwnSubject(s, i) ||
+    return SurfaceIs(s, i + 1, Sj<"、">()) || ClosesClauseOfItsOwnSubject(s, i) || KeepsItFromHappening(s, i) ||
            (i + 1 <= s.node_count && IsLeaf(s, i + 1) && Text(Word(s, i + 1).pos_group) == "2");
   }
   if (!IsAdjectiveStatementEnd(s, i) && !IsNaAdjectiveAdnominal(s, i)) return false;
@@ -404,6 +415,17 @@ bool FollowsACount(const JcSentence& s, int i) {
   return i > 2 && IsActive(s, i - 1) && (IsNumeral(s, i - 1) || (IsCounterSuffix(s, i - 1) && IsNumeral(s, i - 2)));
 }
 
+// A quality in excess: 太 before it and 了 after it (太热了), its own degree word (很多) giving way.
+bool SayInExcess(JcSentence& s, int i) {
+  std::string_view quality = FirstTranslation(s, i);
+  std::string_view own_degree = zh::kAdjectiveAdverbPrefix;
+  if (quality.size() > own_degree.size() && quality.starts_with(own_degree)) quality.remove_prefix(own_degree.size());
+  std::string excess(zh::kRatherAdverbPrefix);
+  excess += quality;
+  excess += zh::kAspectFirst;
+  return SetMainText(s, i, excess);
+}
+
 // Chinese states a quality with a degree word: a gradable adjective (class "A"; "A0" takes none)
 // that ends a plain statement, or a clause of reason or contrast, becomes 很 + adjective (这个房间很
 // 安静), unless a degree word or a comparison is there already. A question or a negation keeps the
@@ -416,6 +438,10 @@ void GiveDegreeToStatedQuality(JcSentence& s, int i) {
   if (first == nullptr || Text(first->class_code) != "A" || Text(first->chinese).empty()) return;
   if (!(clause || EndsPlainStatement(s, i)) || HasDegreeBefore(s, i) || FollowsAlready(s, i) ||
       NamesAChoice(s, i) || FollowsJoinedQuality(s, i) || FollowsACount(s, i)) {
+    return;
+  }
+  if (KeepsItFromHappening(s, i) && SayInExcess(s, i)) {
+    if (!SurfaceIs(s, i + 1, Sj<"、">())) AppendSideText(s, PhraseHeadOf(s, i), SideText::kD, zh::kComma);
     return;
   }
   // A feeling toward a thing says it after itself (很期待旅行): a 啊 for ね would come before it.
@@ -1217,14 +1243,7 @@ void GiveHardToBear(JcSentence& s, int i) {
   bool closes = i + 1 == s.last_word || IsSymbolWord(s, i + 2) ||
                 (IsParticle(s, i + 2) && (SurfaceIs(s, i + 2, Sj<"ね">()) || SurfaceIs(s, i + 2, Sj<"よ">())));
   if (!closes) return;
-  // The quality's own degree word (很多) gives way to 太.
-  std::string_view quality = FirstTranslation(s, i);
-  std::string_view own_degree = zh::kAdjectiveAdverbPrefix;
-  if (quality.size() > own_degree.size() && quality.starts_with(own_degree)) quality.remove_prefix(own_degree.size());
-  std::string excess(zh::kRatherAdverbPrefix);
-  excess += quality;
-  excess += zh::kAspectFirst;
-  if (SetMainText(s, i, excess)) SwitchOff(s, i + 1);
+  if (SayInExcess(s, i)) SwitchOff(s, i + 1);
 }
 
 // どちら that is chosen, as the subject or the object of the question (どちらが好きですか, どちらを買い

@@ -515,14 +515,15 @@ TEST_F(Conversation, EarlyOrLateBeforeAVerbTakesNoDe) {
 }
 
 // An adjective's て-form after a が phrase of its own says a state the rest follows from: Chinese
-// states it with 很 and pauses after it, with or without the Japanese comma (路很窄，很危险).
+// states it with 很, or as too much when it keeps the rest from happening (太吵了，睡不着), and pauses
+// after it, with or without the Japanese comma (路很窄，很危险).
 TEST_F(Conversation, AStateWithItsOwnSubjectClosesAClauseOfCause) {
   const Row rows[] = {
       {"道が狭くて危ないです。", "路很窄，很危险。"},
       {"駅が遠くて不便です。", "车站很远，很不方便。 | 车站很远，不方便。"},
-      {"隣の部屋がうるさくて眠れません。", "旁边的房间很吵，睡不着。 | 隔壁房间很吵，睡不着。"},
-      {"仕事が忙しくて時間がありません。", "工作很忙，没有时间。"},
-      {"隣の部屋がうるさくて、眠れません。", "旁边的房间很吵，睡不着。 | 隔壁房间很吵，睡不着。"},
+      {"隣の部屋がうるさくて眠れません。", "隔壁房间太吵了，睡不着。 | 旁边的房间很吵，睡不着。 | 隔壁房间很吵，睡不着。"},
+      {"仕事が忙しくて時間がありません。", "工作太忙了，没有时间。 | 工作很忙，没有时间。"},
+      {"隣の部屋がうるさくて、眠れません。", "隔壁房间太吵了，睡不着。 | 旁边的房间很吵，睡不着。 | 隔壁房间很吵，睡不着。"},
   };
   ExpectEach(rows);
 }
@@ -533,7 +534,7 @@ TEST_F(Conversation, AStateWithItsOwnSubjectClosesAClauseOfCause) {
 TEST_F(Conversation, AStateOfTheTopicClosesAClauseOfCause) {
   const Row rows[] = {
       {"この部屋は静かで、よく眠れました。", "这个房间很安静，睡得很好。"},
-      {"この部屋はうるさくて眠れません。", "这个房间很吵，睡不着。"},
+      {"この部屋はうるさくて眠れません。", "这个房间太吵了，睡不着。 | 这个房间很吵，睡不着。"},
       {"今日は休みで入れませんでした。", "今天休息，没进去。 | 今天休息，进不去。"},
       {"美術館に行きましたが、今日は休みで入れませんでした。",
        "去了美术馆，但是今天休息，没进去。 | 去了美术馆，可是今天休息，没进去。"},

@@ -23,14 +23,30 @@ TEST_F(SubordinateClauses, AReasonBeforeADescribedObjectBelongsToTheMainClause) 
 }
 
 // A quality that closes a clause of reason, contrast or cause is stated as a main clause states
-// it, with 很; a degree word of its own or a negation keeps it bare, as at the end of a sentence.
+// it, with 很, or as too much when it keeps what follows from happening (汤太烫了，不能喝); a degree
+// word of its own or a negation keeps it bare, as at the end of a sentence.
 TEST_F(SubordinateClauses, AQualityClosingAClauseIsStatedWithADegree) {
   const Row rows[] = {
-      {"スープが熱くて、飲めません。", "汤很烫，不能喝。"},
+      {"スープが熱くて、飲めません。", "汤太烫了，不能喝。 | 汤很烫，不能喝。"},
       {"道が狭くて、危ないです。", "路很窄，很危险。"},
       {"この店は高いので、行きません。", "这家店很贵，所以不去。"},
       {"少し高いので、買いません。", "因为有点贵，不买。"},
       {"寒くないので、大丈夫です。", "因为不冷，没事。"},
+  };
+  ExpectEach(rows);
+}
+
+// A quality in its て form that keeps the next act from happening, denied or not yet done, is too
+// much of it: 太…了, with the pause after it the Japanese may leave out; a degree word of its own, or
+// an outcome that is no denial, keeps the quality as stated.
+TEST_F(SubordinateClauses, AQualityThatKeepsItFromHappeningIsTooMuch) {
+  const Row rows[] = {
+      {"忙しくて、まだ昼ご飯を食べていません。", "太忙了，还没吃午饭。"},
+      {"寒くて外に出られません。", "太冷了，出不去。"},
+      {"荷物が重くて一人では運べません。", "行李太重了，一个人搬不动。"},
+      {"部屋がうるさくて、眠れませんでした。", "房间太吵了，没睡着。"},
+      {"とても忙しくて、行けませんでした。", "非常忙，没能去。"},
+      {"道が狭くて、危ないです。", "路很窄，很危险。"},
   };
   ExpectEach(rows);
 }

@@ -309,7 +309,7 @@ TEST_F(WordsInContext, TroubleVerbsByWhatTheyAreSaidOf) {
 TEST_F(WordsInContext, EverydaySensesByWhatIsMeant) {
   const Row rows[] = {
       {"今日は入れません。", "今天进不去。"},
-      {"人が多くて入れませんでした。", "人很多，没进去。 | 人很多，没能进去。"},
+      {"人が多くて入れませんでした。", "人很多，没进去。 | 人很多，没能进去。 | 人太多了，没进去。"},
       {"砂糖を入れません。", "不加糖。 | 不放糖。"},
       {"旅行をやめました。", "取消了旅行。"},
       {"明日の旅行はやめます。", "明天的旅行取消。 | 明天的旅行取消了。"},
