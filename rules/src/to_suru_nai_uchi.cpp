@@ -268,6 +268,9 @@ void NaiUchiChain(JcSentence& s, const Anchor& a) {
         SetSlotWithPendingOverride(s, h, 8, "", i + 1);
         AppendSlot(s, h, 8, zh::kNaiUchiSlot, i + 1);
         SetSideText(s, h, SideText::kA, zh::kNaiUchi);
+        // No 的: the clause is the time, 在没凉之前, with its own 在 as the に goes.
+        SetClassLetter(s, h, 'z');
+        SetSlot(s, a.PhraseHead(3), 6, transfer::zh::kCaseC1, i + 3);
         a.Off(1, 3);
         return true;
       },

@@ -277,7 +277,8 @@ TEST(NaiUchiTest, TakesTheNegativeForms) {
   const std::string ikana = kIka + "; ";
   ExpectRuleCases({
       {"ないうちに", ExprGroupNaiUchi, Sentence(ikana + "ない = 5.0.27.2; うち = 6.9; に = 9.1 | 帰る = 2.1.5.2 回 V1 1"),
-       {"H(1):s8=kNaiUchiSlot", "H(1):s8@=2", "H(1):A=kNaiUchi", "2:active=0", "3:active=0", "4:active=0"}},
+       {"H(1):s8=kNaiUchiSlot", "H(1):s8@=2", "H(1):A=kNaiUchi", "P(3):s6=kUeIn", "P(3):s6@=4", "2:active=0",
+        "3:active=0", "4:active=0"}},
       {"ないことはない", ExprGroupNaiUchi, Sentence(ikana + "ない = 5.0.27.2; こと = 6.9; は = 9.2 | ない = 3.1.18.2"),
        {"H(1):s8=kNaiKotowaNai", "H(1):s8@=2", "2:active=0", "3:active=0", "4:active=0", "5:active=0",
         "H(2):class=z"},
@@ -357,8 +358,8 @@ TEST(NaiUchiTest, OverrideFormsTakeTheOverrideOnceEach) {
   const std::string ikana = kIka + "; ";
   ExpectRuleCases({
       {"ないうちに", ExprGroupNaiUchi, Sentence(ikana + "ない = 5.0.27.2; うち = 6.9; に = 9.1 | 帰る = 2.1.5.2 回 V1 1"),
-       {"H(1):s8=kOverride+kNaiUchiSlot", "H(1):s8@=2", "H(1):A=kNaiUchi", "2:active=0", "3:active=0", "4:active=0",
-        "counter=0"},
+       {"H(1):s8=kOverride+kNaiUchiSlot", "H(1):s8@=2", "H(1):A=kNaiUchi", "P(3):s6=kUeIn", "P(3):s6@=4",
+        "H(1):class=z", "2:active=0", "3:active=0", "4:active=0", "counter=0"},
        CounterOne},
       {"ないではおられない", ExprGroupNaiUchi,
        Sentence(ikana + "ないで = 9.6; は = 9.2 | おら おる 2.1.5.3; れ れる 14.7.1.7; ない = 5.0.27.2"),

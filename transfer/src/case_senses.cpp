@@ -484,6 +484,13 @@ bool IsTimeToldByAnEvent(const JcSentence& s, int n) {
   return IsAdnominalForm(s, n - 1) && IsVerbLike(s, n - 1);
 }
 
+// The うち of ないうちに, said by its clause as 没…之前 (冷めないうちに: 在没凉之前): a time, never an
+// object.
+bool IsSpanBeforeAChange(const JcSentence& s, int n) {
+  return (SurfaceIs(s, n, Sj<"うち">()) || SurfaceIs(s, n, Sj<"内">())) && !IsActive(s, n) &&
+         SurfaceIs(s, n - 1, Sj<"ない">());
+}
+
 void ApplyNiSense(JcSentence& s, const CaseContext& c) {
   const std::string& sense = c.sense;
   bool niwa = SurfaceIs(s, c.p + 1, Sj<"は">());
@@ -493,7 +500,7 @@ void ApplyNiSense(JcSentence& s, const CaseContext& c) {
     // One is late for a time, not late at it (約束の時間に遅れた: 约定的时间迟到了).
     bool lateFor = BaseFormIs(s, ChineseHeadLeafOf(s, c.head), Sj<"遅れる">());
     if (IsTimeClass(s, c.n) && IsTimeToldByAnEvent(s, c.n) && !lateFor) return WriteMarker(s, c, zh::kCaseC1);
-    if (IsTimeClass(s, c.n) || IsEdgeOfAPeriod(s, c.n)) return;
+    if (IsTimeClass(s, c.n) || IsEdgeOfAPeriod(s, c.n) || IsSpanBeforeAChange(s, c.n)) return;
     // 在 keeps the time with its verb when a request or a ban stands before it (请别在工作的时候睡觉).
     if (IsTimeOfAnActivity(s, c.n)) return WriteMarker(s, c, zh::kCaseC1);
     if (IsBeforeOrAfterATime(s, c.n)) return SayDoneByThen(s, c);
@@ -1098,7 +1105,7 @@ void TranslateNiCase(JcSentence& s, int head, int dependent) {
   if (SurfaceIs(s, c.p + 1, Sj<"、">())) {
     c.sense = IsClassGroupF(s, c.n) ? "NI2" : IsTimeNoun(s, c.n) ? "NI1" : "NI5";
   }
-  if (IsEdgeOfAPeriod(s, c.n) || IsTimeOfAnActivity(s, c.n)) c.sense = "NI1";
+  if (IsEdgeOfAPeriod(s, c.n) || IsTimeOfAnActivity(s, c.n) || IsSpanBeforeAChange(s, c.n)) c.sense = "NI1";
   // What one notices is the object of the noticing (間違いに気がついた: 发现了错误), whatever it is.
   if (IsVerbOfNoticing(s, ChineseHeadLeafOf(s, head))) c.sense = "NI99";
   if (IsReferencedWithoutTemplate(s, dependent)) return;

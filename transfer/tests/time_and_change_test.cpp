@@ -36,6 +36,19 @@ TEST_F(TimeAndChange, AChangeStillToComeIsACondition) {
   ExpectEach(rows);
 }
 
+// ないうちに is the time before a change comes: 在没…之前 opens the act done in it, with no 的 and
+// never as its object; 知らないうちに is 不知不觉地.
+TEST_F(TimeAndChange, BeforeAChangeComes) {
+  const Row rows[] = {
+      {"冷めないうちに食べてください。", "请在没凉之前吃。 | 请趁热吃。"},
+      {"雨が降らないうちに帰ろう。", "在没下雨之前回去吧。 | 趁还没下雨回去吧。"},
+      {"忘れないうちに書いておきます。", "在没忘之前先写。 | 趁还没忘先写下来。"},
+      {"知らないうちに寝てしまいました。", "不知不觉地睡着了。 | 不知不觉睡着了。"},
+      {"温かいうちに食べてください。", "请趁热吃。"},
+  };
+  ExpectEach(rows);
+}
+
 // A span of time an act lasts goes between the verb and its object (学了两年日语); lasted up to now
 // with ている it is done for that span and still so, 了 after the verb and at the end (等了两个小时了).
 TEST_F(TimeAndChange, ASpanAnActLasts) {
