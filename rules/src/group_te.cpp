@@ -318,7 +318,9 @@ bool AsksTheWholeAct(JcSentence& s, const Anchor& a) {
   bool made_so = a.PlainBaseForm(0, Sj<"する">()) && (a.Is(IsAdjectiveRenyou, -1) || a.Is(IsNaAdjectiveRenyou, -1));
   // Coming after another act's て-form says which way that act goes (買ってきてくれる: 能帮我买…吗).
   bool direction = IsDoneByComing(s, a.at(0)) && IsVerbTeForm(s, a.at(0) - 1);
-  bool own_conduct = IsOwnConduct(s, a.at(0)) && !direction;
+  // Kept going (待っていてもらえますか: 能等一下吗), the conduct is the verb's before いる.
+  int conduct = a.PlainBaseForm(0, Sj<"いる">()) && IsVerbTeForm(s, a.at(0) - 1) ? a.at(0) - 1 : a.at(0);
+  bool own_conduct = IsOwnConduct(s, conduct) && !direction;
   return to_me || helps_me || honoured || made_so || own_conduct;
 }
 

@@ -197,7 +197,13 @@ void BetterDo(JcSentence& s, const Anchor& a) {
     SetClassLetter(s, a.Head(0), 'z');
     return;
   }
-  SetSlot(s, r, 2, denied ? zh::kBetterNot : zh::kToIi, a.at(1));
+  // After もう the act is due by now (もう寝たほうがいいよ: 该睡觉了): 该, and 了 after the verb.
+  int mou = denied ? 0 : MouBefore(s, a.at(0));
+  if (mou != 0 && Text(Node(s, a.at(0)).text_a).empty()) {
+    SwitchOff(s, mou);
+    SetSideText(s, a.at(0), SideText::kA, transfer::zh::kAspectFirst);
+  }
+  SetSlot(s, r, 2, denied ? zh::kBetterNot : mou != 0 ? transfer::zh::kDueNow : zh::kToIi, a.at(1));
   a.Off(1, 3);
   if (denied) a.Off(0);
   SetClassLetter(s, a.Head(0), 'z');

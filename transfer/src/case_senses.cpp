@@ -598,6 +598,16 @@ bool TranslateAlone(JcSentence& s, const CaseContext& c) {
   return true;
 }
 
+// Speech asks why with なんで before a predicate (なんで来なかったの？: 为什么没来？); 何で in kanji may as
+// well ask by what means (何で行きますか: 怎么去), and its で keeps that sense.
+bool TranslateWhy(JcSentence& s, const CaseContext& c) {
+  if (!SurfaceIs(s, c.n, Sj<"なん">()) || c.p != c.n + 1 || !IsPredicateWord(s, ChainStart(s, c.head))) return false;
+  SetMainText(s, c.n, zh::kWhy);
+  SwitchOff(s, c.p);
+  Label(s, c, "ADV");
+  return true;
+}
+
 // で continuing a copula sentence whose topic (は) or also-phrase (も) stands just before.
 bool TranslateCopulaContinuation(JcSentence& s, const CaseContext& c) {
   int left = Word(s, c.dependent).left_sibling;
@@ -1123,7 +1133,7 @@ void TranslateDeCase(JcSentence& s, int head, int dependent) {
     if (SurfaceIs(s, e, Sj<"でも">())) AddAgenda(s, head, dependent, "ADV");
     return;
   }
-  if (TranslateAlone(s, c)) return;
+  if (TranslateAlone(s, c) || TranslateWhy(s, c)) return;
   if (SurfaceIs(s, c.p + 1, Sj<"は">())) {
     SwitchOff(s, c.p + 1);
     Label(s, c, "ADV");

@@ -124,8 +124,9 @@ void Invite(JcSentence& s, int verb) {
 // A service one does for another (手伝う, 持つ, 呼ぶ): its class 23690 in the dictionary.
 bool IsAService(const JcSentence& s, int v) { return SemanticBeginsOrHas(Text(Word(s, v).semantic), "23690"); }
 
-// ようか proposes with 吧 (行こうか: 走吧); of a service, or of an act humbled with お or ご, it offers
-// it, the speaker doing it (手伝おうか: 我来帮忙吧, 荷物持とうか: 我来拿行李吧, お荷物をお持ちしましょうか).
+// ようか proposes with 吧 (行こうか: 走吧); of a service, of an act humbled with お or ご, or of a favour
+// done with てあげる, it offers it, the speaker doing it (手伝おうか: 我来帮忙吧, 荷物持とうか: 我来拿行李吧,
+// お荷物をお持ちしましょうか, 荷物、持ってあげようか: 我来拿行李吧).
 void ProposeOrOffer(JcSentence& s, int ka) {
   int verb = ka - 1;
   int h = HeadOf(s, ka);
@@ -133,7 +134,8 @@ void ProposeOrOffer(JcSentence& s, int ka) {
   if (h == 0 || !Text(Node(s, h).text_c).empty()) return;
   SetSideText(s, h, SideText::kC, zh::kConjecturalSuffix);
   int clause = PhraseHeadOf(s, verb);
-  bool offers = (IsAService(s, verb) || IsHumbleAct(s, verb - 1)) && !NamesADoerBefore(s, verb);
+  bool favour = OffersAFavour(s, verb) || OffersAFavour(s, verb - 1);
+  bool offers = (IsAService(s, verb) || IsHumbleAct(s, verb - 1) || favour) && !NamesADoerBefore(s, verb);
   if (offers && SlotText(Node(s, clause), 2).empty()) SetSlotText(s, clause, 2, zh::kSpeakerOffers);
 }
 

@@ -144,6 +144,23 @@ bool ProposesWithKa(const JcSentence& s, int ka) {
   return true;
 }
 
+int MouBefore(const JcSentence& s, int i) {
+  for (int k = i - 1, steps = 0; k >= 1 && steps < kWalkLimit; --k, ++steps) {
+    if (IsSymbolWord(s, k)) return 0;
+    if (IsActive(s, k) && IsAdverb(s, k) && SurfaceIs(s, k, Sj<"もう">())) return k;
+  }
+  return 0;
+}
+
+bool IsAFavourDone(const JcSentence& s, int k) {
+  return k > 1 && BaseFormIsOneOf(s, k, {&Sj<"あげる">(), &Sj<"やる">()}) && IsVerbTeForm(s, k - 1);
+}
+
+bool OffersAFavour(const JcSentence& s, int k) {
+  int ka = SurfaceIs(s, k + 1, Sj<"ましょう">()) ? k + 2 : k + 1;
+  return IsAFavourDone(s, k) && ProposesWithKa(s, ka);
+}
+
 namespace {
 
 // Rain and snow said as the predicate fall (明日は雨だ: 明天下雨, 雪でした: 下雪).

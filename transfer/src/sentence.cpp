@@ -1089,9 +1089,25 @@ bool AsksAQuestion(const JcSentence& s, int w) {
   return false;
 }
 
+// A wait asked for with nothing before it, of where or how long, is a short one, as ちょっと待って is
+// (待ってもらえますか: 能等一下吗; 待っていてくれる？: 能等一下吗).
+bool IsWaitAskedAlone(const JcSentence& s, int w) {
+  return BaseFormIsOneOf(s, w, {&Sj<"待つ">(), &Sj<"まつ">()}) && (w == 1 || IsSymbolWord(s, w - 1));
+}
+
+// The te-form at v, or the いる that keeps it going (待っていてもらえますか), is asked of someone.
+bool IsAskedOfSomeoneToGoOn(const JcSentence& s, int v) {
+  bool goes_on = BaseFormIs(s, v + 1, Sj<"いる">()) && IsVerbTeForm(s, v + 1);
+  return IsAskedOfSomeone(s, v) || (goes_on && IsAskedOfSomeone(s, v + 1));
+}
+
 void GiveABriefAction(JcSentence& s, int i) {
   if (!IsActive(s, i) || !IsVerbTeForm(s, i)) return;
   int word = BaseFormIs(s, i, Sj<"する">()) ? i - 1 : i;
+  if (IsWaitAskedAlone(s, word) && IsAskedOfSomeoneToGoOn(s, i) && Text(Node(s, word).text_a).empty()) {
+    SetSideText(s, word, SideText::kA, zh::kBriefly);
+    return;
+  }
   bool brief = IsBriefActionWord(s, word) || IsCallForNoOneNamed(s, word) || AsksAQuestion(s, word);
   // A question asked first, before what is done after it, is brief too (空いているか聞いてから予約する:
   // 先问一下有没有空，再预订).

@@ -117,11 +117,6 @@ bool HasCommaBefore(const JcSentence& s, int v) {
   return false;
 }
 
-// てあげる, てやる after the verb at k - 1: a favour done for someone.
-bool IsAFavourDone(const JcSentence& s, int k) {
-  return BaseFormIsOneOf(s, k, {&Sj<"あげる">(), &Sj<"やる">()}) && IsVerbTeForm(s, k - 1);
-}
-
 // 友達にお寺を案内してあげました: a favour told as done, with no one named, is the speaker's (我带他参观了);
 // a favour offered, asked for or wished keeps its own wording, and so does a clause inside another.
 void NameTheGiverOfAFavourAt(JcSentence& s, int k) {

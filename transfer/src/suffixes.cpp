@@ -76,11 +76,14 @@ bool AsksToGoOn(const JcSentence& s, int w) {
   return Text(Word(s, w).conj_form) == "11" && (NothingButEndingAfter(s, w) || EndsBeforeAnAfterthoughtReason(s, w));
 }
 
-// ていてください asks the same politely (ここで待っていてください: 请在这里等着, 座っていてください: 请坐着).
+// ていてください asks the same politely (ここで待っていてください: 请在这里等着, 座っていてください: 请坐着),
+// and so does ていて asked as a favour (ここで待っていてもらえますか: 能在这里等着吗).
 bool AsksPolitelyToGoOn(const JcSentence& s, int w) {
-  return Text(Word(s, w).conj_form) == "11" &&
-         (SurfaceIs(s, w + 1, Sj<"ください">()) || SurfaceIs(s, w + 1, Sj<"下さい">())) &&
-         NothingButEndingAfter(s, w + 1);
+  if (Text(Word(s, w).conj_form) != "11") return false;
+  bool favour = BaseFormIsOneOf(s, w + 1, {&Sj<"もらえる">(), &Sj<"いただける">(), &Sj<"くれる">()});
+  if (favour) return AsksOrRequestsAfter(s, w + 1);
+  bool kudasai = SurfaceIs(s, w + 1, Sj<"ください">()) || SurfaceIs(s, w + 1, Sj<"下さい">());
+  return kudasai && NothingButEndingAfter(s, w + 1);
 }
 
 // A time that comes round said as the topic of the predicate (休みの日は, 週末は, 夜は): ている then

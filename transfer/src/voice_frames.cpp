@@ -315,7 +315,10 @@ void SplitFrameTranslation(JcSentence& s, int head, int n) {
     return;
   }
   if (arg.dependent == 0 && IsFavourForAnother(s, n)) {
-    SetMainText(s, n, std::string(before) + std::string(zh::kOtherAsRecipient) + std::string(after));
+    // Offered, the favour is for the hearer (教えてあげようか: 我来告诉你吧).
+    bool offered = OffersAFavour(s, n + 1) || OffersAFavour(s, n + 2);
+    std::string_view whom = offered ? zh::kListenerAsRecipient : zh::kOtherAsRecipient;
+    SetMainText(s, n, std::string(before) + std::string(whom) + std::string(after));
     return;
   }
   if (arg.dependent == 0 && IsPromiseToListener(s, head, n)) {

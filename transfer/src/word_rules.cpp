@@ -1263,21 +1263,12 @@ class CopulaNegation {
   // なくては / なくちゃ / なきゃ closing the clause: "must"; after もう it is due by now (もう帰らなきゃ:
   // 该回去了), もう saying nothing more.
   void Must(int i) {
-    int already = AlreadyBefore(i);
+    int already = MouBefore(s_, i);
     if (!SetSlot(s_, HeadOf(s_, i - 1), 2, already != 0 ? zh::kDueNow : zh::kMust, i)) return;
     SwitchOff(s_, i);
     if (already == 0) return;
     SwitchOff(s_, already);
     if (Text(Node(s_, i - 1).text_a).empty()) SetSideText(s_, i - 1, SideText::kA, zh::kAspectFirst);
-  }
-
-  // The もう of the clause before word i, or 0.
-  int AlreadyBefore(int i) const {
-    for (int k = i - 1; k >= 1; --k) {
-      if (IsSymbolWord(s_, k)) return 0;
-      if (IsActive(s_, k) && IsAdverb(s_, k) && SurfaceIs(s_, k, Sj<"もう">())) return k;
-    }
-    return 0;
   }
 
   // Past the last word, or a symbol other than "、".

@@ -81,6 +81,12 @@ TEST_F(CasualSpeech, ProposalsWithAVolitionalVerb) {
       {"手伝おうか。", "我来帮忙吧。 | 我来帮你吧。"},
       {"荷物、持とうか。", "我来拿行李吧。 | 我来拿吧。"},
       {"タクシー、呼ぼうか。", "我来叫出租车吧。"},
+      // So is a favour offered with てあげようか, done for the hearer; told, it offers nothing.
+      {"荷物、持ってあげようか。", "我来拿行李吧。 | 我来帮你拿行李吧。"},
+      {"手伝ってあげようか。", "我来帮忙吧。 | 我来帮你吧。"},
+      {"教えてあげようか。", "我来告诉你吧。"},
+      {"荷物を持ってあげましょうか。", "我来拿行李吧。 | 我来帮你拿行李吧。"},
+      {"弟に教えてあげた。", "告诉了弟弟。 | 我告诉了弟弟。"},
       // かな wonders: a question.
       {"彼、来るかな。", "他来吗？ | 他会来吗？"},
   };
@@ -165,6 +171,29 @@ TEST_F(CasualSpeech, ThingMadeSoWithWo) {
 // A favour asked casually with くれる by the tone, plain or denied, asks whether the hearer can (能…吗):
 // 帮我 only where the act is done for the speaker, never before a verb that names the speaker itself
 // (借给我, 叫醒我, 联系我, 给我打电话) or the hearer's own conduct (等); a phrase said aside stays first.
+// なんで before a predicate asks why; 何で in kanji may ask by what means, and そうなん keeps its copula.
+TEST_F(CasualSpeech, WhyAskedWithNande) {
+  const Row rows[] = {
+      {"なんで来なかったの？", "为什么没来？"},
+      {"なんで泣いてるの？", "为什么哭？ | 为什么在哭？ | 你为什么哭？"},
+      {"なんで知ってるの？", "为什么知道？ | 你为什么知道？ | 你怎么知道？"},
+      {"そうなんです。", "是的。 | 是这样的。"},
+  };
+  ExpectEach(rows);
+}
+
+// A lowering (降ろす) with no load named, or of a person, lets one off (请在这里让我下车); a thing is unloaded.
+// 寝かせる puts someone to bed (让孩子睡觉).
+TEST_F(CasualSpeech, LettingOffAndPuttingToBed) {
+  const Row rows[] = {
+      {"ここで降ろしてください。", "请在这里让我下车。"},
+      {"駅の前で降ろしてください。", "请在车站前面让我下车。 | 请在车站前让我下车。"},
+      {"荷物を降ろしてください。", "请卸下行李。 | 请把行李卸下来。"},
+      {"子供を早く寝かせて。", "让孩子早点睡觉。 | 早点让孩子睡觉。 | 快点让孩子睡觉。"},
+  };
+  ExpectEach(rows);
+}
+
 TEST_F(CasualSpeech, FavourAskedWithKureru) {
   const Row rows[] = {
       {"写真を撮ってくれない？", "能帮我拍照片吗？ | 能帮我拍张照片吗？ | 能给我拍张照吗？"},
@@ -173,6 +202,12 @@ TEST_F(CasualSpeech, FavourAskedWithKureru) {
       {"着いたら連絡してくれる？", "到了能联系我吗？ | 到了以后能联系我吗？"},
       {"駅に着いたら、電話してくれる？", "到了车站，能给我打电话吗？ | 到了车站，能给我打个电话吗？"},
       {"ちょっと待ってくれる？", "能等一下吗？"},
+      // A wait kept up is asked as the hearer's own wait: a short one when nothing says where or how
+      // long, kept up at a place named (等着), never 帮我在等.
+      {"待っていてくれる？", "能等一下吗？ | 能等我一下吗？"},
+      {"待っていてもらえますか。", "能等一下吗？ | 能等我一下吗？"},
+      {"待ってもらえますか。", "能等一下吗？ | 能等我一下吗？"},
+      {"ここで待っていてもらえますか。", "能在这里等着吗？ | 能在这里等一下吗？"},
       {"悪いけど、窓を閉めてくれる？", "不好意思，能帮我关窗户吗？ | 不好意思，能关一下窗户吗？"},
       {"帰りに新聞を買ってきてくれない？", "回来的时候能帮我买报纸吗？ | 回来时能帮我买份报纸吗？"},
   };

@@ -229,8 +229,8 @@ TEST_F(Conversation, BothWithMoMoAndAlsoBeforeAModal) {
 }
 
 // Advice and what is due: ないほうがいい is 最好不要 before all the verb's adverbials, 少し before an act
-// advised is 一下 after it; a clause closed by なきゃ or ないと is a must, and after もう it is due by
-// now (该…了).
+// advised is 一下 after it; a clause closed by なきゃ or ないと is a must, and after もう it, or advice,
+// is due by now (该…了).
 TEST_F(Conversation, AdviceAndWhatIsDue) {
   const Row rows[] = {
       {"夜は一人で出かけないほうがいいですよ。", "晚上最好不要一个人出门。 | 晚上最好别一个人出门。"},
@@ -239,6 +239,10 @@ TEST_F(Conversation, AdviceAndWhatIsDue) {
       {"もう帰らなきゃ。", "该回去了。 | 我得回去了。"},
       {"もう行かないと。", "该去了。 | 该走了。 | 得走了。"},
       {"早く行かないと。", "必须早点去。 | 得早点去。"},
+      // Advice after もう is what is due by now too.
+      {"もう寝たほうがいいよ。", "该睡觉了。 | 该睡了。"},
+      {"もう帰ったほうがいいですよ。", "该回去了。"},
+      {"早く寝たほうがいい。", "最好早点睡觉。 | 最好早点睡。"},
   };
   ExpectEach(rows);
 }

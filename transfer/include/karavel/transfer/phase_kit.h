@@ -77,6 +77,13 @@ bool ProposesWithKa(const JcSentence& s, int ka);
 bool IsHumbleAct(const JcSentence& s, int w);
 // A が phrase before w names who does what follows (私が持ちます).
 bool NamesADoerBefore(const JcSentence& s, int w);
+// The もう of the clause before word i, or 0 (もう帰らなきゃ, もう寝たほうがいい).
+int MouBefore(const JcSentence& s, int i);
+// あげる or やる at k after a verb in its て-form: a favour done for someone (持ってあげる, 教えてやる).
+bool IsAFavourDone(const JcSentence& s, int k);
+// The favour done at k offered with ようか (荷物、持ってあげようか: 我来拿行李吧; 教えてあげましょうか:
+// 我来告诉你吧): the speaker does it, and for the hearer.
+bool OffersAFavour(const JcSentence& s, int k);
 
 // The copula that a noun predicate ending in word w takes: 在 for a place pronoun (どこ, あそこ)
 // unless the topic word is a place pronoun too (ここはどこ: 是), none for a pronoun of price (いくら: its
