@@ -75,8 +75,10 @@ void TranslateYouda(JcSentence& s, int w) {
   if (!Text(Node(s, w).main_text).empty()) return;
   if (BaseFormIs(s, w + 1, Sj<"なる">()) || BaseFormIs(s, w + 1, Sj<"成る">())) return;
   if (ActiveSurfaceIs(s, w, Sj<"ように">())) return TranslateYouni(s, w);
-  // ようなので, ようなのに: the な of the predicate before its reason or contrast (混んでいるようなので).
-  bool predicate_na = IsParticle(s, w + 1) && (SurfaceIs(s, w + 1, Sj<"ので">()) || SurfaceIs(s, w + 1, Sj<"のに">()));
+  // ようなので, ようなのに, ようなんです: the な of the predicate before its reason, its contrast or the の
+  // that explains (混んでいるようなので; お釣りが少ないようなんですが: 找的零钱好像很少).
+  bool predicate_na = (IsParticle(s, w + 1) && (SurfaceIs(s, w + 1, Sj<"ので">()) || SurfaceIs(s, w + 1, Sj<"のに">()))) ||
+                      IsExplanatoryNo(s, w + 1);
   if (SurfaceIs(s, w, Sj<"ような">()) && !predicate_na) {
     int q = PhraseHeadOf(s, p);
     SwitchOff(s, w);

@@ -1783,7 +1783,8 @@ void TranslateToCase(JcSentence& s, int head, int dependent, int& rescan) {
   if (c.sense == "TO1") {
     label = ToOneLabel(s, c, rescan);
   } else if (c.sense == "TO2") {
-    label = "OBJ1";
+    // The one told comes first and what is said after (明日休むと上司に伝えました: 告诉上司明天休息).
+    label = AgendaDependentByLabel(s, head, "OBJ1") != 0 ? "OBJ2" : "OBJ1";
   } else if (c.sense == "TO3") {
     if (BaseFormIsOneOf(s, c.p + 1, {&Sj<"分かる">(), &Sj<"わかる">()}) && BaseFormIs(s, c.p + 2, Sj<"ない">())) {
       WriteSide(s, c, SideText::kB, zh::kCaseC24);

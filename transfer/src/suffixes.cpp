@@ -193,14 +193,14 @@ void TranslateProgressive(JcSentence& s, int w) {
               (SurfaceIs(s, w, Sj<"い">()) && SurfaceIs(s, w + 1, Sj<"ました">()));
   // A noun after ている, or after the noun's own qualities, is a relative clause's (待っている人,
   // 働いている大きな会社), but the の of explanation is not one: 探しているんですが is still in progress
-  // (在找). A relative clause of a time long gone tells an experience as a main clause does
+  // (在找), nor is it after a guess (壊れているようなんですが: 好像坏了). A relative clause of a time long gone tells an experience as a main clause does
   // (昔住んでいた町: 以前住过的城市).
   int noun = WordPastTheNounsQualities(s, w);
   bool modifies_noun = IsNounLike(s, noun) && !IsExplanatoryNo(s, noun) &&
                        !(past && TellsOfLongAgo(s, PhraseHeadOf(s, t)));
   bool negated_or_polite = BaseFormIs(s, w + 1, Sj<"ない">()) || modifies_noun ||
                            SurfaceIs(s, w + 1, Sj<"ませ">()) || SurfaceIs(s, w, Sj<"ませ">()) ||
-                           SurfaceIs(s, w + 2, Sj<"ん">());
+                           (SurfaceIs(s, w + 2, Sj<"ん">()) && !IsExplanatoryNo(s, w + 2));
   // An act that has lasted a span up to now is said done for that span and still so: 了 after the
   // verb and at the end (二時間待っています: 等了两个小时了, 三年間勉強している: 学了三年了).
   int phrase = PhraseHeadOf(s, t);

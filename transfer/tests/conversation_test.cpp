@@ -273,7 +273,8 @@ TEST_F(Conversation, WhereOneIsInAnActWithTokoro) {
 }
 
 // らしい, みたいだ and ようだ closing the predicate say what one gathers: 好像 before it, a quality stated
-// with 很, and a noun with its copula (好像是日本人; rain falls: 好像下雨); ようなので keeps its reason.
+// with 很, and a noun with its copula (好像是日本人; rain falls: 好像下雨); ようなので keeps its reason,
+// and ようなんです is the same guess explained (好像坏了, not 像坏一样的).
 TEST_F(Conversation, WhatOneGathersIsSaidWithHaoxiang) {
   const Row rows[] = {
       {"あの店は来月閉店するらしい。", "那家店下个月好像关门。 | 那家店好像下个月关门。 | 那家店好像下个月要关门。"},
@@ -283,6 +284,9 @@ TEST_F(Conversation, WhatOneGathersIsSaidWithHaoxiang) {
       {"あの人は日本人みたいだね。", "那个人好像是日本人。 | 那个人好像是日本人啊。"},
       {"あの人は学生のようです。", "那个人好像是学生。"},
       {"明日は雨らしい。", "明天好像下雨。 | 明天好像要下雨。"},
+      {"部屋の鍵が壊れているようなんですが。", "房间的钥匙好像坏了。"},
+      {"お釣りが足りないようなんですが。", "找的零钱好像不够。 | 找的钱好像不够。"},
+      {"道に迷ったようなんです。", "好像迷路了。"},
       {"道が混んでいるようなので、電車で行きましょう。", "因为路好像很堵，坐电车去吧。 | 因为路好像很堵，坐火车去吧。 | 路好像很堵，坐电车去吧。"},
   };
   ExpectEach(rows);

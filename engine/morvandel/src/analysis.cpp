@@ -625,7 +625,7 @@ class Analyser {
     int predicate = EndsAdverbialClause(info) ? NearestClauseHead(i) : NearestPredicate(i);
     if (IsStateOfTheTopicBefore(i)) predicate = LastPredicate(i);
     if (info.ending == Ending::kTo) {
-      bool quoted = IsSayingVerb(PredicateWord(predicate));
+      bool quoted = IsSayingVerbAfterAClause(PredicateWord(predicate));
       return Set(i, predicate, "<係:連用>", quoted ? "<TO2>" : "<TO6>");
     }
     Set(i, predicate, "<係:連用>");
@@ -838,6 +838,12 @@ class Analyser {
       if (base == v) return true;
     }
     return false;
+  }
+
+  // After a clause, telling and passing on quote what is said too (明日休むと上司に伝えました: 告诉上司
+  // 明天休息); after a noun, 友達と話す is talking with someone.
+  static bool IsSayingVerbAfterAClause(const std::u16string& base) {
+    return IsSayingVerb(base) || base == u"伝える" || base == u"話す";
   }
 
   bool IsQuantity(int i) const {
