@@ -452,7 +452,7 @@ void ExprSoudaC(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"そうだ">()}, [&](int k) {
     Anchor a(s, k);
     if (a.Is(IsTerminalForm, -1)) {
-      SetSlotText(s, a.PhraseHead(-1), 15, zh::kTonoKotoda);
+      if (!transfer::NamesWhereItWasHeard(s, k)) SetSlotText(s, a.PhraseHead(-1), 15, zh::kTonoKotoda);
       a.Off(0);
     }
     return k + 1;

@@ -141,6 +141,8 @@ void TranslateSouda(JcSentence& s, int w) {
   SwitchOff(s, w);
   if (IsRenyouPredicate(s, p) || IsAdjectiveStem(s, p) || IsAdjectivalNounStem(s, p)) {
     SetSlotText(s, HeadOf(s, p), 15, zh::kSouAppearance);
+  } else if (IsTerminalForm(s, p) && NamesWhereItWasHeard(s, p)) {
+    return;
   } else if (IsTerminalForm(s, p)) {
     SetSlotText(s, HeadOf(s, p), 15, zh::kSouHearsay);
   }

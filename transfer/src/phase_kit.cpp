@@ -423,6 +423,14 @@ bool NamesACause(const JcSentence& s, int n) {
   return DictionaryDeSense(s, n) == "DE6";
 }
 
+bool NamesWhereItWasHeard(const JcSentence& s, int before) {
+  for (int k = 2; k < before && k < kMaxNodes; ++k) {
+    bool yoruto = SurfaceIs(s, k, Sj<"よる">()) && SurfaceIs(s, k + 1, Sj<"と">());
+    if (SurfaceIs(s, k - 1, Sj<"に">()) && (yoruto || SurfaceIs(s, k, Sj<"よれば">()))) return true;
+  }
+  return false;
+}
+
 bool IsMovementVerb(const JcSentence& s, int w) {
   if (w < 1 || w > s.node_count) return false;
   std::string_view codes = Text(Word(s, w).semantic);

@@ -166,6 +166,9 @@ int CountOfOneBefore(const JcSentence& s, int z);
 std::string DictionaryDeSense(const JcSentence& s, int n);
 // A noun that names a cause: an illness, an accident, the weather (病気で休んだ, 台風のため).
 bool NamesACause(const JcSentence& s, int n);
+// によると or によれば before word `before` names where a hearsay was heard (天気予報によると: 根据天气预报),
+// and 听说 would say it twice.
+bool NamesWhereItWasHeard(const JcSentence& s, int before);
 // A verb of moving by its own semantic class (歩く, 走る): ていく after it keeps 去 (走着去).
 bool IsMovementVerb(const JcSentence& s, int w);
 // An adjective's て-form that closes a clause of cause (部屋がうるさくて眠れない, 今日は休みで入れない):
