@@ -470,12 +470,14 @@ bool ToldDoneBeforehand(const JcSentence& s, const Anchor& a) {
 
 // ておく of a thing made ready (切符を買っておく, 予約しておく): the verb takes 好 as its result (先买好票,
 // 先预订好), and one told done says its 了 after it (买好了). A verb with no object of its own stays
-// as it is (先休息): 好 would judge how it was done.
+// as it is (先休息): 好 would judge how it was done. Told done, a verb that takes one has it left
+// unsaid, as speech does (買っておいた: 先买好了).
 void MarkMadeReady(JcSentence& s, const Anchor& a) {
   int action = ActionOfTe(s, a);
   if (action == 0) return;
   bool sahen = action != a.at(0);
-  if (!sahen && RelationDependentByLabel(s, HeadOf(s, action), "D11") == 0) return;
+  bool object_unsaid = IsTransitiveVerb(s, action) && ToldDoneBeforehand(s, a);
+  if (!sahen && !object_unsaid && RelationDependentByLabel(s, HeadOf(s, action), "D11") == 0) return;
   if (!Text(Node(s, action).text_a).empty() || EndsWithItsOwnResult(SaidChinese(s, action))) return;
   SetSideText(s, action, SideText::kA, transfer::zh::kMadeReady);
   if (ToldDoneBeforehand(s, a)) {

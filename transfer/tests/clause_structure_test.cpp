@@ -14,7 +14,8 @@ class ClauseStructure : public karavel::morvandel::testing::SentenceTable {};
 // ておく: a thing done beforehand is said with 先 before the verb, after a request's 请; a thing made
 // ready takes 好 as the verb's result (查好), at the split of a verb and its object (买好东西), with a
 // past's 了 after it when the past ends its clause (not before ほうがいい: 最好先买好票). A verb whose Chinese has a result of its own takes no second one (记住, 打开), nor
-// does a verb with no object, nor a noun said as a thing with を.
+// does a verb with no object unless told done with its object unsaid (买好了), nor a noun said as a
+// thing with を.
 TEST_F(ClauseStructure, DoneBeforehandTakesItsWordBeforeTheVerb) {
   const Row rows[] = {
       {"地図を調べておきます。", "先查好地图。"},
@@ -25,6 +26,11 @@ TEST_F(ClauseStructure, DoneBeforehandTakesItsWordBeforeTheVerb) {
       {"買い物をしておきます。", "先买好东西。"},
       {"番号を覚えておいてください。", "请先记住号码。"},
       {"窓を開けておきました。", "先打开了窗户。 | 先开了窗户。"},
+      // Told done with its object left unsaid, a verb that takes one is made ready still; one that
+      // takes none stays as it is.
+      {"買っておいた。", "先买好了。 | 已经买好了。"},
+      {"予約しといた。", "先预订好了。 | 已经预订好了。"},
+      {"少し休んでおいた。", "先休息了一会儿。 | 先休息了一下。"},
   };
   ExpectEach(rows);
 }
