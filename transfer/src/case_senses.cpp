@@ -314,11 +314,14 @@ std::string SideWhereLeft(const JcSentence& s, const CaseContext& c, int verb) {
 }
 
 // しまう after the verb (忘れてしまった) tells the same completion the place's 了 does: one 了 is said.
+// しまう's 了, right after the verb or after a direction that says nothing (忘れてきてしまった).
 void DropTheVerbsOwnCompletion(JcSentence& s, int verb) {
-  if (verb > 0 && verb + 1 < kMaxNodes && BaseFormIs(s, verb + 1, Sj<"しまう">()) &&
-      Text(Node(s, verb + 1).main_text) == zh::kAspectFirst) {
-    SwitchOff(s, verb + 1);
+  if (verb <= 0 || verb + 2 >= kMaxNodes) return;
+  int after = verb + 1;
+  if (!IsActive(s, after) && BaseFormIsOneOf(s, after, {&Sj<"くる">(), &Sj<"来る">(), &Sj<"いく">(), &Sj<"行く">()})) {
+    ++after;
   }
+  if (BaseFormIs(s, after, Sj<"しまう">()) && Text(Node(s, after).main_text) == zh::kAspectFirst) SwitchOff(s, after);
 }
 
 // The past's 了 follows the place, not the verb (忘在电车上了, 寄存在前台了): the aspects leave the verb

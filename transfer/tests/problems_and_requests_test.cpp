@@ -572,6 +572,8 @@ TEST_F(ProblemsAndRequests, AThingLeftAtAPlace) {
       // Told before a clause with a サ変 noun, or with しまう (one 了, after the place).
       {"レストランに傘を忘れたので、確認してください。", "伞忘在餐厅里了，请确认一下。"},
       {"ホテルにカメラを忘れてしまいました。", "相机忘在酒店里了。 | 照相机忘在酒店里了。"},
+      // A direction between the verb and しまう says nothing, and しまう's 了 still follows the place.
+      {"財布を家に忘れてきてしまいました。", "钱包忘在家里了。 | 我把钱包忘在家里了。"},
       {"電車にかばんを置き忘れました。", "包忘在电车上了。 | 包忘在火车上了。"},
   };
   ExpectEach(rows);
