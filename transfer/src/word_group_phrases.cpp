@@ -753,6 +753,27 @@ bool EndsAskingOrProposing(const JcSentence& s, int i) {
          SurfaceIs(s, k, Sj<"ましょう">()) || (SurfaceIs(s, k, Sj<"う">()) && SurfaceIs(s, k - 1, Sj<"ましょ">()));
 }
 
+// The の of a clause named as the topic (疲れたのは) before a reason said as the sentence's predicate
+// (歩き過ぎたからです), or 0.
+int ExplainedActsNo(const JcSentence& s, int clause) {
+  int topic = RelationDependentByLabel(s, clause, "D1");
+  int wa = topic > 0 ? FindSurfaceInChain(s, topic, Sj<"は">()) : 0;
+  int no = wa - 1;
+  if (no < 2 || !SurfaceIs(s, no, Sj<"の">()) || Text(Word(s, no).pos_group) != "6") return 0;
+  return IsPredicateWord(s, no - 1) || IsInflectingSuffix(s, no - 1) ? no : 0;
+}
+
+// What happened named with のは and its reason told with からです: the act, then 是因为 and the reason
+// (昨日疲れたのは歩き過ぎたからです: 昨天累是因为走得太多了), with no 的 of the の.
+bool SayWhatItWasBecauseOf(JcSentence& s, int i, int clause) {
+  int no = BaseFormIs(s, i + 1, Sj<"だ">()) ? ExplainedActsNo(s, clause) : 0;
+  if (no == 0 || !AppendSideText(s, PhraseHeadOf(s, no), SideText::kD, zh::kWasBecause)) return false;
+  SetClassLetter(s, HeadOf(s, no - 1), 'z');
+  SwitchOff(s, no);
+  SwitchOff(s, i);
+  return true;
+}
+
 void TranslateNodeReason(JcSentence& s, int i) {
   int clause = PhraseHeadOf(s, i);
   int main = HeadPhraseOf(s, clause);
@@ -763,6 +784,7 @@ void TranslateNodeReason(JcSentence& s, int i) {
   // said so answers why (明日は早いから: 因为明天很早).
   bool act = IsVerbBaseForm(s, i - 1) || SurfaceIs(s, i - 1, Sj<"ます">());
   if (main == 0 && act && SurfaceIs(s, i, Sj<"から">()) && NothingButEndingAfter(s, i)) return SwitchOff(s, i);
+  if (main == 0 && SayWhatItWasBecauseOf(s, i, clause)) return;
   // Before a question, a request or a proposal the reason needs no word: 窗户打不开，请看一下; 很冷，关窗户.
   // The spoken から only: ので keeps the steps it explains apart (…ので、先…再…吧).
   bool spoken = SurfaceIs(s, i, Sj<"から">()) && EndsAskingOrProposing(s, i);

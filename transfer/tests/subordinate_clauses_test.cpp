@@ -51,6 +51,16 @@ TEST_F(SubordinateClauses, AQualityThatKeepsItFromHappeningIsTooMuch) {
   ExpectEach(rows);
 }
 
+// What happened named with のは and its reason told with からです: the act, then 是因为 (no 的 after the
+// act, no 因为 before it).
+TEST_F(SubordinateClauses, AReasonToldAsWhatTheActWasBecauseOf) {
+  const Row rows[] = {
+      {"遅れたのは電車が止まったからです。", "迟到是因为电车停了。"},
+      {"明日は早いからです。", "因为明天很早。"},
+  };
+  ExpectEach(rows);
+}
+
 // A time said as the topic before a reason is not whom the request is made of: 请 goes with the
 // request, after the reason.
 TEST_F(SubordinateClauses, PleaseStaysWithTheRequestAfterATimeTopic) {
