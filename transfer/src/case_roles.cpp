@@ -543,6 +543,10 @@ bool CountsBeforeTheObjectOf(JcSentence& s, int verb, int first, int last) {
 
 void TranslateRenyouModifier(JcSentence& s, int head, int dependent) {
   int e = ChainEnd(s, dependent);
+  // How long an act has lasted, asked (学了多久汉语了, 住了多久了), stands where a span counted does.
+  if (AsksHowLong(s, e) && Text(Node(s, e).main_text) == zh::kHowLongSoFar) {
+    return ApplyLabel(s, head, dependent, RelationDependentByLabel(s, head, "D11") != 0 ? "COMP" : "NUM");
+  }
   if (int count = IsSymbolWord(s, e) ? e - 1 : e; CountsTimesDone(s, head, count)) {
     if (CountsBeforeTheObjectOf(s, ChainStart(s, head), count, count)) return ApplyLabel(s, head, dependent, "ADV");
     return ApplyLabel(s, head, dependent, "NUM");

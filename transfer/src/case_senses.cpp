@@ -166,6 +166,8 @@ bool TellsAnExperience(const JcSentence& s, int verb) {
 bool SaysWhereOneStays(const JcSentence& s, int head) {
   int verb = ChineseHeadLeafOf(s, head);
   if (TellsOfThePast(s, head) || TellsAnExperience(s, verb)) return false;
+  // Lived in for a span up to now, the place comes first (三年東京に住んでいる: 在东京住了三年了).
+  if (Text(Node(s, verb).text_a) == zh::kAspectFirst) return false;
   return BaseFormIsOneOf(s, verb, {&Sj<"住む">(), &Sj<"すむ">(), &Sj<"泊まる">(), &Sj<"とまる">(), &Sj<"座る">(),
                                    &Sj<"すわる">(), &Sj<"暮らす">(), &Sj<"くらす">(), &Sj<"立つ">(), &Sj<"たつ">()});
 }

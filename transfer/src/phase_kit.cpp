@@ -386,6 +386,11 @@ bool IsCountedSpanOfTime(const JcSentence& s, int first, int last) {
   return IsSpanCounterText(counter) || EndsWithCode(counter, Sj<"月">());
 }
 
+bool AsksHowLong(const JcSentence& s, int w) {
+  return IsAdverb(s, w) && BaseFormIsOneOf(s, w, {&Sj<"どのくらい">(), &Sj<"どのぐらい">(), &Sj<"どれくらい">(),
+                                                   &Sj<"どれぐらい">()});
+}
+
 bool EndsACountOfTimes(const JcSentence& s, int k) {
   if (k < 1 || k > s.node_count) return false;
   if (IsAdverb(s, k) && SurfaceIs(s, k, Sj<"一度">())) return true;

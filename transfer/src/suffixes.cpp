@@ -185,6 +185,16 @@ bool LastsASpan(const JcSentence& s, int predicate) {
   return false;
 }
 
+// どのくらい or どれくらい asking how long an act in its clause has gone on (どのくらい中国語を勉強して
+// いますか), or 0.
+int HowLongAsked(const JcSentence& s, int verb) {
+  for (int k = verb - 1, steps = 0; k >= 1 && steps < kWalkLimit; --k, ++steps) {
+    if (IsSymbolWord(s, k) || (IsPredicateWord(s, k) && k < verb - 1)) return 0;
+    if (IsActive(s, k) && AsksHowLong(s, k)) return k;
+  }
+  return 0;
+}
+
 void TranslateProgressive(JcSentence& s, int w) {
   int t = SurfaceIs(s, w - 1, Sj<"せて">()) || SurfaceIs(s, w - 1, Sj<"させて">()) ? w - 2 : w - 1;
   t = SilentLightVerbsNoun(s, t);
@@ -203,10 +213,15 @@ void TranslateProgressive(JcSentence& s, int w) {
                            (SurfaceIs(s, w + 2, Sj<"ん">()) && !IsExplanatoryNo(s, w + 2));
   // An act that has lasted a span up to now is said done for that span and still so: 了 after the
   // verb and at the end (二時間待っています: 等了两个小时了, 三年間勉強している: 学了三年了).
+  // Asked how long (どのくらい勉強していますか), the span is 多久 in the same place (学了多久了). Done for a
+  // span in the past, it is 了 after the verb alone (大阪に二年住んでいました: 在大阪住了两年).
   int phrase = PhraseHeadOf(s, t);
-  if (!past && !negated_or_polite && LastsASpan(s, phrase) && Text(Node(s, t).text_a).empty()) {
+  int asked = negated_or_polite ? 0 : HowLongAsked(s, t);
+  bool lasted = asked != 0 || (!negated_or_polite && LastsASpan(s, phrase));
+  if (lasted && Text(Node(s, t).text_a).empty()) {
+    if (asked != 0) SetMainText(s, asked, zh::kHowLongSoFar);
     SetSideText(s, t, SideText::kA, zh::kAspectFirst);
-    if (Text(Node(s, phrase).text_c).empty()) SetSideText(s, phrase, SideText::kC, zh::kAspectFirst);
+    if (!past && Text(Node(s, phrase).text_c).empty()) SetSideText(s, phrase, SideText::kC, zh::kAspectFirst);
     SwitchOff(s, w);
     return;
   }

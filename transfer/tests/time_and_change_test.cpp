@@ -72,6 +72,22 @@ TEST_F(TimeAndChange, ASpanAnActLasts) {
   ExpectEach(rows);
 }
 
+// How long an act has lasted, asked with どのくらい, is 多久 where a counted span stands (学了多久汉语了,
+// 等了多久了); a span lived somewhere, up to now or in the past, puts the place first (在东京住了三年了,
+// 在大阪住了两年), the past with no 了 at the end. How long a thing takes keeps its own words.
+TEST_F(TimeAndChange, HowLongAnActHasLastedAndASpanLivedSomewhere) {
+  const Row rows[] = {
+      {"どのくらい中国語を勉強していますか。", "学了多久汉语了？ | 汉语学了多久了？ | 学汉语学了多久了？"},
+      {"どのくらい待っていますか。", "等了多久了？"},
+      {"どのくらいかかりますか。", "需要多久？ | 要多久？"},
+      {"大阪に二年住んでいました。", "在大阪住了两年。"},
+      {"二時間待っていました。", "等了两个小时。"},
+      {"三年間東京に住んでいます。", "在东京住了三年了。"},
+      {"東京に住んでいます。", "住在东京。"},
+  };
+  ExpectEach(rows);
+}
+
 // なる of a span, an age or a time of day that もう says is reached already: 已经 before it and 了 after it
 // (已经两年了, 已经十二点了), never the 再 of one more; a time reached with no もう still comes
 // (十二点到了).

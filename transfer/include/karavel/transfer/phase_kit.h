@@ -147,6 +147,8 @@ bool IsCountOfYears(const JcSentence& s, int numeral, int counter);
 // Words first..last count a span of time (三年間, 二時間, 三十分, 三か月, 三年): a numeral first and a counter
 // of time last; minutes after an hour (七時十分) are a time of day.
 bool IsCountedSpanOfTime(const JcSentence& s, int first, int last);
+// Word w asks how long or how much: the adverb どのくらい, どのぐらい, どれくらい or どれぐらい.
+bool AsksHowLong(const JcSentence& s, int w);
 // Word k ends a count of times: 回 or 度 after a numeral (三回, 二度), or the adverb 一度.
 bool EndsACountOfTimes(const JcSentence& s, int k);
 // A counter of a span of time: one ending in 間, with or without a half after it (時間, 日間, 時間半).
