@@ -268,4 +268,15 @@ TEST_F(RelativeClauses, ATimeOrAPlaceBeforeAQualityOfTheObjectIsTheActs) {
   ExpectEach(rows);
 }
 
+// A time one starts from with から before a plain quality of the object is the act's too, said
+// before its verb with 从 (从明天开始新工作, 从下个月开始要在新公司工作), never a quality's (开始从明天开始).
+TEST_F(RelativeClauses, ATimeStartedFromBeforeAQualityOfTheObjectIsTheActs) {
+  const Row rows[] = {
+      {"明日から新しい仕事を始めます。", "从明天开始新工作。 | 从明天开始新的工作。 | 从明天起开始新工作。"},
+      {"来月から新しい会社で働く予定です。", "从下个月开始要在新公司工作。 | 从下个月开始要在新的公司工作。"},
+      {"四月から新しい学校に通います。", "从四月开始去新学校。 | 从四月开始上新学校。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace

@@ -468,6 +468,8 @@ class Analyser {
       predicate = PastAPurposeOfGoing(i, predicate);
       return Set(i, predicate, "<係:ヘ格>", Value(HeSense(Scene(i, predicate))));
     }
+    // A time one starts from (来週から新しい仕事を始める: 从下周起开始新的工作) is the act's too.
+    if (particle == u"から" && IsTime(i)) predicate = PastAQualityOfTheNoun(predicate);
     if (particle == u"から") return Set(i, predicate, "<係:カラ格>", Value(KaraSense(Scene(i, predicate))));
     if (particle == u"まで") return Set(i, predicate, "<係:マデ格>", "<MADE1>");
     if (particle == u"より") return Set(i, predicate, "<係:ヨリ格>", Value(YoriSense(Scene(i, predicate))));
