@@ -115,13 +115,40 @@ bool SayASkillByItsAct(JcSentence& s, int k) {
   if (!marked || noun < 1 || !IsActive(s, noun) || IsSahenNoun(s, noun)) return false;
   std::string act = ActNamedBy(s, noun);
   if (act.empty() || act == FirstTranslation(s, noun) || !SetMainText(s, noun, act)) return false;
+  // A dish's own sense (做好) gives way: the skill's verb takes its object after it.
+  BringTranslationForward(s, k, [](const TranslationEntry& e) { return Text(e.class_code) == "VP"; });
   return SetMainText(s, k, zh::kKnowHowTo);
+}
+
+// 料理ができました: a dish come to be done in the past is made ready (菜做好了), no skill.
+bool SaysADishMadeReady(const JcSentence& s, int k) {
+  const TranslationEntry* e = Node(s, k).translations;
+  return e != nullptr && Text(e->class_code) == "V" && (IsVerbTaForm(s, k) || IsMasuPast(s, k + 1));
+}
+
+// 準備ができた: a preparation that came to be done with が is ready, the act and 好了 (准备好了), not a
+// possibility; in the present it stays one (準備ができる: 能准备).
+bool SayAPreparationReady(JcSentence& s, int k) {
+  int noun = k - 2;
+  if (noun < 1 || !(IsVerbTaForm(s, k) || IsMasuPast(s, k + 1)) || !SurfaceIs(s, k - 1, Sj<"が">()) || !IsActive(s, noun) ||
+      !BaseFormIsOneOf(s, noun, {&Sj<"準備">(), &Sj<"用意">(), &Sj<"支度">()})) {
+    return false;
+  }
+  if (!SetMainText(s, noun, VerbSaidWhole(s, noun) + std::string(zh::kMadeReady) + std::string(zh::kAspectFirst))) return false;
+  SwitchOff(s, k);
+  // What is made ready goes before it with no 的 (部屋の準備ができた: 房间准备好了).
+  if (noun > 2 && ActiveSurfaceIs(s, noun - 1, Sj<"の">()) && IsNounLike(s, noun - 2)) {
+    SwitchOff(s, noun - 1);
+    SetClassLetter(s, PhraseHeadOf(s, noun - 2), 'z');
+  }
+  return true;
 }
 
 void WordDekiru(JcSentence& s) {
   ScanKeys(s, KeyField::kBaseForm, {Sj<"できる">(), Sj<"出来る">()}, [&](int k) {
+    if (SayAPreparationReady(s, k)) return k + 1;
     if (IsLanguageKnown(s, k)) SetMainText(s, k, zh::kKnowHowTo);
-    else SayASkillByItsAct(s, k);
+    else if (!SaysADishMadeReady(s, k)) SayASkillByItsAct(s, k);
     bool negated = ActiveBaseFormIs(s, k + 1, Sj<"ない">());
     bool after_action = IsSahenNoun(s, k - 1) || (SurfaceIs(s, k - 2, Sj<"お">()) && IsVerbRenyou(s, k - 1));
     int h = HeadOf(s, k - 1);
@@ -905,6 +932,42 @@ void WordLimitedToATime(JcSentence& s) {
     }
     if (ActiveSurfaceIs(s, k + 1, Sj<"で">())) return k + 1;
     if (SetSlotText(s, PhraseHeadOf(s, k - 1), 13, zh::kLimitedTo)) SwitchOff(s, k);
+    return k + 1;
+  });
+}
+
+// 電話番号は何番ですか, 部屋番号は何番: a number whose topic is a number itself is asked with 多少
+// (电话号码是多少), not as the number of one of a series (几号线 stays for 何番線).
+void WordWhatNumber(JcSentence& s) {
+  ScanKeys(s, KeyField::kSurface, {Sj<"番">()}, [&](int k) {
+    int what = k - 1;
+    if (what < 3 || !IsActive(s, k) || !SurfaceIs(s, what, Sj<"何">()) || IsNounLike(s, k + 1)) return k + 1;
+    bool topic = SurfaceIs(s, what - 1, Sj<"は">()) && IsParticle(s, what - 1);
+    if (!topic || !EndsWith(Text(Word(s, what - 2).surface), Sj<"番号">())) return k + 1;
+    if (SetMainText(s, what, zh::kWhatNumber)) SwitchOff(s, k);
+    return k + 1;
+  });
+}
+
+// 熱が続いています, 雨が続いた: a symptom or rain that goes on is had or falls all along (一直发烧, 一直下雨),
+// never the thing continued (发烧在继续); the symptom's act or the falling says it.
+void WordGoesOnAndOn(JcSentence& s) {
+  ScanKeys(s, KeyField::kBaseForm, {Sj<"続く">()}, [&](int k) {
+    int noun = k - 2;
+    if (noun < 1 || !IsActive(s, k) || !ActiveSurfaceIs(s, k - 1, Sj<"が">()) || !IsActive(s, noun)) return k + 1;
+    std::string_view codes = Text(Word(s, noun).semantic);
+    std::string said(zh::kAllAlong);
+    if (SemanticBeginsOrHas(codes, "15710")) {
+      said += VerbSaidWhole(s, noun);
+    } else if (SemanticBeginsOrHas(codes, "15210") && BaseFormIsOneOf(s, noun, {&Sj<"雨">(), &Sj<"雪">()})) {
+      said += std::string(zh::kFallingWeather) + std::string(FirstTranslation(s, noun));
+    } else {
+      return k + 1;
+    }
+    if (!SetMainText(s, k, said)) return k + 1;
+    Consume(s, {noun, k - 1});
+    // 一直 says it lasts: ている adds no 在 of its own.
+    if (IsVerbTeForm(s, k) && ActiveBaseFormIs(s, k + 1, Sj<"いる">())) SwitchOff(s, k + 1);
     return k + 1;
   });
 }
@@ -2104,6 +2167,8 @@ void RunWordRules(JcSentence& s) {
       {"word rules: WordExpectedToCome", WordExpectedToCome},
       {"word rules: WordPerPersonLimit", WordPerPersonLimit},
       {"word rules: WordLimitedToATime", WordLimitedToATime},
+      {"word rules: WordWhatNumber", WordWhatNumber},
+      {"word rules: WordGoesOnAndOn", WordGoesOnAndOn},
       {"word rules: WordPeopleCountedWithRespect", WordPeopleCountedWithRespect},
       {"word rules: WordCopulaNegation", WordCopulaNegation},
       {"word rules: WordPlaceWithoutCopula", WordPlaceWithoutCopula},

@@ -230,4 +230,26 @@ TEST_F(WordSenses, WeatherTurningAndTrainsComing) {
   ExpectEach(rows);
 }
 
+// できた of a dish or a preparation is made ready (饭做好了, 准备好了), in the present a skill stays 会;
+// a symptom or rain that goes on is had all along (一直发烧, 一直下雨); a number asked of a number is
+// 多少, a line or a bus keeps 几号; a な-adjective before なら is its condition (有空的话, 如果有空).
+TEST_F(WordSenses, ReadyAllAlongHowManyAndIf) {
+  const Row rows[] = {
+      {"ご飯ができました。", "米饭做好了。 | 饭做好了。"},
+      {"料理ができました。", "菜做好了。 | 饭菜做好了。"},
+      {"料理ができます。", "会做菜。"},
+      {"準備ができました。", "准备好了。"},
+      {"出発の準備ができましたか。", "出发准备好了吗？"},
+      {"準備ができません。", "不能准备。 | 准备不好。"},
+      {"熱が続いています。", "一直发烧。 | 一直在发烧。"},
+      {"下痢が続いている。", "一直腹泻。 | 一直拉肚子。"},
+      {"雨が続いています。", "一直下雨。 | 一直在下雨。"},
+      {"電話番号は何番ですか。", "电话号码是多少？"},
+      {"部屋番号は何番ですか。", "房间号码是多少？ | 房间号是多少？"},
+      {"何番線ですか。", "是几号站台？ | 几号站台？"},
+      {"暇なら来てください。", "如果有空请来。 | 有空的话请来。 | 有空的话，请来。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
