@@ -1295,7 +1295,7 @@ bool GiveSeenOrHeardClearly(JcSentence& s, int i, int v) {
 }
 
 // よく says how well before a verb of knowing (よくわかる: 很明白, よくわからない: 不太明白, よく知らない:
-// 不太知道, よく知っている: 很了解) or of suiting (よく似合う: 很适合) and a recovery before なる (よくなった: 好转了,
+// 不太知道, よく知っている: 很了解), of suiting (よく似合う: 很适合) or of working (よく効く: 很管用) and a recovery before なる (よくなった: 好转了,
 // よくならない: 不见好); elsewhere it says how often (经常).
 void GiveHowWell(JcSentence& s, int i) {
   bool yoku = IsActive(s, i) && (SurfaceIs(s, i, Sj<"よく">()) || SurfaceIs(s, i, Sj<"良く">()));
@@ -1306,7 +1306,8 @@ void GiveHowWell(JcSentence& s, int i) {
   if (!yoku || !IsAdverb(s, i)) return;
   int v = i + 1;
   if (Text(Word(s, v).pos_group) != "2" || !IsActive(s, v)) return;
-  bool understand = BaseFormIsOneOf(s, v, {&Sj<"わかる">(), &Sj<"分かる">(), &Sj<"似合う">(), &Sj<"にあう">()});
+  bool understand =
+      BaseFormIsOneOf(s, v, {&Sj<"わかる">(), &Sj<"分かる">(), &Sj<"似合う">(), &Sj<"にあう">(), &Sj<"効く">()});
   bool know = BaseFormIs(s, v, Sj<"知る">());
   if (BaseFormIs(s, v, Sj<"なる">())) {
     TranslationEntry* first = Node(s, v).translations;

@@ -92,4 +92,14 @@ TEST_F(CallsAndComplements, KnowingAThingWell) {
   ExpectEach(rows);
 }
 
+// 効く of a medicine or a machine works or not: 管用 (空调不管用, never 没有效), よく before it how well.
+TEST_F(CallsAndComplements, AMedicineOrAMachineWorks) {
+  const Row rows[] = {
+      {"エアコンが効きません。", "空调不管用。"},
+      {"この薬はよく効きます。", "这个药很管用。"},
+      {"この薬はあまり効きません。", "这个药不太管用。"},
+  };
+  ExpectEach(rows);
+}
+
 }  // namespace
